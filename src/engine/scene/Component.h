@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
+
+namespace sv {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+/// Behaviour attached to a scene object. The engine calls the lifecycle methods in the order described in
+/// docs/architecture.md; a component only overrides those it needs.
+class Component : public Object {
+public:
+    Component() = default;
+    /// Copies keep their settings and references (remapped inside a cloned tree); run-time state starts afresh.
+    Component(const Component& other);
+    ~Component() override;
+
+    GameObject& gameObject() const;
+    Transform& transform() const;
+    Ref<GameObject> GameObjectRef() const;
+
+    bool IsEnabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    /// Starts a routine owned by this component: it runs at once up to its first wait, survives disabling this
+    /// component, and ends when the object is deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    /// Calls `action` after `seconds` of scaled (or real) time unless this component goes first.
+    RoutineHandle Invoke(std::function<void()> action, float seconds, bool realTime = false);
+
+    /// The object's path from its scene root, for log lines.
+    std::string Path() const;
+
+    // Lifecycle, called by the engine. Public so that the frame loop and tests can reach them through the base.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() { _wants &= ~WantsFixedUpdate; }
+    virtual void Update() { _wants &= ~WantsUpdate; }
+    virtual void LateUpdate() { _wants &= ~WantsLateUpdate; }
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    enum Wants : std::uint8_t { WantsFixedUpdate = 1, WantsUpdate = 2, WantsLateUpdate = 4 };
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+
+    GameObject* _owner = nullptr;
+    Cloner _cloner = nullptr;
+    std::type_index _type = typeid(Component);
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledCalled = false;
+    std::uint8_t _wants = WantsFixedUpdate | WantsUpdate | WantsLateUpdate;
+    std::uint64_t _sequence = 0;  ///< Creation order, the tie-breaker within one execution order.
+};
+
+}  // namespace sv

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/scene/Component.h"
+
+namespace sv {
+
+/// Position, rotation and scale of a scene object, and its place in the hierarchy. Left-handed: +x right, +y up,
+/// +z forward. Rotations are quaternions; Euler angles are degrees applied z, then x, then y.
+class Transform : public Component {
+public:
+    Transform() = default;
+    Transform(const Transform& other);
+
+    glm::vec3 LocalPosition() const { return _localPosition; }
+    glm::quat LocalRotation() const { return _localRotation; }
+    glm::vec3 LocalScale() const { return _localScale; }
+    void SetLocalPosition(glm::vec3 p);
+    void SetLocalRotation(glm::quat r);
+    void SetLocalScale(glm::vec3 s);
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(glm::vec3 degrees);
+
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    glm::vec3 LossyScale() const;
+    void SetPosition(glm::vec3 p);
+    void SetRotation(glm::quat r);
+    void SetPositionAndRotation(glm::vec3 p, glm::quat r);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(glm::vec3 degrees);
+
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+    const glm::mat4& LocalToWorld() const;
+    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    glm::vec3 TransformPoint(glm::vec3 p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f)); }
+    glm::vec3 InverseTransformPoint(glm::vec3 p) const { return glm::vec3(WorldToLocal() * glm::vec4(p, 1.0f)); }
+    glm::vec3 TransformDirection(glm::vec3 d) const { return Rotation() * d; }
+    glm::vec3 InverseTransformDirection(glm::vec3 d) const { return glm::inverse(Rotation()) * d; }
+    glm::vec3 TransformVector(glm::vec3 v) const { return glm::vec3(LocalToWorld() * glm::vec4(v, 0.0f)); }
+
+    void Translate(glm::vec3 delta, bool worldSpace = false);
+    void Rotate(glm::vec3 eulerDegrees, bool worldSpace = false);
+    void LookAt(glm::vec3 target, glm::vec3 up = {0, 1, 0});
+
+    // Hierarchy.
+    Transform* Parent() const { return _parent; }
+    Transform& Root();
+    /// Keeps the world pose by default; `false` keeps the local one. Works across scenes; nullptr detaches to the
+    /// root of the object's own scene.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform& GetChild(int index) const { return *_children.at(static_cast<std::size_t>(index)); }
+    const std::vector<Transform*>& Children() const { return _children; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    /// Finds a descendant by a slash-separated path of names, e.g. "Body/Lights/Brake"; nullptr if none.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+
+    /// Raised after any change of the world pose of this transform or an ancestor.
+    bool hasChanged = false;
+
+private:
+    friend class GameObject;
+    void MarkDirty();
+    void DetachFromParent();
+
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    Transform* _parent = nullptr;       ///< Non-owning; the hierarchy keeps these consistent.
+    std::vector<Transform*> _children;  ///< Non-owning; objects are owned by the engine's object store.
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable bool _dirty = true;
+};
+
+}  // namespace sv
