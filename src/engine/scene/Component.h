@@ -50,6 +50,14 @@ public:
     /// Calls `action` after `seconds` of scaled (or real) time unless this component goes first.
     RoutineHandle Invoke(std::function<void()> action, float seconds, bool realTime = false);
 
+    /// True once Destroy was called on this component or its object.
+    bool IsBeingDestroyed() const;
+    /// Position in the per-type execution order (lower runs first).
+    int ExecutionOrder() const { return _order; }
+
+    /// The component's class name, for log lines.
+    std::string TypeName() const;
+
     /// The object's path from its scene root, for log lines.
     std::string Path() const;
 
@@ -84,6 +92,8 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _enabledCalled = false;
+    bool _destroyed = false;
+    int _order = 0;
     std::uint8_t _wants = WantsFixedUpdate | WantsUpdate | WantsLateUpdate;
     std::uint64_t _sequence = 0;  ///< Creation order, the tie-breaker within one execution order.
 };

@@ -50,7 +50,8 @@ public:
         if (!owner) return;
         ObjectId id = owner->Id();
         std::erase_if(_listeners, [&](const Listener& l) {
-            return l.owner == id && l.methodSize == sizeof(method) && std::memcmp(l.method, &method, sizeof(method)) == 0;
+            return l.owner == id && l.methodSize == sizeof(method) &&
+                   std::memcmp(l.method, &method, sizeof(method)) == 0;
         });
     }
 

@@ -81,9 +81,11 @@ private:
     friend class Engine;
     friend class SceneManager;
     GameObject() = default;
+    struct CloneTag {};
+    /// Takes the original's reserved id while a clone is made; everything else is filled by Instantiate.
+    GameObject(const GameObject& original, CloneTag) : Object(original) {}
 
-    Component& AttachComponent(std::unique_ptr<Component> component, std::type_index type,
-                               Component::Cloner cloner);
+    Component& AttachComponent(std::unique_ptr<Component> component, std::type_index type, Component::Cloner cloner);
     void SetScene(int scene);
     void OnHierarchyActiveChanged(bool nowActive);
 
@@ -134,7 +136,7 @@ T* GameObject::GetComponent() const {
         return dynamic_cast<T*>(_transform.get());
     } else {
         for (auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyPending()) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) return t;
         }
         return nullptr;
     }
@@ -147,7 +149,7 @@ std::vector<T*> GameObject::GetComponents() const {
         if (auto* t = dynamic_cast<T*>(_transform.get())) out.push_back(t);
     } else {
         for (auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyPending()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) out.push_back(t);
         }
     }
     return out;

@@ -44,11 +44,14 @@ void Bind(ObjectId id, Object* object) {
 
 }  // namespace
 
-Object::Object() : _id(Allocate()) { Bind(_id, this); }
+Object::Object() : _id(Allocate()) {
+    Bind(_id, this);
+}
 
 Object::Object(const Object& other) : name(other.name) {
     ObjectId mapped = CloneRemap::Map(other._id);
-    if (mapped != other._id && Slots()[mapped.index].reserved && Slots()[mapped.index].generation == mapped.generation) {
+    if (mapped != other._id && Slots()[mapped.index].reserved &&
+        Slots()[mapped.index].generation == mapped.generation) {
         _id = mapped;
     } else {
         _id = Allocate();
@@ -71,9 +74,13 @@ Object* Object::Find(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-CloneRemap::CloneRemap(const std::unordered_map<std::uint64_t, ObjectId>& map) : _previous(gRemap) { gRemap = &map; }
+CloneRemap::CloneRemap(const std::unordered_map<std::uint64_t, ObjectId>& map) : _previous(gRemap) {
+    gRemap = &map;
+}
 
-CloneRemap::~CloneRemap() { gRemap = _previous; }
+CloneRemap::~CloneRemap() {
+    gRemap = _previous;
+}
 
 ObjectId CloneRemap::Map(ObjectId id) {
     if (!gRemap || id.IsEmpty()) return id;
@@ -81,7 +88,9 @@ ObjectId CloneRemap::Map(ObjectId id) {
     return it == gRemap->end() ? id : it->second;
 }
 
-bool CloneRemap::IsActive() { return gRemap != nullptr; }
+bool CloneRemap::IsActive() {
+    return gRemap != nullptr;
+}
 
 ObjectId CloneRemap::Reserve() {
     ObjectId id = Allocate();

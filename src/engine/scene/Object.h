@@ -74,8 +74,7 @@ public:
     Ref(const T& object) : _id(object.Id()) {}
     Ref(const Ref& other) : _id(CloneRemap::Map(other._id)) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : _id(CloneRemap::Map(other.Id())) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : _id(CloneRemap::Map(other.Id())) {}
     Ref& operator=(const Ref& other) = default;
 
     /// The object, or nullptr when it is gone.

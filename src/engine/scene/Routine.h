@@ -23,8 +23,8 @@ class RoutineScheduler;
 class [[nodiscard]] Routine {
 public:
     struct promise_type {
-        std::uint64_t routineId = 0;               ///< The top-level routine this frame belongs to.
-        std::coroutine_handle<> continuation;      ///< The routine awaiting this one, if nested.
+        std::uint64_t routineId = 0;           ///< The top-level routine this frame belongs to.
+        std::coroutine_handle<> continuation;  ///< The routine awaiting this one, if nested.
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -55,7 +55,7 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<Entry>> _byId;
     std::vector<std::uint64_t> _order;  ///< Start order, so that routines resume in a stable order.
     std::uint64_t _nextId = 1;
-    std::uint64_t _running = 0;
+    std::vector<std::uint64_t> _runningStack;  ///< Routines being resumed, innermost last.
     std::uint64_t _frame = 0;
     double _scaledTime = 0.0;
     double _realTime = 0.0;

@@ -1,0 +1,385 @@
+#include "engine/scene/Engine.h"
+
+#include <algorithm>
+
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace sv {
+namespace {
+Engine* gCurrent = nullptr;
+
+std::unordered_map<std::type_index, int>& OrderTable() {
+    static std::unordered_map<std::type_index, int> table;
+    return table;
+}
+
+enum Phase { kFixed, kUpdate, kLate };
+}  // namespace
+
+void ExecutionOrder::Set(std::type_index type, int order) {
+    OrderTable()[type] = order;
+}
+
+int ExecutionOrder::Get(std::type_index type) {
+    auto it = OrderTable().find(type);
+    return it == OrderTable().end() ? 0 : it->second;
+}
+
+float Time::DeltaTime() {
+    auto& c = Engine::Current().clock();
+    return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return Engine::Current().clock().unscaledDeltaTime;
+}
+float Time::FixedDeltaTime() {
+    return Engine::Current().clock().fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(float seconds) {
+    Engine::Current().clock().fixedDeltaTime = std::max(0.0f, seconds);
+}
+float Time::TimeScale() {
+    return Engine::Current().clock().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Current().clock().timeScale = std::max(0.0f, scale);
+}
+double Time::TimeSinceStart() {
+    auto& c = Engine::Current().clock();
+    return c.inFixedStep ? c.fixedTime : c.time;
+}
+double Time::RealTime() {
+    return Engine::Current().clock().realTime;
+}
+std::uint64_t Time::FrameCount() {
+    return Engine::Current().clock().frameCount;
+}
+bool Time::InFixedStep() {
+    return Engine::Current().clock().inFixedStep;
+}
+float Time::MaximumDeltaTime() {
+    return Engine::kMaximumDeltaTime;
+}
+int Time::TargetFrameRate() {
+    return Engine::Current().clock().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    Engine::Current().clock().targetFrameRate = std::max(0, fps);
+}
+
+void LogCallbackError(Component& component, const char* what, const char* message) {
+    Log::Error("[Engine] {} of {} on \"{}\" failed: {}", what, component.TypeName(), component.Path(), message);
+}
+
+Engine::Engine() : _previous(gCurrent) {
+    gCurrent = this;
+    RoutineScheduler::SetCurrent(&_routines);
+}
+
+Engine::~Engine() {
+    for (auto& m : _modules) m->Shutdown();
+    _routines.Clear();
+    _scenes.Shutdown();
+    RunDestroys(false);
+    _routines.Clear();
+    _objects.clear();
+    _modules.clear();
+    gCurrent = _previous;
+    RoutineScheduler::SetCurrent(_previous ? &_previous->_routines : nullptr);
+}
+
+Engine& Engine::Current() {
+    if (!gCurrent) throw std::logic_error("no engine is running");
+    return *gCurrent;
+}
+
+bool Engine::HasCurrent() {
+    return gCurrent != nullptr;
+}
+
+GameObject& Engine::Store(std::unique_ptr<GameObject> object) {
+    GameObject& ref = *object;
+    _objectSlots[ref.Id().index] = _objects.size();
+    _objects.push_back(std::move(object));
+    return ref;
+}
+
+std::size_t Engine::ComponentCount() const {
+    std::size_t n = 0;
+    for (auto& o : _objects) n += o->Components().size() + 1;
+    return n;
+}
+
+void Engine::RegisterComponent(Component& component) {
+    component._sequence = _nextSequence++;
+    _behaviours.push_back(component.Id());
+    _behavioursDirty = true;
+}
+
+void Engine::QueueStart(Component& component) {
+    _pendingStarts.push_back(component.Id());
+}
+
+void Engine::HoldActivation() {
+    ++_activationHold;
+}
+
+void Engine::ReleaseActivation() {
+    if (--_activationHold == 0) ProcessDeferredActivations();
+}
+
+void Engine::DeferActivation(GameObject& object) {
+    if (std::find(_deferredActivations.begin(), _deferredActivations.end(), object.Id()) ==
+        _deferredActivations.end()) {
+        _deferredActivations.push_back(object.Id());
+    }
+    if (_activationHold == 0) ProcessDeferredActivations();
+}
+
+void Engine::ProcessDeferredActivations() {
+    while (!_deferredActivations.empty()) {
+        std::vector<ObjectId> batch;
+        batch.swap(_deferredActivations);
+        for (ObjectId id : batch) {
+            auto* go = dynamic_cast<GameObject*>(Object::Find(id));
+            if (go && go->ActiveInHierarchy() && !go->IsBeingDestroyed()) go->OnHierarchyActiveChanged(true);
+        }
+    }
+}
+
+void Engine::SortBehaviours() {
+    std::erase_if(_behaviours, [](ObjectId id) { return Object::Find(id) == nullptr; });
+    std::stable_sort(_behaviours.begin(), _behaviours.end(), [](ObjectId a, ObjectId b) {
+        auto* ca = static_cast<Component*>(Object::Find(a));
+        auto* cb = static_cast<Component*>(Object::Find(b));
+        if (ca->_order != cb->_order) return ca->_order < cb->_order;
+        return ca->_sequence < cb->_sequence;
+    });
+    _behavioursDirty = false;
+}
+
+void Engine::RunStarts() {
+    // Starts queued by other starts run in the same pass; disabled components stay pending.
+    for (int pass = 0; pass < 64 && !_pendingStarts.empty(); ++pass) {
+        std::vector<ObjectId> batch;
+        batch.swap(_pendingStarts);
+        std::vector<Component*> ready;
+        std::vector<ObjectId> keep;
+        for (ObjectId id : batch) {
+            auto* c = static_cast<Component*>(Object::Find(id));
+            if (!c || c->_started || c->IsBeingDestroyed()) continue;
+            if (!c->IsActiveAndEnabled()) continue;  // Queued again when it is next enabled.
+            ready.push_back(c);
+        }
+        std::stable_sort(ready.begin(), ready.end(), [](Component* a, Component* b) {
+            if (a->_order != b->_order) return a->_order < b->_order;
+            return a->_sequence < b->_sequence;
+        });
+        std::vector<ObjectId> ids;
+        for (Component* c : ready) ids.push_back(c->Id());
+        for (ObjectId id : ids) {
+            auto* c = static_cast<Component*>(Object::Find(id));
+            if (!c || c->_started || !c->IsActiveAndEnabled()) continue;
+            c->_started = true;
+            Guard(*c, "Start", [&] { c->Start(); });
+        }
+    }
+}
+
+void Engine::RunPhase(int phase) {
+    if (_behavioursDirty) SortBehaviours();
+    std::uint8_t want = phase == kFixed    ? Component::WantsFixedUpdate
+                        : phase == kUpdate ? Component::WantsUpdate
+                                           : Component::WantsLateUpdate;
+    // Components added during the phase wait for the next one; the list may grow while we walk it.
+    std::size_t count = _behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* c = static_cast<Component*>(Object::Find(_behaviours[i]));
+        if (!c || !(c->_wants & want) || !c->_started || c->IsBeingDestroyed() || !c->IsActiveAndEnabled()) continue;
+        switch (phase) {
+            case kFixed: Guard(*c, "FixedUpdate", [&] { c->FixedUpdate(); }); break;
+            case kUpdate: Guard(*c, "Update", [&] { c->Update(); }); break;
+            default: Guard(*c, "LateUpdate", [&] { c->LateUpdate(); }); break;
+        }
+    }
+}
+
+void Engine::RunFixedSteps() {
+    float step = _clock.fixedDeltaTime;
+    if (step <= 0.0f || _clock.timeScale <= 0.0f) return;
+    _fixedAccumulator += _clock.deltaTime;
+    // A long frame is capped, so at most this many steps run in one frame.
+    int maxSteps = static_cast<int>(std::ceil(kMaximumDeltaTime * _clock.timeScale / step)) + 1;
+    int steps = 0;
+    while (_fixedAccumulator >= step - 1e-7 && steps < maxSteps) {
+        _fixedAccumulator -= step;
+        ++steps;
+        _clock.inFixedStep = true;
+        _clock.fixedTime += step;
+        RunPhase(kFixed);
+        for (auto& m : _modules) m->FixedStep(step);
+        _clock.inFixedStep = false;
+        step = _clock.fixedDeltaTime;
+        if (step <= 0.0f || _clock.timeScale <= 0.0f) break;
+    }
+    if (steps == maxSteps) _fixedAccumulator = 0.0;
+}
+
+void Engine::Frame(double realSeconds) {
+    float unscaled = static_cast<float>(std::clamp(realSeconds, 0.0, static_cast<double>(kMaximumDeltaTime)));
+    _clock.unscaledDeltaTime = unscaled;
+    _clock.deltaTime = unscaled * _clock.timeScale;
+    _clock.realTime += unscaled;
+    _clock.time += _clock.deltaTime;
+    _clock.frameCount++;
+
+    _scenes.ProcessRequests();
+    RunStarts();
+    RunFixedSteps();
+    for (auto& m : _modules) m->PointerEvents();
+    RunStarts();
+    RunPhase(kUpdate);
+    _routines.RunFrame(_clock.frameCount, _clock.time, _clock.realTime);
+    for (auto& m : _modules) m->Animate();
+    RunPhase(kLate);
+    for (auto& m : _modules) m->Layout();
+    for (auto& m : _modules) m->Render();
+    _routines.RunEndOfFrame(_clock.frameCount);
+    for (auto& m : _modules) m->EndOfFrame();
+    RunDestroys(true);
+}
+
+void Engine::ApplicationPause(bool paused) {
+    if (_behavioursDirty) SortBehaviours();
+    for (ObjectId id : std::vector<ObjectId>(_behaviours)) {
+        if (auto* c = static_cast<Component*>(Object::Find(id)); c && c->IsActiveAndEnabled()) {
+            Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+        }
+    }
+}
+
+void Engine::ApplicationQuit() {
+    if (_behavioursDirty) SortBehaviours();
+    for (ObjectId id : std::vector<ObjectId>(_behaviours)) {
+        if (auto* c = static_cast<Component*>(Object::Find(id)); c && c->IsActiveAndEnabled()) {
+            Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+        }
+    }
+}
+
+void Engine::QueueDestroy(Object& object, float delaySeconds) {
+    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        if (delaySeconds <= 0.0f) {
+            std::function<void(GameObject&)> mark = [&](GameObject& g) {
+                g._destroying = true;
+                for (Transform* child : g.transform().Children()) mark(child->gameObject());
+            };
+            mark(*go);
+        }
+    } else if (auto* c = dynamic_cast<Component*>(&object)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("[Engine] A transform cannot be destroyed on its own; destroy its object");
+            return;
+        }
+        if (delaySeconds <= 0.0f) c->_destroyed = true;
+    }
+    double at = delaySeconds <= 0.0f ? 0.0 : _clock.time + delaySeconds;
+    _pendingDestroys.push_back({object.Id(), at});
+}
+
+void Engine::RunDestroys(bool timedOnly) {
+    // Destroying may queue further destroys (OnDestroy of one object destroying another): loop until settled.
+    for (int pass = 0; pass < 16; ++pass) {
+        std::vector<ObjectId> due;
+        std::vector<PendingDestroy> later;
+        for (auto& p : _pendingDestroys) {
+            if (!timedOnly || p.at <= _clock.time) {
+                due.push_back(p.id);
+            } else {
+                later.push_back(p);
+            }
+        }
+        _pendingDestroys.swap(later);
+        if (due.empty()) return;
+        for (ObjectId id : due) {
+            if (Object* o = Object::Find(id)) DestroyNow(*o);
+        }
+    }
+}
+
+void Engine::DestroyNow(Object& object) {
+    if (auto* c = dynamic_cast<Component*>(&object)) {
+        if (dynamic_cast<Transform*>(c)) return;
+        GameObject& owner = c->gameObject();
+        c->_destroyed = true;
+        _routines.StopAllOf(c->Id());
+        if (c->_enabledCalled) {
+            c->_enabledCalled = false;
+            Guard(*c, "OnDisable", [&] { c->OnDisable(); });
+        }
+        if (c->_awoken) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+        auto& list = owner._components;
+        auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+        if (it != list.end()) {
+            std::unique_ptr<Component> doomed = std::move(*it);
+            list.erase(it);
+        }
+        _behavioursDirty = true;
+        return;
+    }
+    auto* go = dynamic_cast<GameObject*>(&object);
+    if (!go) return;
+    ObjectId rootId = go->Id();
+    // Callbacks first, over the whole tree, while every object is still reachable.
+    std::vector<ObjectId> tree;
+    std::function<void(GameObject&)> collect = [&](GameObject& g) {
+        g._destroying = true;
+        tree.push_back(g.Id());
+        for (Transform* child : g.transform().Children()) collect(child->gameObject());
+    };
+    collect(*go);
+    for (ObjectId id : tree) {
+        auto* g = dynamic_cast<GameObject*>(Object::Find(id));
+        if (!g) continue;
+        std::vector<ObjectId> components;
+        for (auto& c : g->_components) components.push_back(c->Id());
+        for (ObjectId cid : components) {
+            auto* c = static_cast<Component*>(Object::Find(cid));
+            if (!c) continue;
+            _routines.StopAllOf(cid);
+            if (c->_enabledCalled) {
+                c->_enabledCalled = false;
+                Guard(*c, "OnDisable", [&] { c->OnDisable(); });
+            }
+            if (c->_awoken && !c->_destroyed) {
+                c->_destroyed = true;
+                Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+            }
+            c->_destroyed = true;
+        }
+    }
+    auto* root = dynamic_cast<GameObject*>(Object::Find(rootId));
+    if (!root) return;
+    root->transform().DetachFromParent();
+    FreeObject(*root);
+    _behavioursDirty = true;
+}
+
+void Engine::FreeObject(GameObject& object) {
+    for (Transform* child : std::vector<Transform*>(object.transform().Children())) FreeObject(child->gameObject());
+    auto it = _objectSlots.find(object.Id().index);
+    if (it == _objectSlots.end()) return;
+    std::size_t index = it->second;
+    _objectSlots.erase(it);
+    std::unique_ptr<GameObject> doomed = std::move(_objects[index]);
+    if (index != _objects.size() - 1) {
+        _objects[index] = std::move(_objects.back());
+        _objectSlots[_objects[index]->Id().index] = index;
+    }
+    _objects.pop_back();
+    // Components go before the transform, the transform before the object.
+    doomed->_components.clear();
+}
+
+}  // namespace sv

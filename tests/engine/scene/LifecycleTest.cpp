@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/GameObject.h"
+
+namespace sv {
+namespace {
+
+std::vector<std::string> gCalls;
+
+class Recorder : public Component {
+public:
+    std::string label = "r";
+    void Awake() override { gCalls.push_back(label + ".Awake"); }
+    void OnEnable() override { gCalls.push_back(label + ".OnEnable"); }
+    void Start() override { gCalls.push_back(label + ".Start"); }
+    void FixedUpdate() override { gCalls.push_back(label + ".FixedUpdate"); }
+    void Update() override { gCalls.push_back(label + ".Update"); }
+    void LateUpdate() override { gCalls.push_back(label + ".LateUpdate"); }
+    void OnDisable() override { gCalls.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { gCalls.push_back(label + ".OnDestroy"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gCalls.clear();
+        engine.Scenes().CreateScene("Test");
+    }
+    void Frame() { engine.Frame(Engine::kDefaultFixedStep); }
+    Engine engine;
+};
+
+TEST_F(LifecycleTest, CallbacksRunInFrameOrder) {
+    GameObject& go = GameObject::Create("A");
+    go.AddComponent<Recorder>();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    gCalls.clear();
+    Frame();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+    gCalls.clear();
+    GameObject::Destroy(go);
+    EXPECT_TRUE(gCalls.empty()) << "destruction waits for the frame's end";
+    Frame();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"})) << "a doomed object is not updated";
+}
+
+TEST_F(LifecycleTest, InactiveBuildFillsReferencesBeforeCreation) {
+    struct Needy : Component {
+        Ref<GameObject> target;
+        bool sawTarget = false;
+        void Awake() override { sawTarget = bool(target); }
+    };
+    GameObject& root = GameObject::Create("Root", nullptr, false);
+    Needy& needy = root.AddComponent<Needy>();
+    needy.target = GameObject::Create("Target", &root.transform());
+    EXPECT_FALSE(needy.sawTarget);
+    root.SetActive(true);
+    EXPECT_TRUE(needy.sawTarget);
+}
+
+TEST_F(LifecycleTest, StartNeverRunsWhileDisabledAndRoutinesSurviveDisabling) {
+    GameObject& go = GameObject::Create("A");
+    Recorder& r = go.AddComponent<Recorder>();
+    r.SetEnabled(false);
+    Frame();
+    Frame();
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "r.Start"), 0);
+    r.SetEnabled(true);
+    Frame();
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "r.Start"), 1);
+
+    int ticks = 0;
+    auto counter = [&]() -> Routine {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame{};
+        }
+    };
+    r.StartRoutine(counter());
+    EXPECT_EQ(ticks, 1) << "a routine runs at once up to its first wait";
+    r.SetEnabled(false);
+    Frame();
+    EXPECT_EQ(ticks, 2) << "disabling the component does not stop its routines";
+    go.SetActive(false);
+    Frame();
+    go.SetActive(true);
+    Frame();
+    EXPECT_EQ(ticks, 2) << "deactivating the object ends them";
+}
+
+TEST_F(LifecycleTest, RoutineWaitsCountFramesAndTime) {
+    GameObject& go = GameObject::Create("A");
+    Recorder& r = go.AddComponent<Recorder>();
+    std::vector<std::string> steps;
+    auto child = [&]() -> Routine {
+        steps.push_back("child");
+        co_await WaitSeconds{0.0f};
+        steps.push_back("child after zero wait");
+    };
+    auto parent = [&]() -> Routine {
+        co_await child();
+        steps.push_back("parent resumed");
+        co_await WaitSeconds{0.1f};
+        steps.push_back("after 0.1 s");
+    };
+    r.StartRoutine(parent());
+    EXPECT_EQ(steps, (std::vector<std::string>{"child"}));
+    Frame();
+    EXPECT_EQ(steps.size(), 3u) << "a zero wait still costs one frame, and the parent resumes with its child";
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(steps.size(), 3u);
+    Frame();
+    EXPECT_EQ(steps.back(), "after 0.1 s");
+
+    Time::SetTimeScale(0.0f);
+    int frames = 0;
+    bool timed = false;
+    auto frameCounter = [&]() -> Routine {
+        for (int i = 0; i < 3; ++i) {
+            co_await NextFrame{};
+            ++frames;
+        }
+        co_await WaitSeconds{0.01f};
+        timed = true;
+    };
+    r.StartRoutine(frameCounter());
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(frames, 3) << "frames count at time scale 0";
+    EXPECT_FALSE(timed) << "scaled time does not pass at time scale 0";
+}
+
+TEST_F(LifecycleTest, DestroyingFromInsideOwnCallbacksIsSafe) {
+    struct SelfDestroyer : Component {
+        Event<> ping;
+        void Update() override { GameObject::Destroy(gameObject()); }
+        void OnPing() { GameObject::Destroy(gameObject()); }
+    };
+    GameObject& a = GameObject::Create("A");
+    Ref<GameObject> aRef = a;
+    a.AddComponent<SelfDestroyer>();
+    Frame();
+    Frame();
+    EXPECT_FALSE(aRef);
+
+    // From its own routine.
+    GameObject& b = GameObject::Create("B");
+    Ref<GameObject> bRef = b;
+    Recorder& rb = b.AddComponent<Recorder>();
+    auto suicide = [&]() -> Routine {
+        co_await NextFrame{};
+        GameObject::Destroy(rb.gameObject());
+        co_await NextFrame{};
+        ADD_FAILURE() << "the routine outlived its object";
+    };
+    rb.StartRoutine(suicide());
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_FALSE(bRef);
+
+    // From an event, whose hub is destroyed by the same listener.
+    GameObject& hubObject = GameObject::Create("Hub");
+    auto& hub = hubObject.AddComponent<SelfDestroyer>();
+    GameObject& listener = GameObject::Create("Listener");
+    Ref<GameObject> listenerRef = listener;
+    int heard = 0;
+    hub.ping.Subscribe(hub, [&] {
+        ++heard;
+        GameObject::DestroyImmediate(hubObject);
+    });
+    auto& second = listener.AddComponent<SelfDestroyer>();
+    hub.ping.Subscribe(&second, &SelfDestroyer::OnPing);
+    hub.ping.Raise();
+    EXPECT_EQ(heard, 1);
+    Frame();
+    EXPECT_FALSE(listenerRef);
+}
+
+TEST_F(LifecycleTest, EmptyReferenceThrowsAndTheLoopLogsItWithThePath) {
+    struct UsesTarget : Component {
+        Ref<Transform> target;
+        void Update() override { target->SetPosition({1, 2, 3}); }
+    };
+    GameObject& root = GameObject::Create("Car");
+    GameObject& child = GameObject::Create("Body", &root.transform());
+    auto& user = child.AddComponent<UsesTarget>();
+    GameObject& gone = GameObject::Create("Gone");
+    user.target = gone.transform();
+    GameObject::DestroyImmediate(gone);
+    EXPECT_FALSE(user.target);
+    EXPECT_THROW(user.target->Position(), MissingReferenceError);
+    test::ExpectLoggedErrors errors;
+    Frame();
+    Frame();
+    ASSERT_EQ(errors.lines.size(), 2u) << "each failing callback is logged and the loop goes on";
+    EXPECT_NE(errors.lines[0].find("Car/Body"), std::string::npos);
+}
+
+TEST_F(LifecycleTest, ExecutionOrderTableOrdersUpdates) {
+    struct Early : Recorder {};
+    struct Late : Recorder {};
+    ExecutionOrder::Set<Early>(-10);
+    ExecutionOrder::Set<Late>(10);
+    GameObject& go = GameObject::Create("A");
+    go.AddComponent<Late>().label = "late";
+    go.AddComponent<Recorder>().label = "mid";
+    go.AddComponent<Early>().label = "early";
+    gCalls.clear();
+    Frame();
+    std::vector<std::string> updates;
+    for (auto& c : gCalls) {
+        if (c.ends_with(".Update")) updates.push_back(c);
+    }
+    EXPECT_EQ(updates, (std::vector<std::string>{"early.Update", "mid.Update", "late.Update"}));
+}
+
+TEST_F(LifecycleTest, CloneRemapsReferencesAndBindingsInsideTheTree) {
+    struct Linker : Component {
+        Ref<Transform> inside;
+        Ref<Transform> outside;
+        Event<int> changed;
+        int heard = 0;
+        void OnChanged(int v) { heard += v; }
+    };
+    GameObject& outsider = GameObject::Create("Outsider");
+    GameObject& original = GameObject::Create("Car");
+    GameObject& wheel = GameObject::Create("Wheel", &original.transform());
+    wheel.transform().SetLocalPosition({1, 0, 2});
+    auto& linker = original.AddComponent<Linker>();
+    linker.inside = wheel.transform();
+    linker.outside = outsider.transform();
+    linker.changed.Subscribe(&linker, &Linker::OnChanged);
+
+    GameObject& copy = GameObject::Instantiate(original);
+    auto* copiedLinker = copy.GetComponent<Linker>();
+    ASSERT_NE(copiedLinker, nullptr);
+    Transform* copiedWheel = copy.transform().Find("Wheel");
+    ASSERT_NE(copiedWheel, nullptr);
+    EXPECT_EQ(copiedLinker->inside.Get(), copiedWheel);
+    EXPECT_EQ(copiedLinker->outside.Get(), &outsider.transform());
+    EXPECT_EQ(copiedWheel->LocalPosition(), glm::vec3(1, 0, 2));
+    copiedLinker->changed.Raise(5);
+    EXPECT_EQ(copiedLinker->heard, 5);
+    EXPECT_EQ(linker.heard, 0) << "the copy's binding calls the copy";
+}
+
+TEST_F(LifecycleTest, ReparentingKeepsWorldOrLocalPose) {
+    GameObject& parent = GameObject::Create("P");
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetEulerAngles({0, 90, 0});
+    GameObject& child = GameObject::Create("C");
+    child.transform().SetPosition({0, 0, 5});
+    child.transform().SetParent(&parent.transform(), true);
+    glm::vec3 p = child.transform().Position();
+    EXPECT_NEAR(p.x, 0, 1e-4);
+    EXPECT_NEAR(p.z, 5, 1e-4);
+    child.transform().SetParent(nullptr, true);
+    child.transform().SetLocalPosition({0, 0, 5});
+    child.transform().SetParent(&parent.transform(), false);
+    EXPECT_NEAR(child.transform().LocalPosition().z, 5, 1e-4);
+    EXPECT_NEAR(child.transform().Position().x, 15, 1e-4) << "local pose kept: 5 forward of a parent facing +x";
+    EXPECT_EQ(child.SceneHandle(), parent.SceneHandle());
+}
+
+}  // namespace
+}  // namespace sv
