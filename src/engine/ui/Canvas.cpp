@@ -1,0 +1,98 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+
+namespace sv {
+namespace {
+std::optional<Rect> gSafeArea;
+}
+
+RectTransform& Canvas::Rect() const {
+    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    if (!rt) throw MissingReferenceError("a canvas needs a RectTransform");
+    return *rt;
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (Transform* t = transform().Parent(); t; t = t->Parent()) {
+        if (t->gameObject().GetComponent<Canvas>()) return false;
+    }
+    return true;
+}
+
+Canvas& Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = transform().Parent(); t; t = t->Parent()) {
+        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    }
+    return *root;
+}
+
+void Canvas::FitToScreen(glm::ivec2 screenPixels, float scaleFactor) {
+    _scaleFactor = scaleFactor > 0.0f ? scaleFactor : 1.0f;
+    RectTransform& rt = Rect();
+    if (renderMode == CanvasRenderMode::WorldSpace) return;
+    glm::vec2 screen(screenPixels);
+    rt.SetLocalScale(glm::vec3(_scaleFactor, _scaleFactor, 1.0f));
+    rt.SetLocalRotation(glm::quat(1, 0, 0, 0));
+    rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt.SetPivot({0.5f, 0.5f});
+    rt.SetSizeDelta(screen / _scaleFactor);
+    rt.SetAnchoredPosition(screen * 0.5f);
+}
+
+float CanvasScaler::ScaleFor(glm::ivec2 screenPixels) const {
+    if (screenPixels.x <= 0 || screenPixels.y <= 0) return 1.0f;
+    // A logarithmic blend, so that matching half way between width and height is symmetric.
+    float logWidth = std::log2(float(screenPixels.x) / referenceResolution.x);
+    float logHeight = std::log2(float(screenPixels.y) / referenceResolution.y);
+    float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logWidth + (logHeight - logWidth) * t);
+}
+
+Rect ScreenSafeArea::Get(glm::ivec2 screenPixels) {
+    if (gSafeArea) return *gSafeArea;
+    return {0.0f, 0.0f, float(screenPixels.x), float(screenPixels.y)};
+}
+void ScreenSafeArea::Set(const sv::Rect& rect) {
+    gSafeArea = rect;
+}
+void ScreenSafeArea::Clear() {
+    gSafeArea.reset();
+}
+
+void SafeArea::LateUpdate() {
+    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    Canvas* canvas = GetComponentInParent<Canvas>();
+    if (!rt || !canvas) return;
+    RectTransform& root = canvas->RootCanvas().Rect();
+    glm::vec2 size = root.Size();
+    if (size.x <= 0 || size.y <= 0) return;
+    float scale = canvas->RootCanvas().ScaleFactor();
+    glm::ivec2 pixels(glm::round(size * scale));
+    sv::Rect safe = ScreenSafeArea::Get(pixels);
+    glm::vec2 min = safe.Min() / glm::vec2(pixels);
+    glm::vec2 max = safe.Max() / glm::vec2(pixels);
+    if (rt->AnchorMin() != min || rt->AnchorMax() != max) {
+        rt->SetAnchors(min, max);
+        rt->SetOffsetMin({0, 0});
+        rt->SetOffsetMax({0, 0});
+    }
+}
+
+sv::Rect RectMask2D::ScreenRect() const {
+    auto* rt = dynamic_cast<const RectTransform*>(&transform());
+    if (!rt) return {};
+    sv::Rect local = useOverrideRect ? overrideRect : rt->LocalRect();
+    local.x += padding.x;
+    local.y += padding.y;
+    local.width = std::max(0.0f, local.width - padding.x - padding.z);
+    local.height = std::max(0.0f, local.height - padding.y - padding.w);
+    glm::vec3 a = rt->TransformPoint({local.x, local.y, 0});
+    glm::vec3 b = rt->TransformPoint({local.x + local.width, local.y + local.height, 0});
+    return sv::Rect::MinMax(glm::min(glm::vec2(a), glm::vec2(b)), glm::max(glm::vec2(a), glm::vec2(b)));
+}
+
+}  // namespace sv

@@ -1,0 +1,60 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace sv {
+
+void UIMesh::AddQuad(const UIVertex& bl, const UIVertex& tl, const UIVertex& tr, const UIVertex& br) {
+    auto base = static_cast<std::uint32_t>(vertices.size());
+    vertices.push_back(bl);
+    vertices.push_back(tl);
+    vertices.push_back(tr);
+    vertices.push_back(br);
+    // Clockwise front faces seen from the camera (looking along +z).
+    indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
+}
+
+void UIMesh::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    indices.insert(indices.end(), {a, b, c});
+}
+
+glm::vec4 Sprite::UvRect() const {
+    glm::vec2 size(std::max(textureSize.x, 1), std::max(textureSize.y, 1));
+    return {pixels.x / size.x, pixels.y / size.y, (pixels.x + pixels.width) / size.x,
+            (pixels.y + pixels.height) / size.y};
+}
+
+RectTransform& Graphic::Rect() const {
+    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    if (!rt) throw MissingReferenceError("a graphic needs a RectTransform");
+    return *rt;
+}
+
+Canvas* Graphic::GetCanvas() const {
+    return GetComponentInParent<Canvas>();
+}
+
+void Graphic::SetColor(glm::vec4 c) {
+    if (c == color) return;
+    color = c;
+    _dirty = true;
+}
+
+const UIMesh& Graphic::Mesh() {
+    sv::Rect r = Rect().LocalRect();
+    if (_dirty || r != _builtRect || color != _builtColor) {
+        _mesh.Clear();
+        PopulateMesh(_mesh);
+        _builtRect = r;
+        _builtColor = color;
+        _dirty = false;
+    }
+    return _mesh;
+}
+
+bool Graphic::Raycast(glm::vec2 localPoint) const {
+    return Rect().LocalRect().Contains(localPoint);
+}
+
+}  // namespace sv

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/RectTransform.h"
+
+namespace sv {
+
+class Canvas;
+class Material;
+class Texture2D;
+
+struct UIVertex {
+    glm::vec3 position{0.0f};  ///< In the graphic's local space.
+    glm::vec4 color{1.0f};
+    glm::vec2 uv{0.0f};
+    glm::vec2 uv1{0.0f};  ///< Free for effects (fill progress, gradients).
+};
+
+/// The triangles a graphic hands to its canvas.
+struct UIMesh {
+    std::vector<UIVertex> vertices;
+    std::vector<std::uint32_t> indices;
+
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+    }
+    void AddQuad(const UIVertex& bl, const UIVertex& tl, const UIVertex& tr, const UIVertex& br);
+    void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+};
+
+/// A picture region of a texture with optional nine-slice borders.
+struct Sprite {
+    std::shared_ptr<Texture2D> texture;
+    Rect pixels;             ///< The region in texture pixels, origin bottom left.
+    glm::vec4 border{0.0f};  ///< Nine-slice insets: left, bottom, right, top, pixels.
+    float pixelsPerUnit = 1.0f;
+    glm::ivec2 textureSize{1};  ///< For UVs when no texture is loaded (tests).
+
+    glm::vec4 UvRect() const;  ///< u0, v0, u1, v1.
+    static std::shared_ptr<Sprite> Whole(std::shared_ptr<Texture2D> texture);
+};
+
+/// Something drawn on a canvas. It rebuilds its mesh only when marked dirty; unchanged graphics cost nothing.
+class Graphic : public Component {
+public:
+    glm::vec4 color{1.0f};
+    bool raycastTarget = true;           ///< Catches pointers over its rectangle.
+    std::shared_ptr<Material> material;  ///< nullptr uses the canvas' default UI material.
+
+    RectTransform& Rect() const;
+    Canvas* GetCanvas() const;
+    /// The texture the mesh samples; nullptr is plain white.
+    virtual std::shared_ptr<Texture2D> MainTexture() const { return nullptr; }
+
+    void SetColor(glm::vec4 c);
+    void SetAlpha(float a) { SetColor({color.x, color.y, color.z, a}); }
+    void SetVerticesDirty() { _dirty = true; }
+    bool IsDirty() const { return _dirty; }
+
+    /// The mesh in local space, rebuilt when dirty or when the rectangle changed size.
+    const UIMesh& Mesh();
+    /// Whether the screen point lies on this graphic (its rectangle by default).
+    virtual bool Raycast(glm::vec2 localPoint) const;
+
+protected:
+    virtual void PopulateMesh(UIMesh& mesh) = 0;
+    void OnEnable() override { _dirty = true; }
+
+private:
+    UIMesh _mesh;
+    sv::Rect _builtRect;
+    glm::vec4 _builtColor{-1.0f};
+    bool _dirty = true;
+};
+
+}  // namespace sv

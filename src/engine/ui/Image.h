@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/ui/Graphic.h"
+
+namespace sv {
+
+enum class ImageType { Simple, Sliced, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+/// A sprite on a canvas: stretched, nine-sliced, or filled (a bar or a radial sweep).
+class Image : public Graphic {
+public:
+    std::shared_ptr<Sprite> sprite;  ///< nullptr draws a plain colour.
+    ImageType type = ImageType::Simple;
+    bool preserveAspect = false;
+    FillMethod fillMethod = FillMethod::Radial360;
+    float fillAmount = 1.0f;  ///< 0..1.
+    int fillOrigin = 0;       ///< Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right,
+                              ///< 2 top, 3 left.
+    bool fillClockwise = true;
+    float pixelsPerUnitMultiplier = 1.0f;  ///< Scales sliced borders.
+
+    std::shared_ptr<Texture2D> MainTexture() const override;
+    void SetFillAmount(float amount);
+    void SetSprite(std::shared_ptr<Sprite> s);
+    /// The sprite's size in canvas units, for layouts.
+    glm::vec2 PreferredSize() const;
+
+protected:
+    void PopulateMesh(UIMesh& mesh) override;
+
+private:
+    void Simple(UIMesh& mesh, sv::Rect r, glm::vec4 uv) const;
+    void Sliced(UIMesh& mesh, sv::Rect r, glm::vec4 uv) const;
+    void Filled(UIMesh& mesh, sv::Rect r, glm::vec4 uv) const;
+};
+
+/// A whole texture on a canvas, with its own UV rectangle (render textures, snapshots).
+class RawImage : public Graphic {
+public:
+    std::shared_ptr<Texture2D> texture;
+    sv::Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+
+    std::shared_ptr<Texture2D> MainTexture() const override { return texture; }
+
+protected:
+    void PopulateMesh(UIMesh& mesh) override;
+};
+
+}  // namespace sv

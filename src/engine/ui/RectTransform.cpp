@@ -1,0 +1,92 @@
+#include "engine/ui/RectTransform.h"
+
+namespace sv {
+
+void RectTransform::SetAnchorMin(glm::vec2 v) {
+    _anchorMin = v;
+    Apply();
+}
+void RectTransform::SetAnchorMax(glm::vec2 v) {
+    _anchorMax = v;
+    Apply();
+}
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    _anchorMin = min;
+    _anchorMax = max;
+    Apply();
+}
+void RectTransform::SetPivot(glm::vec2 v) {
+    _pivot = v;
+    Apply();
+}
+void RectTransform::SetAnchoredPosition(glm::vec2 v) {
+    _anchoredPosition = v;
+    Apply();
+}
+void RectTransform::SetSizeDelta(glm::vec2 v) {
+    _sizeDelta = v;
+    Apply();
+}
+
+void RectTransform::SetOffsetMin(glm::vec2 v) {
+    glm::vec2 offsetMax = OffsetMax();
+    _sizeDelta = offsetMax - v;
+    _anchoredPosition = v + _sizeDelta * _pivot;
+    Apply();
+}
+
+void RectTransform::SetOffsetMax(glm::vec2 v) {
+    glm::vec2 offsetMin = OffsetMin();
+    _sizeDelta = v - offsetMin;
+    _anchoredPosition = offsetMin + _sizeDelta * _pivot;
+    Apply();
+}
+
+void RectTransform::Stretch(glm::vec4 insets) {
+    _anchorMin = {0, 0};
+    _anchorMax = {1, 1};
+    glm::vec2 offsetMin{insets.x, insets.y};
+    glm::vec2 offsetMax{-insets.z, -insets.w};
+    _sizeDelta = offsetMax - offsetMin;
+    _anchoredPosition = offsetMin + _sizeDelta * _pivot;
+    Apply();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    Rect parent = ParentRect();
+    float parentSize = axis == 0 ? parent.width : parent.height;
+    float anchored = (_anchorMax[axis] - _anchorMin[axis]) * parentSize;
+    _sizeDelta[axis] = size - anchored;
+    Apply();
+}
+
+Rect RectTransform::ParentRect() const {
+    if (auto* parent = dynamic_cast<const RectTransform*>(Parent())) return parent->LocalRect();
+    return {};
+}
+
+Rect RectTransform::LocalRect() const {
+    Rect parent = ParentRect();
+    glm::vec2 size = (_anchorMax - _anchorMin) * parent.Size() + _sizeDelta;
+    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::Apply() {
+    Rect parent = ParentRect();
+    // The pivot sits at the anchored position measured from the anchor reference point (anchors lerped by pivot).
+    glm::vec2 anchorRef = parent.Min() + parent.Size() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
+    glm::vec3 p = LocalPosition();
+    glm::vec2 xy = anchorRef + _anchoredPosition;
+    if (p.x != xy.x || p.y != xy.y) SetLocalPosition({xy.x, xy.y, p.z});
+    for (Transform* child : Children()) {
+        if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->Apply();
+    }
+}
+
+std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
+    Rect r = LocalRect();
+    return {TransformPoint({r.x, r.y, 0}), TransformPoint({r.x, r.y + r.height, 0}),
+            TransformPoint({r.x + r.width, r.y + r.height, 0}), TransformPoint({r.x + r.width, r.y, 0})};
+}
+
+}  // namespace sv
