@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+
+namespace sv {
+namespace {
+
+class LayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.Scenes().CreateScene("Test");
+        GameObject& root = GameObject::CreateWith<RectTransform>("Canvas");
+        root.AddComponent<Canvas>().FitToScreen({1920, 1080}, 1.0f);
+        canvas = &static_cast<RectTransform&>(root.transform());
+    }
+    RectTransform& Child(Transform& parent, glm::vec2 preferred) {
+        GameObject& go = GameObject::CreateWith<RectTransform>("Item", &parent);
+        auto& le = go.AddComponent<LayoutElement>();
+        le.preferredWidth = preferred.x;
+        le.preferredHeight = preferred.y;
+        return static_cast<RectTransform&>(go.transform());
+    }
+    Engine engine;
+    RectTransform* canvas = nullptr;
+};
+
+TEST_F(LayoutTest, RowPlacesChildrenWithSpacingAndPaddingAndFitsItsContent) {
+    GameObject& rowObject = GameObject::CreateWith<RectTransform>("Row", canvas);
+    auto& row = rowObject.AddComponent<HorizontalLayoutGroup>();
+    row.spacing = 10;
+    row.padding = {20, 20, 5, 5};
+    row.controlChildWidth = row.controlChildHeight = true;
+    auto& fitter = rowObject.AddComponent<ContentSizeFitter>();
+    fitter.horizontalFit = fitter.verticalFit = ContentSizeFitter::Fit::PreferredSize;
+    RectTransform& a = Child(rowObject.transform(), {100, 50});
+    RectTransform& b = Child(rowObject.transform(), {200, 80});
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas);
+    auto& rt = static_cast<RectTransform&>(rowObject.transform());
+    EXPECT_FLOAT_EQ(rt.Size().x, 20 + 100 + 10 + 200 + 20);
+    EXPECT_FLOAT_EQ(rt.Size().y, 5 + 80 + 5);
+    float aLeft = a.WorldCorners()[0].x - rt.WorldCorners()[0].x;
+    float bLeft = b.WorldCorners()[0].x - rt.WorldCorners()[0].x;
+    EXPECT_FLOAT_EQ(aLeft, 20);
+    EXPECT_FLOAT_EQ(bLeft, 130);
+    EXPECT_FLOAT_EQ(a.Size().y, 50) << "the cross axis keeps the preferred size unless forced to expand";
+}
+
+TEST_F(LayoutTest, FlexibleChildrenShareTheSpareSpace) {
+    GameObject& colObject = GameObject::CreateWith<RectTransform>("Column", canvas);
+    static_cast<RectTransform&>(colObject.transform()).SetSizeDelta({300, 600});
+    auto& col = colObject.AddComponent<VerticalLayoutGroup>();
+    col.controlChildWidth = col.controlChildHeight = true;
+    col.childForceExpandWidth = true;
+    RectTransform& fixed = Child(colObject.transform(), {0, 100});
+    RectTransform& grow = Child(colObject.transform(), {0, 100});
+    grow.gameObject().GetComponent<LayoutElement>()->flexibleHeight = 1;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas);
+    EXPECT_FLOAT_EQ(fixed.Size().y, 100);
+    EXPECT_FLOAT_EQ(grow.Size().y, 500);
+    EXPECT_FLOAT_EQ(grow.Size().x, 300);
+    float columnTop = static_cast<RectTransform&>(colObject.transform()).WorldCorners()[1].y;
+    EXPECT_FLOAT_EQ(fixed.WorldCorners()[1].y, columnTop) << "the first child starts at the top";
+}
+
+TEST_F(LayoutTest, GridWrapsIntoRows) {
+    GameObject& gridObject = GameObject::CreateWith<RectTransform>("Grid", canvas);
+    static_cast<RectTransform&>(gridObject.transform()).SetSizeDelta({350, 400});
+    auto& grid = gridObject.AddComponent<GridLayoutGroup>();
+    grid.cellSize = {100, 50};
+    grid.spacing = {10, 10};
+    std::vector<RectTransform*> items;
+    for (int i = 0; i < 5; ++i) items.push_back(&Child(gridObject.transform(), {0, 0}));
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas);
+    auto top = static_cast<RectTransform&>(gridObject.transform()).WorldCorners()[1];
+    EXPECT_FLOAT_EQ(items[3]->WorldCorners()[1].x - top.x, 0) << "three columns fit in 350";
+    EXPECT_FLOAT_EQ(top.y - items[3]->WorldCorners()[1].y, 60);
+    EXPECT_FLOAT_EQ(grid.PreferredSize().y, 110);
+}
+
+}  // namespace
+}  // namespace sv
