@@ -1,10 +1,10 @@
 #include "engine/text/Font.h"
 
 #include "engine/platform/Log.h"
+#include "engine/text/DistanceField.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
 #include <hb-ot.h>
 #include <hb.h>
 
@@ -22,9 +22,6 @@ FT_Library Library() {
             Log::Error("FreeType could not start");
             return static_cast<FT_Library>(nullptr);
         }
-        FT_UInt spread = Font::kFieldSpread;
-        FT_Property_Set(lib, "sdf", "spread", &spread);
-        FT_Property_Set(lib, "bsdf", "spread", &spread);
         return lib;
     }();
     return library;
@@ -133,25 +130,29 @@ GlyphField Font::Render(uint32_t glyph) {
     if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return {};
     FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return {};
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) return {};
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return {};
     const FT_Bitmap& bitmap = slot->bitmap;
-    const int width = static_cast<int>(bitmap.width);
-    const int height = static_cast<int>(bitmap.rows);
-    if (width == 0 || height == 0) return {};
-    std::vector<uint8_t> rows(static_cast<size_t>(width) * height);
-    for (int row = 0; row < height; ++row) {
+    const int inkWidth = static_cast<int>(bitmap.width);
+    const int inkHeight = static_cast<int>(bitmap.rows);
+    if (inkWidth == 0 || inkHeight == 0) return {};
+    std::vector<float> coverage(static_cast<size_t>(inkWidth) * inkHeight);
+    for (int row = 0; row < inkHeight; ++row) {
         const int pitch = bitmap.pitch;
         const uint8_t* source = pitch >= 0 ? bitmap.buffer + static_cast<ptrdiff_t>(row) * pitch
-                                           : bitmap.buffer + static_cast<ptrdiff_t>(height - 1 - row) * -pitch;
-        std::copy(source, source + width, rows.begin() + static_cast<ptrdiff_t>(row) * width);
+                                           : bitmap.buffer + static_cast<ptrdiff_t>(inkHeight - 1 - row) * -pitch;
+        for (int x = 0; x < inkWidth; ++x) coverage[static_cast<size_t>(row) * inkWidth + x] = source[x] / 255.0f;
     }
-    std::optional<AtlasRect> rect = _atlas.Add(width, height, rows.data());
+    const int width = inkWidth + 2 * kFieldSpread;
+    const int height = inkHeight + 2 * kFieldSpread;
+    const std::vector<uint8_t> field = DistanceField(coverage, inkWidth, inkHeight, kFieldSpread);
+    std::optional<AtlasRect> rect = _atlas.Add(width, height, field.data());
     if (!rect) {
         Log::Error("Glyph atlas of {} is full", _name);
         return {};
     }
     constexpr float toEm = 1.0f / kFieldPixelsPerEm;
-    return GlyphField{*rect, slot->bitmap_left * toEm, slot->bitmap_top * toEm, width * toEm, height * toEm};
+    return GlyphField{*rect, (slot->bitmap_left - kFieldSpread) * toEm, (slot->bitmap_top + kFieldSpread) * toEm,
+                      width * toEm, height * toEm};
 }
 
 }  // namespace sv

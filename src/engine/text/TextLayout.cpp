@@ -111,11 +111,14 @@ void TextLayout::Shape() {
                     e.whitespace = IsBreakingSpace(c);
                     e.xOffset = glyph.xOffset * style.size;
                     e.yOffset = glyph.yOffset * style.size;
+                    if (!e.whitespace) e.field = _font->Field(glyph.glyph);
                     float advance = glyph.advance * style.size;
                     if (style.mspace > 0.0f) {
-                        // Each character takes the same cell, centred in it; marks ride on their base.
+                        // Every character takes the same cell, its ink centred in it, so digits do not jitter.
                         const float cell = e.clusterStart ? style.mspace : 0.0f;
-                        e.xOffset += (cell - advance) * 0.5f;
+                        e.xOffset = e.field.rect.Empty()
+                                        ? (cell - advance) * 0.5f
+                                        : (cell - e.field.width * style.size) * 0.5f - e.field.left * style.size;
                         advance = cell;
                     }
                     if (e.clusterStart) advance += style.cspace + spacingEm * style.size;
@@ -125,7 +128,6 @@ void TextLayout::Shape() {
                         !_elements.back().nobr) {
                         _elements.back().breakAfter = true;
                     }
-                    if (!e.whitespace) e.field = _font->Field(glyph.glyph);
                     _elements.push_back(e);
                 }
                 break;
