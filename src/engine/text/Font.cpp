@@ -81,7 +81,8 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
     return std::shared_ptr<Font>(new Font(std::move(native), std::move(*data)));
 }
 
-Font::Font(std::unique_ptr<Native> native, std::vector<uint8_t> data) : _data(std::move(data)), _native(std::move(native)) {
+Font::Font(std::unique_ptr<Native> native, std::vector<uint8_t> data)
+    : _data(std::move(data)), _native(std::move(native)) {
     FT_Face face = _native->face;
     _name = std::string(face->family_name ? face->family_name : "") + " " + (face->style_name ? face->style_name : "");
     const float upem = _native->unitsPerEm;
@@ -92,7 +93,9 @@ Font::Font(std::unique_ptr<Native> native, std::vector<uint8_t> data) : _data(st
 
 Font::~Font() = default;
 
-uint32_t Font::GlyphIndex(char32_t codePoint) const { return FT_Get_Char_Index(_native->face, codePoint); }
+uint32_t Font::GlyphIndex(char32_t codePoint) const {
+    return FT_Get_Char_Index(_native->face, codePoint);
+}
 
 uint32_t Font::GlyphIndexByName(std::string_view glyphName) const {
     const std::string name(glyphName);

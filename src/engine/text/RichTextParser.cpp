@@ -29,9 +29,13 @@ struct Tag {
     std::vector<std::pair<std::string, std::string>> attributes;
 };
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
 
 std::optional<Length> ParseLength(std::string_view text) {
     Length length;
@@ -81,7 +85,9 @@ std::optional<std::string> ReadValue(std::u32string_view inner, size_t& i) {
     return EncodeUtf8(inner.substr(start, i - start));
 }
 
-bool IsNameChar(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'-'; }
+bool IsNameChar(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'-';
+}
 
 std::optional<std::string> ReadName(std::u32string_view inner, size_t& i) {
     std::string name;
@@ -241,7 +247,7 @@ public:
         }
         if (name == "line-height") {
             const float height = length->unit == Unit::Percent ? length->value * kPercent * _baseLineHeight
-                                                                : Resolve(*length, _style.size);
+                                                               : Resolve(*length, _style.size);
             if (height < 0.0f) return false;
             RichTextItem item;
             item.kind = RichTextItem::Kind::LineHeight;
@@ -360,7 +366,8 @@ std::optional<glm::vec4> RichTextParser::ParseColor(std::u32string_view value) {
         }
         if (digits.size() == 3 || digits.size() == 4) {
             glm::vec4 color{1.0f};
-            for (size_t c = 0; c < digits.size(); ++c) color[static_cast<int>(c)] = static_cast<float>(nibbles[c]) / kNibble;
+            for (size_t c = 0; c < digits.size(); ++c)
+                color[static_cast<int>(c)] = static_cast<float>(nibbles[c]) / kNibble;
             return color;
         }
         return std::nullopt;

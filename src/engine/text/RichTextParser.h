@@ -34,10 +34,10 @@ struct RichTextItem {
     enum class Kind { Text, Sprite, LineBreak, LineHeight };
 
     Kind kind = Kind::Text;
-    std::u32string text;             ///< Text: the characters, tags removed.
-    RichTextStyle style;             ///< Text, Sprite, LineBreak (the size of an empty line).
-    RichTextSprite sprite;           ///< Sprite.
-    std::optional<float> lineHeight; ///< LineHeight: baseline distance from here on, box units; empty resets it.
+    std::u32string text;              ///< Text: the characters, tags removed.
+    RichTextStyle style;              ///< Text, Sprite, LineBreak (the size of an empty line).
+    RichTextSprite sprite;            ///< Sprite.
+    std::optional<float> lineHeight;  ///< LineHeight: baseline distance from here on, box units; empty resets it.
 };
 
 /// Splits a text into runs of one style, reading the nesting tags `color`, `size`, `voffset`, `line-height`,

@@ -23,7 +23,9 @@ bool IsBreakingSpace(char32_t c) {
            c == 0x3000;
 }
 
-bool IsBreakAfterPunctuation(char32_t c) { return c == U'-' || c == 0x2010 || c == 0x2013 || c == 0x2014; }
+bool IsBreakAfterPunctuation(char32_t c) {
+    return c == U'-' || c == 0x2010 || c == 0x2013 || c == 0x2014;
+}
 
 /// Scripts written without spaces, which may break between any two characters.
 bool IsIdeographic(char32_t c) {
@@ -33,7 +35,7 @@ bool IsIdeographic(char32_t c) {
 
 glm::vec4 TextColor(const std::optional<glm::vec4>& tagged, const glm::vec4& base) {
     if (!tagged) return base;
-    return {tagged->r, tagged->g, tagged->b, tagged->a * base.a};
+    return {tagged->x, tagged->y, tagged->z, tagged->w * base.w};
 }
 
 }  // namespace
@@ -136,8 +138,8 @@ void TextLayout::Shape() {
                 Element e = base;
                 e.kind = Element::Kind::Sprite;
                 if (_spriteShapes) e.spriteShape = _spriteShapes(item.sprite).value_or(SpriteShape{});
-                e.advance = e.spriteShape.aspect * e.spriteShape.height * style.size + style.cspace +
-                            spacingEm * style.size;
+                e.advance =
+                    e.spriteShape.aspect * e.spriteShape.height * style.size + style.cspace + spacingEm * style.size;
                 e.sprite = static_cast<int>(_sprites.size());
                 _sprites.push_back(item.sprite);
                 _elements.push_back(e);
@@ -322,9 +324,10 @@ void TextLayout::Build() {
     float baseline = top - breaking.lines.front().ascent * scale;
     for (const Line& line : breaking.lines) {
         const float lineWidth = line.width * scale;
-        const float lineX = _settings.horizontalAlignment == HorizontalAlignment::Left     ? 0.0f
-                            : _settings.horizontalAlignment == HorizontalAlignment::Center ? (boxWidth - lineWidth) * 0.5f
-                                                                                           : boxWidth - lineWidth;
+        const float lineX = _settings.horizontalAlignment == HorizontalAlignment::Left ? 0.0f
+                            : _settings.horizontalAlignment == HorizontalAlignment::Center
+                                ? (boxWidth - lineWidth) * 0.5f
+                                : boxWidth - lineWidth;
         float pen = 0.0f;
         for (size_t k = line.begin; k < line.end; ++k) {
             const Element& e = _elements[k];
@@ -347,11 +350,10 @@ void TextLayout::Build() {
                 const float bottom = e.voffset + e.spriteShape.bottom * e.size;
                 SpriteQuad quad;
                 quad.min = {lineX + pen * scale, baseline + bottom * scale};
-                quad.max = {lineX + (pen + width) * scale,
-                            baseline + (bottom + e.spriteShape.height * e.size) * scale};
+                quad.max = {lineX + (pen + width) * scale, baseline + (bottom + e.spriteShape.height * e.size) * scale};
                 quad.index = sprite.index;
                 quad.name = sprite.name;
-                quad.color = sprite.tint ? color : glm::vec4(1.0f, 1.0f, 1.0f, color.a);
+                quad.color = sprite.tint ? color : glm::vec4(1.0f, 1.0f, 1.0f, color.w);
                 _mesh.sprites.push_back(quad);
             }
             pen += e.advance;

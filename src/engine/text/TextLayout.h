@@ -30,13 +30,13 @@ struct TextSettings {
     bool wrapping = true;  ///< Breaks lines at the box width (between words; inside a word only if it alone is wider).
     HorizontalAlignment horizontalAlignment = HorizontalAlignment::Left;
     VerticalAlignment verticalAlignment = VerticalAlignment::Top;
-    float lineSpacing = 0.0f;       ///< Extra distance between lines, hundredths of an em.
-    float characterSpacing = 0.0f;  ///< Extra advance after each character, hundredths of an em.
-    bool upperCase = false;         ///< Shows the text in capitals; tags and sprite names keep their case.
-    bool richText = true;           ///< Reads tags; off shows them as text.
-    glm::vec4 color{1.0f};          ///< Colour of untagged text; a colour tag takes its alpha times this alpha.
-    glm::vec4 gradientTop{1.0f};    ///< Multiplies the colour at the top of every glyph.
-    glm::vec4 gradientBottom{1.0f}; ///< ... and at its bottom.
+    float lineSpacing = 0.0f;        ///< Extra distance between lines, hundredths of an em.
+    float characterSpacing = 0.0f;   ///< Extra advance after each character, hundredths of an em.
+    bool upperCase = false;          ///< Shows the text in capitals; tags and sprite names keep their case.
+    bool richText = true;            ///< Reads tags; off shows them as text.
+    glm::vec4 color{1.0f};           ///< Colour of untagged text; a colour tag takes its alpha times this alpha.
+    glm::vec4 gradientTop{1.0f};     ///< Multiplies the colour at the top of every glyph.
+    glm::vec4 gradientBottom{1.0f};  ///< ... and at its bottom.
 
     /// The size the text is parsed and shaped at: what the tags' sizes are relative to.
     float NominalSize() const { return autoSize ? maxFontSize : fontSize; }

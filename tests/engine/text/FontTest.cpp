@@ -1,5 +1,7 @@
+#include "TestSupport.h"
 #include "TextTestFonts.h"
 
+#include "engine/text/FontLibrary.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/TextLayout.h"
 
@@ -8,7 +10,9 @@
 namespace sv {
 namespace {
 
-float FieldAt(const GlyphAtlas& atlas, int x, int y) { return atlas.Texel(x, y) / 255.0f; }
+float FieldAt(const GlyphAtlas& atlas, int x, int y) {
+    return atlas.Texel(x, y) / 255.0f;
+}
 
 TEST(Font, GlyphFieldIsAboveHalfInsideAndBelowOutside) {
     auto font = test::SharedRegularFont();
@@ -49,7 +53,8 @@ TEST(Font, AtlasGrowsKeepingTexelsAndLayoutsFollow) {
     const AtlasRect rectBefore = font->Field(font->GlyphIndex(U'A')).rect;
     std::vector<uint8_t> texelsBefore;
     for (int y = 0; y < rectBefore.height; ++y) {
-        for (int x = 0; x < rectBefore.width; ++x) texelsBefore.push_back(font->Atlas().Texel(rectBefore.x + x, rectBefore.y + y));
+        for (int x = 0; x < rectBefore.width; ++x)
+            texelsBefore.push_back(font->Atlas().Texel(rectBefore.x + x, rectBefore.y + y));
     }
     EXPECT_EQ(before.uvMin * glm::vec2(sizeBefore), glm::vec2(rectBefore.x, rectBefore.y));
 
@@ -86,6 +91,26 @@ TEST(Font, AtlasGrowsKeepingTexelsAndLayoutsFollow) {
     const AtlasRect euro = font->Field(font->GlyphIndex(U'\u20AC')).rect;
     EXPECT_EQ(dirty.x, euro.x);
     EXPECT_EQ(dirty.width, euro.width);
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST(FontLibrary, FindsFacesByNameInFoldersAndLoadsEachOnce) {
+    FontLibrary library({test::kRobotoFolder});
+    auto condensed = library.Get("RobotoCondensed-BoldItalic");
+    auto regular = library.Get("Roboto-Regular");  // One folder down.
+    ASSERT_TRUE(condensed && regular);
+    EXPECT_EQ(condensed->Name(), "Roboto Condensed Bold Italic");
+    EXPECT_EQ(library.Get("RobotoCondensed-BoldItalic"), condensed);
+
+    test::ExpectLoggedErrors errors;
+    EXPECT_EQ(library.Get("NoSuchFace"), nullptr);
+    EXPECT_EQ(library.Get("../unhinted/RobotoCondensed-Bold"), nullptr);
+    EXPECT_EQ(errors.lines.size(), 2u);
 }
 
 }  // namespace

@@ -89,11 +89,26 @@ TEST(RichTextParser, ReadsEveryTagAndUnit) {
 
 TEST(RichTextParser, MalformedOrUnknownTagsPrintAsTheyStand) {
     const char* cases[] = {
-        "a < b and c > d",        "<foo>x</foo>",         "<size=abc>x",          "<size=0>x",
-        "<size=-50%>x",           "<color=#GG0000>x",     "<color=#12345>x",      "<color=mauve>x",
-        "<sprite>",               "<sprite index=x>",     "<sprite index=1 bogus=2>", "<sprite index=1 tint=maybe>",
-        "<size=10",               "<>",                   "<br=1>",               "</br>",
-        "<nobr x=1>a</nobr x>",   "<voffset=1zz>v",       "<size=\"10>x",         "<<b>>",
+        "a < b and c > d",
+        "<foo>x</foo>",
+        "<size=abc>x",
+        "<size=0>x",
+        "<size=-50%>x",
+        "<color=#GG0000>x",
+        "<color=#12345>x",
+        "<color=mauve>x",
+        "<sprite>",
+        "<sprite index=x>",
+        "<sprite index=1 bogus=2>",
+        "<sprite index=1 tint=maybe>",
+        "<size=10",
+        "<>",
+        "<br=1>",
+        "</br>",
+        "<nobr x=1>a</nobr x>",
+        "<voffset=1zz>v",
+        "<size=\"10>x",
+        "<<b>>",
     };
     for (const char* text : cases) {
         const auto items = Parse(text);
@@ -118,9 +133,9 @@ TEST(RichTextParser, ReadsColourForms) {
         glm::vec4 color;
     };
     const Case cases[] = {
-        {"#FFFFFF", {1, 1, 1, 1}},      {"#00ff0080", {0, 1, 0, 128.0f / 255.0f}},
-        {"#F00", {1, 0, 0, 1}},         {"#0F08", {0, 1, 0, 8.0f / 15.0f}},
-        {"Yellow", {1, 1, 0, 1}},       {"black", {0, 0, 0, 1}},
+        {"#FFFFFF", {1, 1, 1, 1}}, {"#00ff0080", {0, 1, 0, 128.0f / 255.0f}},
+        {"#F00", {1, 0, 0, 1}},    {"#0F08", {0, 1, 0, 8.0f / 15.0f}},
+        {"Yellow", {1, 1, 0, 1}},  {"black", {0, 0, 0, 1}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RichTextParser::ParseColor(DecodeUtf8(c.text)), c.color) << c.text;

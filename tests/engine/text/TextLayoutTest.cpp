@@ -149,7 +149,7 @@ TEST_F(TextLayoutTest, UpperCaseCoversAccentsAndLeavesTags) {
         const char* upper;
     };
     const Case cases[] = {
-        {"élan", "ÉLAN"},   {"straße", "STRAßE"}, {"çà ñ ø ÿ", "ÇÀ Ñ Ø Ÿ"}, {"łódź ş ț", "ŁÓDŹ Ş Ț"},
+        {"élan", "ÉLAN"},   {"straße", "STRAßE"},   {"çà ñ ø ÿ", "ÇÀ Ñ Ø Ÿ"},   {"łódź ş ț", "ŁÓDŹ Ş Ț"},
         {"ένα ς", "ΈΝΑ Σ"}, {"гонка ё", "ГОНКА Ё"}, {"12:30 ok!", "12:30 OK!"},
     };
     for (const Case& c : cases) {

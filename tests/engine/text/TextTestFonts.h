@@ -13,7 +13,8 @@ namespace sv::test {
 inline const std::string kRobotoFolder = "/usr/share/fonts/truetype/roboto/unhinted/";
 inline const std::string kRegularFace = kRobotoFolder + "RobotoTTF/Roboto-Regular.ttf";
 inline const std::string kHeadingFace = kRobotoFolder + "RobotoCondensed-BoldItalic.ttf";
-inline const std::string kIconFace = "/usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf";
+inline const std::string kIconFace =
+    "/usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf";
 
 /// One regular face shared by the tests that only read from it (loading and rendering glyphs is the slow part).
 inline std::shared_ptr<Font> SharedRegularFont() {
