@@ -25,7 +25,7 @@ add_library(sorvanta_deps_private INTERFACE)
 target_link_libraries(sorvanta_deps_private INTERFACE
     SDL2::SDL2 PkgConfig::GLES PkgConfig::BULLET Freetype::Freetype PkgConfig::HARFBUZZ PkgConfig::OPENAL
     PkgConfig::LIBZIP OpenSSL::Crypto OpenSSL::SSL ZLIB::ZLIB CURL::libcurl)
-target_include_directories(sorvanta_deps_private INTERFACE /usr/include/stb)
+target_include_directories(sorvanta_deps_private SYSTEM INTERFACE /usr/include/stb)
 
 # The game reaches cipher and compression for its save files and recordings.
 add_library(sorvanta_deps_game INTERFACE)

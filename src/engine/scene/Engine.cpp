@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/MainThread.h"
 #include "engine/scene/GameObject.h"
 
 namespace sv {
@@ -235,6 +236,7 @@ void Engine::Frame(double realSeconds) {
     _clock.frameCount++;
 
     _scenes.ProcessRequests();
+    MainThread::Drain();
     RunStarts();
     RunFixedSteps();
     for (auto& m : _modules) m->PointerEvents();

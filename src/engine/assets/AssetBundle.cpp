@@ -1,0 +1,93 @@
+#include "engine/assets/AssetBundle.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <thread>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/MainThread.h"
+
+namespace sv {
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return out;
+}
+
+std::string BareName(std::string_view path) {
+    std::size_t slash = path.find_last_of('/');
+    std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    std::size_t dot = file.find_last_of('.');
+    return std::string(dot == std::string_view::npos ? file : file.substr(0, dot));
+}
+
+}  // namespace
+
+AssetBundle::~AssetBundle() = default;
+
+std::shared_ptr<AssetBundle> AssetBundle::Open(const std::filesystem::path& path) {
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (!zip) {
+        Log::Error("[AssetBundle] Cannot open {}", path.string());
+        return nullptr;
+    }
+    std::shared_ptr<AssetBundle> bundle(new AssetBundle());
+    bundle->_name = path.stem().string();
+    zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat) != 0) continue;
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stat.size));
+        zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+        bool ok = file && zip_fread(file, bytes.data(), bytes.size()) == static_cast<zip_int64_t>(bytes.size());
+        if (file) zip_fclose(file);
+        if (!ok) {
+            Log::Error("[AssetBundle] {} is damaged at {}", path.string(), stat.name);
+            zip_discard(zip);
+            return nullptr;
+        }
+        bundle->_names.emplace_back(stat.name);
+        bundle->_contents.push_back(std::move(bytes));
+    }
+    zip_discard(zip);
+    return bundle;
+}
+
+void AssetBundle::OpenAsync(const std::filesystem::path& path, const Object& owner,
+                            std::function<void(std::shared_ptr<AssetBundle>)> done) {
+    ObjectId ownerId = owner.Id();
+    MainThread::RunWorker(
+        ownerId, [path] { return Open(path); },
+        [done = std::move(done)](std::shared_ptr<AssetBundle> bundle) { done(std::move(bundle)); });
+}
+
+std::optional<std::string> AssetBundle::Resolve(std::string_view nameOrPath) const {
+    std::string wanted = Lower(nameOrPath);
+    for (const std::string& n : _names) {
+        if (Lower(n) == wanted) return n;
+    }
+    for (const std::string& n : _names) {
+        if (Lower(BareName(n)) == wanted) return n;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> AssetBundle::ReadBytes(std::string_view nameOrPath) const {
+    auto path = Resolve(nameOrPath);
+    if (!path) return std::nullopt;
+    auto it = std::find(_names.begin(), _names.end(), *path);
+    return _contents[static_cast<std::size_t>(it - _names.begin())];
+}
+
+std::optional<std::string> AssetBundle::ReadText(std::string_view nameOrPath) const {
+    auto bytes = ReadBytes(nameOrPath);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+}  // namespace sv
