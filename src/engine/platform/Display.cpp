@@ -1,7 +1,7 @@
 #include "engine/platform/Display.h"
 
-#include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstring>
@@ -96,7 +96,9 @@ Display::~Display() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-Display* Display::Current() { return gCurrent; }
+Display* Display::Current() {
+    return gCurrent;
+}
 
 glm::ivec2 Display::DrawableSize() const {
     glm::ivec2 size{0, 0};
@@ -117,9 +119,13 @@ void Display::SetVsync(bool enabled) {
     SDL_GL_SetSwapInterval(enabled ? 1 : 0);
 }
 
-void Display::SetTitle(const std::string& title) { SDL_SetWindowTitle(static_cast<SDL_Window*>(_window), title.c_str()); }
+void Display::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(static_cast<SDL_Window*>(_window), title.c_str());
+}
 
-void Display::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window)); }
+void Display::Swap() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
+}
 
 int Screen::Width() {
     if (Display* d = Display::Current()) return d->DrawableSize().x;
@@ -131,6 +137,8 @@ int Screen::Height() {
     return gFallbackSize.y;
 }
 
-void Screen::SetFallbackSize(int width, int height) { gFallbackSize = {width, height}; }
+void Screen::SetFallbackSize(int width, int height) {
+    gFallbackSize = {width, height};
+}
 
 }  // namespace sv

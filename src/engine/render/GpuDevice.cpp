@@ -1,7 +1,5 @@
 #include "engine/render/GpuDevice.h"
 
-#include <GLES2/gl2ext.h>
-
 #include "engine/platform/Display.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Texture.h"
@@ -54,7 +52,9 @@ Device& Device::Get() {
     return *gDevice;
 }
 
-bool Device::Available() { return Display::Current() != nullptr; }
+bool Device::Available() {
+    return Display::Current() != nullptr;
+}
 
 std::uint32_t Device::CurrentGeneration() {
     Display* d = Display::Current();
@@ -105,7 +105,8 @@ void Device::Reset(std::uint32_t generation) {
 
     _maxAnisotropy = 1;
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (extensions && std::string_view(extensions).find("GL_EXT_texture_filter_anisotropic") != std::string_view::npos) {
+    if (extensions &&
+        std::string_view(extensions).find("GL_EXT_texture_filter_anisotropic") != std::string_view::npos) {
         float max = 1.0f;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &max);
         _maxAnisotropy = std::max(1, int(max));
@@ -145,7 +146,9 @@ void Device::BindTexture(int unit, GLenum target, GLuint texture) {
     ++counters.textureBinds;
 }
 
-void Device::BindTextureForEdit(GLenum target, GLuint texture) { BindTexture(kEditUnit, target, texture); }
+void Device::BindTextureForEdit(GLenum target, GLuint texture) {
+    BindTexture(kEditUnit, target, texture);
+}
 
 void Device::BindFramebuffer(GLuint framebuffer) {
     if (_framebuffer == framebuffer) return;

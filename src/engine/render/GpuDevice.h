@@ -12,6 +12,12 @@
 
 #include "engine/render/RenderState.h"
 
+// From GL_EXT_texture_filter_anisotropic, which the ES 3.0 headers leave out.
+#ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
+#define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
+#define GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT 0x84FF
+#endif
+
 namespace sv {
 
 class Texture2D;
@@ -30,12 +36,12 @@ struct FrameUniforms {
     glm::mat4 projection{1.0f};
     glm::mat4 viewProjection{1.0f};
     glm::mat4 inverseView{1.0f};
-    glm::vec4 cameraPosition{0.0f};    ///< xyz world position, w 1 for orthographic.
-    glm::vec4 projectionParams{0.0f};  ///< near, far, 1/far, 0.
-    glm::vec4 screenParams{0.0f};      ///< width, height, 1/width, 1/height of the target, pixels.
-    glm::vec4 time{0.0f};              ///< t, t/20, t*2, scaled delta, seconds.
-    glm::vec4 sunDirection{0.0f};      ///< xyz toward the sun, w 1 when there is a sun.
-    glm::vec4 sunColor{0.0f};          ///< rgb times intensity.
+    glm::vec4 cameraPosition{0.0f};                 ///< xyz world position, w 1 for orthographic.
+    glm::vec4 projectionParams{0.0f};               ///< near, far, 1/far, 0.
+    glm::vec4 screenParams{0.0f};                   ///< width, height, 1/width, 1/height of the target, pixels.
+    glm::vec4 time{0.0f};                           ///< t, t/20, t*2, scaled delta, seconds.
+    glm::vec4 sunDirection{0.0f};                   ///< xyz toward the sun, w 1 when there is a sun.
+    glm::vec4 sunColor{0.0f};                       ///< rgb times intensity.
     std::array<glm::vec4, 2> pointLightPosition{};  ///< xyz, w = 1/range^2 (0 when unused).
     std::array<glm::vec4, 2> pointLightColor{};     ///< rgb times intensity.
     glm::vec4 ambientColor{0.0f};

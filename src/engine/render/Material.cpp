@@ -30,19 +30,31 @@ void Material::SetShader(std::shared_ptr<Shader> shader) {
     _cachedProgram = nullptr;
 }
 
-int Material::RenderQueue() const { return _queue >= 0 ? _queue : _shader->RenderQueue(); }
+int Material::RenderQueue() const {
+    return _queue >= 0 ? _queue : _shader->RenderQueue();
+}
 
-void Material::SetFloat(std::string_view n, float value) { _properties.SetFloat(Shader::PropertyToID(n), value); }
-void Material::SetFloat(int id, float value) { _properties.SetFloat(id, value); }
-void Material::SetVector(std::string_view n, glm::vec4 value) { _properties.SetVector(Shader::PropertyToID(n), value); }
-void Material::SetVector(int id, glm::vec4 value) { _properties.SetVector(id, value); }
+void Material::SetFloat(std::string_view n, float value) {
+    _properties.SetFloat(Shader::PropertyToID(n), value);
+}
+void Material::SetFloat(int id, float value) {
+    _properties.SetFloat(id, value);
+}
+void Material::SetVector(std::string_view n, glm::vec4 value) {
+    _properties.SetVector(Shader::PropertyToID(n), value);
+}
+void Material::SetVector(int id, glm::vec4 value) {
+    _properties.SetVector(id, value);
+}
 void Material::SetMatrix(std::string_view n, const glm::mat4& value) {
     _properties.SetMatrix(Shader::PropertyToID(n), value);
 }
 void Material::SetTexture(std::string_view n, std::shared_ptr<Texture> texture) {
     _properties.SetTexture(Shader::PropertyToID(n), std::move(texture));
 }
-void Material::SetTexture(int id, std::shared_ptr<Texture> texture) { _properties.SetTexture(id, std::move(texture)); }
+void Material::SetTexture(int id, std::shared_ptr<Texture> texture) {
+    _properties.SetTexture(id, std::move(texture));
+}
 
 void Material::SetTextureScale(std::string_view n, glm::vec2 scale) {
     int id = Shader::PropertyToID(std::string(n) + "_ST");
@@ -58,7 +70,9 @@ void Material::SetTextureOffset(std::string_view n, glm::vec2 offset) {
     _properties.SetVector(id, glm::vec4(st.x, st.y, offset));
 }
 
-float Material::GetFloat(std::string_view n) const { return GetVector(n).x; }
+float Material::GetFloat(std::string_view n) const {
+    return GetVector(n).x;
+}
 
 glm::vec4 Material::GetVector(std::string_view n) const {
     int id = Shader::PropertyToID(n);
@@ -103,7 +117,9 @@ bool Material::IsKeywordEnabled(std::string_view keyword) const {
     return std::binary_search(_keywords.begin(), _keywords.end(), Shader::KeywordToID(keyword));
 }
 
-void Material::CopyPropertiesFrom(const Material& other) { _properties = other._properties; }
+void Material::CopyPropertiesFrom(const Material& other) {
+    _properties = other._properties;
+}
 
 gpu::Program& Material::Program() {
     // The shader's version changes when it recompiles (a new context), which frees the programs we point at.

@@ -33,7 +33,9 @@ Mesh::Mesh(const Mesh& other)
       _bounds(other._bounds),
       _dynamic(other._dynamic) {}
 
-Mesh::~Mesh() { ReleaseBuffers(); }
+Mesh::~Mesh() {
+    ReleaseBuffers();
+}
 
 void Mesh::ReleaseBuffers() {
     if (_generation != 0 && _generation == gpu::Device::CurrentGeneration()) {
@@ -225,7 +227,9 @@ void Mesh::Clear() {
     Touch();
 }
 
-std::uint32_t Mesh::IndexStart(int submesh) const { return _submeshes[std::size_t(submesh)].start; }
+std::uint32_t Mesh::IndexStart(int submesh) const {
+    return _submeshes[std::size_t(submesh)].start;
+}
 
 std::uint32_t Mesh::IndexCount(int submesh) const {
     return std::uint32_t(_submeshes[std::size_t(submesh)].indices.size());

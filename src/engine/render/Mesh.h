@@ -109,7 +109,7 @@ private:
     std::vector<SubMesh> _submeshes{1};
     Bounds _bounds;
 
-    std::vector<float> _scratchVertices;          ///< Interleaved upload buffer kept between uploads.
+    std::vector<float> _scratchVertices;  ///< Interleaved upload buffer kept between uploads.
     std::vector<std::uint16_t> _scratchShort;
     std::vector<std::uint32_t> _scratchLong;
     unsigned _vao = 0;

@@ -18,16 +18,24 @@ int gLevel = 2;
 
 }  // namespace
 
-int QualitySettings::Level() { return gLevel; }
+int QualitySettings::Level() {
+    return gLevel;
+}
 
-void QualitySettings::SetLevel(int level) { gLevel = std::clamp(level, 0, kPresetCount - 1); }
+void QualitySettings::SetLevel(int level) {
+    gLevel = std::clamp(level, 0, kPresetCount - 1);
+}
 
-const QualityPreset& QualitySettings::Current() { return Presets()[std::size_t(gLevel)]; }
+const QualityPreset& QualitySettings::Current() {
+    return Presets()[std::size_t(gLevel)];
+}
 
 QualityPreset& QualitySettings::Preset(int level) {
     return Presets()[std::size_t(std::clamp(level, 0, kPresetCount - 1))];
 }
 
-const char* QualitySettings::Name(int level) { return Preset(level).name.c_str(); }
+const char* QualitySettings::Name(int level) {
+    return Preset(level).name.c_str();
+}
 
 }  // namespace sv

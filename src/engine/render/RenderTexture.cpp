@@ -22,7 +22,9 @@ std::vector<PoolEntry>& Pool() {
 std::uint64_t gPoolFrame = 0;
 
 /// Half-float values read back are mapped to 0..1 by clamping, like a display would show them.
-std::uint8_t ToByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t ToByte(float v) {
+    return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 }  // namespace
 
@@ -40,9 +42,13 @@ RenderTexture::RenderTexture(const RenderTextureDescriptor& descriptor) : _descr
 RenderTexture::RenderTexture(int width, int height, int depthBufferBits, RenderTextureFormat format)
     : RenderTexture(RenderTextureDescriptor{width, height, format, depthBufferBits, 1, false}) {}
 
-RenderTexture::~RenderTexture() { Release(); }
+RenderTexture::~RenderTexture() {
+    Release();
+}
 
-bool RenderTexture::IsCreated() const { return HandleIsCurrent(); }
+bool RenderTexture::IsCreated() const {
+    return HandleIsCurrent();
+}
 
 void RenderTexture::Release() {
     if (HandleIsCurrent()) {
@@ -81,8 +87,8 @@ bool RenderTexture::Create() {
     GLenum colorInternal = GL_RGBA8;
     if (depthFormat) {
         bool wide = _descriptor.depthBufferBits > 16;
-        glTexImage2D(GL_TEXTURE_2D, 0, wide ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, w, h, 0,
-                     GL_DEPTH_COMPONENT, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, wide ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, w, h, 0, GL_DEPTH_COMPONENT,
+                     wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
     } else if (_descriptor.format == RenderTextureFormat::ARGBHalf) {
         colorInternal = GL_RGBA16F;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, w, h, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
@@ -178,7 +184,7 @@ unsigned RenderTexture::NativeHandle() {
     return _handle;
 }
 
-Image RenderTexture::ReadPixels() {
+Bitmap RenderTexture::ReadPixels() {
     if (!HandleIsCurrent() && !Create()) return {};
     if (_descriptor.format == RenderTextureFormat::Depth) {
         // Depth cannot be read back directly in OpenGL ES 3.0: draw it as grey into a colour texture first.
@@ -189,7 +195,7 @@ Image RenderTexture::ReadPixels() {
     Resolve();
     gpu::Device& device = gpu::Device::Get();
     device.BindFramebuffer(_resolveFramebuffer ? _resolveFramebuffer : _framebuffer);
-    Image image(_width, _height);
+    Bitmap image(_width, _height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (_descriptor.format == RenderTextureFormat::ARGBHalf) {
         std::vector<float> values(std::size_t(_width) * std::size_t(_height) * 4);
@@ -202,10 +208,12 @@ Image RenderTexture::ReadPixels() {
     return image;
 }
 
-bool RenderTexture::WritePng(const std::filesystem::path& path) { return ReadPixels().WritePng(path); }
+bool RenderTexture::WritePng(const std::filesystem::path& path) {
+    return ReadPixels().WritePng(path);
+}
 
 std::shared_ptr<Texture2D> RenderTexture::ToTexture2D(bool mipmaps) {
-    auto texture = Texture2D::FromImage(ReadPixels(), mipmaps);
+    auto texture = Texture2D::FromBitmap(ReadPixels(), mipmaps);
     texture->SetWrapMode(TextureWrap::Clamp);
     texture->name = name + " copy";
     return texture;

@@ -51,7 +51,7 @@ public:
     void MarkRestoreExpected() {}
 
     /// The colour (or, for a Depth texture, the depth as grey) read back, rows bottom up.
-    Image ReadPixels();
+    Bitmap ReadPixels();
     bool WritePng(const std::filesystem::path& path);
     /// Copies the pixels into a texture of the same size that can be kept (a frozen background).
     std::shared_ptr<Texture2D> ToTexture2D(bool mipmaps = false);
@@ -73,10 +73,10 @@ private:
     void Resolve();
 
     RenderTextureDescriptor _descriptor;
-    unsigned _framebuffer = 0;      ///< Draws go here (the multisampled one when there is one).
+    unsigned _framebuffer = 0;  ///< Draws go here (the multisampled one when there is one).
     unsigned _resolveFramebuffer = 0;
-    unsigned _depthBuffer = 0;      ///< Renderbuffer, unless the format is Depth.
-    unsigned _msaaColor = 0;        ///< Multisampled colour renderbuffer.
+    unsigned _depthBuffer = 0;  ///< Renderbuffer, unless the format is Depth.
+    unsigned _msaaColor = 0;    ///< Multisampled colour renderbuffer.
     bool _needsResolve = false;
     bool _discard = false;
 };

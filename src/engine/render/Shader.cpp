@@ -88,16 +88,11 @@ bool Lower(std::string_view a, std::string_view b) {
 
 BlendFactor ParseBlend(const std::string& word, std::string_view shader) {
     static const std::pair<const char*, BlendFactor> table[] = {
-        {"Zero", BlendFactor::Zero},
-        {"One", BlendFactor::One},
-        {"SrcColor", BlendFactor::SrcColor},
-        {"OneMinusSrcColor", BlendFactor::OneMinusSrcColor},
-        {"SrcAlpha", BlendFactor::SrcAlpha},
-        {"OneMinusSrcAlpha", BlendFactor::OneMinusSrcAlpha},
-        {"DstColor", BlendFactor::DstColor},
-        {"OneMinusDstColor", BlendFactor::OneMinusDstColor},
-        {"DstAlpha", BlendFactor::DstAlpha},
-        {"OneMinusDstAlpha", BlendFactor::OneMinusDstAlpha},
+        {"Zero", BlendFactor::Zero},         {"One", BlendFactor::One},
+        {"SrcColor", BlendFactor::SrcColor}, {"OneMinusSrcColor", BlendFactor::OneMinusSrcColor},
+        {"SrcAlpha", BlendFactor::SrcAlpha}, {"OneMinusSrcAlpha", BlendFactor::OneMinusSrcAlpha},
+        {"DstColor", BlendFactor::DstColor}, {"OneMinusDstColor", BlendFactor::OneMinusDstColor},
+        {"DstAlpha", BlendFactor::DstAlpha}, {"OneMinusDstAlpha", BlendFactor::OneMinusDstAlpha},
     };
     for (auto& [name, factor] : table) {
         if (Lower(word, name)) return factor;
@@ -107,9 +102,9 @@ BlendFactor ParseBlend(const std::string& word, std::string_view shader) {
 
 CompareFunction ParseCompare(const std::string& word, std::string_view shader) {
     static const std::pair<const char*, CompareFunction> table[] = {
-        {"Never", CompareFunction::Never},       {"Less", CompareFunction::Less},
-        {"Equal", CompareFunction::Equal},       {"LEqual", CompareFunction::LessEqual},
-        {"Greater", CompareFunction::Greater},   {"NotEqual", CompareFunction::NotEqual},
+        {"Never", CompareFunction::Never},         {"Less", CompareFunction::Less},
+        {"Equal", CompareFunction::Equal},         {"LEqual", CompareFunction::LessEqual},
+        {"Greater", CompareFunction::Greater},     {"NotEqual", CompareFunction::NotEqual},
         {"GEqual", CompareFunction::GreaterEqual}, {"Always", CompareFunction::Always},
     };
     for (auto& [name, f] : table) {
@@ -259,7 +254,8 @@ void Shader::Parse(std::string_view source) {
         }
     }
     if (Trim(_vertex).empty() || Trim(_fragment).empty()) {
-        throw ShaderError(fmt::format("shader {}: needs both a '#pragma vertex' and a '#pragma fragment' section", name));
+        throw ShaderError(
+            fmt::format("shader {}: needs both a '#pragma vertex' and a '#pragma fragment' section", name));
     }
 }
 
@@ -342,7 +338,9 @@ std::filesystem::path Shader::SearchPath() {
     return SearchFolder();
 }
 
-void Shader::SetSearchPath(const std::filesystem::path& folder) { SearchFolder() = folder; }
+void Shader::SetSearchPath(const std::filesystem::path& folder) {
+    SearchFolder() = folder;
+}
 
 std::shared_ptr<Shader> Shader::Find(std::string_view shaderName) {
     auto it = Library().find(std::string(shaderName));
@@ -392,14 +390,24 @@ void main() { sv_Target = texture(_MainTex, vUV); }
 
 // ---- names and globals ----
 
-int Shader::PropertyToID(std::string_view propertyName) { return PropertyNames().Intern(propertyName); }
+int Shader::PropertyToID(std::string_view propertyName) {
+    return PropertyNames().Intern(propertyName);
+}
 
-const std::string& Shader::PropertyName(int id) { return PropertyNames().names.at(std::size_t(id)); }
+const std::string& Shader::PropertyName(int id) {
+    return PropertyNames().names.at(std::size_t(id));
+}
 
-int Shader::KeywordToID(std::string_view keyword) { return KeywordNames().Intern(keyword); }
+int Shader::KeywordToID(std::string_view keyword) {
+    return KeywordNames().Intern(keyword);
+}
 
-void Shader::SetGlobalFloat(std::string_view n, float value) { GlobalSheet().SetFloat(PropertyToID(n), value); }
-void Shader::SetGlobalVector(std::string_view n, glm::vec4 value) { GlobalSheet().SetVector(PropertyToID(n), value); }
+void Shader::SetGlobalFloat(std::string_view n, float value) {
+    GlobalSheet().SetFloat(PropertyToID(n), value);
+}
+void Shader::SetGlobalVector(std::string_view n, glm::vec4 value) {
+    GlobalSheet().SetVector(PropertyToID(n), value);
+}
 void Shader::SetGlobalMatrix(std::string_view n, const glm::mat4& value) {
     GlobalSheet().SetMatrix(PropertyToID(n), value);
 }
@@ -414,7 +422,9 @@ glm::vec4 Shader::GetGlobalVector(std::string_view n) {
     const PropertyValue* v = GlobalSheet().Find(PropertyToID(n));
     return v ? v->vector : glm::vec4(0.0f);
 }
-const PropertySheet& Shader::Globals() { return GlobalSheet(); }
+const PropertySheet& Shader::Globals() {
+    return GlobalSheet();
+}
 
 void Shader::EnableKeyword(std::string_view keyword) {
     int id = KeywordToID(keyword);
@@ -435,13 +445,17 @@ void Shader::DisableKeyword(std::string_view keyword) {
     }
 }
 
-bool Shader::IsKeywordEnabled(std::string_view keyword) { return IsKeywordEnabled(KeywordToID(keyword)); }
+bool Shader::IsKeywordEnabled(std::string_view keyword) {
+    return IsKeywordEnabled(KeywordToID(keyword));
+}
 
 bool Shader::IsKeywordEnabled(int keywordId) {
     auto& set = GlobalKeywords();
     return keywordId >= 0 && std::size_t(keywordId) < set.size() && set[std::size_t(keywordId)];
 }
 
-std::uint32_t Shader::GlobalKeywordVersion() { return gGlobalKeywordVersion; }
+std::uint32_t Shader::GlobalKeywordVersion() {
+    return gGlobalKeywordVersion;
+}
 
 }  // namespace sv

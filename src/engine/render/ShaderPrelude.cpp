@@ -46,6 +46,12 @@ vec3 SvObjectToWorldPos(vec3 p) { return (sv_ObjectToWorld * vec4(p, 1.0)).xyz; 
 // Multiplying from the left by the inverse is the inverse transpose: right for scaled objects.
 vec3 SvObjectToWorldNormal(vec3 n) { return normalize(n * mat3(sv_WorldToObject)); }
 vec4 SvWorldToClip(vec3 p) { return sv_MatrixVP * vec4(p, 1.0); }
+// One triangle over the whole target for image steps (drawn with no vertex arrays); uv runs 0..1 over the target.
+vec4 SvFullScreenVertex(out vec2 uv) {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    uv = p;
+    return vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
 #endif
 
 // 1 where there is no fog, 0 where the fog colour covers everything; `dist` in world units from the camera.

@@ -14,8 +14,7 @@ namespace {
 constexpr int kMaxLoggedLines = 12;
 
 const char* kErrorFragment = "void main() { sv_Target = vec4(1.0, 0.0, 1.0, 1.0); }\n";
-const char* kErrorVertex =
-    "void main() { gl_Position = sv_MatrixVP * (sv_ObjectToWorld * vec4(sv_Position, 1.0)); }\n";
+const char* kErrorVertex = "void main() { gl_Position = sv_MatrixVP * (sv_ObjectToWorld * vec4(sv_Position, 1.0)); }\n";
 
 std::string FirstLines(const std::string& text) {
     std::string out;
@@ -188,8 +187,8 @@ std::unique_ptr<Program> BuildProgram(const Shader& shader, const std::string& d
     std::string error;
     program->handle = Link(defines, common, vertex, fragment, error);
     if (!program->handle) {
-        Log::Error("shader {} does not compile{}: {}", shader.name, defines.empty() ? "" : " (" + FirstLines(defines) + ")",
-                   FirstLines(error));
+        Log::Error("shader {} does not compile{}: {}", shader.name,
+                   defines.empty() ? "" : " (" + FirstLines(defines) + ")", FirstLines(error));
         std::string ignored;
         program->handle = Link("", "", kErrorVertex, kErrorFragment, ignored);
         program->failed = true;

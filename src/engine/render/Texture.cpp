@@ -1,7 +1,5 @@
 #include "engine/render/Texture.h"
 
-#include <GLES2/gl2ext.h>
-
 #include "engine/platform/Log.h"
 #include "engine/render/GpuDevice.h"
 #include "engine/render/QualitySettings.h"
@@ -20,9 +18,13 @@ GLint ToGl(TextureWrap wrap) {
 
 }  // namespace
 
-Texture::~Texture() { ReleaseHandle(); }
+Texture::~Texture() {
+    ReleaseHandle();
+}
 
-bool Texture::HandleIsCurrent() const { return _handle != 0 && _generation == gpu::Device::CurrentGeneration(); }
+bool Texture::HandleIsCurrent() const {
+    return _handle != 0 && _generation == gpu::Device::CurrentGeneration();
+}
 
 void Texture::ReleaseHandle() {
     if (HandleIsCurrent()) {
@@ -94,23 +96,23 @@ std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, std::spa
     return texture;
 }
 
-std::shared_ptr<Texture2D> Texture2D::FromImage(const Image& image, bool mipmaps) {
-    return FromPixels(image.width, image.height, image.rgba, mipmaps);
+std::shared_ptr<Texture2D> Texture2D::FromBitmap(const Bitmap& bitmap, bool mipmaps) {
+    return FromPixels(bitmap.width, bitmap.height, bitmap.rgba, mipmaps);
 }
 
 std::shared_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& path, bool mipmaps) {
-    Image image = Image::Load(path);
-    if (image.IsEmpty()) {
+    Bitmap bitmap = Bitmap::Load(path);
+    if (bitmap.IsEmpty()) {
         Log::Error("texture {} is missing or does not decode", path.string());
         return nullptr;
     }
-    auto texture = FromImage(image, mipmaps);
+    auto texture = FromBitmap(bitmap, mipmaps);
     texture->name = path.stem().string();
     return texture;
 }
 
 std::shared_ptr<Texture2D> Texture2D::Solid(glm::u8vec4 color) {
-    const std::uint8_t rgba[4] = {color.r, color.g, color.b, color.a};
+    const std::uint8_t rgba[4] = {color.x, color.y, color.z, color.w};
     auto texture = FromPixels(1, 1, rgba, false);
     texture->SetFilterMode(FilterMode::Point);
     return texture;
@@ -130,10 +132,10 @@ void Texture2D::SetPixels(std::span<const std::uint8_t> rgba) {
 void Texture2D::SetPixel(int x, int y, glm::u8vec4 c) {
     if (x < 0 || y < 0 || x >= _width || y >= _height || _pixels.empty()) return;
     std::uint8_t* p = &_pixels[(std::size_t(y) * std::size_t(_width) + std::size_t(x)) * 4];
-    p[0] = c.r;
-    p[1] = c.g;
-    p[2] = c.b;
-    p[3] = c.a;
+    p[0] = c.x;
+    p[1] = c.y;
+    p[2] = c.z;
+    p[3] = c.w;
     _dirty = true;
 }
 
@@ -240,9 +242,9 @@ std::shared_ptr<Cubemap> Cubemap::Gradient(glm::vec4 top, glm::vec4 horizon, glm
                                         : glm::mix(horizon, bottom, std::pow(-h, 0.4f));
                 glm::vec4 b = glm::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f;
                 std::uint8_t* p = &pixels[(std::size_t(y) * std::size_t(size) + std::size_t(x)) * 4];
-                p[0] = std::uint8_t(b.r);
-                p[1] = std::uint8_t(b.g);
-                p[2] = std::uint8_t(b.b);
+                p[0] = std::uint8_t(b.x);
+                p[1] = std::uint8_t(b.y);
+                p[2] = std::uint8_t(b.z);
                 p[3] = 255;
             }
         }

@@ -10,7 +10,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/scene/Object.h"
 
 namespace sv {
@@ -70,7 +70,7 @@ public:
     Texture2D(int width, int height, bool mipmaps = true);
     static std::shared_ptr<Texture2D> FromPixels(int width, int height, std::span<const std::uint8_t> rgba,
                                                  bool mipmaps = true);
-    static std::shared_ptr<Texture2D> FromImage(const Image& image, bool mipmaps = true);
+    static std::shared_ptr<Texture2D> FromBitmap(const Bitmap& bitmap, bool mipmaps = true);
     /// PNG or JPEG; nullptr (and an error in the log) when the file is missing or does not decode.
     static std::shared_ptr<Texture2D> Load(const std::filesystem::path& path, bool mipmaps = true);
     /// One colour, e.g. the defaults bound to unset samplers.

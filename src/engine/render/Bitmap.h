@@ -9,13 +9,13 @@
 namespace sv {
 
 /// RGBA8 pixels in memory, rows from the bottom up (the origin is bottom left, as on screen).
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
 
-    Image() = default;
-    Image(int w, int h) : width(w), height(h), rgba(std::size_t(w) * std::size_t(h) * 4, 0) {}
+    Bitmap() = default;
+    Bitmap(int w, int h) : width(w), height(h), rgba(std::size_t(w) * std::size_t(h) * 4, 0) {}
 
     bool IsEmpty() const { return width <= 0 || height <= 0; }
     glm::u8vec4 At(int x, int y) const {
@@ -24,17 +24,17 @@ struct Image {
     }
     void Set(int x, int y, glm::u8vec4 c) {
         std::uint8_t* p = &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = c.a;
+        p[0] = c.x;
+        p[1] = c.y;
+        p[2] = c.z;
+        p[3] = c.w;
     }
 
     /// Writes a PNG (top row first, as viewers expect); creates missing folders. False on failure.
     bool WritePng(const std::filesystem::path& path) const;
     /// Decodes PNG or JPEG bytes; an empty image when they do not decode.
-    static Image Decode(const std::uint8_t* bytes, std::size_t size);
-    static Image Load(const std::filesystem::path& path);
+    static Bitmap Decode(const std::uint8_t* bytes, std::size_t size);
+    static Bitmap Load(const std::filesystem::path& path);
 };
 
 }  // namespace sv

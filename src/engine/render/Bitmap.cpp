@@ -1,9 +1,13 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <fstream>
 #include <iterator>
 
-// Private copies of the decoders: static linkage keeps them from clashing with other users of stb.
+// Private copies of the decoders: static linkage keeps them from clashing with other users of stb. The library
+// code is not ours to tidy; its warnings are silenced here only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -12,10 +16,11 @@
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace sv {
 
-bool Image::WritePng(const std::filesystem::path& path) const {
+bool Bitmap::WritePng(const std::filesystem::path& path) const {
     if (IsEmpty()) return false;
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
@@ -25,8 +30,8 @@ bool Image::WritePng(const std::filesystem::path& path) const {
     return stbi_write_png(path.string().c_str(), width, height, 4, lastRow, -stride) != 0;
 }
 
-Image Image::Decode(const std::uint8_t* bytes, std::size_t size) {
-    Image image;
+Bitmap Bitmap::Decode(const std::uint8_t* bytes, std::size_t size) {
+    Bitmap image;
     int w = 0;
     int h = 0;
     int channels = 0;
@@ -40,7 +45,7 @@ Image Image::Decode(const std::uint8_t* bytes, std::size_t size) {
     return image;
 }
 
-Image Image::Load(const std::filesystem::path& path) {
+Bitmap Bitmap::Load(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
