@@ -11,6 +11,7 @@
 namespace sv {
 
 class GameObject;
+class Cubemap;
 class Material;
 class Light;
 
@@ -31,6 +32,7 @@ struct RenderSettings {
     std::shared_ptr<Material> skybox;  ///< Replaces the gradient sky when set.
     Ref<Light> sun;
     float reflectionIntensity = 1.0f;
+    std::shared_ptr<Cubemap> customReflection;  ///< Sky reflections; nullptr reflects the gradient sky.
 };
 
 enum class LoadSceneMode { Single, Additive };

@@ -1,0 +1,34 @@
+// Camera-facing particles, trails and lines: texture times vertex colour, blended, both sides drawn.
+#pragma tag RenderType Transparent
+#pragma queue 3000
+#pragma blend SrcAlpha OneMinusSrcAlpha One OneMinusSrcAlpha
+#pragma zwrite off
+#pragma cull off
+#pragma property _Color 1 1 1 1
+#pragma property _MainTex white
+
+#pragma vertex
+out vec2 vUV;
+out vec4 vColor;
+out float vFog;
+
+void main() {
+    vec3 world = SvObjectToWorldPos(sv_Position);
+    vUV = sv_UV0;
+    vColor = sv_Color;
+    vFog = SvFogFactor(length(world - sv_CameraPosition.xyz));
+    gl_Position = SvWorldToClip(world);
+}
+
+#pragma fragment
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+in vec2 vUV;
+in vec4 vColor;
+in float vFog;
+
+void main() {
+    vec4 c = texture(_MainTex, vUV) * _Color * vColor;
+    // Fog fades additive and blended particles alike toward nothing rather than toward the fog colour.
+    sv_Target = vec4(c.rgb, c.a * vFog);
+}

@@ -1,0 +1,62 @@
+// Lit surfaces: the sun, two point lights, hemisphere ambient, a sky reflection and fog.
+#pragma tag RenderType Opaque
+#pragma queue 2000
+#pragma multi_compile _ _EMISSION
+#pragma multi_compile _ _ALPHATEST_ON
+#pragma property _Color 1 1 1 1
+#pragma property _MainTex white
+#pragma property _Specular 0.25
+#pragma property _Smoothness 0.5
+#pragma property _Reflectivity 0.08
+#pragma property _EmissionColor 0 0 0 1
+#pragma property _Cutoff 0.5
+
+#pragma vertex
+uniform vec4 _MainTex_ST;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out float vFog;
+
+void main() {
+    vec3 world = SvObjectToWorldPos(sv_Position);
+    vWorldPos = world;
+    vNormal = SvObjectToWorldNormal(sv_Normal);
+    vUV = sv_UV0 * _MainTex_ST.xy + _MainTex_ST.zw;
+    vColor = sv_Color;
+    vFog = SvFogFactor(length(world - sv_CameraPosition.xyz));
+    gl_Position = SvWorldToClip(world);
+}
+
+#pragma fragment
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform float _Specular;
+uniform float _Smoothness;
+uniform float _Reflectivity;
+uniform vec4 _EmissionColor;
+uniform float _Cutoff;
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in float vFog;
+
+void main() {
+    vec4 albedo = texture(_MainTex, vUV) * _Color * vColor;
+#ifdef _ALPHATEST_ON
+    if (albedo.a < _Cutoff) discard;
+#endif
+    SvSurface s;
+    s.albedo = albedo.rgb;
+    s.normal = gl_FrontFacing ? vNormal : -vNormal;
+    s.emission = vec3(0.0);
+#ifdef _EMISSION
+    s.emission = _EmissionColor.rgb;
+#endif
+    s.specular = _Specular;
+    s.smoothness = _Smoothness;
+    s.reflectivity = _Reflectivity;
+    sv_Target = vec4(SvApplyFog(SvLight(s, vWorldPos), vFog), albedo.a);
+}

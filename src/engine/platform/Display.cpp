@@ -1,0 +1,144 @@
+#include "engine/platform/Display.h"
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/platform/Log.h"
+
+namespace sv {
+namespace {
+
+Display* gCurrent = nullptr;
+std::uint32_t gGenerations = 0;
+glm::ivec2 gFallbackSize{0, 0};
+
+constexpr int kDepthBits = 24;
+constexpr int kStencilBits = 8;
+
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw DisplayError(OneLine(what + ": " + SDL_GetError()));
+}
+
+}  // namespace
+
+Display::Display(const DisplaySettings& settings) : _vsync(settings.vsync), _offscreen(settings.offscreen) {
+    if (gCurrent) throw DisplayError("a display exists already; the game has one window");
+
+    if (settings.offscreen) {
+        const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+        if (driver && std::strcmp(driver, "offscreen") != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    } else if (const char* env = SDL_getenv("SDL_VIDEODRIVER"); env && std::strcmp(env, "offscreen") == 0) {
+        _offscreen = true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("no display");
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, kDepthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, kStencilBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (_offscreen) flags |= SDL_WINDOW_HIDDEN;
+    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          settings.width, settings.height, flags);
+    if (!window) {
+        std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw DisplayError(OneLine("no window: " + error));
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        std::string error = SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw DisplayError(OneLine("no OpenGL ES 3.0 context: " + error));
+    }
+    int major = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    if (major < 3) {
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw DisplayError("no OpenGL ES 3.0 context: the driver offers an older version");
+    }
+    _window = window;
+    _context = context;
+    _generation = ++gGenerations;
+    gCurrent = this;
+    SetVsync(settings.vsync);
+    Log::Info("display: {} on {}, {}x{}{}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), DrawableSize().x, DrawableSize().y,
+              _offscreen ? " (offscreen)" : "");
+}
+
+Display::~Display() {
+    if (gCurrent == this) gCurrent = nullptr;
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(_window), nullptr);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Display* Display::Current() {
+    return gCurrent;
+}
+
+glm::ivec2 Display::DrawableSize() const {
+    glm::ivec2 size{0, 0};
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(_window), &size.x, &size.y);
+    return size;
+}
+
+glm::ivec2 Display::WindowSize() const {
+    glm::ivec2 size{0, 0};
+    SDL_GetWindowSize(static_cast<SDL_Window*>(_window), &size.x, &size.y);
+    return size;
+}
+
+void Display::SetVsync(bool enabled) {
+    _vsync = enabled;
+    // Adaptive sync first; not every driver has it, and the offscreen one has neither (that is fine).
+    if (enabled && SDL_GL_SetSwapInterval(-1) == 0) return;
+    SDL_GL_SetSwapInterval(enabled ? 1 : 0);
+}
+
+void Display::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(static_cast<SDL_Window*>(_window), title.c_str());
+}
+
+void Display::Swap() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
+}
+
+int Screen::Width() {
+    if (Display* d = Display::Current()) return d->DrawableSize().x;
+    return gFallbackSize.x;
+}
+
+int Screen::Height() {
+    if (Display* d = Display::Current()) return d->DrawableSize().y;
+    return gFallbackSize.y;
+}
+
+void Screen::SetFallbackSize(int width, int height) {
+    gFallbackSize = {width, height};
+}
+
+}  // namespace sv

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace sv {
+
+/// Thrown when no window or no OpenGL ES 3.0 context can be made; the message is one line.
+class DisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct DisplaySettings {
+    std::string title = "Sorvanta";
+    int width = 1280;  ///< Window size in screen units; the drawable may be larger on dense screens.
+    int height = 720;
+    bool resizable = true;
+    bool vsync = true;
+    /// Makes the window with SDL's offscreen driver: a working context and no visible window (tests, capture).
+    bool offscreen = false;
+};
+
+/// The window and its OpenGL ES 3.0 context. One exists at a time; GPU resources live in its context and are
+/// rebuilt lazily when a later display makes a new one.
+class Display {
+public:
+    explicit Display(const DisplaySettings& settings = {});
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    /// The live display, or nullptr.
+    static Display* Current();
+
+    /// Pixels of the default framebuffer.
+    glm::ivec2 DrawableSize() const;
+    /// Window size in screen units.
+    glm::ivec2 WindowSize() const;
+    void SetVsync(bool enabled);
+    bool Vsync() const { return _vsync; }
+    void SetTitle(const std::string& title);
+    /// Presents the back buffer.
+    void Swap();
+    bool IsOffscreen() const { return _offscreen; }
+    /// Counts contexts made in this process, so resources can tell theirs from a newer one.
+    std::uint32_t ContextGeneration() const { return _generation; }
+
+    /// The SDL_Window, for the input layer; opaque here so that headers stay free of SDL.
+    void* NativeWindow() const { return _window; }
+
+private:
+    void* _window = nullptr;
+    void* _context = nullptr;
+    bool _vsync = true;
+    bool _offscreen = false;
+    std::uint32_t _generation = 0;
+};
+
+/// Size of what the game draws into: the display's drawable, or a size a test sets without a display.
+class Screen {
+public:
+    static int Width();
+    static int Height();
+    static float Aspect() { return Height() > 0 ? float(Width()) / float(Height()) : 1.0f; }
+    /// Overrides the size while no display exists (headless logic tests); 0 clears the override.
+    static void SetFallbackSize(int width, int height);
+};
+
+}  // namespace sv

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/math/Geometry.h"
+#include "engine/render/CameraView.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+
+namespace sv {
+
+class RenderTexture;
+class Shader;
+
+enum class CameraClearFlags : std::uint8_t {
+    Skybox,      ///< The scene's sky where nothing else is drawn; depth cleared.
+    SolidColor,  ///< backgroundColor and depth cleared.
+    Depth,       ///< Only depth cleared: draws over what earlier cameras drew.
+    Nothing,
+};
+
+/// Draws the scene's renderers on its layers from its transform's pose (looking along +z).
+///
+/// Order: cameras draw by `depth`, then by creation. Per camera: onPreRender (it may change the target), the
+/// scene, onPostRender, then the image steps in the order added. Each step gets the picture so far and where
+/// to put its result (the last one gets the camera's real destination; nullptr is the screen).
+class Camera : public Component {
+public:
+    static constexpr int kLayerCount = 32;
+
+    Camera() = default;
+    Camera(const Camera& other);
+    ~Camera() override;
+
+    float depth = 0.0f;               ///< Lower draws first.
+    std::uint32_t cullingMask = ~0u;  ///< Bit per layer.
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+    /// Per layer: things farther than this (world units to their bounds) are not drawn; 0 uses the far plane.
+    std::array<float, kLayerCount> layerCullDistances{};
+    bool orthographic = false;
+    float orthographicSize = 5.0f;  ///< Half the view height, world units.
+    float fieldOfView = 60.0f;      ///< Vertical, degrees.
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    /// Normalised viewport: x, y, width, height within the target; origin bottom left.
+    glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
+    /// Draw into this instead of the screen.
+    std::shared_ptr<RenderTexture> targetTexture;
+    bool allowMSAA = true;
+    /// 0 takes the aspect ratio from the viewport in pixels.
+    float aspectOverride = 0.0f;
+
+    Event<Camera&> onPreRender;
+    Event<Camera&> onPostRender;
+    /// After the transparent queue and before the image steps (interface drawn in the camera's space).
+    Event<Camera&> onRenderOverlay;
+
+    using ImageStep = std::function<void(RenderTexture& source, RenderTexture* destination)>;
+    /// Adds an image step owned by `owner`; it runs while the owner lives (and, for a component, is enabled).
+    void AddImageStep(const Object& owner, ImageStep step);
+    void RemoveImageSteps(const Object& owner);
+    bool HasImageSteps() const;
+
+    /// Draws every renderer with `shader`; with a tag, only those whose shader has the same value of that tag.
+    void SetReplacementShader(std::shared_ptr<Shader> shader, std::string tag);
+    void ResetReplacementShader();
+    const std::shared_ptr<Shader>& ReplacementShader() const { return _replacement; }
+    const std::string& ReplacementTag() const { return _replacementTag; }
+
+    /// Copies every setting of another camera (not its callbacks, image steps or enabled state).
+    void CopyFrom(const Camera& other);
+
+    /// Draws now, whether enabled or not ("render on request"). Needs a display.
+    void Render();
+
+    // Geometry. Screen points are pixels of the target (origin bottom left) with z the distance in front of the
+    // camera in world units; viewport points are 0..1 within the camera's rectangle.
+    glm::ivec4 PixelRect() const;
+    int PixelWidth() const { return PixelRect().z; }
+    int PixelHeight() const { return PixelRect().w; }
+    float Aspect() const;
+    glm::mat4 WorldToCameraMatrix() const;
+    glm::mat4 ProjectionMatrix() const;
+    glm::mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * WorldToCameraMatrix(); }
+    glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
+    glm::vec3 ScreenToWorldPoint(glm::vec3 screen) const;
+    glm::vec3 WorldToViewportPoint(glm::vec3 world) const;
+    glm::vec3 ViewportToWorldPoint(glm::vec3 viewport) const;
+    glm::vec3 ScreenToViewportPoint(glm::vec3 screen) const;
+    glm::vec3 ViewportToScreenPoint(glm::vec3 viewport) const;
+    Ray ScreenPointToRay(glm::vec2 screen) const;
+    Ray ViewportPointToRay(glm::vec2 viewport) const;
+    FrustumPlanes GetFrustumPlanes() const;
+    /// The pose and matrices for drawing into a target of `pixels`.
+    CameraView MakeView() const;
+
+    /// The first enabled camera on an object tagged "MainCamera", else nullptr.
+    static Camera* Main();
+    /// Enabled cameras on active objects, in drawing order.
+    static std::vector<Camera*> AllCameras();
+
+    struct ImageStepEntry {
+        ObjectId owner;
+        ImageStep step;
+    };
+    /// Used by the drawing code: steps by index (a step may add or remove steps while running).
+    std::size_t ImageStepCount() const { return _imageSteps.size(); }
+    /// Runs step `index` when its owner is alive and enabled; false when it was skipped.
+    bool RunImageStep(std::size_t index, RenderTexture& source, RenderTexture* destination);
+    bool IsImageStepLive(std::size_t index) const;
+    std::uint64_t Sequence() const { return _sequence; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Unregister();
+
+    std::vector<ImageStepEntry> _imageSteps;
+    std::shared_ptr<Shader> _replacement;
+    std::string _replacementTag;
+    std::uint64_t _sequence = 0;
+    bool _registered = false;
+};
+
+}  // namespace sv

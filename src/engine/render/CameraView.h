@@ -1,0 +1,28 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/math/Geometry.h"
+
+namespace sv {
+
+class Camera;
+
+/// Where a camera looks from, for the frame being drawn. Renderers that face the camera (particles, trails,
+/// lines) build their meshes from it.
+struct CameraView {
+    const Camera* camera = nullptr;
+    glm::vec3 position{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    glm::vec3 up{0.0f, 1.0f, 0.0f};
+    glm::vec3 right{1.0f, 0.0f, 0.0f};
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::mat4 viewProjection{1.0f};
+    FrustumPlanes frustum{};
+    bool orthographic = false;
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+};
+
+}  // namespace sv

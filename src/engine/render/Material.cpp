@@ -1,0 +1,135 @@
+#include "engine/render/Material.h"
+
+#include <algorithm>
+
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture.h"
+
+namespace sv {
+
+Material::Material(std::shared_ptr<Shader> shader) : _shader(std::move(shader)) {
+    if (!_shader) throw std::invalid_argument("a material needs a shader");
+    name = _shader->name;
+    state = _shader->DefaultState();
+}
+
+Material::Material(const Material& other)
+    : Object(other),
+      state(other.state),
+      _shader(other._shader),
+      _properties(other._properties),
+      _keywords(other._keywords),
+      _queue(other._queue) {}
+
+void Material::SetShader(std::shared_ptr<Shader> shader) {
+    if (!shader) return;
+    _shader = std::move(shader);
+    state = _shader->DefaultState();
+    _queue = -1;
+    _cachedProgram = nullptr;
+}
+
+int Material::RenderQueue() const {
+    return _queue >= 0 ? _queue : _shader->RenderQueue();
+}
+
+void Material::SetFloat(std::string_view n, float value) {
+    _properties.SetFloat(Shader::PropertyToID(n), value);
+}
+void Material::SetFloat(int id, float value) {
+    _properties.SetFloat(id, value);
+}
+void Material::SetVector(std::string_view n, glm::vec4 value) {
+    _properties.SetVector(Shader::PropertyToID(n), value);
+}
+void Material::SetVector(int id, glm::vec4 value) {
+    _properties.SetVector(id, value);
+}
+void Material::SetMatrix(std::string_view n, const glm::mat4& value) {
+    _properties.SetMatrix(Shader::PropertyToID(n), value);
+}
+void Material::SetTexture(std::string_view n, std::shared_ptr<Texture> texture) {
+    _properties.SetTexture(Shader::PropertyToID(n), std::move(texture));
+}
+void Material::SetTexture(int id, std::shared_ptr<Texture> texture) {
+    _properties.SetTexture(id, std::move(texture));
+}
+
+void Material::SetTextureScale(std::string_view n, glm::vec2 scale) {
+    int id = Shader::PropertyToID(std::string(n) + "_ST");
+    const PropertyValue* v = _properties.Find(id);
+    glm::vec4 st = v ? v->vector : glm::vec4(1.0f, 1.0f, 0.0f, 0.0f);
+    _properties.SetVector(id, glm::vec4(scale, st.z, st.w));
+}
+
+void Material::SetTextureOffset(std::string_view n, glm::vec2 offset) {
+    int id = Shader::PropertyToID(std::string(n) + "_ST");
+    const PropertyValue* v = _properties.Find(id);
+    glm::vec4 st = v ? v->vector : glm::vec4(1.0f, 1.0f, 0.0f, 0.0f);
+    _properties.SetVector(id, glm::vec4(st.x, st.y, offset));
+}
+
+float Material::GetFloat(std::string_view n) const {
+    return GetVector(n).x;
+}
+
+glm::vec4 Material::GetVector(std::string_view n) const {
+    int id = Shader::PropertyToID(n);
+    if (const PropertyValue* v = _properties.Find(id)) return v->vector;
+    if (const PropertyValue* d = _shader->PropertyDefault(id)) return d->vector;
+    if (n == "_Color") return glm::vec4(1.0f);
+    return glm::vec4(0.0f);
+}
+
+glm::mat4 Material::GetMatrix(std::string_view n) const {
+    const PropertyValue* v = _properties.Find(Shader::PropertyToID(n));
+    return v && v->type == PropertyType::Matrix ? v->matrix : glm::mat4(1.0f);
+}
+
+std::shared_ptr<Texture> Material::GetTexture(std::string_view n) const {
+    const PropertyValue* v = _properties.Find(Shader::PropertyToID(n));
+    return v ? v->texture : nullptr;
+}
+
+bool Material::HasProperty(std::string_view n) const {
+    int id = Shader::PropertyToID(n);
+    return _properties.Find(id) || _shader->PropertyDefault(id);
+}
+
+void Material::EnableKeyword(std::string_view keyword) {
+    int id = Shader::KeywordToID(keyword);
+    auto it = std::lower_bound(_keywords.begin(), _keywords.end(), id);
+    if (it != _keywords.end() && *it == id) return;
+    _keywords.insert(it, id);
+    _cachedProgram = nullptr;
+}
+
+void Material::DisableKeyword(std::string_view keyword) {
+    int id = Shader::KeywordToID(keyword);
+    auto it = std::lower_bound(_keywords.begin(), _keywords.end(), id);
+    if (it == _keywords.end() || *it != id) return;
+    _keywords.erase(it);
+    _cachedProgram = nullptr;
+}
+
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+    return std::binary_search(_keywords.begin(), _keywords.end(), Shader::KeywordToID(keyword));
+}
+
+void Material::CopyPropertiesFrom(const Material& other) {
+    _properties = other._properties;
+}
+
+gpu::Program& Material::Program() {
+    // The shader's version changes when it recompiles (a new context), which frees the programs we point at.
+    if (!_cachedProgram || !_shader->IsCompiled() || _cachedGlobalKeywords != Shader::GlobalKeywordVersion() ||
+        _cachedShaderVersion != _shader->Version()) {
+        _cachedProgram = &_shader->Variant(_keywords);
+        _cachedGlobalKeywords = Shader::GlobalKeywordVersion();
+        _cachedShaderVersion = _shader->Version();
+    }
+    return *_cachedProgram;
+}
+
+}  // namespace sv

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/RenderState.h"
+#include "engine/scene/Object.h"
+
+namespace sv {
+
+class Shader;
+class Texture;
+namespace gpu {
+struct Program;
+}
+
+/// A shader with its values, keywords, render queue and fixed-function state. Shared as an asset through
+/// std::shared_ptr; copy one (std::make_shared<Material>(*other)) to change values for a single user.
+class Material : public Object {
+public:
+    explicit Material(std::shared_ptr<Shader> shader);
+    /// A copy with the same shader, values, keywords, queue and state.
+    Material(const Material& other);
+    Material& operator=(const Material&) = delete;
+
+    const std::shared_ptr<Shader>& GetShader() const { return _shader; }
+    /// Changes the shader; the state and queue follow the new shader's defaults, values and keywords stay.
+    void SetShader(std::shared_ptr<Shader> shader);
+
+    /// The queue in use: the one set here, else the shader's.
+    int RenderQueue() const;
+    /// -1 goes back to the shader's queue.
+    void SetRenderQueue(int queue) { _queue = queue; }
+
+    /// Blend, depth and cull state; starts as the shader's.
+    RenderState state;
+
+    void SetFloat(std::string_view name, float value);
+    void SetFloat(int id, float value);
+    void SetInt(std::string_view name, int value) { SetFloat(name, float(value)); }
+    void SetVector(std::string_view name, glm::vec4 value);
+    void SetVector(int id, glm::vec4 value);
+    void SetColor(std::string_view name, glm::vec4 value) { SetVector(name, value); }
+    void SetColor(int id, glm::vec4 value) { SetVector(id, value); }
+    void SetMatrix(std::string_view name, const glm::mat4& value);
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);
+    void SetTexture(int id, std::shared_ptr<Texture> texture);
+    /// Tiling and offset of a texture, read by shaders as "<name>_ST" (scale xy, offset zw).
+    void SetTextureScale(std::string_view name, glm::vec2 scale);
+    void SetTextureOffset(std::string_view name, glm::vec2 offset);
+
+    /// The material's own value, else the shader's default, else zero (white for colours named _Color).
+    float GetFloat(std::string_view name) const;
+    glm::vec4 GetVector(std::string_view name) const;
+    glm::vec4 GetColor(std::string_view name) const { return GetVector(name); }
+    glm::mat4 GetMatrix(std::string_view name) const;
+    std::shared_ptr<Texture> GetTexture(std::string_view name) const;
+    bool HasProperty(std::string_view name) const;
+
+    /// The main colour and texture ("_Color", "_MainTex").
+    glm::vec4 Color() const { return GetColor("_Color"); }
+    void SetColor(glm::vec4 value) { SetColor("_Color", value); }
+    std::shared_ptr<Texture> MainTexture() const { return GetTexture("_MainTex"); }
+    void SetMainTexture(std::shared_ptr<Texture> texture) { SetTexture("_MainTex", std::move(texture)); }
+
+    void EnableKeyword(std::string_view keyword);
+    void DisableKeyword(std::string_view keyword);
+    bool IsKeywordEnabled(std::string_view keyword) const;
+    const std::vector<int>& Keywords() const { return _keywords; }
+
+    /// Copies the values (not the shader, state or keywords) of another material.
+    void CopyPropertiesFrom(const Material& other);
+
+    const PropertySheet& Properties() const { return _properties; }
+    /// The compiled variant for the material's and the global keywords (cached until either changes).
+    gpu::Program& Program();
+
+private:
+    std::shared_ptr<Shader> _shader;
+    PropertySheet _properties;
+    std::vector<int> _keywords;  ///< Sorted keyword ids.
+    int _queue = -1;
+    gpu::Program* _cachedProgram = nullptr;
+    std::uint32_t _cachedGlobalKeywords = 0;
+    std::uint32_t _cachedShaderVersion = 0;
+};
+
+}  // namespace sv

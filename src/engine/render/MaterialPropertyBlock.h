@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace sv {
+
+class Texture;
+
+enum class PropertyType : std::uint8_t { Float, Vector, Matrix, Texture };
+
+/// One named value of a material, a property block or the globals.
+struct PropertyValue {
+    PropertyType type = PropertyType::Float;
+    glm::vec4 vector{0.0f};  ///< Floats live in x; colours and vectors use all four.
+    glm::mat4 matrix{1.0f};
+    std::shared_ptr<Texture> texture;
+};
+
+/// Named values keyed by property id (Shader::PropertyToID). Bumps a version on every change so that the draw
+/// loop can skip uploading what it uploaded last time.
+class PropertySheet {
+public:
+    void SetFloat(int id, float value);
+    void SetVector(int id, glm::vec4 value);
+    void SetMatrix(int id, const glm::mat4& value);
+    void SetTexture(int id, std::shared_ptr<Texture> texture);
+    void Remove(int id);
+    void Clear();
+
+    const PropertyValue* Find(int id) const;
+    bool IsEmpty() const { return _entries.empty(); }
+    std::uint32_t Version() const { return _version; }
+    std::size_t Count() const { return _entries.size(); }
+
+private:
+    PropertyValue& Slot(int id);
+
+    std::vector<std::pair<int, PropertyValue>> _entries;  ///< Sorted by id.
+    std::uint32_t _version = 1;
+};
+
+/// Per-renderer overrides: values here win over the material's (and the globals'), without copying the material.
+class MaterialPropertyBlock {
+public:
+    void SetFloat(std::string_view name, float value);
+    void SetFloat(int id, float value) { _sheet.SetFloat(id, value); }
+    void SetVector(std::string_view name, glm::vec4 value);
+    void SetVector(int id, glm::vec4 value) { _sheet.SetVector(id, value); }
+    void SetColor(std::string_view name, glm::vec4 value) { SetVector(name, value); }
+    void SetColor(int id, glm::vec4 value) { _sheet.SetVector(id, value); }
+    void SetMatrix(std::string_view name, const glm::mat4& value);
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);
+    void SetTexture(int id, std::shared_ptr<Texture> texture) { _sheet.SetTexture(id, std::move(texture)); }
+
+    float GetFloat(std::string_view name) const;
+    glm::vec4 GetVector(std::string_view name) const;
+    glm::vec4 GetColor(std::string_view name) const { return GetVector(name); }
+    bool HasProperty(std::string_view name) const;
+
+    void Clear() { _sheet.Clear(); }
+    bool IsEmpty() const { return _sheet.IsEmpty(); }
+    const PropertySheet& Sheet() const { return _sheet; }
+
+private:
+    PropertySheet _sheet;
+};
+
+}  // namespace sv

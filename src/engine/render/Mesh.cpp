@@ -1,0 +1,480 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+#include <numbers>
+
+#include "engine/platform/Log.h"
+#include "engine/render/GpuDevice.h"
+
+namespace sv {
+namespace {
+
+constexpr std::uint32_t kShortIndexLimit = 65535;
+
+enum AttributeBit : std::uint32_t {
+    kNormal = 1,
+    kTangent = 2,
+    kUV0 = 4,
+    kUV1 = 8,
+    kColor = 16,
+};
+
+}  // namespace
+
+Mesh::Mesh(const Mesh& other)
+    : Object(other),
+      _vertices(other._vertices),
+      _normals(other._normals),
+      _tangents(other._tangents),
+      _uv0(other._uv0),
+      _uv1(other._uv1),
+      _colors(other._colors),
+      _submeshes(other._submeshes),
+      _bounds(other._bounds),
+      _dynamic(other._dynamic) {}
+
+Mesh::~Mesh() {
+    ReleaseBuffers();
+}
+
+void Mesh::ReleaseBuffers() {
+    if (_generation != 0 && _generation == gpu::Device::CurrentGeneration()) {
+        gpu::Device::Get().ForgetVertexArray(_vao);
+        glDeleteVertexArrays(1, &_vao);
+        glDeleteBuffers(1, &_vbo);
+        glDeleteBuffers(1, &_ibo);
+    }
+    _vao = _vbo = _ibo = 0;
+    _vboBytes = _iboBytes = 0;
+    _generation = 0;
+    _layoutKey = 0;
+}
+
+void Mesh::SetVertices(std::span<const glm::vec3> v) {
+    _vertices.assign(v.begin(), v.end());
+    Touch();
+}
+void Mesh::SetNormals(std::span<const glm::vec3> v) {
+    _normals.assign(v.begin(), v.end());
+    Touch();
+}
+void Mesh::SetTangents(std::span<const glm::vec4> v) {
+    _tangents.assign(v.begin(), v.end());
+    Touch();
+}
+void Mesh::SetUV(std::span<const glm::vec2> v) {
+    _uv0.assign(v.begin(), v.end());
+    Touch();
+}
+void Mesh::SetUV2(std::span<const glm::vec2> v) {
+    _uv1.assign(v.begin(), v.end());
+    Touch();
+}
+void Mesh::SetColors(std::span<const glm::vec4> v) {
+    _colors.assign(v.begin(), v.end());
+    Touch();
+}
+
+std::vector<glm::vec3>& Mesh::EditVertices() {
+    Touch();
+    return _vertices;
+}
+std::vector<glm::vec3>& Mesh::EditNormals() {
+    Touch();
+    return _normals;
+}
+std::vector<glm::vec2>& Mesh::EditUV() {
+    Touch();
+    return _uv0;
+}
+std::vector<glm::vec4>& Mesh::EditColors() {
+    Touch();
+    return _colors;
+}
+std::vector<std::uint32_t>& Mesh::EditIndices(int submesh) {
+    if (submesh >= SubMeshCount()) SetSubMeshCount(submesh + 1);
+    Touch();
+    return _submeshes[std::size_t(submesh)].indices;
+}
+
+void Mesh::SetSubMeshCount(int count) {
+    _submeshes.resize(std::size_t(std::max(count, 1)));
+    Touch();
+}
+
+void Mesh::SetTriangles(std::span<const std::uint32_t> indices, int submesh, bool calculateBounds) {
+    SetIndices(indices, MeshTopology::Triangles, submesh, calculateBounds);
+}
+
+void Mesh::SetIndices(std::span<const std::uint32_t> indices, MeshTopology topology, int submesh,
+                      bool calculateBounds) {
+    if (submesh < 0) return;
+    for (std::uint32_t i : indices) {
+        if (i >= _vertices.size()) {
+            Log::Error("mesh {}: index {} past its {} vertices; the list is not set", name, i, _vertices.size());
+            return;
+        }
+    }
+    if (submesh >= SubMeshCount()) SetSubMeshCount(submesh + 1);
+    SubMesh& s = _submeshes[std::size_t(submesh)];
+    s.indices.assign(indices.begin(), indices.end());
+    s.topology = topology;
+    Touch();
+    if (calculateBounds) RecalculateBounds();
+}
+
+const std::vector<std::uint32_t>& Mesh::GetIndices(int submesh) const {
+    static const std::vector<std::uint32_t> empty;
+    if (submesh < 0 || submesh >= SubMeshCount()) return empty;
+    return _submeshes[std::size_t(submesh)].indices;
+}
+
+MeshTopology Mesh::GetTopology(int submesh) const {
+    if (submesh < 0 || submesh >= SubMeshCount()) return MeshTopology::Triangles;
+    return _submeshes[std::size_t(submesh)].topology;
+}
+
+std::vector<std::uint32_t> Mesh::Triangles() const {
+    std::vector<std::uint32_t> all;
+    for (const SubMesh& s : _submeshes) {
+        if (s.topology == MeshTopology::Triangles) all.insert(all.end(), s.indices.begin(), s.indices.end());
+    }
+    return all;
+}
+
+void Mesh::RecalculateBounds() {
+    if (_vertices.empty()) {
+        _bounds = Bounds();
+        return;
+    }
+    glm::vec3 lo = _vertices[0];
+    glm::vec3 hi = _vertices[0];
+    for (const glm::vec3& v : _vertices) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    _bounds = Bounds::FromMinMax(lo, hi);
+}
+
+void Mesh::RecalculateNormals() {
+    std::vector<glm::vec3> normals(_vertices.size(), glm::vec3(0.0f));
+    for (const SubMesh& s : _submeshes) {
+        if (s.topology != MeshTopology::Triangles) continue;
+        for (std::size_t i = 0; i + 2 < s.indices.size(); i += 3) {
+            std::uint32_t a = s.indices[i], b = s.indices[i + 1], c = s.indices[i + 2];
+            // Clockwise front faces in a left-handed frame: this cross product points out of the front.
+            glm::vec3 n = glm::cross(_vertices[b] - _vertices[a], _vertices[c] - _vertices[a]);
+            normals[a] += n;
+            normals[b] += n;
+            normals[c] += n;
+        }
+    }
+    for (glm::vec3& n : normals) {
+        float len = glm::length(n);
+        n = len > 0.0f ? n / len : glm::vec3(0.0f, 1.0f, 0.0f);
+    }
+    _normals = std::move(normals);
+    Touch();
+}
+
+void Mesh::RecalculateTangents() {
+    if (_uv0.size() != _vertices.size() || _normals.size() != _vertices.size()) {
+        Log::Warning("mesh {}: tangents need normals and texture coordinates", name);
+        return;
+    }
+    std::vector<glm::vec3> tan(_vertices.size(), glm::vec3(0.0f));
+    std::vector<glm::vec3> bit(_vertices.size(), glm::vec3(0.0f));
+    for (const SubMesh& s : _submeshes) {
+        if (s.topology != MeshTopology::Triangles) continue;
+        for (std::size_t i = 0; i + 2 < s.indices.size(); i += 3) {
+            std::uint32_t a = s.indices[i], b = s.indices[i + 1], c = s.indices[i + 2];
+            glm::vec3 e1 = _vertices[b] - _vertices[a];
+            glm::vec3 e2 = _vertices[c] - _vertices[a];
+            glm::vec2 d1 = _uv0[b] - _uv0[a];
+            glm::vec2 d2 = _uv0[c] - _uv0[a];
+            float det = d1.x * d2.y - d2.x * d1.y;
+            if (std::abs(det) < 1e-12f) continue;
+            float r = 1.0f / det;
+            glm::vec3 t = (e1 * d2.y - e2 * d1.y) * r;
+            glm::vec3 bt = (e2 * d1.x - e1 * d2.x) * r;
+            for (std::uint32_t v : {a, b, c}) {
+                tan[v] += t;
+                bit[v] += bt;
+            }
+        }
+    }
+    _tangents.resize(_vertices.size());
+    for (std::size_t v = 0; v < _vertices.size(); ++v) {
+        glm::vec3 n = _normals[v];
+        glm::vec3 t = tan[v] - n * glm::dot(n, tan[v]);
+        float len = glm::length(t);
+        t = len > 0.0f ? t / len : glm::vec3(1.0f, 0.0f, 0.0f);
+        float w = glm::dot(glm::cross(n, t), bit[v]) < 0.0f ? -1.0f : 1.0f;
+        _tangents[v] = glm::vec4(t, w);
+    }
+    Touch();
+}
+
+void Mesh::Clear() {
+    _vertices.clear();
+    _normals.clear();
+    _tangents.clear();
+    _uv0.clear();
+    _uv1.clear();
+    _colors.clear();
+    for (SubMesh& s : _submeshes) s.indices.clear();
+    _bounds = Bounds();
+    Touch();
+}
+
+std::uint32_t Mesh::IndexStart(int submesh) const {
+    return _submeshes[std::size_t(submesh)].start;
+}
+
+std::uint32_t Mesh::IndexCount(int submesh) const {
+    return std::uint32_t(_submeshes[std::size_t(submesh)].indices.size());
+}
+
+void Mesh::Bind() {
+    if (_dirty || _generation != gpu::Device::CurrentGeneration()) Upload();
+    gpu::Device::Get().BindVertexArray(_vao);
+}
+
+void Mesh::Upload() {
+    gpu::Device& device = gpu::Device::Get();
+    if (_generation != device.Generation()) {
+        // Buffers of an older context died with it.
+        _vao = _vbo = _ibo = 0;
+        _vboBytes = _iboBytes = 0;
+        _layoutKey = 0;
+        glGenVertexArrays(1, &_vao);
+        glGenBuffers(1, &_vbo);
+        glGenBuffers(1, &_ibo);
+        _generation = device.Generation();
+    }
+    const std::size_t n = _vertices.size();
+    std::uint32_t layout = 0;
+    if (_normals.size() == n && n) layout |= kNormal;
+    if (_tangents.size() == n && n) layout |= kTangent;
+    if (_uv0.size() == n && n) layout |= kUV0;
+    if (_uv1.size() == n && n) layout |= kUV1;
+    if (_colors.size() == n && n) layout |= kColor;
+    int floats = 3 + (layout & kNormal ? 3 : 0) + (layout & kTangent ? 4 : 0) + (layout & kUV0 ? 2 : 0) +
+                 (layout & kUV1 ? 2 : 0) + (layout & kColor ? 4 : 0);
+
+    _scratchVertices.resize(n * std::size_t(floats));
+    float* out = _scratchVertices.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        *out++ = _vertices[i].x;
+        *out++ = _vertices[i].y;
+        *out++ = _vertices[i].z;
+        if (layout & kNormal) {
+            *out++ = _normals[i].x;
+            *out++ = _normals[i].y;
+            *out++ = _normals[i].z;
+        }
+        if (layout & kTangent) {
+            for (int k = 0; k < 4; ++k) *out++ = _tangents[i][k];
+        }
+        if (layout & kUV0) {
+            *out++ = _uv0[i].x;
+            *out++ = _uv0[i].y;
+        }
+        if (layout & kUV1) {
+            *out++ = _uv1[i].x;
+            *out++ = _uv1[i].y;
+        }
+        if (layout & kColor) {
+            for (int k = 0; k < 4; ++k) *out++ = _colors[i][k];
+        }
+    }
+
+    device.BindVertexArray(_vao);
+    GLenum usage = _dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    std::size_t bytes = _scratchVertices.size() * sizeof(float);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    if (bytes > _vboBytes || !_dynamic) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), _scratchVertices.data(), usage);
+        _vboBytes = bytes;
+    } else if (bytes > 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _scratchVertices.data());
+    }
+
+    std::uint32_t layoutKey = layout | 0x100u;
+    if (layoutKey != _layoutKey) {
+        GLsizei stride = GLsizei(floats * sizeof(float));
+        std::size_t offset = 0;
+        auto attribute = [&](GLuint location, int size, bool present) {
+            if (!present) {
+                glDisableVertexAttribArray(location);
+                return;
+            }
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offset * sizeof(float)));
+            offset += std::size_t(size);
+        };
+        attribute(0, 3, true);
+        attribute(1, 3, layout & kNormal);
+        attribute(2, 4, layout & kTangent);
+        attribute(3, 2, layout & kUV0);
+        attribute(4, 2, layout & kUV1);
+        attribute(5, 4, layout & kColor);
+        _layoutKey = layoutKey;
+    }
+
+    // All index lists go into one buffer; each submesh keeps its offset.
+    _shortIndices = n <= kShortIndexLimit;
+    std::size_t total = 0;
+    for (SubMesh& s : _submeshes) {
+        s.start = std::uint32_t(total);
+        total += s.indices.size();
+    }
+    const void* indexData = nullptr;
+    std::size_t indexBytes = 0;
+    if (_shortIndices) {
+        _scratchShort.resize(total);
+        std::size_t k = 0;
+        for (const SubMesh& s : _submeshes) {
+            for (std::uint32_t i : s.indices) _scratchShort[k++] = std::uint16_t(i);
+        }
+        indexData = _scratchShort.data();
+        indexBytes = total * sizeof(std::uint16_t);
+    } else {
+        _scratchLong.resize(total);
+        std::size_t k = 0;
+        for (const SubMesh& s : _submeshes) {
+            for (std::uint32_t i : s.indices) _scratchLong[k++] = i;
+        }
+        indexData = _scratchLong.data();
+        indexBytes = total * sizeof(std::uint32_t);
+    }
+    // The element buffer binding is part of the vertex array state.
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    if (indexBytes > _iboBytes || !_dynamic) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexBytes), indexData, usage);
+        _iboBytes = indexBytes;
+    } else if (indexBytes > 0) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indexBytes), indexData);
+    }
+    if (!_dynamic) {
+        // A static mesh is uploaded once; give the scratch memory back.
+        std::vector<float>().swap(_scratchVertices);
+        std::vector<std::uint16_t>().swap(_scratchShort);
+        std::vector<std::uint32_t>().swap(_scratchLong);
+    }
+    gpu::CheckErrors("mesh upload");
+    _dirty = false;
+}
+
+// ---- shapes ----
+
+namespace {
+
+/// Adds one quad seen from outside along -normal: corners go bottom left, top left, top right, bottom right,
+/// which is clockwise on screen.
+void AddFace(std::vector<glm::vec3>& v, std::vector<glm::vec3>& n, std::vector<glm::vec2>& uv,
+             std::vector<std::uint32_t>& idx, glm::vec3 center, glm::vec3 normal, glm::vec3 up, glm::vec2 half) {
+    glm::vec3 right = glm::cross(up, -normal);
+    auto base = std::uint32_t(v.size());
+    v.push_back(center - right * half.x - up * half.y);
+    v.push_back(center - right * half.x + up * half.y);
+    v.push_back(center + right * half.x + up * half.y);
+    v.push_back(center + right * half.x - up * half.y);
+    for (int i = 0; i < 4; ++i) n.push_back(normal);
+    uv.insert(uv.end(), {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}});
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+std::shared_ptr<Mesh> Finish(const char* meshName, std::vector<glm::vec3>& v, std::vector<glm::vec3>& n,
+                             std::vector<glm::vec2>& uv, std::vector<std::uint32_t>& idx) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = meshName;
+    mesh->SetVertices(v);
+    mesh->SetNormals(n);
+    mesh->SetUV(uv);
+    mesh->SetTriangles(idx);
+    return mesh;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::Quad(glm::vec2 size) {
+    std::vector<glm::vec3> v, n;
+    std::vector<glm::vec2> uv;
+    std::vector<std::uint32_t> idx;
+    AddFace(v, n, uv, idx, {0, 0, 0}, {0, 0, -1}, {0, 1, 0}, size * 0.5f);
+    return Finish("Quad", v, n, uv, idx);
+}
+
+std::shared_ptr<Mesh> Mesh::Cube(glm::vec3 size) {
+    std::vector<glm::vec3> v, n;
+    std::vector<glm::vec2> uv;
+    std::vector<std::uint32_t> idx;
+    glm::vec3 h = size * 0.5f;
+    AddFace(v, n, uv, idx, {0, 0, -h.z}, {0, 0, -1}, {0, 1, 0}, {h.x, h.y});
+    AddFace(v, n, uv, idx, {0, 0, h.z}, {0, 0, 1}, {0, 1, 0}, {h.x, h.y});
+    AddFace(v, n, uv, idx, {-h.x, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {h.z, h.y});
+    AddFace(v, n, uv, idx, {h.x, 0, 0}, {1, 0, 0}, {0, 1, 0}, {h.z, h.y});
+    AddFace(v, n, uv, idx, {0, h.y, 0}, {0, 1, 0}, {0, 0, 1}, {h.x, h.z});
+    AddFace(v, n, uv, idx, {0, -h.y, 0}, {0, -1, 0}, {0, 0, -1}, {h.x, h.z});
+    return Finish("Cube", v, n, uv, idx);
+}
+
+std::shared_ptr<Mesh> Mesh::Plane(glm::vec2 size, int subdivisions) {
+    subdivisions = std::max(1, subdivisions);
+    std::vector<glm::vec3> v, n;
+    std::vector<glm::vec2> uv;
+    std::vector<std::uint32_t> idx;
+    const int row = subdivisions + 1;
+    for (int z = 0; z <= subdivisions; ++z) {
+        for (int x = 0; x <= subdivisions; ++x) {
+            float fx = float(x) / float(subdivisions);
+            float fz = float(z) / float(subdivisions);
+            v.push_back({(fx - 0.5f) * size.x, 0.0f, (fz - 0.5f) * size.y});
+            n.push_back({0, 1, 0});
+            uv.push_back({fx, fz});
+        }
+    }
+    for (int z = 0; z < subdivisions; ++z) {
+        for (int x = 0; x < subdivisions; ++x) {
+            // Seen from above with +z up the screen: (x, z) bottom left, (x, z+1) top left, (x+1, z+1) top right.
+            auto bl = std::uint32_t(z * row + x);
+            auto tl = std::uint32_t((z + 1) * row + x);
+            idx.insert(idx.end(), {bl, tl, tl + 1, bl, tl + 1, bl + 1});
+        }
+    }
+    return Finish("Plane", v, n, uv, idx);
+}
+
+std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments) {
+    segments = std::max(4, segments);
+    const int rings = segments / 2;
+    std::vector<glm::vec3> v, n;
+    std::vector<glm::vec2> uv;
+    std::vector<std::uint32_t> idx;
+    for (int i = 0; i <= rings; ++i) {
+        float lat = (float(i) / float(rings) - 0.5f) * std::numbers::pi_v<float>;
+        for (int j = 0; j <= segments; ++j) {
+            float phi = float(j) / float(segments) * 2.0f * std::numbers::pi_v<float>;
+            glm::vec3 d(std::sin(phi) * std::cos(lat), std::sin(lat), std::cos(phi) * std::cos(lat));
+            v.push_back(d * radius);
+            n.push_back(d);
+            uv.push_back({1.0f - float(j) / float(segments), float(i) / float(rings)});
+        }
+    }
+    const int row = segments + 1;
+    for (int i = 0; i < rings; ++i) {
+        for (int j = 0; j < segments; ++j) {
+            // Growing phi runs to the viewer's left, so column j+1 is the left edge of the cell.
+            auto br = std::uint32_t(i * row + j);
+            auto bl = br + 1;
+            auto tr = std::uint32_t((i + 1) * row + j);
+            auto tl = tr + 1;
+            idx.insert(idx.end(), {bl, tl, tr, bl, tr, br});
+        }
+    }
+    return Finish("Sphere", v, n, uv, idx);
+}
+
+}  // namespace sv

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/math/Geometry.h"
+#include "engine/scene/Object.h"
+
+namespace sv {
+
+enum class MeshTopology : std::uint8_t { Triangles, Lines };
+
+/// Vertices and index lists built at run time or loaded. The arrays are edited in memory and sent to the GPU at
+/// the next draw after a change. Shared as an asset through std::shared_ptr.
+///
+/// Every array other than the positions is optional; when present it has one entry per vertex.
+class Mesh : public Object {
+public:
+    Mesh() = default;
+    /// A copy of the arrays (not of the GPU buffers).
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh&) = delete;
+    ~Mesh() override;
+
+    const std::vector<glm::vec3>& Vertices() const { return _vertices; }
+    const std::vector<glm::vec3>& Normals() const { return _normals; }
+    const std::vector<glm::vec4>& Tangents() const { return _tangents; }
+    const std::vector<glm::vec2>& UV() const { return _uv0; }
+    const std::vector<glm::vec2>& UV2() const { return _uv1; }
+    const std::vector<glm::vec4>& Colors() const { return _colors; }
+    int VertexCount() const { return int(_vertices.size()); }
+
+    void SetVertices(std::span<const glm::vec3> vertices);
+    void SetNormals(std::span<const glm::vec3> normals);
+    void SetTangents(std::span<const glm::vec4> tangents);
+    void SetUV(std::span<const glm::vec2> uv);
+    void SetUV2(std::span<const glm::vec2> uv);
+    void SetColors(std::span<const glm::vec4> colors);
+
+    /// Direct access for meshes rebuilt every frame (trails, particles): marks the array changed.
+    std::vector<glm::vec3>& EditVertices();
+    std::vector<glm::vec3>& EditNormals();
+    std::vector<glm::vec2>& EditUV();
+    std::vector<glm::vec4>& EditColors();
+    std::vector<std::uint32_t>& EditIndices(int submesh = 0);
+
+    int SubMeshCount() const { return int(_submeshes.size()); }
+    /// Grows with empty lists or drops trailing ones.
+    void SetSubMeshCount(int count);
+    void SetTriangles(std::span<const std::uint32_t> indices, int submesh = 0, bool calculateBounds = true);
+    void SetIndices(std::span<const std::uint32_t> indices, MeshTopology topology, int submesh = 0,
+                    bool calculateBounds = true);
+    const std::vector<std::uint32_t>& GetIndices(int submesh = 0) const;
+    MeshTopology GetTopology(int submesh = 0) const;
+    /// Triangles of every submesh, concatenated.
+    std::vector<std::uint32_t> Triangles() const;
+
+    const Bounds& GetBounds() const { return _bounds; }
+    void SetBounds(const Bounds& bounds) { _bounds = bounds; }
+    void RecalculateBounds();
+    /// Smooth normals: each vertex gets the area-weighted normal of its triangles (clockwise winding is front).
+    void RecalculateNormals();
+    /// Tangents from the normals and the first texture coordinates.
+    void RecalculateTangents();
+
+    /// The buffers are rewritten often (hint for the driver).
+    void MarkDynamic() { _dynamic = true; }
+    /// Empties all arrays and index lists.
+    void Clear();
+
+    // Shapes of unit size centred on the origin, for tests and simple props.
+    static std::shared_ptr<Mesh> Quad(glm::vec2 size = {1.0f, 1.0f});  ///< In the x-y plane, facing -z.
+    static std::shared_ptr<Mesh> Cube(glm::vec3 size = {1.0f, 1.0f, 1.0f});
+    static std::shared_ptr<Mesh> Plane(glm::vec2 size = {10.0f, 10.0f}, int subdivisions = 1);  ///< Facing +y.
+    static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24);
+
+    // Used by the drawing code: binds the vertex array, uploading first when the arrays changed.
+    void Bind();
+    /// First index (in the packed index buffer) and count of a submesh.
+    std::uint32_t IndexStart(int submesh) const;
+    std::uint32_t IndexCount(int submesh) const;
+    bool UsesShortIndices() const { return _shortIndices; }
+    std::uint64_t ContentVersion() const { return _contentVersion; }
+
+private:
+    struct SubMesh {
+        std::vector<std::uint32_t> indices;
+        MeshTopology topology = MeshTopology::Triangles;
+        std::uint32_t start = 0;  ///< Offset in the packed index buffer, set at upload.
+    };
+
+    void Touch() {
+        _dirty = true;
+        ++_contentVersion;
+    }
+    void Upload();
+    void ReleaseBuffers();
+
+    std::vector<glm::vec3> _vertices;
+    std::vector<glm::vec3> _normals;
+    std::vector<glm::vec4> _tangents;
+    std::vector<glm::vec2> _uv0;
+    std::vector<glm::vec2> _uv1;
+    std::vector<glm::vec4> _colors;
+    std::vector<SubMesh> _submeshes{1};
+    Bounds _bounds;
+
+    std::vector<float> _scratchVertices;  ///< Interleaved upload buffer kept between uploads.
+    std::vector<std::uint16_t> _scratchShort;
+    std::vector<std::uint32_t> _scratchLong;
+    unsigned _vao = 0;
+    unsigned _vbo = 0;
+    unsigned _ibo = 0;
+    std::size_t _vboBytes = 0;
+    std::size_t _iboBytes = 0;
+    std::uint32_t _generation = 0;
+    std::uint64_t _contentVersion = 1;
+    std::uint32_t _layoutKey = 0;
+    bool _dirty = true;
+    bool _dynamic = false;
+    bool _shortIndices = true;
+};
+
+}  // namespace sv

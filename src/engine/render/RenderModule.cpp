@@ -1,0 +1,119 @@
+#include "engine/render/RenderModule.h"
+
+#include <algorithm>
+
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuDevice.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+
+namespace sv {
+namespace {
+
+constexpr int kTemporaryTextureFrames = 4;  ///< Pooled textures unused this long are freed.
+
+}  // namespace
+
+RenderModule::RenderModule(const DisplaySettings& settings)
+    : _ownedDisplay(std::make_unique<Display>(settings)), _display(_ownedDisplay.get()) {}
+
+RenderModule::RenderModule(Display& display) : _display(&display) {}
+
+RenderModule::~RenderModule() = default;
+
+void RenderModule::Shutdown() {
+    _overlays.clear();
+}
+
+void RenderModule::RenderCameras() {
+    gpu::Device& device = gpu::Device::Get();
+    RenderPipeline& pipeline = RenderPipeline::Instance();
+    pipeline.BeginFrame();
+
+    std::vector<Camera*> cameras = Camera::AllCameras();
+    bool screenCovered = false;
+    for (Camera* c : cameras) {
+        if (!c->targetTexture && c->rect == glm::vec4(0, 0, 1, 1) &&
+            (c->clearFlags == CameraClearFlags::Skybox || c->clearFlags == CameraClearFlags::SolidColor)) {
+            screenCovered = true;
+            break;
+        }
+    }
+    if (!screenCovered) {
+        // Nothing clears the back buffer this frame; start it black rather than with old pictures.
+        Graphics::SetRenderTarget(nullptr);
+        Graphics::ClearRenderTarget(true, true, {0, 0, 0, 1});
+    }
+    for (Camera* c : cameras) {
+        // A camera disabled by an earlier camera's callback this frame is skipped.
+        if (!c->IsActiveAndEnabled()) continue;
+        try {
+            c->Render();
+        } catch (const std::exception& e) {
+            Log::Error("camera {}: {}", c->Path(), e.what());
+        }
+    }
+    if (!_overlays.empty()) {
+        Graphics::SetRenderTarget(nullptr);
+        for (std::size_t i = 0; i < _overlays.size(); ++i) {
+            std::function<void()> draw = _overlays[i].draw;
+            try {
+                draw();
+            } catch (const std::exception& e) {
+                Log::Error("overlay: {}", e.what());
+            }
+        }
+    }
+    device.BindFramebuffer(0);
+}
+
+void RenderModule::Present() {
+    if (!_screenshots.empty()) {
+        Bitmap picture = ReadBackBuffer();
+        for (auto& path : _screenshots) {
+            if (!picture.WritePng(path)) Log::Error("screenshot {} could not be written", path.string());
+        }
+        _screenshots.clear();
+    }
+    if (presentEnabled) _display->Swap();
+    Graphics::EndFrameStatistics();
+    RenderTexture::TrimTemporaryPool(kTemporaryTextureFrames);
+    Renderer::AdvanceRenderFrame();
+}
+
+void RenderModule::Render() {
+    RenderCameras();
+    Present();
+}
+
+Bitmap RenderModule::ReadBackBuffer() {
+    gpu::Device& device = gpu::Device::Get();
+    device.BindFramebuffer(0);
+    glm::ivec2 size = _display->DrawableSize();
+    Bitmap picture(size.x, size.y);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+    gpu::CheckErrors("back buffer read-back");
+    return picture;
+}
+
+void RenderModule::RequestScreenshot(std::filesystem::path path) {
+    _screenshots.push_back(std::move(path));
+}
+
+int RenderModule::AddOverlay(std::function<void()> draw, int order) {
+    int id = _nextOverlay++;
+    _overlays.push_back({id, order, std::move(draw)});
+    std::stable_sort(_overlays.begin(), _overlays.end(),
+                     [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+    return id;
+}
+
+void RenderModule::RemoveOverlay(int id) {
+    std::erase_if(_overlays, [id](const Overlay& o) { return o.id == id; });
+}
+
+}  // namespace sv

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/platform/Display.h"
+#include "engine/render/Bitmap.h"
+#include "engine/scene/Engine.h"
+
+namespace sv {
+
+/// Draws every enabled camera of the loaded scenes in order in the frame's camera phase, then the overlays,
+/// then presents. Owns the display. Works headless with the offscreen video driver.
+class RenderModule : public EngineModule {
+public:
+    explicit RenderModule(const DisplaySettings& settings = {});
+    /// Draws into a display that the caller keeps (tests share one).
+    explicit RenderModule(Display& display);
+    ~RenderModule() override;
+
+    Display& GetDisplay() { return *_display; }
+
+    void Render() override;
+    void Shutdown() override;
+
+    /// The cameras and overlays, without presenting (a test reads the back buffer afterwards).
+    void RenderCameras();
+    void Present();
+    /// Presenting can be switched off for capture runs.
+    bool presentEnabled = true;
+
+    /// Reads the back buffer as drawn so far this frame (read before Present: a swap may leave it undefined).
+    Bitmap ReadBackBuffer();
+    /// Saves the next presented frame's picture, taken just before the swap.
+    void RequestScreenshot(std::filesystem::path path);
+
+    /// Something drawn over all cameras (screen-space interface), lower order first. Returns an id for removal.
+    int AddOverlay(std::function<void()> draw, int order = 0);
+    void RemoveOverlay(int id);
+
+private:
+    struct Overlay {
+        int id;
+        int order;
+        std::function<void()> draw;
+    };
+
+    std::unique_ptr<Display> _ownedDisplay;
+    Display* _display = nullptr;
+    std::vector<Overlay> _overlays;
+    std::vector<std::filesystem::path> _screenshots;
+    int _nextOverlay = 1;
+};
+
+}  // namespace sv

@@ -1,0 +1,470 @@
+#include "engine/render/RenderPipeline.h"
+
+#include <algorithm>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/platform/Display.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuDevice.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/StaticBatch.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+
+namespace sv {
+namespace {
+
+constexpr int kSkyCubeSize = 32;  ///< Texels per face of the gradient reflection; blurred anyway.
+constexpr int kMaxPointLights = 2;
+
+GLenum ToGl(MeshTopology t) {
+    return t == MeshTopology::Lines ? GL_LINES : GL_TRIANGLES;
+}
+
+}  // namespace
+
+RenderPipeline& RenderPipeline::Instance() {
+    static RenderPipeline pipeline;
+    return pipeline;
+}
+
+RenderPipeline::RenderPipeline() : _frame(std::make_unique<gpu::FrameUniforms>()) {}
+
+const RenderSettings& RenderPipeline::ActiveSettings() {
+    static const RenderSettings defaults;
+    if (!Engine::HasCurrent()) return defaults;
+    Scene* scene = Engine::Current().Scenes().GetActiveScene();
+    return scene ? scene->renderSettings : defaults;
+}
+
+void RenderPipeline::BeginFrame() {
+    const RenderSettings& s = ActiveSettings();
+    if (s.customReflection) {
+        Shader::SetGlobalTexture("sv_ReflectionCube", s.customReflection);
+        return;
+    }
+    if (!_skyCube || _skyCubeColors[0] != s.skyTopColor || _skyCubeColors[1] != s.skyHorizonColor ||
+        _skyCubeColors[2] != s.skyGroundColor) {
+        _skyCube = Cubemap::Gradient(s.skyTopColor, s.skyHorizonColor, s.skyGroundColor, kSkyCubeSize);
+        _skyCubeColors[0] = s.skyTopColor;
+        _skyCubeColors[1] = s.skyHorizonColor;
+        _skyCubeColors[2] = s.skyGroundColor;
+    }
+    if (Shader::Globals().Find(Shader::PropertyToID("sv_ReflectionCube")) == nullptr ||
+        Shader::Globals().Find(Shader::PropertyToID("sv_ReflectionCube"))->texture != _skyCube) {
+        Shader::SetGlobalTexture("sv_ReflectionCube", _skyCube);
+    }
+}
+
+void RenderPipeline::FillFrameUniforms(const Camera& camera, const CameraView& view, glm::ivec2 size) {
+    gpu::FrameUniforms& f = *_frame;
+    f.view = view.view;
+    f.projection = view.projection;
+    f.viewProjection = view.viewProjection;
+    f.inverseView = glm::inverse(view.view);
+    f.cameraPosition = glm::vec4(view.position, view.orthographic ? 1.0f : 0.0f);
+    f.projectionParams = glm::vec4(view.nearClip, view.farClip, 1.0f / view.farClip, 0.0f);
+    f.screenParams =
+        glm::vec4(float(size.x), float(size.y), 1.0f / float(std::max(size.x, 1)), 1.0f / float(std::max(size.y, 1)));
+    if (Engine::HasCurrent()) {
+        auto t = float(Time::TimeSinceStart());
+        f.time = glm::vec4(t, t / 20.0f, t * 2.0f, Time::DeltaTime());
+    }
+
+    const RenderSettings& s = ActiveSettings();
+    Light* sun = s.sun.Get();
+    if (sun && !sun->IsActiveAndEnabled()) sun = nullptr;
+    if (!sun) {
+        for (Light* l : Light::All()) {
+            if (l->type == LightType::Directional) {
+                sun = l;
+                break;
+            }
+        }
+    }
+    if (sun) {
+        f.sunDirection = glm::vec4(-sun->transform().Forward(), 1.0f);
+        f.sunColor = glm::vec4(glm::vec3(sun->color) * sun->intensity, 1.0f);
+    } else {
+        f.sunDirection = glm::vec4(0.0f, 1.0f, 0.0f, 0.0f);
+        f.sunColor = glm::vec4(0.0f);
+    }
+
+    // The point lights nearest the camera, counting distance from the edge of their reach.
+    Light* chosen[kMaxPointLights] = {nullptr, nullptr};
+    float chosenDistance[kMaxPointLights] = {0.0f, 0.0f};
+    int allowed = std::clamp(QualitySettings::Current().pixelLightCount, 0, kMaxPointLights);
+    for (Light* l : Light::All()) {
+        if (l->type != LightType::Point || l->range <= 0.0f || l->intensity <= 0.0f) continue;
+        if ((l->cullingMask & camera.cullingMask) == 0) continue;
+        float d = glm::length(l->transform().Position() - view.position) - l->range;
+        for (int k = 0; k < allowed; ++k) {
+            if (!chosen[k] || d < chosenDistance[k]) {
+                for (int m = allowed - 1; m > k; --m) {
+                    chosen[m] = chosen[m - 1];
+                    chosenDistance[m] = chosenDistance[m - 1];
+                }
+                chosen[k] = l;
+                chosenDistance[k] = d;
+                break;
+            }
+        }
+    }
+    for (int k = 0; k < kMaxPointLights; ++k) {
+        if (Light* l = chosen[k]) {
+            f.pointLightPosition[std::size_t(k)] = glm::vec4(l->transform().Position(), 1.0f / (l->range * l->range));
+            f.pointLightColor[std::size_t(k)] = glm::vec4(glm::vec3(l->color) * l->intensity, 1.0f);
+        } else {
+            f.pointLightPosition[std::size_t(k)] = glm::vec4(0.0f);
+            f.pointLightColor[std::size_t(k)] = glm::vec4(0.0f);
+        }
+    }
+
+    f.ambientColor = s.ambientColor;
+    f.fogColor = s.fogColor;
+    float mode = 0.0f;
+    if (s.fog) {
+        switch (s.fogMode) {
+            case FogMode::Linear: mode = 1.0f; break;
+            case FogMode::Exponential: mode = 2.0f; break;
+            case FogMode::ExponentialSquared: mode = 3.0f; break;
+        }
+    }
+    f.fogParams = glm::vec4(mode, s.fogDensity, s.fogStart, s.fogEnd);
+    f.skyTopColor = s.skyTopColor;
+    f.skyHorizonColor = s.skyHorizonColor;
+    f.skyGroundColor = s.skyGroundColor;
+    f.reflectionParams = glm::vec4(s.reflectionIntensity, 0.0f, 0.0f, 0.0f);
+    gpu::Device::Get().UploadFrameUniforms(f);
+}
+
+bool RenderPipeline::Accepts(const Material& material, const Camera& camera) const {
+    const std::string& tag = camera.ReplacementTag();
+    if (!camera.ReplacementShader() || tag.empty()) return true;
+    return material.GetShader()->GetTag(tag) == camera.ReplacementShader()->GetTag(tag);
+}
+
+void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
+    _items.clear();
+    _touchedBatches.clear();
+    ++_pass;
+    const std::uint64_t frame = Renderer::RenderFrame();
+    const float cullScale = QualitySettings::Current().cullDistanceScale;
+    Graphics::Statistics& stats = Graphics::CurrentFrame();
+    Shader* replacement = camera.ReplacementShader().get();
+
+    for (Renderer* r : Renderer::All()) {
+        const int layer = r->gameObject().Layer();
+        if ((camera.cullingMask & (1u << std::uint32_t(layer & 31))) == 0) continue;
+        if (r->sharedMaterials.empty()) continue;
+        const Bounds bounds = r->WorldBounds();
+        if (!TestPlanesAABB(view.frustum, bounds)) {
+            ++stats.culled;
+            continue;
+        }
+        const float limit = camera.layerCullDistances[std::size_t(layer & 31)] * cullScale;
+        if (limit > 0.0f && bounds.SqrDistance(view.position) > limit * limit) {
+            ++stats.culled;
+            continue;
+        }
+        r->MarkVisible(frame);
+        if (const auto& batch = r->Batch()) {
+            for (int e : r->BatchEntries()) batch->Entries()[std::size_t(e)].visibleFrame = _pass;
+            if (batch->touchedPass != _pass) {
+                batch->touchedPass = _pass;
+                _touchedBatches.push_back(batch.get());
+            }
+            continue;
+        }
+        Mesh* mesh = r->PrepareMesh(view);
+        if (!mesh || mesh->VertexCount() == 0) continue;
+        const glm::mat4 matrix = r->DrawMatrix();
+        const float depth = glm::dot(bounds.center - view.position, view.forward);
+        const PropertySheet* block = r->HasPropertyBlock() ? &r->PropertyBlock().Sheet() : nullptr;
+        const int submeshes = std::min(mesh->SubMeshCount(), int(r->sharedMaterials.size()));
+        for (int s = 0; s < submeshes; ++s) {
+            Material* material = r->sharedMaterials[std::size_t(s)].get();
+            if (!material || mesh->GetIndices(s).empty()) continue;
+            if (replacement && !Accepts(*material, camera)) continue;
+            DrawItem item;
+            item.matrix = matrix;
+            item.mesh = mesh;
+            item.material = material;
+            item.block = block;
+            item.depth = depth;
+            item.queue = material->RenderQueue();
+            item.sortingOrder = r->sortingOrder;
+            item.submesh = s;
+            _items.push_back(item);
+        }
+    }
+    for (StaticBatch* batch : _touchedBatches) EmitBatch(*batch, view, replacement, camera);
+}
+
+void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shader* replacement, const Camera& camera) {
+    // Runs of neighbouring visible entries of one material become one draw.
+    const glm::mat4 matrix = batch.Matrix();
+    const Bounds bounds = batch.CombinedMesh().GetBounds().Transformed(matrix);
+    const float depth = glm::dot(bounds.center - view.position, view.forward);
+    auto& entries = batch.Entries();
+    std::size_t i = 0;
+    while (i < entries.size()) {
+        if (entries[i].visibleFrame != _pass) {
+            ++i;
+            continue;
+        }
+        const int submesh = entries[i].submesh;
+        const std::uint32_t start = entries[i].start;
+        std::uint32_t end = start + entries[i].count;
+        std::size_t j = i + 1;
+        while (j < entries.size() && entries[j].visibleFrame == _pass && entries[j].submesh == submesh &&
+               entries[j].start == end) {
+            end += entries[j].count;
+            ++j;
+        }
+        Material* material = batch.Materials()[std::size_t(submesh)].get();
+        if (material && end > start && (!replacement || Accepts(*material, camera))) {
+            DrawItem item;
+            item.matrix = matrix;
+            item.mesh = &batch.CombinedMesh();
+            item.material = material;
+            item.depth = depth;
+            item.queue = material->RenderQueue();
+            item.submesh = submesh;
+            item.firstIndex = start;
+            item.count = end - start;
+            _items.push_back(item);
+        }
+        i = j;
+    }
+}
+
+void RenderPipeline::Draw(Mesh& mesh, int submesh, std::uint32_t firstIndex, std::uint32_t count,
+                          const glm::mat4& matrix, Material& material, const PropertySheet* block,
+                          Shader* replacement) {
+    gpu::Device& device = gpu::Device::Get();
+    Shader& shader = replacement ? *replacement : *material.GetShader();
+    gpu::Program& program = replacement ? replacement->Variant(material.Keywords()) : material.Program();
+    device.ApplyState(replacement ? replacement->DefaultState() : material.state);
+    device.UseProgram(program.handle);
+    gpu::ApplyProperties(program, shader, &material, block);
+    if (program.worldToObject >= 0) {
+        const glm::mat4 inverse = glm::inverse(matrix);
+        gpu::ApplyObjectMatrices(program, glm::value_ptr(matrix), glm::value_ptr(inverse));
+    } else if (program.objectToWorld >= 0) {
+        glUniformMatrix4fv(program.objectToWorld, 1, GL_FALSE, glm::value_ptr(matrix));
+    }
+    mesh.Bind();
+    if (count == 0) count = mesh.IndexCount(submesh) - std::min(firstIndex, mesh.IndexCount(submesh));
+    if (count == 0) return;
+    const std::uint32_t first = mesh.IndexStart(submesh) + firstIndex;
+    const bool shortIndices = mesh.UsesShortIndices();
+    const std::uintptr_t offset = std::uintptr_t(first) * (shortIndices ? 2u : 4u);
+    const MeshTopology topology = mesh.GetTopology(submesh);
+    glDrawElements(ToGl(topology), GLsizei(count), shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(offset));
+    ++device.counters.draws;
+    Graphics::Statistics& stats = Graphics::CurrentFrame();
+    ++stats.drawCalls;
+    if (topology == MeshTopology::Triangles) stats.triangles += int(count / 3);
+}
+
+void RenderPipeline::DrawItems(bool opaque, Shader* replacement) {
+    for (std::uint32_t index : _order) {
+        const DrawItem& item = _items[index];
+        if ((item.queue <= RenderQueue::kOpaqueLast) != opaque) continue;
+        Draw(*item.mesh, item.submesh, item.firstIndex, item.count, item.matrix, *item.material, item.block,
+             replacement);
+    }
+}
+
+Material* RenderPipeline::SkyMaterial() {
+    const RenderSettings& s = ActiveSettings();
+    if (s.skybox) return s.skybox.get();
+    if (!_skyMaterial) {
+        std::shared_ptr<Shader> shader = Shader::Find("Sky");
+        if (!shader) return nullptr;
+        _skyMaterial = std::make_shared<Material>(shader);
+    }
+    return _skyMaterial.get();
+}
+
+void RenderPipeline::DrawSky(Material& sky) {
+    Material* material = &sky;
+    gpu::Device& device = gpu::Device::Get();
+    RenderState state = material->state;
+    // Drawn at the far plane after the opaque things: only where nothing else is, which spares the fill.
+    state.zTest = CompareFunction::LessEqual;
+    state.zWrite = false;
+    state.cull = CullMode::Off;
+    device.ApplyState(state);
+    gpu::Program& program = material->Program();
+    device.UseProgram(program.handle);
+    gpu::ApplyProperties(program, *material->GetShader(), material, nullptr);
+    device.BindVertexArray(device.FullScreenVao());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++Graphics::CurrentFrame().drawCalls;
+}
+
+void RenderPipeline::SetViewProjection(const glm::mat4& view, const glm::mat4& projection) {
+    _frame->view = view;
+    _frame->projection = projection;
+    _frame->viewProjection = projection * view;
+    _frame->inverseView = glm::inverse(view);
+    _frame->cameraPosition = glm::vec4(glm::vec3(_frame->inverseView[3]), _frame->cameraPosition.w);
+    gpu::Device::Get().UploadFrameUniforms(*_frame);
+}
+
+void RenderPipeline::RenderCamera(Camera& camera) {
+    gpu::Device& device = gpu::Device::Get();
+    // A camera drawn from another camera's callback must leave the outer camera's shared values as they were.
+    std::unique_ptr<gpu::FrameUniforms> saved;
+    if (_depth > 0) saved = std::make_unique<gpu::FrameUniforms>(*_frame);
+    ++_depth;
+    struct Leave {
+        RenderPipeline& p;
+        std::unique_ptr<gpu::FrameUniforms>& saved;
+        ~Leave() {
+            --p._depth;
+            if (saved) {
+                *p._frame = *saved;
+                gpu::Device::Get().UploadFrameUniforms(*p._frame);
+            }
+        }
+    } leave{*this, saved};
+
+    ++Graphics::CurrentFrame().cameras;
+    const std::shared_ptr<RenderTexture> destination = camera.targetTexture;
+    const glm::ivec4 destinationRect = camera.PixelRect();
+    camera.onPreRender.Raise(camera);
+
+    const bool steps = camera.HasImageSteps();
+    std::shared_ptr<RenderTexture> drawTarget = camera.targetTexture;
+    std::shared_ptr<RenderTexture> temporary;
+    glm::ivec4 viewport = camera.PixelRect();
+    if (steps && drawTarget == destination) {
+        // The scene goes into a texture of the camera's size for the image steps to work on.
+        RenderTextureDescriptor d;
+        d.width = viewport.z;
+        d.height = viewport.w;
+        d.depthBufferBits = 24;
+        d.msaaSamples = camera.allowMSAA ? QualitySettings::Current().antiAliasing : 1;
+        temporary = RenderTexture::GetTemporary(d);
+        drawTarget = temporary;
+        viewport = {0, 0, d.width, d.height};
+    }
+
+    glm::ivec2 targetSize;
+    if (drawTarget) {
+        targetSize = drawTarget->BindForDrawing();
+    } else {
+        device.BindFramebuffer(0);
+        targetSize = {Screen::Width(), Screen::Height()};
+    }
+    device.SetViewport(viewport);
+    const bool partial = viewport != glm::ivec4(0, 0, targetSize.x, targetSize.y);
+    device.SetScissor(partial, viewport);
+
+    CameraView view = camera.MakeView();
+    FillFrameUniforms(camera, view, {viewport.z, viewport.w});
+
+    Shader* replacement = camera.ReplacementShader().get();
+    Material* sky = nullptr;
+    if (camera.clearFlags == CameraClearFlags::Skybox && !replacement) sky = SkyMaterial();
+    const bool drawSky = sky != nullptr;
+
+    // Clearing writes through the masks: open them first.
+    RenderState open = RenderState{};
+    open.zWrite = true;
+    open.colorWrite = true;
+    device.ApplyState(open);
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+            if (drawSky) {
+                // The sky covers every pixel that nothing else does: no colour clear needed.
+                glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            } else {
+                glm::vec4 c = ActiveSettings().skyHorizonColor;
+                glClearColor(c.x, c.y, c.z, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            }
+            break;
+        case CameraClearFlags::SolidColor: {
+            glm::vec4 c = camera.backgroundColor;
+            glClearColor(c.x, c.y, c.z, c.w);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
+        case CameraClearFlags::Nothing: break;
+    }
+
+    Collect(camera, view);
+    _order.resize(_items.size());
+    for (std::uint32_t i = 0; i < _order.size(); ++i) _order[i] = i;
+    std::sort(_order.begin(), _order.end(), [this](std::uint32_t a, std::uint32_t b) {
+        const DrawItem& x = _items[a];
+        const DrawItem& y = _items[b];
+        if (x.queue != y.queue) return x.queue < y.queue;
+        if (x.queue <= RenderQueue::kOpaqueLast) {
+            // Front to back lets the depth test reject hidden pixels before they are shaded.
+            if (x.depth != y.depth) return x.depth < y.depth;
+        } else {
+            if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
+            if (x.depth != y.depth) return x.depth > y.depth;
+        }
+        return a < b;
+    });
+
+    DrawItems(true, replacement);
+    if (drawSky) DrawSky(*sky);
+    DrawItems(false, replacement);
+    camera.onRenderOverlay.Raise(camera);
+    device.SetScissor(false);
+    if (drawTarget) drawTarget->MarkDrawn();
+
+    camera.onPostRender.Raise(camera);
+
+    if (steps) {
+        // Each live step reads the previous result; the last one writes to the camera's real destination.
+        std::shared_ptr<RenderTexture> current = drawTarget;
+        std::shared_ptr<RenderTexture> ownedCurrent = temporary;
+        std::size_t last = camera.ImageStepCount();
+        while (last > 0 && !camera.IsImageStepLive(last - 1)) --last;
+        for (std::size_t i = 0; i < last; ++i) {
+            if (!camera.IsImageStepLive(i)) continue;
+            bool final = i + 1 == last;
+            std::shared_ptr<RenderTexture> out;
+            if (!final) {
+                RenderTextureDescriptor d = current->Descriptor();
+                d.msaaSamples = 1;
+                out = RenderTexture::GetTemporary(d);
+            }
+            Graphics::SetScreenRect(&destinationRect);
+            camera.RunImageStep(i, *current, final ? destination.get() : out.get());
+            Graphics::SetScreenRect(nullptr);
+            if (ownedCurrent) RenderTexture::ReleaseTemporary(ownedCurrent);
+            current = out;
+            ownedCurrent = out;
+        }
+        if (ownedCurrent) RenderTexture::ReleaseTemporary(ownedCurrent);
+    } else if (temporary) {
+        RenderTexture::ReleaseTemporary(temporary);
+    }
+}
+
+}  // namespace sv

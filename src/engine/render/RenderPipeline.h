@@ -1,0 +1,79 @@
+// Internal to the drawing code: culls, sorts and draws for one camera.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/CameraView.h"
+
+namespace sv {
+
+class Camera;
+class Cubemap;
+class Material;
+class Mesh;
+class PropertySheet;
+class Renderer;
+class Shader;
+class StaticBatch;
+struct RenderSettings;
+
+namespace gpu {
+struct FrameUniforms;
+}
+
+class RenderPipeline {
+public:
+    static RenderPipeline& Instance();
+
+    /// Per frame, before the cameras: the sky reflection and other scene-wide values.
+    void BeginFrame();
+    void RenderCamera(Camera& camera);
+
+    /// One draw with everything resolved; `count` 0 draws the whole submesh from `firstIndex`.
+    void Draw(Mesh& mesh, int submesh, std::uint32_t firstIndex, std::uint32_t count, const glm::mat4& matrix,
+              Material& material, const PropertySheet* block, Shader* replacement);
+    /// Changes the view and projection in the shared camera values and uploads them.
+    void SetViewProjection(const glm::mat4& view, const glm::mat4& projection);
+
+    /// The active scene's settings, or defaults without one.
+    static const RenderSettings& ActiveSettings();
+
+private:
+    struct DrawItem {
+        glm::mat4 matrix{1.0f};
+        Mesh* mesh = nullptr;
+        Material* material = nullptr;
+        const PropertySheet* block = nullptr;
+        float depth = 0.0f;
+        int queue = 0;
+        int sortingOrder = 0;
+        int submesh = 0;
+        std::uint32_t firstIndex = 0;
+        std::uint32_t count = 0;
+    };
+
+    RenderPipeline();
+    void FillFrameUniforms(const Camera& camera, const CameraView& view, glm::ivec2 targetSize);
+    void Collect(const Camera& camera, const CameraView& view);
+    void EmitBatch(StaticBatch& batch, const CameraView& view, Shader* replacement, const Camera& camera);
+    bool Accepts(const Material& material, const Camera& camera) const;
+    Material* SkyMaterial();
+    void DrawSky(Material& sky);
+    void DrawItems(bool opaque, Shader* replacement);
+
+    std::unique_ptr<gpu::FrameUniforms> _frame;
+    std::vector<DrawItem> _items;
+    std::vector<std::uint32_t> _order;
+    std::vector<StaticBatch*> _touchedBatches;
+    std::shared_ptr<Cubemap> _skyCube;
+    glm::vec4 _skyCubeColors[3]{};
+    std::shared_ptr<Material> _skyMaterial;
+    std::uint64_t _pass = 0;
+    int _depth = 0;  ///< Nesting of RenderCamera (a camera rendered on request from another's callback).
+};
+
+}  // namespace sv

@@ -1,0 +1,140 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/StaticBatch.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace sv {
+namespace {
+
+std::vector<Renderer*>& Registry() {
+    static std::vector<Renderer*> registry;
+    return registry;
+}
+
+std::uint64_t gRenderFrame = 1;
+
+const std::shared_ptr<Material> kNoMaterial;
+
+}  // namespace
+
+Renderer::Renderer(const Renderer& other)
+    : Component(other),
+      sharedMaterials(other.sharedMaterials),
+      sortingOrder(other.sortingOrder),
+      castShadows(other.castShadows),
+      receiveShadows(other.receiveShadows),
+      _block(other._block) {
+    // A copy of a batched renderer draws its own mesh; a per-renderer material is copied again on first use.
+    if (other._ownsInstanceMaterial && !sharedMaterials.empty() && sharedMaterials[0]) {
+        sharedMaterials[0] = std::make_shared<Material>(*sharedMaterials[0]);
+        _ownsInstanceMaterial = true;
+    }
+}
+
+Renderer::~Renderer() {
+    Unregister();
+}
+
+const std::vector<Renderer*>& Renderer::All() {
+    return Registry();
+}
+
+std::uint64_t Renderer::RenderFrame() {
+    return gRenderFrame;
+}
+
+void Renderer::AdvanceRenderFrame() {
+    ++gRenderFrame;
+}
+
+void Renderer::OnEnable() {
+    Register();
+}
+
+void Renderer::OnDisable() {
+    Unregister();
+}
+
+void Renderer::Register() {
+    if (_registryIndex >= 0) return;
+    _registryIndex = int(Registry().size());
+    Registry().push_back(this);
+}
+
+void Renderer::Unregister() {
+    if (_registryIndex < 0) return;
+    auto& r = Registry();
+    // Swap-remove; the moved renderer learns its new place.
+    Renderer* last = r.back();
+    r[std::size_t(_registryIndex)] = last;
+    last->_registryIndex = _registryIndex;
+    r.pop_back();
+    _registryIndex = -1;
+}
+
+const std::shared_ptr<Material>& Renderer::SharedMaterial() const {
+    return sharedMaterials.empty() ? kNoMaterial : sharedMaterials[0];
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    if (sharedMaterials.empty()) {
+        sharedMaterials.push_back(std::move(material));
+    } else {
+        sharedMaterials[0] = std::move(material);
+    }
+    _ownsInstanceMaterial = false;
+}
+
+Material& Renderer::InstanceMaterial() {
+    if (sharedMaterials.empty() || !sharedMaterials[0]) {
+        throw std::logic_error("renderer " + Path() + " has no material to copy");
+    }
+    if (!_ownsInstanceMaterial) {
+        sharedMaterials[0] = std::make_shared<Material>(*sharedMaterials[0]);
+        sharedMaterials[0]->name += " (instance)";
+        _ownsInstanceMaterial = true;
+    }
+    return *sharedMaterials[0];
+}
+
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
+    _block = block;
+}
+
+void Renderer::ClearPropertyBlock() {
+    _block.Clear();
+}
+
+Bounds Renderer::WorldBounds() const {
+    if (_batch) return _batchBounds.Transformed(_batch->Matrix());
+    return LocalBounds().Transformed(transform().LocalToWorld());
+}
+
+Mesh* Renderer::PrepareMesh(const CameraView&) {
+    return nullptr;
+}
+
+glm::mat4 Renderer::DrawMatrix() const {
+    return transform().LocalToWorld();
+}
+
+// ---- MeshRenderer ----
+
+Mesh* MeshRenderer::GetMesh() const {
+    MeshFilter* filter = GetComponent<MeshFilter>();
+    return filter ? filter->sharedMesh.get() : nullptr;
+}
+
+Bounds MeshRenderer::LocalBounds() const {
+    Mesh* mesh = GetMesh();
+    return mesh ? mesh->GetBounds() : Bounds();
+}
+
+Mesh* MeshRenderer::PrepareMesh(const CameraView&) {
+    return GetMesh();
+}
+
+}  // namespace sv

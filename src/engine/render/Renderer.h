@@ -1,0 +1,109 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/math/Geometry.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/scene/Component.h"
+
+namespace sv {
+
+class Camera;
+class Material;
+class Mesh;
+class StaticBatch;
+struct CameraView;
+
+/// Something drawn with materials. Registered for drawing while it is enabled on an active object; the cameras
+/// cull it by its world bounds, which follow its transform at once.
+class Renderer : public Component {
+public:
+    Renderer() = default;
+    Renderer(const Renderer& other);
+    ~Renderer() override;
+
+    /// One material per submesh; shared assets, so changing one changes it for every user.
+    std::vector<std::shared_ptr<Material>> sharedMaterials;
+    /// Breaks ties between transparent things in one queue: higher draws later.
+    int sortingOrder = 0;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    const std::shared_ptr<Material>& SharedMaterial() const;
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    /// This renderer's own copy of its first material, made on first use (changes stay with this renderer).
+    Material& InstanceMaterial();
+
+    /// Overrides on top of the materials without copying them.
+    void SetPropertyBlock(const MaterialPropertyBlock& block);
+    void ClearPropertyBlock();
+    bool HasPropertyBlock() const { return !_block.IsEmpty(); }
+    const MaterialPropertyBlock& PropertyBlock() const { return _block; }
+
+    /// World bounds; right after a transform change.
+    Bounds WorldBounds() const;
+    /// Bounds in the object's own space.
+    virtual Bounds LocalBounds() const = 0;
+    /// Drawn by some camera in the last rendered frame.
+    bool IsVisible() const { return _visibleFrame != 0 && _visibleFrame + 1 >= RenderFrame(); }
+
+    // Used by the drawing code.
+    /// The mesh to draw for `camera` (particles and trails build theirs here); nullptr draws nothing.
+    virtual Mesh* PrepareMesh(const CameraView& view);
+    /// Object-to-world matrix of what PrepareMesh returned.
+    virtual glm::mat4 DrawMatrix() const;
+    const std::shared_ptr<StaticBatch>& Batch() const { return _batch; }
+    const std::vector<int>& BatchEntries() const { return _batchEntries; }
+    void MarkVisible(std::uint64_t frame) { _visibleFrame = frame; }
+    /// Registered renderers (enabled, on active objects).
+    static const std::vector<Renderer*>& All();
+    /// Counts rendered frames; the render module advances it.
+    static std::uint64_t RenderFrame();
+    static void AdvanceRenderFrame();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class StaticBatch;
+    void Register();
+    void Unregister();
+
+    MaterialPropertyBlock _block;
+    std::shared_ptr<StaticBatch> _batch;
+    std::vector<int> _batchEntries;  ///< This renderer's ranges in the batch.
+    Bounds _batchBounds;             ///< In the batch root's space.
+    int _registryIndex = -1;
+    std::uint64_t _visibleFrame = 0;
+    bool _ownsInstanceMaterial = false;
+};
+
+/// Holds the mesh that a MeshRenderer on the same object draws.
+class MeshFilter : public Component {
+public:
+    MeshFilter() = default;
+    explicit MeshFilter(std::shared_ptr<Mesh> mesh) : sharedMesh(std::move(mesh)) {}
+
+    std::shared_ptr<Mesh> sharedMesh;
+};
+
+/// Draws the mesh of the MeshFilter on its object, submesh i with material i.
+class MeshRenderer : public Renderer {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::shared_ptr<Material> material) { sharedMaterials.push_back(std::move(material)); }
+
+    /// Taken by static batching (the renderer then draws from the combined mesh).
+    bool isStatic = false;
+
+    Bounds LocalBounds() const override;
+    Mesh* PrepareMesh(const CameraView& view) override;
+    /// The mesh of the filter on this object, or nullptr.
+    Mesh* GetMesh() const;
+};
+
+}  // namespace sv

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/RenderState.h"
+#include "engine/scene/Object.h"
+
+namespace sv {
+
+class Texture;
+namespace gpu {
+struct Program;
+}
+
+/// A shader source that cannot be read: a bad directive, a missing stage or file.
+class ShaderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// A GLSL ES 3.00 program with keyword variants, all compiled when the shader loads.
+///
+/// Source format: GLSL with directives, then `#pragma vertex` and `#pragma fragment` sections (and optionally a
+/// `#pragma common` section that both stages get). Before the sections:
+///   #pragma tag RenderType Opaque        tags, for replacement by tag
+///   #pragma queue 2000                   default render queue
+///   #pragma multi_compile _ FOG_OFF      a keyword group; "_" is "none of them"; variants are the product
+///   #pragma blend SrcAlpha OneMinusSrcAlpha | #pragma blend off
+///   #pragma zwrite on|off   #pragma ztest LEqual|Always|...   #pragma cull back|front|off   #pragma offset f u
+///   #pragma property _Color 1 1 1 1      a default for a value no material sets (textures: white black bump)
+/// Every stage starts with the engine prelude: the per-camera block (sv_MatrixVP, sun, fog, ...), sv_ObjectToWorld,
+/// the vertex inputs sv_Position, sv_Normal, sv_Tangent, sv_UV0, sv_UV1, sv_Color and lighting and fog helpers.
+class Shader : public Object {
+public:
+    Shader(std::string_view name, std::string_view source);
+    ~Shader() override;
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+
+    static std::shared_ptr<Shader> FromSource(std::string_view name, std::string_view source);
+    /// Loads "<name>.shader" from the shader folder once and keeps it; nullptr and an error when missing.
+    static std::shared_ptr<Shader> Find(std::string_view name);
+    /// The folder Find reads from; defaults to share/sorvanta/shaders next to the executable's folder.
+    static void SetSearchPath(const std::filesystem::path& folder);
+    static std::filesystem::path SearchPath();
+    /// The engine's own copy shader: samples "_MainTex".
+    static std::shared_ptr<Shader> Blit();
+
+    std::string_view GetTag(std::string_view tag) const;
+    int RenderQueue() const { return _queue; }
+    const RenderState& DefaultState() const { return _state; }
+    const std::vector<std::vector<std::string>>& KeywordGroups() const { return _groups; }
+    int VariantCount() const;
+    /// Compiles every variant now, in the current context (done at load when a display exists).
+    void Compile();
+    bool IsCompiled() const;
+
+    // Property names are interned once; the draw loop works with the ids.
+    static int PropertyToID(std::string_view name);
+    static const std::string& PropertyName(int id);
+    static int KeywordToID(std::string_view keyword);
+
+    // Values every material sees unless it or a property block has its own.
+    static void SetGlobalFloat(std::string_view name, float value);
+    static void SetGlobalVector(std::string_view name, glm::vec4 value);
+    static void SetGlobalColor(std::string_view name, glm::vec4 value) { SetGlobalVector(name, value); }
+    static void SetGlobalMatrix(std::string_view name, const glm::mat4& value);
+    static void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> texture);
+    static float GetGlobalFloat(std::string_view name);
+    static glm::vec4 GetGlobalVector(std::string_view name);
+    static const PropertySheet& Globals();
+
+    // Global keywords: a material's variant takes them unless it sets a keyword of the same group itself.
+    static void EnableKeyword(std::string_view keyword);
+    static void DisableKeyword(std::string_view keyword);
+    static bool IsKeywordEnabled(std::string_view keyword);
+    static bool IsKeywordEnabled(int keywordId);
+    static std::uint32_t GlobalKeywordVersion();
+
+    /// The variant for the given material keywords (sorted keyword ids); compiles on a new context.
+    gpu::Program& Variant(const std::vector<int>& materialKeywords);
+    /// Default of a property no one sets, or nullptr.
+    const PropertyValue* PropertyDefault(int id) const { return _defaults.Find(id); }
+    std::uint32_t Version() const { return _version; }
+
+private:
+    void Parse(std::string_view source);
+    int VariantIndex(const std::vector<int>& materialKeywords) const;
+
+    std::vector<std::pair<std::string, std::string>> _tags;
+    std::vector<std::vector<std::string>> _groups;
+    std::vector<std::vector<int>> _groupIds;  ///< Keyword ids of each group; -1 for "_".
+    RenderState _state;
+    int _queue = 2000;
+    PropertySheet _defaults;
+    std::string _common;
+    std::string _vertex;
+    std::string _fragment;
+    std::vector<std::unique_ptr<gpu::Program>> _variants;
+    std::uint32_t _generation = 0;
+    std::uint32_t _version = 1;
+};
+
+}  // namespace sv

@@ -1,0 +1,127 @@
+// The text every shader stage starts with, and the engine's own copy shader.
+#include "engine/render/ShaderProgram.h"
+
+namespace sv::gpu {
+
+const char* PreludeSource() {
+    return R"GLSL(
+precision highp float;
+precision highp int;
+
+// Per camera; filled once per camera render (see FrameUniforms).
+layout(std140) uniform SvFrame {
+    mat4 sv_MatrixV;
+    mat4 sv_MatrixP;
+    mat4 sv_MatrixVP;
+    mat4 sv_MatrixInvV;
+    vec4 sv_CameraPosition;    // xyz; w 1 when orthographic
+    vec4 sv_ProjectionParams;  // near, far, 1/far
+    vec4 sv_ScreenParams;      // width, height, 1/width, 1/height in pixels
+    vec4 sv_Time;              // t, t/20, t*2, delta (seconds)
+    vec4 sv_SunDirection;      // toward the sun; w 1 when there is one
+    vec4 sv_SunColor;
+    vec4 sv_PointLightPosition[2];  // w = 1 / range^2, 0 when off
+    vec4 sv_PointLightColor[2];
+    vec4 sv_AmbientColor;
+    vec4 sv_FogColor;
+    vec4 sv_FogParams;         // mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end
+    vec4 sv_SkyTopColor;
+    vec4 sv_SkyHorizonColor;
+    vec4 sv_SkyGroundColor;
+    vec4 sv_ReflectionParams;  // intensity
+};
+
+uniform mat4 sv_ObjectToWorld;
+uniform mat4 sv_WorldToObject;
+
+#ifdef SV_VERTEX
+layout(location = 0) in vec3 sv_Position;
+layout(location = 1) in vec3 sv_Normal;
+layout(location = 2) in vec4 sv_Tangent;
+layout(location = 3) in vec2 sv_UV0;
+layout(location = 4) in vec2 sv_UV1;
+layout(location = 5) in vec4 sv_Color;
+
+vec3 SvObjectToWorldPos(vec3 p) { return (sv_ObjectToWorld * vec4(p, 1.0)).xyz; }
+// Multiplying from the left by the inverse is the inverse transpose: right for scaled objects.
+vec3 SvObjectToWorldNormal(vec3 n) { return normalize(n * mat3(sv_WorldToObject)); }
+vec4 SvWorldToClip(vec3 p) { return sv_MatrixVP * vec4(p, 1.0); }
+// One triangle over the whole target for image steps (drawn with no vertex arrays); uv runs 0..1 over the target.
+vec4 SvFullScreenVertex(out vec2 uv) {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    uv = p;
+    return vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+#endif
+
+// 1 where there is no fog, 0 where the fog colour covers everything; `dist` in world units from the camera.
+float SvFogFactor(float dist) {
+    float mode = sv_FogParams.x;
+    if (mode < 0.5) return 1.0;
+    if (mode < 1.5) return clamp((sv_FogParams.w - dist) / max(sv_FogParams.w - sv_FogParams.z, 1e-4), 0.0, 1.0);
+    float d = sv_FogParams.y * dist;
+    if (mode < 2.5) return clamp(exp(-d), 0.0, 1.0);
+    return clamp(exp(-d * d), 0.0, 1.0);
+}
+vec3 SvApplyFog(vec3 color, float fog) { return mix(sv_FogColor.rgb, color, fog); }
+
+// The gradient sky in a world direction.
+vec3 SvSkyGradient(vec3 dir) {
+    float h = normalize(dir).y;
+    if (h >= 0.0) return mix(sv_SkyHorizonColor.rgb, sv_SkyTopColor.rgb, pow(h, 0.6));
+    return mix(sv_SkyHorizonColor.rgb, sv_SkyGroundColor.rgb, pow(-h, 0.4));
+}
+
+#ifdef SV_FRAGMENT
+layout(location = 0) out vec4 sv_Target;
+uniform samplerCube sv_ReflectionCube;
+
+struct SvSurface {
+    vec3 albedo;
+    vec3 normal;        // world space, need not be unit length
+    vec3 emission;
+    float specular;     // highlight strength 0..1
+    float smoothness;   // 0 rough .. 1 mirror
+    float reflectivity; // share of the sky reflection facing the camera; grazing angles reflect more
+};
+
+// Sun, two point lights, hemisphere ambient and the sky reflection.
+vec3 SvLight(SvSurface s, vec3 worldPos) {
+    vec3 n = normalize(s.normal);
+    vec3 v = normalize(sv_CameraPosition.xyz - worldPos);
+    if (sv_CameraPosition.w > 0.5) v = -sv_MatrixInvV[2].xyz;
+    float shininess = exp2(10.0 * s.smoothness + 1.0);
+    vec3 diffuse = sv_AmbientColor.rgb * mix(0.7, 1.15, n.y * 0.5 + 0.5);
+    vec3 highlight = vec3(0.0);
+    if (sv_SunDirection.w > 0.5) {
+        vec3 l = sv_SunDirection.xyz;
+        float ndl = max(dot(n, l), 0.0);
+        diffuse += sv_SunColor.rgb * ndl;
+        highlight += sv_SunColor.rgb * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * step(0.0, ndl);
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (sv_PointLightPosition[i].w <= 0.0) continue;
+        vec3 toLight = sv_PointLightPosition[i].xyz - worldPos;
+        float d2 = dot(toLight, toLight);
+        float fade = clamp(1.0 - d2 * sv_PointLightPosition[i].w, 0.0, 1.0);
+        fade *= fade;
+        vec3 l = toLight * inversesqrt(max(d2, 1e-6));
+        float ndl = max(dot(n, l), 0.0);
+        diffuse += sv_PointLightColor[i].rgb * ndl * fade;
+        highlight += sv_PointLightColor[i].rgb * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * fade;
+    }
+    vec3 color = s.albedo * diffuse + highlight * s.specular + s.emission;
+    if (s.reflectivity > 0.0) {
+        float facing = 1.0 - max(dot(n, v), 0.0);
+        float fresnel = facing * facing * facing * facing * facing;
+        float amount = clamp(s.reflectivity * (0.3 + 0.7 * fresnel), 0.0, 1.0);
+        vec3 sky = textureLod(sv_ReflectionCube, reflect(-v, n), (1.0 - s.smoothness) * 5.0).rgb;
+        color = mix(color, sky * sv_ReflectionParams.x, amount);
+    }
+    return color;
+}
+#endif
+)GLSL";
+}
+
+}  // namespace sv::gpu

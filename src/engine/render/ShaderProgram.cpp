@@ -1,0 +1,268 @@
+#include "engine/render/ShaderProgram.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/platform/Log.h"
+#include "engine/render/GpuDevice.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+
+namespace sv::gpu {
+namespace {
+
+constexpr int kMaxLoggedLines = 12;
+
+const char* kErrorFragment = "void main() { sv_Target = vec4(1.0, 0.0, 1.0, 1.0); }\n";
+const char* kErrorVertex = "void main() { gl_Position = sv_MatrixVP * (sv_ObjectToWorld * vec4(sv_Position, 1.0)); }\n";
+
+std::string FirstLines(const std::string& text) {
+    std::string out;
+    int lines = 0;
+    for (char c : text) {
+        if (c == '\n' && ++lines >= kMaxLoggedLines) break;
+        out.push_back(c == '\n' ? ' ' : c);
+    }
+    return out;
+}
+
+GLuint CompileStage(GLenum stage, const std::string& source, std::string& error) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::string log(std::size_t(std::max(length, 1)), '\0');
+        glGetShaderInfoLog(shader, length, nullptr, log.data());
+        error = log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+std::string StageSource(bool vertex, const std::string& defines, const std::string& common, const std::string& body) {
+    std::string s = "#version 300 es\n";
+    s += vertex ? "#define SV_VERTEX 1\n" : "#define SV_FRAGMENT 1\n";
+    s += defines;
+    s += PreludeSource();
+    s += common;
+    s += body;
+    return s;
+}
+
+GLuint Link(const std::string& defines, const std::string& common, const std::string& vertex,
+            const std::string& fragment, std::string& error) {
+    GLuint vs = CompileStage(GL_VERTEX_SHADER, StageSource(true, defines, common, vertex), error);
+    if (!vs) return 0;
+    GLuint fs = CompileStage(GL_FRAGMENT_SHADER, StageSource(false, defines, common, fragment), error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::string log(std::size_t(std::max(length, 1)), '\0');
+        glGetProgramInfoLog(program, length, nullptr, log.data());
+        error = log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+void Reflect(Program& p) {
+    GLuint block = glGetUniformBlockIndex(p.handle, "SvFrame");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(p.handle, block, kFrameBlockBinding);
+
+    Device::Get().UseProgram(p.handle);
+    GLint count = 0;
+    glGetProgramiv(p.handle, GL_ACTIVE_UNIFORMS, &count);
+    int unit = 0;
+    for (GLint i = 0; i < count; ++i) {
+        GLuint index = GLuint(i);
+        GLint blockIndex = -1;
+        glGetActiveUniformsiv(p.handle, 1, &index, GL_UNIFORM_BLOCK_INDEX, &blockIndex);
+        if (blockIndex >= 0) continue;
+        char nameBuffer[128];
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(p.handle, index, sizeof(nameBuffer), &length, &size, &type, nameBuffer);
+        std::string uniformName(nameBuffer, std::size_t(length));
+        if (uniformName.ends_with("[0]")) uniformName.resize(uniformName.size() - 3);
+        GLint location = glGetUniformLocation(p.handle, uniformName.c_str());
+        if (uniformName == "sv_ObjectToWorld") {
+            p.objectToWorld = location;
+            continue;
+        }
+        if (uniformName == "sv_WorldToObject") {
+            p.worldToObject = location;
+            continue;
+        }
+        UniformSlot slot;
+        slot.propertyId = Shader::PropertyToID(uniformName);
+        slot.location = location;
+        slot.type = type;
+        if (type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_2D_SHADOW) {
+            if (unit >= kTextureUnits) {
+                Log::Error("a shader uses more than {} textures; {} is left unbound", kTextureUnits, uniformName);
+                continue;
+            }
+            slot.textureUnit = unit++;
+            glUniform1i(location, slot.textureUnit);
+        } else if (uniformName.ends_with("_TexelSize")) {
+            slot.automatic = UniformSlot::Auto::TexelSize;
+            slot.textureProperty =
+                Shader::PropertyToID(std::string_view(uniformName).substr(0, uniformName.size() - 10));
+        } else if (uniformName.ends_with("_ST")) {
+            slot.automatic = UniformSlot::Auto::ScaleOffset;
+        }
+        p.slots.push_back(slot);
+    }
+}
+
+Texture& DefaultTexture(const Shader& shader, const UniformSlot& slot) {
+    Device& device = Device::Get();
+    if (slot.type == GL_SAMPLER_CUBE) return device.GreyCube();
+    if (const PropertyValue* d = shader.PropertyDefault(slot.propertyId)) {
+        switch (int(d->vector.x)) {
+            case 1: return device.BlackTexture();
+            case 2: return device.BumpTexture();
+            default: return device.WhiteTexture();
+        }
+    }
+    return device.WhiteTexture();
+}
+
+void Upload(const UniformSlot& slot, const PropertyValue* value) {
+    glm::vec4 v = value ? value->vector : glm::vec4(0.0f);
+    switch (slot.type) {
+        case GL_FLOAT: glUniform1f(slot.location, v.x); break;
+        case GL_FLOAT_VEC2: glUniform2f(slot.location, v.x, v.y); break;
+        case GL_FLOAT_VEC3: glUniform3f(slot.location, v.x, v.y, v.z); break;
+        case GL_FLOAT_VEC4: glUniform4f(slot.location, v.x, v.y, v.z, v.w); break;
+        case GL_INT:
+        case GL_BOOL: glUniform1i(slot.location, int(v.x)); break;
+        case GL_FLOAT_MAT4: {
+            glm::mat4 m = value && value->type == PropertyType::Matrix ? value->matrix : glm::mat4(1.0f);
+            glUniformMatrix4fv(slot.location, 1, GL_FALSE, glm::value_ptr(m));
+            break;
+        }
+        case GL_FLOAT_MAT3: {
+            glm::mat3 m = value && value->type == PropertyType::Matrix ? glm::mat3(value->matrix) : glm::mat3(1.0f);
+            glUniformMatrix3fv(slot.location, 1, GL_FALSE, glm::value_ptr(m));
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace
+
+Program::~Program() {
+    if (handle && generation == Device::CurrentGeneration()) {
+        Device::Get().ForgetProgram(handle);
+        glDeleteProgram(handle);
+    }
+}
+
+std::unique_ptr<Program> BuildProgram(const Shader& shader, const std::string& defines, const std::string& common,
+                                      const std::string& vertex, const std::string& fragment) {
+    auto program = std::make_unique<Program>();
+    program->generation = Device::Get().Generation();
+    std::string error;
+    program->handle = Link(defines, common, vertex, fragment, error);
+    if (!program->handle) {
+        Log::Error("shader {} does not compile{}: {}", shader.name,
+                   defines.empty() ? "" : " (" + FirstLines(defines) + ")", FirstLines(error));
+        std::string ignored;
+        program->handle = Link("", "", kErrorVertex, kErrorFragment, ignored);
+        program->failed = true;
+    }
+    Reflect(*program);
+    return program;
+}
+
+void ApplyProperties(Program& program, const Shader& shader, const Material* material, const PropertySheet* block) {
+    const PropertySheet& globals = Shader::Globals();
+    const PropertySheet* own = material ? &material->Properties() : nullptr;
+    std::uint32_t materialVersion = own ? own->Version() : 0;
+    std::uint32_t blockVersion = block ? block->Version() : 0;
+    bool upload = program.lastMaterialVersion != materialVersion || program.lastBlockVersion != blockVersion ||
+                  program.lastGlobalVersion != globals.Version();
+    program.lastMaterialVersion = materialVersion;
+    program.lastBlockVersion = blockVersion;
+    program.lastGlobalVersion = globals.Version();
+
+    auto lookup = [&](int id) -> const PropertyValue* {
+        if (block) {
+            if (const PropertyValue* v = block->Find(id)) return v;
+        }
+        if (own) {
+            if (const PropertyValue* v = own->Find(id)) return v;
+        }
+        if (const PropertyValue* v = globals.Find(id)) return v;
+        return nullptr;
+    };
+
+    Device& device = Device::Get();
+    for (const UniformSlot& slot : program.slots) {
+        if (slot.textureUnit >= 0) {
+            const PropertyValue* v = lookup(slot.propertyId);
+            Texture* texture = v && v->texture ? v->texture.get() : nullptr;
+            bool cube = slot.type == GL_SAMPLER_CUBE;
+            if (!texture || (texture->Dimension() == TextureDimension::Cube) != cube) {
+                texture = &DefaultTexture(shader, slot);
+            }
+            GLuint handle = texture->NativeHandle();
+            device.BindTexture(slot.textureUnit, cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, handle);
+            continue;
+        }
+        if (!upload) continue;
+        switch (slot.automatic) {
+            case UniformSlot::Auto::TexelSize: {
+                const PropertyValue* t = lookup(slot.textureProperty);
+                PropertyValue size;
+                size.type = PropertyType::Vector;
+                size.vector = t && t->texture ? t->texture->TexelSize() : glm::vec4(1.0f, 1.0f, 1.0f, 1.0f);
+                Upload(slot, &size);
+                break;
+            }
+            case UniformSlot::Auto::ScaleOffset: {
+                const PropertyValue* v = lookup(slot.propertyId);
+                PropertyValue st;
+                st.type = PropertyType::Vector;
+                st.vector = v ? v->vector : glm::vec4(1.0f, 1.0f, 0.0f, 0.0f);
+                Upload(slot, &st);
+                break;
+            }
+            case UniformSlot::Auto::None: {
+                const PropertyValue* v = lookup(slot.propertyId);
+                if (!v) v = shader.PropertyDefault(slot.propertyId);
+                Upload(slot, v);
+                break;
+            }
+        }
+    }
+}
+
+void ApplyObjectMatrices(const Program& program, const float* objectToWorld, const float* worldToObject) {
+    if (program.objectToWorld >= 0) glUniformMatrix4fv(program.objectToWorld, 1, GL_FALSE, objectToWorld);
+    if (program.worldToObject >= 0) glUniformMatrix4fv(program.worldToObject, 1, GL_FALSE, worldToObject);
+}
+
+}  // namespace sv::gpu

@@ -1,0 +1,65 @@
+// Internal to the drawing code: one compiled shader variant and how its uniforms are filled.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sv {
+
+class Material;
+class PropertySheet;
+class Shader;
+
+namespace gpu {
+
+/// A uniform that takes a property value.
+struct UniformSlot {
+    int propertyId = -1;
+    GLint location = -1;
+    GLenum type = 0;
+    int textureUnit = -1;  ///< For samplers.
+    enum class Auto : std::uint8_t { None, TexelSize, ScaleOffset } automatic = Auto::None;
+    int textureProperty = -1;  ///< For "<tex>_TexelSize": the texture it describes.
+};
+
+struct Program {
+    GLuint handle = 0;
+    std::uint32_t generation = 0;  ///< The context it was made in.
+    std::vector<UniformSlot> slots;
+    GLint objectToWorld = -1;
+    GLint worldToObject = -1;
+    bool failed = false;
+
+    // What was uploaded last, so that a run of draws with one material uploads its values once.
+    const void* lastMaterial = nullptr;
+    std::uint32_t lastMaterialVersion = 0;
+    const void* lastBlock = nullptr;
+    std::uint32_t lastBlockVersion = 0;
+    std::uint32_t lastGlobalVersion = 0;
+
+    ~Program();
+    Program() = default;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+};
+
+/// Compiles and links; on failure logs the error and returns a program marked failed (drawn with the error colour).
+std::unique_ptr<Program> BuildProgram(const Shader& shader, const std::string& defines, const std::string& common,
+                                      const std::string& vertex, const std::string& fragment);
+
+/// Uploads values (block over material over global over shader default) and binds textures. Values are uploaded
+/// only when they may have changed since this program's last upload; textures are always bound (cheaply).
+void ApplyProperties(Program& program, const Shader& shader, const Material* material, const PropertySheet* block);
+
+/// Uploads the object matrices of one draw.
+void ApplyObjectMatrices(const Program& program, const float* objectToWorld, const float* worldToObject);
+
+/// The prelude every stage starts with.
+const char* PreludeSource();
+
+}  // namespace gpu
+}  // namespace sv

@@ -1,0 +1,150 @@
+#include "engine/render/StaticBatch.h"
+
+#include <algorithm>
+
+#include "engine/platform/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace sv {
+
+std::shared_ptr<StaticBatch> StaticBatch::Combine(GameObject& root) {
+    std::vector<MeshRenderer*> renderers;
+    for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(false)) {
+        if (r->IsActiveAndEnabled() && !r->Batch() && r->GetMesh()) renderers.push_back(r);
+    }
+    return Build(renderers, &root.transform());
+}
+
+std::shared_ptr<StaticBatch> StaticBatch::CombineMarked() {
+    std::vector<MeshRenderer*> renderers;
+    for (Renderer* r : Renderer::All()) {
+        auto* m = dynamic_cast<MeshRenderer*>(r);
+        if (m && m->isStatic && !m->Batch() && m->GetMesh()) renderers.push_back(m);
+    }
+    return Build(renderers, nullptr);
+}
+
+glm::mat4 StaticBatch::Matrix() const {
+    if (Transform* root = _root.Get()) return root->LocalToWorld();
+    return glm::mat4(1.0f);
+}
+
+std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>& renderers, Transform* root) {
+    if (renderers.empty()) return nullptr;
+    auto batch = std::make_shared<StaticBatch>();
+    batch->_root = root ? Ref<Transform>(root) : Ref<Transform>();
+    const glm::mat4 toRoot = root ? root->WorldToLocal() : glm::mat4(1.0f);
+
+    bool anyNormals = false, anyTangents = false, anyUV = false, anyUV2 = false, anyColors = false;
+    for (MeshRenderer* r : renderers) {
+        const Mesh& m = *r->GetMesh();
+        anyNormals |= !m.Normals().empty();
+        anyTangents |= !m.Tangents().empty();
+        anyUV |= !m.UV().empty();
+        anyUV2 |= !m.UV2().empty();
+        anyColors |= !m.Colors().empty();
+    }
+
+    std::vector<glm::vec3> vertices, normals;
+    std::vector<glm::vec4> tangents, colors;
+    std::vector<glm::vec2> uv, uv2;
+    std::vector<std::vector<std::uint32_t>> groups;  // Indices per material.
+    struct Pending {
+        MeshRenderer* renderer;
+        int group;
+        std::uint32_t start;
+        std::uint32_t count;
+    };
+    std::vector<Pending> pending;
+
+    for (MeshRenderer* r : renderers) {
+        const Mesh& m = *r->GetMesh();
+        const glm::mat4 matrix = toRoot * r->transform().LocalToWorld();
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
+        const auto base = std::uint32_t(vertices.size());
+        const std::size_t n = m.Vertices().size();
+        for (std::size_t i = 0; i < n; ++i) {
+            vertices.push_back(glm::vec3(matrix * glm::vec4(m.Vertices()[i], 1.0f)));
+            if (anyNormals) {
+                glm::vec3 nrm = m.Normals().size() == n ? normalMatrix * m.Normals()[i] : glm::vec3(0, 1, 0);
+                float len = glm::length(nrm);
+                normals.push_back(len > 0.0f ? nrm / len : glm::vec3(0, 1, 0));
+            }
+            if (anyTangents) {
+                glm::vec4 t = m.Tangents().size() == n ? m.Tangents()[i] : glm::vec4(1, 0, 0, 1);
+                glm::vec3 tt = glm::mat3(matrix) * glm::vec3(t);
+                float len = glm::length(tt);
+                tangents.push_back(glm::vec4(len > 0.0f ? tt / len : glm::vec3(1, 0, 0), t.w));
+            }
+            if (anyUV) uv.push_back(m.UV().size() == n ? m.UV()[i] : glm::vec2(0.0f));
+            if (anyUV2) uv2.push_back(m.UV2().size() == n ? m.UV2()[i] : glm::vec2(0.0f));
+            if (anyColors) colors.push_back(m.Colors().size() == n ? m.Colors()[i] : glm::vec4(1.0f));
+        }
+        // A mirrored object turns its triangles inside out; swap two corners to keep them clockwise.
+        const bool mirrored = glm::determinant(glm::mat3(matrix)) < 0.0f;
+        for (int s = 0; s < m.SubMeshCount(); ++s) {
+            if (s >= int(r->sharedMaterials.size()) || !r->sharedMaterials[std::size_t(s)]) continue;
+            if (m.GetTopology(s) != MeshTopology::Triangles) continue;
+            const std::shared_ptr<Material>& material = r->sharedMaterials[std::size_t(s)];
+            auto it = std::find(batch->_materials.begin(), batch->_materials.end(), material);
+            int group = int(it - batch->_materials.begin());
+            if (it == batch->_materials.end()) {
+                batch->_materials.push_back(material);
+                groups.emplace_back();
+            }
+            auto& list = groups[std::size_t(group)];
+            auto start = std::uint32_t(list.size());
+            const auto& indices = m.GetIndices(s);
+            for (std::size_t k = 0; k + 2 < indices.size(); k += 3) {
+                list.push_back(base + indices[k]);
+                list.push_back(base + indices[mirrored ? k + 2 : k + 1]);
+                list.push_back(base + indices[mirrored ? k + 1 : k + 2]);
+            }
+            pending.push_back({r, group, start, std::uint32_t(list.size()) - start});
+        }
+    }
+    if (pending.empty()) return nullptr;
+
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = root ? "Static batch of " + root->gameObject().name : "Static batch";
+    mesh->SetVertices(vertices);
+    if (anyNormals) mesh->SetNormals(normals);
+    if (anyTangents) mesh->SetTangents(tangents);
+    if (anyUV) mesh->SetUV(uv);
+    if (anyUV2) mesh->SetUV2(uv2);
+    if (anyColors) mesh->SetColors(colors);
+    mesh->SetSubMeshCount(int(groups.size()));
+    for (std::size_t g = 0; g < groups.size(); ++g) mesh->SetTriangles(groups[g], int(g), false);
+    mesh->RecalculateBounds();
+    batch->_mesh = mesh;
+
+    // Entries in index order within each material, so neighbours can merge into one draw.
+    std::vector<std::size_t> order(pending.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (pending[a].group != pending[b].group) return pending[a].group < pending[b].group;
+        return pending[a].start < pending[b].start;
+    });
+    for (std::size_t slot = 0; slot < order.size(); ++slot) {
+        const Pending& p = pending[order[slot]];
+        batch->_entries.push_back({p.group, p.start, p.count, 0});
+        MeshRenderer& r = *p.renderer;
+        if (!r._batch) {
+            r._batch = batch;
+            r._batchEntries.clear();
+            const glm::mat4 matrix = toRoot * r.transform().LocalToWorld();
+            r._batchBounds = r.LocalBounds().Transformed(matrix);
+            ++batch->_rendererCount;
+        }
+        r._batchEntries.push_back(int(slot));
+    }
+    Log::Info("static batch: {} renderers, {} vertices, {} materials", batch->_rendererCount, vertices.size(),
+              batch->_materials.size());
+    return batch;
+}
+
+}  // namespace sv

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/math/Geometry.h"
+#include "engine/scene/Object.h"
+
+namespace sv {
+
+class GameObject;
+class Material;
+class Mesh;
+class MeshRenderer;
+class Transform;
+
+/// Meshes combined once into one buffer per material, in the space of a root that may still move. The renderers
+/// stay (they are culled and switched on and off one by one) but neighbours that are visible together draw in one
+/// call. Nothing below the root may move relative to it afterwards.
+class StaticBatch {
+public:
+    /// Combines the enabled mesh renderers on active objects below `root` (itself included). Renderers already
+    /// batched are left alone. Returns the batch, or nullptr when there was nothing to combine.
+    static std::shared_ptr<StaticBatch> Combine(GameObject& root);
+    /// Combines, in world space, every registered mesh renderer marked `isStatic`.
+    static std::shared_ptr<StaticBatch> CombineMarked();
+
+    struct Entry {
+        int submesh = 0;          ///< Submesh of the combined mesh (one per material).
+        std::uint32_t start = 0;  ///< First index within that submesh.
+        std::uint32_t count = 0;
+        std::uint64_t visibleFrame = 0;  ///< The camera pass that last found its renderer visible.
+    };
+
+    Mesh& CombinedMesh() const { return *_mesh; }
+    const std::vector<std::shared_ptr<Material>>& Materials() const { return _materials; }
+    std::vector<Entry>& Entries() { return _entries; }
+    /// Root-to-world matrix (identity for a world-space batch).
+    glm::mat4 Matrix() const;
+    int RendererCount() const { return _rendererCount; }
+
+    /// Marks the pass in which this batch was last gathered, so that it is emitted once per camera.
+    std::uint64_t touchedPass = 0;
+
+private:
+    static std::shared_ptr<StaticBatch> Build(const std::vector<MeshRenderer*>& renderers, Transform* root);
+
+    std::shared_ptr<Mesh> _mesh;
+    std::vector<std::shared_ptr<Material>> _materials;
+    std::vector<Entry> _entries;
+    Ref<Transform> _root;
+    int _rendererCount = 0;
+};
+
+}  // namespace sv

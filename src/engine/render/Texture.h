@@ -1,0 +1,123 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Bitmap.h"
+#include "engine/scene/Object.h"
+
+namespace sv {
+
+enum class TextureWrap : std::uint8_t { Repeat, Clamp, Mirror };
+enum class FilterMode : std::uint8_t { Point, Bilinear, Trilinear };
+enum class TextureDimension : std::uint8_t { Tex2D, Cube };
+
+/// Base of all textures. GPU memory is made on first use in the current display's context and rebuilt when a
+/// later display makes a new context. Shared as assets through std::shared_ptr.
+class Texture : public Object {
+public:
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    ~Texture() override;
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    glm::vec4 TexelSize() const {
+        return {1.0f / float(std::max(_width, 1)), 1.0f / float(std::max(_height, 1)), float(_width), float(_height)};
+    }
+    virtual TextureDimension Dimension() const = 0;
+
+    TextureWrap WrapMode() const { return _wrap; }
+    FilterMode Filter() const { return _filter; }
+    /// 1 disables anisotropic filtering; the quality preset caps the level.
+    int AnisoLevel() const { return _anisoLevel; }
+    void SetWrapMode(TextureWrap wrap);
+    void SetFilterMode(FilterMode filter);
+    void SetAnisoLevel(int level);
+
+    /// The GL name, made and filled when needed. Only the engine's drawing code calls this.
+    virtual unsigned NativeHandle() = 0;
+
+protected:
+    Texture() = default;
+    /// Applies wrap, filter and anisotropy to the bound texture of `target` when they changed.
+    void ApplySampler(unsigned target, bool hasMips);
+    bool HandleIsCurrent() const;
+    void ReleaseHandle();
+
+    unsigned _handle = 0;
+    std::uint32_t _generation = 0;
+    int _width = 0;
+    int _height = 0;
+    TextureWrap _wrap = TextureWrap::Repeat;
+    FilterMode _filter = FilterMode::Bilinear;
+    int _anisoLevel = 1;
+    int _appliedMaxAniso = -1;
+    bool _samplerDirty = true;
+};
+
+/// A 2D RGBA8 picture. The pixels stay in memory while the texture is readable (so they can be edited and
+/// uploaded again); otherwise they are dropped after the upload.
+class Texture2D : public Texture {
+public:
+    Texture2D(int width, int height, bool mipmaps = true);
+    static std::shared_ptr<Texture2D> FromPixels(int width, int height, std::span<const std::uint8_t> rgba,
+                                                 bool mipmaps = true);
+    static std::shared_ptr<Texture2D> FromBitmap(const Bitmap& bitmap, bool mipmaps = true);
+    /// PNG or JPEG; nullptr (and an error in the log) when the file is missing or does not decode.
+    static std::shared_ptr<Texture2D> Load(const std::filesystem::path& path, bool mipmaps = true);
+    /// One colour, e.g. the defaults bound to unset samplers.
+    static std::shared_ptr<Texture2D> Solid(glm::u8vec4 color);
+
+    TextureDimension Dimension() const override { return TextureDimension::Tex2D; }
+    bool HasMipmaps() const { return _mipmaps; }
+    bool IsReadable() const { return _readable; }
+
+    /// RGBA8, rows bottom up, width × height × 4 bytes.
+    void SetPixels(std::span<const std::uint8_t> rgba);
+    void SetPixel(int x, int y, glm::u8vec4 color);
+    glm::u8vec4 GetPixel(int x, int y) const;
+    const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
+    /// Changes the size; the pixels become transparent black.
+    void Resize(int width, int height);
+    /// Sends the pixels to the GPU at the next use (at once when a context exists); `makeNoLongerReadable`
+    /// drops the memory copy after that upload.
+    void Apply(bool makeNoLongerReadable = false);
+
+    unsigned NativeHandle() override;
+
+private:
+    void Upload();
+
+    std::vector<std::uint8_t> _pixels;
+    bool _mipmaps = true;
+    bool _readable = true;
+    bool _dropAfterUpload = false;
+    bool _dirty = true;
+};
+
+/// Six square RGBA8 faces in the order +x, -x, +y, -y, +z, -z; sampled by direction (reflections, sky).
+class Cubemap : public Texture {
+public:
+    explicit Cubemap(int size);
+    /// A sky gradient: `top` straight up, `horizon` around, `bottom` straight down; mip-mapped so that rough
+    /// surfaces can take a blurred reflection.
+    static std::shared_ptr<Cubemap> Gradient(glm::vec4 top, glm::vec4 horizon, glm::vec4 bottom, int size = 32);
+
+    TextureDimension Dimension() const override { return TextureDimension::Cube; }
+    void SetFace(int face, std::span<const std::uint8_t> rgba);
+    unsigned NativeHandle() override;
+
+private:
+    std::array<std::vector<std::uint8_t>, 6> _faces;
+    bool _dirty = true;
+};
+
+}  // namespace sv
