@@ -1,10 +1,15 @@
 #include <cstdio>
+#include <exception>
 
-namespace sv {
-const char* GameVersion();
-}
+#include "content/Game.h"
 
 int main() {
-    std::printf("Sorvanta %s\n", sv::GameVersion());
+    try {
+        sv::Game game(sv::GameOptions{});
+        game.Run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Sorvanta cannot start: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

@@ -1,0 +1,60 @@
+#include "content/Game.h"
+
+#include <stdexcept>
+
+#include "content/Scenes.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/RenderModule.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/EventSystem.h"
+
+namespace sv {
+
+const char* Game::FirstSceneName() {
+    return "Boot";
+}
+
+Game::Game(const GameOptions& options) : _options(options) {
+    if (!options.dataFolder.empty()) Paths::SetDataFolder(options.dataFolder);
+    std::filesystem::path settingsFile = Paths::AssetFolder() / "settings.json";
+    if (!std::filesystem::exists(settingsFile)) {
+        throw std::runtime_error("The game's files are missing: " + settingsFile.string() + " does not exist");
+    }
+    Settings::SetCurrent(Settings::Load(settingsFile, Paths::DataFolder() / "settings.json"));
+
+    _engine = std::make_unique<Engine>();
+    DisplaySettings display;
+    display.title = "Sorvanta";
+    display.width = options.windowSize.x;
+    display.height = options.windowSize.y;
+    display.offscreen = options.offscreen;
+    display.vsync = !options.simulatedClock;
+    _engine->AddModule<EventSystem>();
+    _render = &_engine->AddModule<RenderModule>(display);
+    _application =
+        std::make_unique<Application>(_render->GetDisplay(), FrameClock{options.simulatedClock, options.frameSeconds});
+
+    RegisterScenes(_engine->Scenes());
+    std::string first = options.firstScene.empty() ? FirstSceneName() : options.firstScene;
+    _engine->Scenes().LoadSceneAsync(first);
+}
+
+Game::~Game() {
+    if (_engine) _engine->ApplicationQuit();
+    _application.reset();
+    _engine.reset();
+}
+
+bool Game::Step() {
+    return _application->Step(*_engine);
+}
+
+void Game::Run() {
+    while (Step()) {
+    }
+}
+
+}  // namespace sv

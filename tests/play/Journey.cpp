@@ -1,0 +1,152 @@
+#include "Journey.h"
+
+#include "engine/platform/Paths.h"
+#include "engine/render/RenderModule.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace sv {
+
+Journey::Journey(std::string name, glm::ivec2 screen, std::uint64_t seed)
+    : _name(std::move(name)), _screen(screen), _seed(seed) {
+    _dataFolder = std::filesystem::path(SORVANTA_BUILD_DIR) / "play-data" / _name;
+    std::filesystem::remove_all(_dataFolder);
+    std::filesystem::create_directories(_dataFolder);
+    Paths::SetAssetFolder(SORVANTA_ASSET_DIR);
+    Start();
+}
+
+Journey::~Journey() {
+    _game.reset();
+    Input::Reset();
+}
+
+void Journey::Start() {
+    GameOptions options;
+    options.offscreen = true;
+    options.simulatedClock = true;
+    options.seed = _seed;
+    options.dataFolder = _dataFolder;
+    options.windowSize = _screen;
+    _game = std::make_unique<Game>(options);
+}
+
+void Journey::Restart() {
+    _game.reset();
+    Input::Reset();
+    Start();
+}
+
+void Journey::Frames(int count) {
+    for (int i = 0; i < count; ++i) _game->Step();
+}
+
+void Journey::Seconds(double seconds) {
+    int frames = static_cast<int>(std::ceil(seconds / _game->options().frameSeconds));
+    Frames(std::max(1, frames));
+}
+
+bool Journey::WaitFor(const std::function<bool()>& condition, double timeoutSeconds, const std::string& what) {
+    double elapsed = 0.0;
+    while (!condition()) {
+        if (elapsed >= timeoutSeconds) {
+            ADD_FAILURE() << "timed out after " << timeoutSeconds << " s waiting for " << what;
+            return false;
+        }
+        _game->Step();
+        elapsed += _game->options().frameSeconds;
+    }
+    return true;
+}
+
+bool Journey::WaitForScene(const std::string& sceneName, double timeoutSeconds) {
+    return WaitFor(
+        [&] {
+            Scene* s = _game->engine().Scenes().GetSceneByName(sceneName);
+            return s && s->isLoaded;
+        },
+        timeoutSeconds, "scene " + sceneName);
+}
+
+bool Journey::WaitForObject(const std::string& nameOrPath, double timeoutSeconds) {
+    return WaitFor([&] { return GameObject::Find(nameOrPath) != nullptr; }, timeoutSeconds, "object " + nameOrPath);
+}
+
+std::string Journey::WhyNotTappable(const std::string& nameOrPath) {
+    GameObject* go = GameObject::Find(nameOrPath);
+    if (!go) return nameOrPath + " is missing or hidden";
+    auto* rt = dynamic_cast<RectTransform*>(&go->transform());
+    if (!rt) return nameOrPath + " is not a UI object";
+    auto corners = rt->WorldCorners();
+    glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    if (centre.x < 0 || centre.y < 0 || centre.x >= _screen.x || centre.y >= _screen.y) {
+        return nameOrPath + " is off screen";
+    }
+    EventSystem* events = EventSystem::Current();
+    GameObject* top = events ? events->RaycastTop(centre) : nullptr;
+    if (!top) return nameOrPath + " catches no touch at its centre";
+    if (top != go && !top->transform().IsChildOf(go->transform())) {
+        return nameOrPath + " is covered by " + top->Path();
+    }
+    return {};
+}
+
+bool Journey::Tap(const std::string& nameOrPath) {
+    std::string why = WhyNotTappable(nameOrPath);
+    if (!why.empty()) {
+        ADD_FAILURE() << "cannot tap: " << why;
+        return false;
+    }
+    auto* rt = dynamic_cast<RectTransform*>(&GameObject::Find(nameOrPath)->transform());
+    auto corners = rt->WorldCorners();
+    TouchAt((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
+    return true;
+}
+
+void Journey::TouchAt(glm::vec2 pixel, double holdSeconds) {
+    EventSystem* events = EventSystem::Current();
+    ASSERT_NE(events, nullptr);
+    events->PointerDown(0, pixel);
+    Seconds(holdSeconds);
+    events->PointerUp(0, pixel);
+    Frames(1);
+}
+
+void Journey::Swipe(glm::vec2 from, glm::vec2 to, double seconds) {
+    EventSystem* events = EventSystem::Current();
+    ASSERT_NE(events, nullptr);
+    events->PointerDown(0, from);
+    Frames(1);
+    int steps = std::max(2, static_cast<int>(seconds / _game->options().frameSeconds));
+    for (int i = 1; i <= steps; ++i) {
+        events->PointerMove(0, glm::mix(from, to, float(i) / float(steps)));
+        Frames(1);
+    }
+    events->PointerUp(0, to);
+    Frames(1);
+}
+
+void Journey::PressKey(Key key) {
+    Input::SetKey(key, true);
+    Frames(1);
+    Input::SetKey(key, false);
+    Frames(1);
+}
+
+void Journey::HoldKey(Key key, double seconds) {
+    Input::SetKey(key, true);
+    Seconds(seconds);
+    Input::SetKey(key, false);
+    Frames(1);
+}
+
+void Journey::Shot(const std::string& label) {
+    auto folder = std::filesystem::path(SORVANTA_BUILD_DIR) / "shots" / _name;
+    std::filesystem::create_directories(folder);
+    _game->render().RequestScreenshot(folder / (label + ".png"));
+    Frames(1);
+}
+
+}  // namespace sv

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "content/Game.h"
+#include "engine/platform/Input.h"
+
+namespace sv {
+
+class GameObject;
+
+/// Plays the real game from a test: the same library, scenes and content as the executable, on a temporary data
+/// folder, a simulated clock and a fixed seed. It acts only through touches and keys, as a player would.
+class Journey {
+public:
+    /// `name` names the data folder and the picture folder build/shots/<name>/.
+    explicit Journey(std::string name, glm::ivec2 screen = {1280, 720}, std::uint64_t seed = 1);
+    ~Journey();
+
+    Game& game() { return *_game; }
+
+    void Frames(int count);
+    void Seconds(double seconds);
+    /// Runs frames until `condition` holds; false (and a test failure naming `what`) after `timeoutSeconds`.
+    bool WaitFor(const std::function<bool()>& condition, double timeoutSeconds, const std::string& what);
+    bool WaitForScene(const std::string& sceneName, double timeoutSeconds = 30.0);
+    bool WaitForObject(const std::string& nameOrPath, double timeoutSeconds = 30.0);
+
+    /// Taps the centre of a UI object; fails when it is hidden, covered or off screen.
+    bool Tap(const std::string& nameOrPath);
+    /// Touches the screen at a pixel (origin bottom left) for `holdSeconds`.
+    void TouchAt(glm::vec2 pixel, double holdSeconds = 0.05);
+    /// Swipes from one pixel to another over `seconds`.
+    void Swipe(glm::vec2 from, glm::vec2 to, double seconds = 0.15);
+    void PressKey(Key key);
+    void HoldKey(Key key, double seconds);
+
+    /// Writes the next frame to build/shots/<journey>/<label>.png.
+    void Shot(const std::string& label);
+    /// Starts the game again on the same data folder.
+    void Restart();
+
+    /// Why a UI object cannot be tapped, or empty when it can.
+    std::string WhyNotTappable(const std::string& nameOrPath);
+    glm::ivec2 ScreenSize() const { return _screen; }
+    const std::filesystem::path& DataFolder() const { return _dataFolder; }
+
+private:
+    void Start();
+
+    std::string _name;
+    glm::ivec2 _screen;
+    std::uint64_t _seed;
+    std::filesystem::path _dataFolder;
+    std::unique_ptr<Game> _game;
+};
+
+}  // namespace sv
