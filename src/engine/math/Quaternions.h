@@ -13,3 +13,19 @@ glm::vec3 QuatToEuler(glm::quat q);
 glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = {0, 1, 0});
 
 }  // namespace sv
+
+namespace sv {
+
+/// Angle between two rotations in degrees, [0, 180]. Accurate for tiny angles too.
+float Angle(glm::quat a, glm::quat b);
+/// Turns `from` towards `to` by at most `maxDegrees`, along the shortest way, landing exactly on `to`.
+/// A negative step turns away, up to the opposite rotation.
+glm::quat RotateTowards(glm::quat from, glm::quat to, float maxDegrees);
+/// Spherical interpolation along the shortest way, t clamped to [0, 1].
+glm::quat Slerp(glm::quat a, glm::quat b, float t);
+/// A rotation of `degrees` about `axis`; identity for a zero axis.
+glm::quat AngleAxis(float degrees, glm::vec3 axis);
+/// The shortest rotation that turns direction `from` onto `to`; identity when either is zero.
+glm::quat FromToRotation(glm::vec3 from, glm::vec3 to);
+
+}  // namespace sv
