@@ -1,0 +1,165 @@
+#include "track/RoadTrack.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/math/Quaternions.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "track/RoadChunk.h"
+#include "track/RoadSection.h"
+
+namespace sv {
+
+void RoadTrack::Start() {
+    Initialize();
+}
+
+void RoadTrack::Initialize() {
+    if (_initialized) return;
+    CollectSections();
+    for (const Ref<RoadSection>& section : _sections) section->Initialize();
+    MeasureTrackDistance();
+    ShowSectionsInterval(0, 0);
+    _initialized = true;
+}
+
+void RoadTrack::CollectSections() {
+    _sections.clear();
+    _sectionsRenderers.clear();
+    Transform* container = sectionsContainer.Get();
+    if (!container) return;
+    for (Transform* child : container->Children()) {
+        auto* section = child->gameObject().GetComponent<RoadSection>();
+        if (!section) continue;
+        _sections.emplace_back(section);
+        RoadSectionRenderers entry;
+        entry.section = section;
+        _sectionsRenderers.push_back(std::move(entry));
+    }
+}
+
+void RoadTrack::MeasureTrackDistance() {
+    _trackDistance = 0.0f;
+    bool started = false;
+    for (const Ref<RoadSection>& section : _sections) {
+        const RoadSectionData* templateData = section->value.data.get();
+        if (templateData && templateData->IsFinishSection()) break;
+        if (templateData && templateData->IsStartSection()) started = true;
+        if (started) _trackDistance += section->length();
+    }
+}
+
+float RoadTrack::GetTrackPercentage(int sectionOrder, int chunkOrder, float percentage) const {
+    if (sectionOrder < 0 || sectionOrder >= static_cast<int>(_sections.size())) return 0.0f;
+    if (_trackDistance <= 0.0f) return 0.0f;
+    const RoadSection* section = _sections[static_cast<std::size_t>(sectionOrder)].Get();
+    if (!section) return 0.0f;
+    std::size_t chunkCount = section->value.data ? section->value.data->chunks.size() : 0;
+    float along = chunkCount > 0 ? section->length() *
+                                       ((percentage + static_cast<float>(chunkOrder)) / static_cast<float>(chunkCount))
+                                 : 0.0f;
+    return (section->distanceFromStartLine + along) / _trackDistance;
+}
+
+void RoadTrack::ShowAllSections() {
+    ShowSectionsInterval(0, static_cast<int>(_sections.size()));
+}
+
+void RoadTrack::ShowSectionsInterval(int start, int length) {
+    std::set<const Transform*> terrains;
+    std::set<const Transform*> others;
+    for (std::size_t i = 0; i < _sections.size(); ++i) {
+        int index = static_cast<int>(i);
+        bool shown = index >= start && index < start + length;
+        if (RoadSection* section = _sections[i].Get()) section->gameObject().SetActive(shown);
+        if (!shown) continue;
+        if (i < sectionsAndTerrainsLinks.size()) {
+            for (const Ref<Transform>& t : sectionsAndTerrainsLinks[i].linkables) terrains.insert(t.Get());
+        }
+        if (i < sectionsAndOthersLinks.size()) {
+            for (const Ref<Transform>& t : sectionsAndOthersLinks[i].linkables) others.insert(t.Get());
+        }
+    }
+    auto apply = [](const Ref<Transform>& container, const std::set<const Transform*>& shownSet) {
+        Transform* root = container.Get();
+        if (!root) return;
+        for (Transform* child : root->Children()) child->gameObject().SetActive(shownSet.count(child) > 0);
+    };
+    apply(terrainChunksContainer, terrains);
+    apply(otherLinkablesContainer, others);
+}
+
+RoadSection& RoadTrack::InstantiateSection(const RoadSectionTrackValue& value, int order, float distanceFromStartLine) {
+    if (!sectionsContainer) sectionsContainer = GameObject::Create("Sections", &transform()).transform();
+    GameObject& go = GameObject::Create("Section", sectionsContainer.Get());
+    auto& section = go.AddComponent<RoadSection>();
+    section.value = value;
+    section.order = order;
+    section.distanceFromStartLine = distanceFromStartLine;
+    section.Rebuild();
+    go.SetActive(false);
+    return section;
+}
+
+void RoadTrack::ClearSections() {
+    _sections.clear();
+    _sectionsRenderers.clear();
+    Transform* container = sectionsContainer.Get();
+    if (!container) return;
+    std::vector<Transform*> children = container->Children();
+    for (Transform* child : children) GameObject::DestroyImmediate(child->gameObject());
+}
+
+void RoadTrack::InstantiateSections(bool hideSections) {
+    ClearSections();
+    _trackDistance = 0.0f;
+    const std::vector<RoadSectionTrackValue>* list = data ? data->GetSections() : nullptr;
+    if (!list) return;
+
+    std::vector<RoadSection*> placed;
+    bool started = false;
+    bool finished = false;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const RoadSectionTrackValue& value = (*list)[i];
+        bool isStart = value.data && value.data->IsStartSection();
+        if (isStart && !started && !placed.empty()) {
+            // Turn the run-up about the end of its last piece so that the start line lies at the origin facing +z.
+            RoadChunk* last = placed.back()->GetLastChunk();
+            glm::vec3 end = last ? last->GetEndWorldPosition() : placed.back()->transform().Position();
+            float heading = last ? last->GetEndForwardAngle() : 0.0f;
+            glm::quat turn = EulerToQuat({0.0f, -heading, 0.0f});
+            float runUp = 0.0f;
+            for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+                Transform& t = (*it)->transform();
+                t.SetPositionAndRotation(turn * (t.Position() - end), turn * t.Rotation());
+                runUp += (*it)->length();
+                (*it)->distanceFromStartLine = -runUp;
+            }
+        }
+
+        RoadSection& section = InstantiateSection(value, static_cast<int>(i), _trackDistance);
+        section.Initialize();
+        if (isStart && !started) {
+            section.transform().SetPositionAndRotation(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        } else if (!placed.empty()) {
+            RoadChunk* last = placed.back()->GetLastChunk();
+            if (last) {
+                section.transform().SetPositionAndRotation(last->GetEndWorldPosition(),
+                                                           EulerToQuat({0.0f, last->GetEndForwardAngle(), 0.0f}));
+            }
+        }
+        if (!placed.empty()) {
+            section.previousSection = placed.back();
+            placed.back()->nextSection = section;
+        }
+        if (isStart) started = true;
+        if (value.data && value.data->IsFinishSection()) finished = true;
+        if (started && !finished) _trackDistance += section.length();
+        section.gameObject().SetActive(!hideSections);
+        placed.push_back(&section);
+    }
+    CollectSections();
+}
+
+}  // namespace sv

@@ -1,0 +1,297 @@
+#include "track/tools/RoadGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Quaternions.h"
+
+namespace sv::roadgeometry {
+
+namespace {
+constexpr float kDegToRad = 0.017453292f;
+constexpr float kRadToDeg = 57.29578f;
+constexpr float kPostSpacing = 6.0f;  ///< Units between rail posts.
+constexpr float kBeamBottom = 0.55f;  ///< Units above the ground.
+constexpr float kBeamTop = 1.05f;
+constexpr float kBeamDepth = 0.18f;
+constexpr float kPostHeight = 1.15f;
+constexpr float kPostSize = 0.22f;
+constexpr float kWallHeight = 1.1f;
+constexpr float kWallTopWidth = 0.35f;
+constexpr float kWallFootWidth = 0.8f;
+constexpr float kTyreRadius = 0.55f;
+constexpr float kVergeDrop = 0.005f;  ///< The shoulder sits a hair below the road.
+
+glm::vec4 Darker(glm::vec4 c, float f) {
+    return {c.x * f, c.y * f, c.z * f, c.w};
+}
+
+/// The heading in degrees of a local direction, clockwise from +z.
+float HeadingOf(glm::vec3 forward) {
+    return std::atan2(forward.x, forward.z) * kRadToDeg;
+}
+
+void AddStrip(MeshBuilder& b, const std::vector<RoadFrame>& frames, float inner, float outer, float height,
+              glm::vec4 colorA, glm::vec4 colorB, bool alternate) {
+    // A flat band between two signed offsets across the road (negative is left).
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        const RoadFrame& f0 = frames[i];
+        const RoadFrame& f1 = frames[i + 1];
+        glm::vec3 up(0.0f, height, 0.0f);
+        glm::vec3 a0 = f0.point + f0.right * inner + up, b0 = f0.point + f0.right * outer + up;
+        glm::vec3 a1 = f1.point + f1.right * inner + up, b1 = f1.point + f1.right * outer + up;
+        glm::vec4 color = alternate && (i % 2 == 1) ? colorB : colorA;
+        // Clockwise seen from above: left-most start, left-most end, right-most end, right-most start.
+        if (inner < outer) {
+            b.AddQuad(a0, a1, b1, b0, color);
+        } else {
+            b.AddQuad(b0, b1, a1, a0, color);
+        }
+    }
+}
+
+void AddKerb(MeshBuilder& b, const std::vector<RoadFrame>& frames, float edge, float side, const RoadStyle& style) {
+    // side: -1 left, +1 right. A raised band with a sloped lip toward the road.
+    float lip = 0.4f;
+    float inner = side * edge;
+    float lipEnd = side * (edge + lip);
+    float outer = side * (edge + style.kerbWidth);
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        const RoadFrame& f0 = frames[i];
+        const RoadFrame& f1 = frames[i + 1];
+        glm::vec4 color = (i % 2 == 1) ? style.kerbColorB : style.kerbColorA;
+        glm::vec3 up(0.0f, style.kerbHeight, 0.0f);
+        glm::vec3 i0 = f0.point + f0.right * inner, i1 = f1.point + f1.right * inner;
+        glm::vec3 l0 = f0.point + f0.right * lipEnd + up, l1 = f1.point + f1.right * lipEnd + up;
+        glm::vec3 o0 = f0.point + f0.right * outer + up, o1 = f1.point + f1.right * outer + up;
+        if (side > 0) {
+            b.AddQuad(i0, i1, l1, l0, Darker(color, 0.92f));
+            b.AddQuad(l0, l1, o1, o0, color);
+        } else {
+            b.AddQuad(l0, l1, i1, i0, Darker(color, 0.92f));
+            b.AddQuad(o0, o1, l1, l0, color);
+        }
+    }
+}
+
+void AddGuardrail(MeshBuilder& b, const std::vector<RoadFrame>& frames, float offset, float side,
+                  const RoadStyle& style, float length) {
+    // Beam: a box segment between each pair of frames, facing the road.
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        const RoadFrame& f0 = frames[i];
+        const RoadFrame& f1 = frames[i + 1];
+        glm::vec3 n0 = f0.point + f0.right * (side * offset), n1 = f1.point + f1.right * (side * offset);
+        glm::vec3 far0 = n0 + f0.right * (side * kBeamDepth), far1 = n1 + f1.right * (side * kBeamDepth);
+        glm::vec3 bottom[4];
+        if (side > 0) {
+            bottom[0] = n0, bottom[1] = n1, bottom[2] = far1, bottom[3] = far0;
+        } else {
+            bottom[0] = far0, bottom[1] = far1, bottom[2] = n1, bottom[3] = n0;
+        }
+        for (glm::vec3& p : bottom) p.y = kBeamBottom;
+        b.AddPrism(bottom, kBeamTop - kBeamBottom, style.railColor);
+        // A reflector band along the middle of the beam's road face.
+        glm::vec3 lift0(0.0f, (kBeamBottom + kBeamTop) * 0.5f, 0.0f);
+        glm::vec3 band(0.0f, 0.06f, 0.0f);
+        glm::vec3 inward0 = -f0.right * (side * 0.01f), inward1 = -f1.right * (side * 0.01f);
+        glm::vec3 p00 = n0 + inward0 + lift0 - band, p01 = n0 + inward0 + lift0 + band;
+        glm::vec3 p10 = n1 + inward1 + lift0 - band, p11 = n1 + inward1 + lift0 + band;
+        if (side > 0) {
+            b.AddQuad(p00, p01, p11, p10, style.railAccentColor);
+        } else {
+            b.AddQuad(p10, p11, p01, p00, style.railAccentColor);
+        }
+    }
+    // Posts behind the beam.
+    int posts = std::max(1, static_cast<int>(std::floor(length / kPostSpacing)));
+    for (int k = 0; k < posts; ++k) {
+        float d = (static_cast<float>(k) + 0.5f) * length / static_cast<float>(posts);
+        auto it = std::lower_bound(frames.begin(), frames.end(), d,
+                                   [](const RoadFrame& f, float v) { return f.distance < v; });
+        const RoadFrame& f = it == frames.end() ? frames.back() : *it;
+        glm::vec3 base = f.point + f.right * (side * (offset + kBeamDepth + kPostSize * 0.5f));
+        base.y = kPostHeight * 0.5f;
+        b.AddBox(base, glm::vec3(kPostSize, kPostHeight, kPostSize), EulerToQuat({0, HeadingOf(f.forward), 0}),
+                 style.postColor, Darker(style.postColor, 0.5f));
+    }
+}
+
+void AddWall(MeshBuilder& b, const std::vector<RoadFrame>& frames, float offset, float side, const RoadStyle& style) {
+    // A concrete barrier with a sloped face and a painted band; segments alternate the band's colour.
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        const RoadFrame& f0 = frames[i];
+        const RoadFrame& f1 = frames[i + 1];
+        auto at = [&](const RoadFrame& f, float across, float y) {
+            glm::vec3 p = f.point + f.right * (side * across);
+            p.y = y;
+            return p;
+        };
+        float footIn = offset, footOut = offset + kWallFootWidth;
+        float topIn = offset + (kWallFootWidth - kWallTopWidth) * 0.5f, topOut = topIn + kWallTopWidth;
+        glm::vec4 body = style.railColor;
+        glm::vec4 band = (i % 2 == 0) ? style.railAccentColor : style.kerbColorB;
+        glm::vec3 a0 = at(f0, footIn, 0.0f), a1 = at(f1, footIn, 0.0f);
+        glm::vec3 m0 = at(f0, topIn, kWallHeight * 0.55f), m1 = at(f1, topIn, kWallHeight * 0.55f);
+        glm::vec3 t0 = at(f0, topIn, kWallHeight), t1 = at(f1, topIn, kWallHeight);
+        glm::vec3 u0 = at(f0, topOut, kWallHeight), u1 = at(f1, topOut, kWallHeight);
+        glm::vec3 o0 = at(f0, footOut, 0.0f), o1 = at(f1, footOut, 0.0f);
+        if (side > 0) {
+            b.AddQuad(a0, m0, m1, a1, Darker(body, 0.85f));
+            b.AddQuad(m0, t0, t1, m1, band);
+            b.AddQuad(t0, u0, u1, t1, body);
+            b.AddQuad(u0, o0, o1, u1, Darker(body, 0.7f));
+        } else {
+            b.AddQuad(a1, m1, m0, a0, Darker(body, 0.85f));
+            b.AddQuad(m1, t1, t0, m0, band);
+            b.AddQuad(t1, u1, u0, t0, body);
+            b.AddQuad(u1, o1, o0, u0, Darker(body, 0.7f));
+        }
+    }
+}
+
+void AddTyres(MeshBuilder& b, const std::vector<RoadFrame>& frames, float offset, float side, const RoadStyle& style,
+              float length) {
+    // Stacks of two tyres, every tyre's width along the road, with a coloured band on the top one.
+    int stacks = std::max(1, static_cast<int>(std::floor(length / (kTyreRadius * 2.1f))));
+    for (int k = 0; k < stacks; ++k) {
+        float d = (static_cast<float>(k) + 0.5f) * length / static_cast<float>(stacks);
+        auto it = std::lower_bound(frames.begin(), frames.end(), d,
+                                   [](const RoadFrame& f, float v) { return f.distance < v; });
+        const RoadFrame& f = it == frames.end() ? frames.back() : *it;
+        glm::vec3 base = f.point + f.right * (side * (offset + kTyreRadius));
+        base.y = 0.0f;
+        glm::vec4 top = (k % 2 == 0) ? style.railAccentColor : style.kerbColorB;
+        b.AddFrustum(base, kTyreRadius, kTyreRadius, 0.42f, 7, style.railColor, style.railColor, false);
+        b.AddFrustum(base + glm::vec3(0, 0.42f, 0), kTyreRadius, kTyreRadius, 0.42f, 7, style.railColor, top, true);
+    }
+}
+
+std::vector<LocalBox> RailBoxes(const std::vector<RoadFrame>& frames, float edge, float side,
+                                const RailColliderShape& shape) {
+    std::vector<LocalBox> boxes;
+    float across = edge + shape.gap + shape.thickness * 0.5f;
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        glm::vec3 p0 = frames[i].point + frames[i].right * (side * across);
+        glm::vec3 p1 = frames[i + 1].point + frames[i + 1].right * (side * across);
+        glm::vec3 along = p1 - p0;
+        float segment = glm::length(along);
+        if (segment <= 0.0f) continue;
+        LocalBox box;
+        box.center = (p0 + p1) * 0.5f + glm::vec3(0.0f, shape.height * 0.5f, 0.0f);
+        // Curves: the outer face of a chord box falls short of the arc between frames; the overlap covers it.
+        box.size = {shape.thickness, shape.height, segment + 2.0f * shape.overlap};
+        box.rotation = EulerToQuat({0.0f, HeadingOf(along / segment), 0.0f});
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+}  // namespace
+
+std::vector<RoadFrame> SampleFrames(float length, int angle, float maxStep) {
+    int steps = std::max(1, static_cast<int>(std::ceil(length / std::max(0.01f, maxStep))));
+    std::vector<RoadFrame> frames;
+    frames.reserve(static_cast<std::size_t>(steps + 1));
+    float a = static_cast<float>(angle) * kDegToRad;
+    float radius = angle == 0 ? 0.0f : length / std::abs(a);
+    float pivotX = angle > 0 ? radius : -radius;
+    float sigma = angle >= 0 ? 1.0f : -1.0f;
+    for (int i = 0; i <= steps; ++i) {
+        float s = static_cast<float>(i) / static_cast<float>(steps);
+        RoadFrame f;
+        f.distance = length * s;
+        if (angle == 0) {
+            f.point = {0.0f, 0.0f, length * s};
+        } else {
+            f.point = {pivotX - sigma * radius * std::cos(a * s), 0.0f, sigma * radius * std::sin(a * s)};
+            f.forward = {std::sin(a * s), 0.0f, std::cos(a * s)};
+            f.right = {std::cos(a * s), 0.0f, -std::sin(a * s)};
+        }
+        frames.push_back(f);
+    }
+    return frames;
+}
+
+std::vector<RoadFrame> SampleFrames(float length, int angle) {
+    return SampleFrames(length, angle, angle == 0 ? kMaxStraightStep : kMaxCurveStep);
+}
+
+ChunkGeometry BuildChunk(float length, float width, int angle, float startDistance, const RoadStyle& style,
+                         const RailColliderShape& colliders) {
+    ChunkGeometry g;
+    std::vector<RoadFrame> frames = SampleFrames(length, angle);
+    float edge = width * 0.5f;
+
+    // Road: two vertices per frame, one strip.
+    MeshBuilder road;
+    for (const RoadFrame& f : frames) {
+        float v = (startDistance + f.distance) / kTextureRepeatLength;
+        road.AddVertex(f.point - f.right * edge, {0, 1, 0}, {0.0f, v}, glm::vec4(1.0f));
+        road.AddVertex(f.point + f.right * edge, {0, 1, 0}, {1.0f, v}, glm::vec4(1.0f));
+    }
+    for (std::uint32_t i = 0; i + 1 < frames.size(); ++i) {
+        std::uint32_t l0 = 2 * i, r0 = 2 * i + 1, l1 = 2 * i + 2, r1 = 2 * i + 3;
+        road.AddTriangle(l0, l1, r1);
+        road.AddTriangle(l0, r1, r0);
+    }
+    g.road = road.mesh;
+    g.roadCollider.positions = g.road.positions;
+    g.roadCollider.indices = g.road.indices;
+
+    // Verge: kerbs on curves, then the shoulder out to the rail on both sides.
+    MeshBuilder verge;
+    float shoulderStart = edge;
+    if (angle != 0) {
+        AddKerb(verge, frames, edge, -1.0f, style);
+        AddKerb(verge, frames, edge, 1.0f, style);
+        shoulderStart = edge + style.kerbWidth;
+    }
+    float railOffset = std::max(edge + style.shoulderWidth, shoulderStart + 0.5f);
+    AddStrip(verge, frames, -shoulderStart, -railOffset - 1.0f, -kVergeDrop, style.shoulderColor, style.shoulderColor,
+             false);
+    AddStrip(verge, frames, shoulderStart, railOffset + 1.0f, -kVergeDrop, style.shoulderColor, style.shoulderColor,
+             false);
+    g.verge = verge.mesh;
+
+    MeshBuilder rails;
+    for (float side : {-1.0f, 1.0f}) {
+        switch (style.railKind) {
+            case RailKind::Guardrail: AddGuardrail(rails, frames, railOffset, side, style, length); break;
+            case RailKind::ConcreteWall: AddWall(rails, frames, railOffset, side, style); break;
+            case RailKind::TyreWall: AddTyres(rails, frames, railOffset, side, style, length); break;
+        }
+    }
+    g.rails = rails.mesh;
+
+    // The walls follow the arc more closely than the drawn frames need.
+    std::vector<RoadFrame> wallFrames = SampleFrames(length, angle, angle == 0 ? length : 8.0f);
+    g.leftRailColliders = RailBoxes(wallFrames, edge, -1.0f, colliders);
+    g.rightRailColliders = RailBoxes(wallFrames, edge, 1.0f, colliders);
+    return g;
+}
+
+MeshData TerrainQuad(glm::vec3 end, int angle, float width, float unitsPerUV, const glm::mat4& localToWorld) {
+    float h = width * 0.5f;
+    float a = static_cast<float>(angle) * kDegToRad;
+    float left = h;
+    float right = h;
+    if (angle != 0) {
+        float k = std::abs(end.z / std::sin(a));
+        if (angle < 0) left = std::min(h, k);
+        if (angle > 0) right = std::min(h, k);
+    }
+    MeshData quad;
+    quad.positions = {{-left, 0.0f, 0.0f},
+                      {right, 0.0f, 0.0f},
+                      {end.x - left * std::cos(a), end.y, end.z + left * std::sin(a)},
+                      {end.x + right * std::cos(a), end.y, end.z - right * std::sin(a)}};
+    for (glm::vec3 p : quad.positions) {
+        glm::vec3 w = glm::vec3(localToWorld * glm::vec4(p, 1.0f));
+        quad.uv.push_back(glm::vec2(w.x, w.z) / unitsPerUV);
+        quad.normals.push_back({0.0f, 1.0f, 0.0f});
+        quad.colors.push_back(glm::vec4(1.0f));
+    }
+    quad.indices = {3, 1, 0, 2, 3, 0};
+    return quad;
+}
+
+}  // namespace sv::roadgeometry

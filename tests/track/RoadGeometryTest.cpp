@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TrackTestSupport.h"
+#include "engine/math/Quaternions.h"
+#include "track/RoadChunk.h"
+#include "track/tools/MeshBuilder.h"
+#include "track/tools/RoadGeometry.h"
+
+namespace sv {
+namespace {
+
+/// Every triangle's clockwise front faces away from `inside`.
+void ExpectOutward(const MeshData& mesh, glm::vec3 inside) {
+    for (std::size_t t = 0; t < mesh.TriangleCount(); ++t) {
+        glm::vec3 a = mesh.positions[mesh.indices[3 * t]];
+        glm::vec3 b = mesh.positions[mesh.indices[3 * t + 1]];
+        glm::vec3 c = mesh.positions[mesh.indices[3 * t + 2]];
+        glm::vec3 n = glm::cross(b - a, c - a);
+        EXPECT_GT(glm::dot(n, (a + b + c) / 3.0f - inside), 0.0f) << "triangle " << t;
+        EXPECT_GT(glm::dot(n, mesh.normals[mesh.indices[3 * t]]), 0.0f) << "normal of triangle " << t;
+    }
+}
+
+TEST(MeshBuilderTest, ClosedShapesFaceOutward) {
+    MeshBuilder box;
+    box.AddBox({1, 2, 3}, {2, 1, 4}, EulerToQuat({0, 30, 0}), glm::vec4(1));
+    ExpectOutward(box.mesh, {1, 2, 3});
+    EXPECT_EQ(box.mesh.TriangleCount(), 12u);
+
+    MeshBuilder frustum;
+    frustum.AddFrustum({0, 0, 0}, 1.0f, 0.5f, 2.0f, 6, glm::vec4(1), glm::vec4(1));
+    ExpectOutward(frustum.mesh, {0, 1, 0});
+    MeshBuilder cone;
+    cone.AddFrustum({0, 0, 0}, 1.0f, 0.0f, 3.0f, 5, glm::vec4(1), glm::vec4(1));
+    ExpectOutward(cone.mesh, {0, 1, 0});
+
+    MeshBuilder blob;
+    blob.AddBlob({0, 5, 0}, {2, 3, 2}, glm::vec4(1), glm::vec4(0.5f));
+    ExpectOutward(blob.mesh, {0, 5, 0});
+    EXPECT_EQ(blob.mesh.TriangleCount(), 32u);
+
+    MeshBuilder prism;
+    const glm::vec3 bottom[4] = {{0, 0, 0}, {0, 0, 2}, {1, 0, 2}, {1, 0, 0}};
+    prism.AddPrism(bottom, 1.0f, glm::vec4(1), true);
+    ExpectOutward(prism.mesh, {0.5f, 0.5f, 1.0f});
+}
+
+TEST(MeshBuilderTest, AppendMovesPositionsAndTurnsNormals) {
+    MeshBuilder quad;
+    quad.AddQuad({0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}, glm::vec4(1));
+    MeshData all;
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(10, 0, 0)) * glm::mat4_cast(EulerToQuat({0, 0, 90}));
+    all.Append(quad.mesh, m);
+    all.Append(quad.mesh);
+    ASSERT_EQ(all.VertexCount(), 8u);
+    EXPECT_EQ(all.indices[6], 4u);
+    glm::vec3 turned = all.normals[0];
+    EXPECT_NEAR(std::abs(turned.x), 1.0f, 1e-5f);
+    EXPECT_NEAR(all.positions[0].x, 10.0f, 1e-5f);
+}
+
+class RoadGeometryTest : public ::testing::Test, public test::SceneFixture {};
+
+TEST_F(RoadGeometryTest, FramesFollowTheChunksOwnCentreLine) {
+    for (int angle : {45, -45, 0}) {
+        GameObject& go = GameObject::Create("Chunk");
+        RoadChunk* chunk = angle == 0 ? static_cast<RoadChunk*>(&go.AddComponent<RoadChunkStraight>())
+                                      : &go.AddComponent<RoadChunkCurve>();
+        chunk->data = test::MakeChunk(test::ChunkType::Straight, 80, 28, angle);
+        auto frames = roadgeometry::SampleFrames(80.0f, angle);
+        ASSERT_GE(frames.size(), 2u);
+        for (const RoadFrame& f : frames) {
+            float s = f.distance / 80.0f;
+            glm::vec3 expected = chunk->GetWorldPointAtPercentage(s);
+            EXPECT_NEAR(glm::length(f.point - expected), 0.0f, 1e-3f) << angle << " at " << s;
+            EXPECT_GT(glm::dot(f.forward, chunk->GetForwardDirectionAtWorldPoint(f.point)), 0.9999f);
+            // Right of the road is lane 1.
+            EXPECT_NEAR(chunk->GetPerpendicularPercentageAtWorldPoint(f.point + f.right * 14.0f), 1.0f, 1e-3f);
+        }
+        if (angle != 0) {
+            EXPECT_LE(frames[1].distance, roadgeometry::kMaxCurveStep + 1e-4f);
+        }
+    }
+}
+
+TEST_F(RoadGeometryTest, RoadFacesUpAndItsTextureRunsOnAcrossPieces) {
+    RoadStyle style;
+    ChunkGeometry first = roadgeometry::BuildChunk(50.0f, 28.0f, 0, 0.0f, style);
+    ChunkGeometry second = roadgeometry::BuildChunk(80.0f, 28.0f, 45, 50.0f, style);
+    for (const MeshData* mesh : {&first.roadCollider, &second.roadCollider, &second.verge}) {
+        for (std::size_t t = 0; t < mesh->TriangleCount(); ++t) {
+            glm::vec3 a = mesh->positions[mesh->indices[3 * t]];
+            glm::vec3 b = mesh->positions[mesh->indices[3 * t + 1]];
+            glm::vec3 c = mesh->positions[mesh->indices[3 * t + 2]];
+            EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f);
+        }
+    }
+    float lastV = first.road.uv.back().y;
+    EXPECT_FLOAT_EQ(lastV, 50.0f / roadgeometry::kTextureRepeatLength);
+    EXPECT_FLOAT_EQ(second.road.uv.front().y, lastV);
+    EXPECT_FLOAT_EQ(first.road.uv[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(first.road.uv[1].x, 1.0f);
+    // Kerbs only on curves: the straight's verge is just its two shoulders.
+    EXPECT_LT(first.verge.TriangleCount(), second.verge.TriangleCount());
+}
+
+TEST_F(RoadGeometryTest, RailWallsAreThickTallAndUnbrokenOnBothEdges) {
+    RoadStyle style;
+    RailColliderShape shape;
+    for (int angle : {0, 45, -45}) {
+        ChunkGeometry g = roadgeometry::BuildChunk(100.0f, 28.0f, angle, 0.0f, style, shape);
+        for (const auto* boxes : {&g.leftRailColliders, &g.rightRailColliders}) {
+            ASSERT_FALSE(boxes->empty());
+            for (const LocalBox& box : *boxes) {
+                EXPECT_GE(box.size.x, 4.0f);
+                EXPECT_GE(box.size.y, 10.0f);
+                EXPECT_FLOAT_EQ(box.center.y, box.size.y * 0.5f);
+            }
+            // Along the inner face, consecutive boxes overlap: the end of one lies inside the next.
+            for (std::size_t i = 0; i + 1 < boxes->size(); ++i) {
+                const LocalBox& a = (*boxes)[i];
+                const LocalBox& b = (*boxes)[i + 1];
+                glm::vec3 aEnd = a.center + a.rotation * glm::vec3(0, 0, a.size.z * 0.5f);
+                glm::vec3 inB = glm::inverse(b.rotation) * (aEnd - b.center);
+                EXPECT_LT(std::abs(inB.z), b.size.z * 0.5f) << angle;
+            }
+        }
+        // The first wall starts behind the piece's start and the last ends beyond its end.
+        const LocalBox& first = g.rightRailColliders.front();
+        glm::vec3 firstStart = first.center - first.rotation * glm::vec3(0, 0, first.size.z * 0.5f);
+        EXPECT_LT(firstStart.z, 0.0f);
+    }
+}
+
+TEST(TerrainQuadTest, InnerSideOfACurveStopsAtThePivot) {
+    // Right curve of 45 degrees and radius 50.93: length 40.
+    float radius = 40.0f / (0.125f * 6.2831855f);
+    float a = 45.0f * 0.017453292f;
+    glm::vec3 end{radius - radius * std::cos(a), 0.0f, radius * std::sin(a)};
+    MeshData quad = roadgeometry::TerrainQuad(end, 45, 120.0f, 10.0f, glm::mat4(1.0f));
+    ASSERT_EQ(quad.positions.size(), 4u);
+    EXPECT_NEAR(quad.positions[0].x, -60.0f, 1e-3f);
+    EXPECT_NEAR(quad.positions[1].x, radius, 1e-2f);
+    // The inner end corner is the pivot itself.
+    EXPECT_NEAR(glm::length(quad.positions[3] - glm::vec3(radius, 0, 0)), 0.0f, 1e-2f);
+    EXPECT_NEAR(quad.uv[0].x, -6.0f, 1e-4f);
+    // The inner triangle collapses onto the pivot; the other faces up.
+    auto up = [&](std::size_t t) {
+        glm::vec3 p0 = quad.positions[quad.indices[3 * t]], p1 = quad.positions[quad.indices[3 * t + 1]],
+                  p2 = quad.positions[quad.indices[3 * t + 2]];
+        return glm::cross(p1 - p0, p2 - p0).y;
+    };
+    EXPECT_NEAR(up(0), 0.0f, 0.1f);
+    EXPECT_GT(up(1), 0.0f);
+    MeshData straight = roadgeometry::TerrainQuad({0, 0, 50}, 0, 88.0f, 10.0f, glm::mat4(1.0f));
+    EXPECT_NEAR(straight.positions[1].x, 44.0f, 1e-4f);
+    EXPECT_GT(
+        glm::cross(straight.positions[1] - straight.positions[3], straight.positions[0] - straight.positions[3]).y,
+        0.0f);
+}
+
+}  // namespace
+}  // namespace sv
