@@ -146,6 +146,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MarkDirty();
     bool nowActive = go.ActiveInHierarchy();
     if (wasActive != nowActive) go.OnHierarchyActiveChanged(nowActive);
+    if (onParentChanged) onParentChanged(*this);
 }
 
 int Transform::GetSiblingIndex() const {

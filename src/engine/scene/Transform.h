@@ -71,6 +71,9 @@ public:
     /// Raised after any change of the world pose of this transform or an ancestor.
     bool hasChanged = false;
 
+    /// Told after any transform takes a new parent; modules that cache the hierarchy (physics) keep in step.
+    static inline void (*onParentChanged)(Transform& moved) = nullptr;
+
 private:
     friend class GameObject;
     friend class Engine;
