@@ -95,18 +95,15 @@ void PhysicsWorld::SyncBody(BodyState& b, float dt, bool atStep) {
         RebuildBody(b);
     }
 
-    Pose now = ReadPose(t);
     if (atStep) {
         // A write to the transform after a move was requested cancels the move.
-        if (st.pendingPosition && !(Pose{st.pendingPosition->atPosition, st.pendingPosition->atRotation} == now)) {
-            st.pendingPosition.reset();
-        }
-        if (st.pendingRotation && !(Pose{st.pendingRotation->atPosition, st.pendingRotation->atRotation} == now)) {
-            st.pendingRotation.reset();
-        }
+        if (st.pendingPosition && st.pendingPosition->atVersion != t.PoseVersion()) st.pendingPosition.reset();
+        if (st.pendingRotation && st.pendingRotation->atVersion != t.PoseVersion()) st.pendingRotation.reset();
     }
-    if (!(now == b.known)) {
-        b.known = b.exact = b.previous = now;
+    if (t.PoseVersion() != b.knownVersion) {
+        Pose now = ReadPose(t);
+        b.exact = b.previous = now;
+        b.knownVersion = t.PoseVersion();
         b.teleported = true;
         if (b.object) {
             btTransform w = CenterOfMassTransform(b, now);
@@ -118,13 +115,14 @@ void PhysicsWorld::SyncBody(BodyState& b, float dt, bool atStep) {
     if (!atStep) return;
 
     if (st.pendingPosition || st.pendingRotation) {
-        Pose target{st.pendingPosition ? st.pendingPosition->value : now.position,
-                    st.pendingRotation ? st.pendingRotation->value : now.rotation};
+        Pose target{st.pendingPosition ? st.pendingPosition->value : b.exact.position,
+                    st.pendingRotation ? st.pendingRotation->value : b.exact.rotation};
         st.pendingPosition.reset();
         st.pendingRotation.reset();
         t.SetPositionAndRotation(target.position, target.rotation);
         b.previous = b.exact;
-        b.exact = b.known = ReadPose(t);
+        b.exact = ReadPose(t);
+        b.knownVersion = t.PoseVersion();
         if (b.object) {
             // A simulated body is placed, not swept.
             btTransform w = CenterOfMassTransform(b, b.exact);
@@ -166,15 +164,17 @@ void PhysicsWorld::SyncCollider(ColliderState& c, std::vector<SweepRequest>* swe
     Collider& collider = *c.collider;
     const Transform& t = collider.transform();
     ColliderShape shape = collider.Shape();
-    glm::vec3 scale = t.LossyScale();
-    Pose now = ReadPose(t);
+    // Most colliders stand still: their transform's version tells without reading the pose.
+    bool moved = t.PoseVersion() != c.version;
+    glm::vec3 scale = moved ? t.LossyScale() : c.scale;
     if (!(shape == c.shape) || scale != c.scale || collider.isTrigger != c.isTrigger) {
         Detach(c);
         c.shape = shape;
         c.scale = scale;
         c.isTrigger = collider.isTrigger;
         c.layer = std::clamp(collider.gameObject().Layer(), 0, Physics::kLayerCount - 1);
-        c.pose = now;
+        c.pose = ReadPose(t);
+        c.version = t.PoseVersion();
         BuildShape(c);
         Reattach(c);
         return;
@@ -182,7 +182,8 @@ void PhysicsWorld::SyncCollider(ColliderState& c, std::vector<SweepRequest>* swe
     int layer = std::clamp(collider.gameObject().Layer(), 0, Physics::kLayerCount - 1);
     if (layer != c.layer) {
         c.layer = layer;
-        c.pose = now;
+        c.pose = ReadPose(t);
+        c.version = t.PoseVersion();
         if (c.childIndex >= 0) {
             RebuildBody(*c.body);
         } else {
@@ -191,6 +192,9 @@ void PhysicsWorld::SyncCollider(ColliderState& c, std::vector<SweepRequest>* swe
         }
         return;
     }
+    if (!moved) return;
+    c.version = t.PoseVersion();
+    Pose now = ReadPose(t);
     if (now == c.pose) return;
     c.pose = now;
     if (c.childIndex >= 0) {
@@ -253,7 +257,8 @@ void PhysicsWorld::AfterStep(float dt) {
                 glm::vec3 p = ToGlm(w.getOrigin()) - q * b->centerOfMass;
                 rb.transform().SetPositionAndRotation(p, q);
                 b->previous = b->exact;
-                b->exact = b->known = ReadPose(rb.transform());
+                b->exact = ReadPose(rb.transform());
+                b->knownVersion = rb.transform().PoseVersion();
             } else {
                 b->previous = b->exact;
             }
@@ -261,9 +266,10 @@ void PhysicsWorld::AfterStep(float dt) {
             st.angularVelocity = ToGlm(b->object->getAngularVelocity());
             // Its compound children move with it; the standalone ones (triggers, meshes) follow.
             for (ColliderState* c : b->colliders) {
-                Pose pose = ReadPose(c->collider->transform());
-                if (pose == c->pose) continue;
-                c->pose = pose;
+                const Transform& ct = c->collider->transform();
+                if (ct.PoseVersion() == c->version) continue;
+                c->version = ct.PoseVersion();
+                c->pose = ReadPose(ct);
                 if (c->object) MoveStandalone(*c, true);
             }
         } else {
@@ -286,10 +292,10 @@ void PhysicsWorld::ShowInterpolated(float alpha) {
         if (b->previous == b->exact) continue;
         Transform& t = b->body->transform();
         // A pose the game wrote since the step stands as it is.
-        if (!(ReadPose(t) == b->known)) continue;
+        if (t.PoseVersion() != b->knownVersion) continue;
         t.SetPositionAndRotation(glm::mix(b->previous.position, b->exact.position, alpha),
                                  glm::slerp(b->previous.rotation, b->exact.rotation, alpha));
-        b->shown = b->known = ReadPose(t);
+        b->shownVersion = b->knownVersion = t.PoseVersion();
         b->showing = true;
     }
 }
@@ -300,23 +306,21 @@ void PhysicsWorld::RestoreExact() {
         b->showing = false;
         Transform& t = b->body->transform();
         auto& st = b->body->_state;
-        Pose now = ReadPose(t);
-        if (now == b->shown) {
+        if (t.PoseVersion() == b->shownVersion) {
             t.SetPositionAndRotation(b->exact.position, b->exact.rotation);
-            Pose back = ReadPose(t);
             // A move requested while the blend was shown refers to the exact pose.
-            if (st.pendingPosition && Pose{st.pendingPosition->atPosition, st.pendingPosition->atRotation} == now) {
-                st.pendingPosition->atPosition = back.position;
-                st.pendingPosition->atRotation = back.rotation;
+            if (st.pendingPosition && st.pendingPosition->atVersion == b->shownVersion) {
+                st.pendingPosition->atVersion = t.PoseVersion();
             }
-            if (st.pendingRotation && Pose{st.pendingRotation->atPosition, st.pendingRotation->atRotation} == now) {
-                st.pendingRotation->atPosition = back.position;
-                st.pendingRotation->atRotation = back.rotation;
+            if (st.pendingRotation && st.pendingRotation->atVersion == b->shownVersion) {
+                st.pendingRotation->atVersion = t.PoseVersion();
             }
-            b->known = back;
+            b->knownVersion = t.PoseVersion();
         } else {
             // The game placed the body while the blend was shown: that pose stands, as a teleport.
-            b->known = b->exact = b->previous = now;
+            Pose now = ReadPose(t);
+            b->exact = b->previous = now;
+            b->knownVersion = t.PoseVersion();
             b->teleported = true;
             if (b->object) {
                 btTransform w = CenterOfMassTransform(*b, now);

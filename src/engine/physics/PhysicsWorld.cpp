@@ -136,9 +136,9 @@ BodyState* PhysicsWorld::FindBodyFor(const Collider& collider) const {
 }
 
 Pose PhysicsWorld::BodyPose(const Rigidbody& body) const {
-    Pose now = ReadPose(body.transform());
+    const Transform& t = body.transform();
     const BodyState* b = FindBodyState(body);
-    if (!b || (!b->showing && !(now == b->known))) return now;
+    if (!b || (!b->showing && t.PoseVersion() != b->knownVersion)) return ReadPose(t);
     return b->exact;
 }
 
@@ -167,6 +167,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     c.isTrigger = collider.isTrigger;
     c.layer = ClampLayer(collider.gameObject().Layer());
     c.pose = ReadPose(t);
+    c.version = t.PoseVersion();
     c.listIndex = _colliderList.size();
     _colliderList.push_back(&c);
     _colliders.emplace(c.id.Key(), std::move(owned));
@@ -199,7 +200,8 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     b.useGravity = body.useGravity;
     b.drag = body.drag;
     b.angularDrag = body.angularDrag;
-    b.known = b.exact = b.previous = ReadPose(body.transform());
+    b.exact = b.previous = ReadPose(body.transform());
+    b.knownVersion = body.transform().PoseVersion();
     b.listIndex = _bodyList.size();
     _bodyList.push_back(&b);
     _bodies.emplace(b.id.Key(), std::move(owned));

@@ -25,8 +25,7 @@ class CollisionMesh;
 class Rigidbody;
 class Transform;
 
-/// A world pose as read back from a transform. Compared exactly: a transform returns the same values for the same
-/// state, so any difference means something wrote it.
+/// A world pose as read back from a transform.
 struct Pose {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -59,6 +58,7 @@ struct ColliderState {
 
     std::unique_ptr<btRigidBody> object;  ///< The standalone object; nullptr as a compound child or without shape.
     Pose pose;                            ///< The transform's pose as last synced.
+    std::uint64_t version = 0;            ///< The transform's pose version as last synced.
 
     /// Solid convex shapes of a simulated body become children of its compound; the rest stand alone.
     bool WantsCompound() const;
@@ -79,10 +79,10 @@ struct BodyState {
     std::unique_ptr<btRigidBody> object;
     glm::vec3 centerOfMass{0.0f};  ///< In the body's rotated frame, units from its origin.
 
-    Pose known;     ///< The transform's pose as we last left or saw it.
-    Pose exact;     ///< The pose of the last step.
-    Pose previous;  ///< The pose of the step before, for drawing in between.
-    Pose shown;     ///< The blended pose written for drawing, while `showing`.
+    std::uint64_t knownVersion = 0;  ///< The transform's pose version as we last left or saw it.
+    std::uint64_t shownVersion = 0;  ///< Its version right after the blend was written.
+    Pose exact;                      ///< The pose of the last step.
+    Pose previous;                   ///< The pose of the step before, for drawing in between.
     bool showing = false;
     bool moved = false;       ///< A kinematic move was applied this step.
     bool teleported = false;  ///< The transform was written directly since the last step.

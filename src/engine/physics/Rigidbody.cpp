@@ -71,11 +71,11 @@ void Rigidbody::SetRotation(glm::quat rotation) {
 }
 
 void Rigidbody::MovePosition(glm::vec3 position) {
-    _state.pendingPosition = State::Pending<glm::vec3>{position, transform().Position(), transform().Rotation()};
+    _state.pendingPosition = State::Pending<glm::vec3>{position, transform().PoseVersion()};
 }
 
 void Rigidbody::MoveRotation(glm::quat rotation) {
-    _state.pendingRotation = State::Pending<glm::quat>{rotation, transform().Position(), transform().Rotation()};
+    _state.pendingRotation = State::Pending<glm::quat>{rotation, transform().PoseVersion()};
 }
 
 void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {

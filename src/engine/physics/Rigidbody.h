@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -79,12 +80,11 @@ private:
 
     /// Run-time state; a copy of the component starts without it.
     struct State {
-        /// A requested move and the transform's pose when it was requested.
+        /// A requested move and the transform's pose version when it was requested.
         template <class T>
         struct Pending {
             T value;
-            glm::vec3 atPosition;
-            glm::quat atRotation;
+            std::uint64_t atVersion;
         };
         std::optional<Pending<glm::vec3>> pendingPosition;
         std::optional<Pending<glm::quat>> pendingRotation;

@@ -17,6 +17,7 @@ Transform::Transform(const Transform& other)
 void Transform::MarkDirty() {
     _dirty = true;
     hasChanged = true;
+    ++_poseVersion;
     for (Transform* child : _children) child->MarkDirty();
 }
 
