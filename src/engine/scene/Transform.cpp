@@ -17,6 +17,7 @@ Transform::Transform(const Transform& other)
 void Transform::MarkDirty() {
     _dirty = true;
     hasChanged = true;
+    ++_poseVersion;
     for (Transform* child : _children) child->MarkDirty();
 }
 
@@ -146,6 +147,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MarkDirty();
     bool nowActive = go.ActiveInHierarchy();
     if (wasActive != nowActive) go.OnHierarchyActiveChanged(nowActive);
+    if (onParentChanged) onParentChanged(*this);
 }
 
 int Transform::GetSiblingIndex() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +72,12 @@ public:
     /// Raised after any change of the world pose of this transform or an ancestor.
     bool hasChanged = false;
 
+    /// Grows with every change of the world pose of this transform or an ancestor; equal values mean no write.
+    std::uint64_t PoseVersion() const { return _poseVersion; }
+
+    /// Told after any transform takes a new parent; modules that cache the hierarchy (physics) keep in step.
+    static inline void (*onParentChanged)(Transform& moved) = nullptr;
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -84,6 +91,7 @@ private:
     std::vector<Transform*> _children;  ///< Non-owning; objects are owned by the engine's object store.
     mutable glm::mat4 _localToWorld{1.0f};
     mutable bool _dirty = true;
+    std::uint64_t _poseVersion = 0;
 };
 
 }  // namespace sv

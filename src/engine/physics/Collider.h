@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/physics/Bounds.h"
+#include "engine/scene/Component.h"
+
+namespace sv {
+
+class CollisionMesh;
+class Rigidbody;
+
+enum class ColliderShapeKind { Box, Sphere, Capsule, Mesh };
+
+/// The shape a collider asks for, in its object's local space (before the object's scale).
+struct ColliderShape {
+    ColliderShapeKind kind = ColliderShapeKind::Box;
+    glm::vec3 center{0.0f};
+    glm::vec3 size{1.0f};  ///< Box edge lengths.
+    float radius = 0.5f;   ///< Sphere and capsule.
+    float height = 2.0f;   ///< Capsule, end to end, caps included.
+    int direction = 1;     ///< Capsule axis: 0 x, 1 y, 2 z.
+    const CollisionMesh* mesh = nullptr;
+
+    friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
+};
+
+/// Base of the shapes that take part in contacts, triggers and queries. A collider moves with the nearest
+/// Rigidbody on its object or an ancestor; without one it is static. It joins the physics world when it is enabled
+/// on an active object and leaves it when disabled, deactivated or destroyed. Contacts and triggers are reported
+/// for pairs where at least one side moves with a Rigidbody.
+class Collider : public Component {
+public:
+    Collider() = default;
+    Collider(const Collider& other);
+    ~Collider() override;
+
+    /// A trigger reports OnTriggerEnter/Exit instead of collisions and never pushes anything.
+    bool isTrigger = false;
+
+    virtual ColliderShape Shape() const = 0;
+
+    /// World-aligned box around the collider at its transform's current pose.
+    Bounds bounds() const;
+    /// The body this collider moves with while it is in the physics world; nullptr when static or not in it.
+    Rigidbody* attachedRigidbody() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};
+
+class BoxCollider : public Collider {
+public:
+    glm::vec3 center{0.0f};  ///< Local units.
+    glm::vec3 size{1.0f};    ///< Local units, edge lengths.
+
+    ColliderShape Shape() const override;
+};
+
+class SphereCollider : public Collider {
+public:
+    glm::vec3 center{0.0f};
+    float radius = 0.5f;  ///< Scaled by the largest axis of the object's scale.
+
+    ColliderShape Shape() const override;
+};
+
+class CapsuleCollider : public Collider {
+public:
+    glm::vec3 center{0.0f};
+    float radius = 0.5f;
+    float height = 2.0f;  ///< End to end, both caps included.
+    int direction = 1;    ///< Axis: 0 x, 1 y, 2 z.
+
+    ColliderShape Shape() const override;
+};
+
+}  // namespace sv

@@ -1,0 +1,182 @@
+// Contacts and triggers: what touches after a step, and the callbacks for what began, lasted and ended.
+#include <algorithm>
+
+#include "engine/physics/PhysicsConversions.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+
+namespace sv {
+namespace {
+
+/// Units: shapes at most this far apart count as touching.
+constexpr float kContactOffset = 0.01f;
+
+enum class Phase { Enter, Stay, Exit };
+
+struct ContactEvent {
+    Phase phase;
+    bool trigger;
+    Ref<Collider> first;
+    Ref<Collider> second;
+    Ref<Rigidbody> firstBody;
+    Ref<Rigidbody> secondBody;
+    std::vector<ContactPoint> contacts;  ///< As the first collider sees them.
+};
+
+/// Calls `f` on the enabled components of the collider's object and, when it differs, of its body's object.
+template <class F>
+void Deliver(Collider& collider, Rigidbody* body, const char* what, F&& f) {
+    std::vector<Ref<Component>> receivers;
+    for (auto& c : collider.gameObject().Components()) receivers.emplace_back(c.get());
+    if (body && &body->gameObject() != &collider.gameObject()) {
+        for (auto& c : body->gameObject().Components()) receivers.emplace_back(c.get());
+    }
+    Engine& engine = Engine::Current();
+    for (const Ref<Component>& ref : receivers) {
+        Component* r = ref.Get();
+        if (!r || r->IsBeingDestroyed() || !r->IsActiveAndEnabled()) continue;
+        engine.Guard(*r, what, [&] { f(*r); });
+    }
+}
+
+bool Alive(const Ref<Collider>& ref) {
+    Collider* c = ref.Get();
+    return c && !c->IsBeingDestroyed();
+}
+
+const char* CallbackName(Phase phase, bool trigger) {
+    if (trigger) return phase == Phase::Enter ? "OnTriggerEnter" : "OnTriggerExit";
+    switch (phase) {
+        case Phase::Enter: return "OnCollisionEnter";
+        case Phase::Stay: return "OnCollisionStay";
+        default: return "OnCollisionExit";
+    }
+}
+
+void Dispatch(const ContactEvent& e) {
+    if (e.trigger && e.phase == Phase::Stay) return;
+    const char* what = CallbackName(e.phase, e.trigger);
+    for (int side = 0; side < 2; ++side) {
+        // Checked again for the second side: the first side's callbacks may have removed either collider.
+        if (!Alive(e.first) || !Alive(e.second)) return;
+        Collider& self = side == 0 ? *e.first : *e.second;
+        Collider& other = side == 0 ? *e.second : *e.first;
+        Rigidbody* selfBody = (side == 0 ? e.firstBody : e.secondBody).Get();
+        Rigidbody* otherBody = (side == 0 ? e.secondBody : e.firstBody).Get();
+        if (e.trigger) {
+            Deliver(self, selfBody, what, [&](Component& r) {
+                if (e.phase == Phase::Enter) {
+                    r.OnTriggerEnter(other);
+                } else {
+                    r.OnTriggerExit(other);
+                }
+            });
+            continue;
+        }
+        Collision collision;
+        collision.collider = Ref<Collider>(other);
+        collision.rigidbody = Ref<Rigidbody>(otherBody);
+        collision.gameObject = other.GameObjectRef();
+        glm::vec3 selfVelocity = selfBody ? selfBody->Velocity() : glm::vec3(0.0f);
+        glm::vec3 otherVelocity = otherBody ? otherBody->Velocity() : glm::vec3(0.0f);
+        collision.relativeVelocity = otherVelocity - selfVelocity;
+        collision.contacts = e.contacts;
+        if (side == 1) {
+            for (ContactPoint& p : collision.contacts) {
+                p.normal = -p.normal;
+                std::swap(p.thisCollider, p.otherCollider);
+            }
+        }
+        Deliver(self, selfBody, what, [&](Component& r) {
+            switch (e.phase) {
+                case Phase::Enter: r.OnCollisionEnter(collision); break;
+                case Phase::Stay: r.OnCollisionStay(collision); break;
+                case Phase::Exit: r.OnCollisionExit(collision); break;
+            }
+        });
+    }
+}
+
+}  // namespace
+
+std::map<PairKey, PhysicsWorld::PairContacts> PhysicsWorld::GatherContacts(const std::vector<SweepHit>& sweeps) {
+    std::map<PairKey, PairContacts> pairs;
+    // `normal` points from b into a.
+    auto add = [&](ColliderState* a, ColliderState* b, Contact contact) {
+        if (a->id.Key() > b->id.Key()) {
+            std::swap(a, b);
+            contact.normal = -contact.normal;
+        }
+        PairContacts& p = pairs[PairKey{a->id.Key(), b->id.Key()}];
+        p.first = a;
+        p.second = b;
+        p.contacts.push_back(contact);
+    };
+    int manifolds = _dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kContactOffset) continue;
+            ColliderState* a = Resolve(m->getBody0(), pt.m_index0);
+            ColliderState* b = Resolve(m->getBody1(), pt.m_index1);
+            if (!a || !b || a == b || !PairAllowed(*a, *b)) continue;
+            glm::vec3 onA = ToGlm(pt.getPositionWorldOnA());
+            glm::vec3 onB = ToGlm(pt.getPositionWorldOnB());
+            // Bullet's normal on B points from B toward A.
+            add(a, b, {(onA + onB) * 0.5f, glm::normalize(ToGlm(pt.m_normalWorldOnB)), pt.getDistance()});
+        }
+    }
+    // What a kinematic move passed through without ending in contact.
+    for (const SweepHit& s : sweeps) {
+        PairKey key = s.mover->id.Key() < s.other->id.Key() ? PairKey{s.mover->id.Key(), s.other->id.Key()}
+                                                            : PairKey{s.other->id.Key(), s.mover->id.Key()};
+        if (pairs.contains(key)) continue;
+        add(s.mover, s.other, {s.point, s.normal, 0.0f});
+    }
+    return pairs;
+}
+
+void PhysicsWorld::ReportContacts(std::map<PairKey, PairContacts> current) {
+    std::vector<ContactEvent> events;
+    std::map<PairKey, PairRecord> next;
+    auto bodyRef = [](const ColliderState* c) { return c->body ? Ref<Rigidbody>(c->body->body) : Ref<Rigidbody>(); };
+    for (auto& [key, p] : current) {
+        bool trigger = p.first->isTrigger || p.second->isTrigger;
+        Ref<Collider> first(p.first->collider);
+        Ref<Collider> second(p.second->collider);
+        Ref<Rigidbody> firstBody = bodyRef(p.first);
+        Ref<Rigidbody> secondBody = bodyRef(p.second);
+        auto before = _pairs.find(key);
+        Phase phase = Phase::Enter;
+        if (before != _pairs.end()) {
+            if (before->second.trigger == trigger) {
+                phase = Phase::Stay;
+            } else {
+                // Turned into or out of a trigger while touching: the old kind of contact ends first.
+                events.push_back({Phase::Exit, before->second.trigger, first, second, firstBody, secondBody, {}});
+            }
+        }
+        ContactEvent e{phase, trigger, first, second, firstBody, secondBody, {}};
+        if (!trigger) {
+            e.contacts.reserve(p.contacts.size());
+            for (const Contact& c : p.contacts) e.contacts.push_back({c.point, c.normal, c.separation, first, second});
+        }
+        events.push_back(std::move(e));
+        next[key] = PairRecord{trigger, first, second};
+    }
+    for (auto& [key, record] : _pairs) {
+        if (current.contains(key)) continue;
+        ContactEvent e{Phase::Exit, record.trigger, record.first, record.second, {}, {}, {}};
+        if (Collider* c = record.first.Get()) e.firstBody = Ref<Rigidbody>(AttachedBody(*c));
+        if (Collider* c = record.second.Get()) e.secondBody = Ref<Rigidbody>(AttachedBody(*c));
+        events.push_back(std::move(e));
+    }
+    _pairs = std::move(next);
+    // Callbacks last, over the list: they may add, remove or destroy colliders and bodies freely.
+    for (const ContactEvent& e : events) Dispatch(e);
+}
+
+}  // namespace sv

@@ -1,0 +1,343 @@
+// The physics step: what the game wrote, pending kinematic moves, simulation, and the poses shown for drawing.
+#include <algorithm>
+
+#include "engine/physics/PhysicsConversions.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+
+namespace sv {
+namespace {
+
+bool RotationsClose(const btQuaternion& a, const btQuaternion& b, float tolerance) {
+    // q and -q are the same rotation.
+    return std::abs(std::abs(a.dot(b)) - 1.0f) <= tolerance;
+}
+
+constexpr float kChildPoseTolerance = 1e-4f;  ///< Units, and quaternion dot product, a compound child may drift.
+constexpr float kMinimumSweep = 1e-6f;        ///< Units; kinematic moves shorter than this are not swept.
+
+/// Collects every collider that a shape sweeping from one pose to another touches, earliest hit per collider.
+class SweepCollector : public btCollisionWorld::ConvexResultCallback {
+public:
+    struct Hit {
+        ColliderState* other;
+        float fraction;
+        glm::vec3 point;
+        glm::vec3 normal;
+    };
+
+    SweepCollector(const PhysicsWorld& world, const ColliderState& mover) : _world(world), _mover(mover) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object && _mover.object && _world.PairAllowed(*_mover.object, *object);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        // A shape that starts in contact was reported by the step before.
+        if (result.m_hitFraction <= 0.0f) return m_closestHitFraction;
+        int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderState* other = _world.Resolve(result.m_hitCollisionObject, part);
+        if (!other || !_world.PairAllowed(_mover, *other)) return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace
+                               ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.other == other; });
+        Hit hit{other, result.m_hitFraction, ToGlm(result.m_hitPointLocal), glm::normalize(ToGlm(normal))};
+        if (it == hits.end()) {
+            hits.push_back(hit);
+        } else if (hit.fraction < it->fraction) {
+            *it = hit;
+        }
+        return m_closestHitFraction;  // Keep looking: every collider along the way counts.
+    }
+
+    std::vector<Hit> hits;
+
+private:
+    const PhysicsWorld& _world;
+    const ColliderState& _mover;
+};
+
+glm::vec3 AngularVelocity(glm::quat from, glm::quat to, float dt) {
+    glm::quat delta = to * glm::inverse(from);
+    if (delta.w < 0.0f) delta = -delta;
+    float angle = 2.0f * std::acos(std::clamp(delta.w, -1.0f, 1.0f));
+    float s = std::sqrt(std::max(0.0f, 1.0f - delta.w * delta.w));
+    if (s < 1e-6f || dt <= 0.0f) return glm::vec3(0.0f);
+    return glm::vec3(delta.x, delta.y, delta.z) / s * (angle / dt);
+}
+
+}  // namespace
+
+void PhysicsWorld::SyncBody(BodyState& b, float dt, bool atStep) {
+    Rigidbody& rb = *b.body;
+    Transform& t = rb.transform();
+    auto& st = rb._state;
+
+    if (rb.isKinematic != b.kinematic) {
+        b.kinematic = rb.isKinematic;
+        b.simulated = !b.kinematic;
+        if (b.kinematic) {
+            st.velocity = st.angularVelocity = glm::vec3(0.0f);
+        }
+        std::vector<ColliderState*> colliders = b.colliders;
+        for (ColliderState* c : colliders) Reattach(*c);
+        RebuildBody(b);
+    }
+    if (b.object &&
+        (rb.mass != b.mass || rb.useGravity != b.useGravity || rb.drag != b.drag || rb.angularDrag != b.angularDrag)) {
+        b.mass = rb.mass;
+        b.useGravity = rb.useGravity;
+        b.drag = rb.drag;
+        b.angularDrag = rb.angularDrag;
+        RebuildBody(b);
+    }
+
+    if (atStep) {
+        // A write to the transform after a move was requested cancels the move.
+        if (st.pendingPosition && st.pendingPosition->atVersion != t.PoseVersion()) st.pendingPosition.reset();
+        if (st.pendingRotation && st.pendingRotation->atVersion != t.PoseVersion()) st.pendingRotation.reset();
+    }
+    if (t.PoseVersion() != b.knownVersion) {
+        Pose now = ReadPose(t);
+        b.exact = b.previous = now;
+        b.knownVersion = t.PoseVersion();
+        b.teleported = true;
+        if (b.object) {
+            btTransform w = CenterOfMassTransform(b, now);
+            b.object->setWorldTransform(w);
+            b.object->setInterpolationWorldTransform(w);
+            b.object->activate(true);
+        }
+    }
+    if (!atStep) return;
+
+    if (st.pendingPosition || st.pendingRotation) {
+        Pose target{st.pendingPosition ? st.pendingPosition->value : b.exact.position,
+                    st.pendingRotation ? st.pendingRotation->value : b.exact.rotation};
+        st.pendingPosition.reset();
+        st.pendingRotation.reset();
+        t.SetPositionAndRotation(target.position, target.rotation);
+        b.previous = b.exact;
+        b.exact = ReadPose(t);
+        b.knownVersion = t.PoseVersion();
+        if (b.object) {
+            // A simulated body is placed, not swept.
+            btTransform w = CenterOfMassTransform(b, b.exact);
+            b.object->setWorldTransform(w);
+            b.object->setInterpolationWorldTransform(w);
+            b.object->activate(true);
+            b.teleported = true;
+        } else {
+            b.moved = true;
+        }
+    }
+
+    if (b.object) {
+        btVector3 v = b.object->getLinearVelocity();
+        if (st.setVelocity) v = ToBt(*st.setVelocity);
+        if (st.setAngularVelocity) b.object->setAngularVelocity(ToBt(*st.setAngularVelocity));
+        v += ToBt(st.velocityChange + st.accelerationSum * dt);
+        if (st.setVelocity || st.setAngularVelocity || st.velocityChange != glm::vec3(0.0f) ||
+            st.accelerationSum != glm::vec3(0.0f)) {
+            b.object->setLinearVelocity(v);
+            b.object->activate(true);
+        }
+    }
+    st.setVelocity.reset();
+    st.setAngularVelocity.reset();
+    st.velocityChange = st.accelerationSum = glm::vec3(0.0f);
+}
+
+void PhysicsWorld::MoveStandalone(ColliderState& c, bool motion) {
+    btTransform w = c.ShapeWorld();
+    c.object->setWorldTransform(w);
+    // A kinematic object keeps its last step's pose as the interpolation pose, so the step derives its velocity.
+    if (!motion) c.object->setInterpolationWorldTransform(w);
+    _world->updateSingleAabb(c.object.get());
+}
+
+void PhysicsWorld::SyncCollider(ColliderState& c, std::vector<SweepRequest>* sweeps) {
+    if (c.body && c.body->showing) return;  // Between steps such a body shows a blend, not its exact pose.
+    Collider& collider = *c.collider;
+    const Transform& t = collider.transform();
+    ColliderShape shape = collider.Shape();
+    // Most colliders stand still: their transform's version tells without reading the pose.
+    bool moved = t.PoseVersion() != c.version;
+    glm::vec3 scale = moved ? t.LossyScale() : c.scale;
+    if (!(shape == c.shape) || scale != c.scale || collider.isTrigger != c.isTrigger) {
+        Detach(c);
+        c.shape = shape;
+        c.scale = scale;
+        c.isTrigger = collider.isTrigger;
+        c.layer = std::clamp(collider.gameObject().Layer(), 0, Physics::kLayerCount - 1);
+        c.pose = ReadPose(t);
+        c.version = t.PoseVersion();
+        BuildShape(c);
+        Reattach(c);
+        return;
+    }
+    int layer = std::clamp(collider.gameObject().Layer(), 0, Physics::kLayerCount - 1);
+    if (layer != c.layer) {
+        c.layer = layer;
+        c.pose = ReadPose(t);
+        c.version = t.PoseVersion();
+        if (c.childIndex >= 0) {
+            RebuildBody(*c.body);
+        } else {
+            RemoveStandalone(c);
+            CreateStandalone(c);
+        }
+        return;
+    }
+    if (!moved) return;
+    c.version = t.PoseVersion();
+    Pose now = ReadPose(t);
+    if (now == c.pose) return;
+    c.pose = now;
+    if (c.childIndex >= 0) {
+        // Moving with its body changes nothing; moving within it reshapes the body.
+        btTransform local = CenterOfMassTransform(*c.body, c.body->exact).inverse() * c.ShapeWorld();
+        const btTransform& held = c.body->compound->getChildTransform(c.childIndex);
+        if ((local.getOrigin() - held.getOrigin()).length() > kChildPoseTolerance ||
+            !RotationsClose(local.getRotation(), held.getRotation(), kChildPoseTolerance)) {
+            RebuildBody(*c.body);
+        }
+        return;
+    }
+    if (!c.object) return;
+    bool motion = c.body && !c.body->teleported;
+    btTransform from = c.object->getWorldTransform();
+    MoveStandalone(c, motion);
+    if (sweeps && motion && c.body->moved && !c.isTrigger && c.shape.kind != ColliderShapeKind::Mesh) {
+        sweeps->push_back({&c, from, c.object->getWorldTransform()});
+    }
+}
+
+void PhysicsWorld::Sweep(const SweepRequest& request, std::vector<SweepHit>& out) {
+    ColliderState& mover = *request.mover;
+    if ((request.to.getOrigin() - request.from.getOrigin()).length() < kMinimumSweep &&
+        RotationsClose(request.from.getRotation(), request.to.getRotation(), kMinimumSweep)) {
+        return;
+    }
+    SweepCollector collector(*this, mover);
+    _world->convexSweepTest(static_cast<const btConvexShape*>(mover.btShape.get()), request.from, request.to, collector,
+                            0.0f);
+    for (const auto& hit : collector.hits) out.push_back({&mover, hit.other, hit.point, hit.normal});
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (dt <= 0.0f) return;
+    _lastDt = dt;
+    if (_refilter) Refilter();
+    for (BodyState* b : std::vector<BodyState*>(_bodyList)) SyncBody(*b, dt, true);
+    std::vector<SweepRequest> requests;
+    for (ColliderState* c : std::vector<ColliderState*>(_colliderList)) SyncCollider(*c, &requests);
+    // Sweep once every object stands at its new pose, so that kinematic bodies meet each other where they are.
+    std::vector<SweepHit> sweeps;
+    for (const SweepRequest& r : requests) Sweep(r, sweeps);
+
+    _world->stepSimulation(dt, 0, dt);
+    AfterStep(dt);
+    _world->updateAabbs();
+
+    ReportContacts(GatherContacts(sweeps));
+}
+
+void PhysicsWorld::AfterStep(float dt) {
+    for (BodyState* b : _bodyList) {
+        Rigidbody& rb = *b->body;
+        auto& st = rb._state;
+        if (b->object) {
+            if (b->object->isActive()) {
+                const btTransform& w = b->object->getWorldTransform();
+                glm::quat q = ToGlm(w.getRotation());
+                glm::vec3 p = ToGlm(w.getOrigin()) - q * b->centerOfMass;
+                rb.transform().SetPositionAndRotation(p, q);
+                b->previous = b->exact;
+                b->exact = ReadPose(rb.transform());
+                b->knownVersion = rb.transform().PoseVersion();
+            } else {
+                b->previous = b->exact;
+            }
+            st.velocity = ToGlm(b->object->getLinearVelocity());
+            st.angularVelocity = ToGlm(b->object->getAngularVelocity());
+            // Its compound children move with it; the standalone ones (triggers, meshes) follow.
+            for (ColliderState* c : b->colliders) {
+                const Transform& ct = c->collider->transform();
+                if (ct.PoseVersion() == c->version) continue;
+                c->version = ct.PoseVersion();
+                c->pose = ReadPose(ct);
+                if (c->object) MoveStandalone(*c, true);
+            }
+        } else {
+            if (b->moved) {
+                st.velocity = (b->exact.position - b->previous.position) / dt;
+                st.angularVelocity = AngularVelocity(b->previous.rotation, b->exact.rotation, dt);
+            } else {
+                if (!b->teleported) b->previous = b->exact;
+                st.velocity = st.angularVelocity = glm::vec3(0.0f);
+            }
+        }
+        b->moved = false;
+        b->teleported = false;
+    }
+}
+
+void PhysicsWorld::ShowInterpolated(float alpha) {
+    for (BodyState* b : _bodyList) {
+        if (b->showing || b->body->interpolation != RigidbodyInterpolation::Interpolate) continue;
+        if (b->previous == b->exact) continue;
+        Transform& t = b->body->transform();
+        // A pose the game wrote since the step stands as it is.
+        if (t.PoseVersion() != b->knownVersion) continue;
+        t.SetPositionAndRotation(glm::mix(b->previous.position, b->exact.position, alpha),
+                                 glm::slerp(b->previous.rotation, b->exact.rotation, alpha));
+        b->shownVersion = b->knownVersion = t.PoseVersion();
+        b->showing = true;
+    }
+}
+
+void PhysicsWorld::RestoreExact() {
+    for (BodyState* b : _bodyList) {
+        if (!b->showing) continue;
+        b->showing = false;
+        Transform& t = b->body->transform();
+        auto& st = b->body->_state;
+        if (t.PoseVersion() == b->shownVersion) {
+            t.SetPositionAndRotation(b->exact.position, b->exact.rotation);
+            // A move requested while the blend was shown refers to the exact pose.
+            if (st.pendingPosition && st.pendingPosition->atVersion == b->shownVersion) {
+                st.pendingPosition->atVersion = t.PoseVersion();
+            }
+            if (st.pendingRotation && st.pendingRotation->atVersion == b->shownVersion) {
+                st.pendingRotation->atVersion = t.PoseVersion();
+            }
+            b->knownVersion = t.PoseVersion();
+        } else {
+            // The game placed the body while the blend was shown: that pose stands, as a teleport.
+            Pose now = ReadPose(t);
+            b->exact = b->previous = now;
+            b->knownVersion = t.PoseVersion();
+            b->teleported = true;
+            if (b->object) {
+                btTransform w = CenterOfMassTransform(*b, now);
+                b->object->setWorldTransform(w);
+                b->object->setInterpolationWorldTransform(w);
+                b->object->activate(true);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::SyncForQuery() {
+    if (_refilter) Refilter();
+    for (BodyState* b : std::vector<BodyState*>(_bodyList)) {
+        if (!b->showing) SyncBody(*b, _lastDt, false);
+    }
+    for (ColliderState* c : std::vector<ColliderState*>(_colliderList)) SyncCollider(*c, nullptr);
+}
+
+}  // namespace sv

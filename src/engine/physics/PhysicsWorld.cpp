@@ -1,0 +1,504 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+
+#include <algorithm>
+
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsConversions.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace sv {
+namespace {
+
+constexpr float kConvexMargin = 0.04f;   ///< Units; Bullet's usual margin, kept inside box shapes.
+constexpr float kMinimumExtent = 1e-4f;  ///< Units; shapes are never thinner than this.
+constexpr float kMinimumMass = 1e-4f;    ///< Kilograms.
+
+float MinComponent(glm::vec3 v) {
+    return std::min({v.x, v.y, v.z});
+}
+float MaxComponent(glm::vec3 v) {
+    return std::max({v.x, v.y, v.z});
+}
+
+/// Rejects pairs before Bullet makes contact algorithms for them.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const PhysicsWorld& world) : _world(world) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        return a && b && _world.PairAllowed(*a, *b);
+    }
+
+private:
+    const PhysicsWorld& _world;
+};
+
+/// Checks the same rules every step, so that a pair made before a rule changed is not processed after it.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* configuration, const PhysicsWorld& world)
+        : btCollisionDispatcher(configuration), _world(world) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!a->isActive() && !b->isActive()) return false;
+        return _world.PairAllowed(*a, *b);
+    }
+
+private:
+    const PhysicsWorld& _world;
+};
+
+std::uint32_t LayerBits(const btCollisionObject& object) {
+    if (object.getUserIndex() == kOwnerCollider) {
+        return 1u << static_cast<const ColliderState*>(object.getUserPointer())->layer;
+    }
+    std::uint32_t bits = 0;
+    if (object.getUserIndex() == kOwnerBody) {
+        for (const ColliderState* c : static_cast<const BodyState*>(object.getUserPointer())->children) {
+            bits |= 1u << c->layer;
+        }
+    }
+    return bits;
+}
+
+const BodyState* BodyOf(const btCollisionObject& object) {
+    if (object.getUserIndex() == kOwnerCollider)
+        return static_cast<const ColliderState*>(object.getUserPointer())->body;
+    if (object.getUserIndex() == kOwnerBody) return static_cast<const BodyState*>(object.getUserPointer());
+    return nullptr;
+}
+
+int ClampLayer(int layer) {
+    return std::clamp(layer, 0, Physics::kLayerCount - 1);
+}
+
+}  // namespace
+
+bool ColliderState::WantsCompound() const {
+    return body && body->simulated && !isTrigger && shape.kind != ColliderShapeKind::Mesh && btShape;
+}
+
+btTransform ColliderState::ShapeWorld() const {
+    return btTransform(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * offset));
+}
+
+PhysicsWorld::PhysicsWorld() {
+    _layerRows.fill(0xFFFFFFFFu);
+    _configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Several contact points from the first touch, so that a box landing flat on a mesh stays flat.
+    _configuration->setConvexConvexMultipointIterations();
+    _configuration->setPlaneConvexMultipointIterations();
+    _dispatcher = std::make_unique<Dispatcher>(_configuration.get(), *this);
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _configuration.get());
+    _filter = std::make_unique<PairFilter>(*this);
+    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
+    _world->setGravity(ToBt(_gravity));
+    // Static colliders are many and rarely move: their boxes are refreshed when they do, not every step.
+    _world->setForceUpdateAllAabbs(false);
+    _emptyShape = std::make_unique<btEmptyShape>();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (ColliderState* c : _colliderList) RemoveStandalone(*c);
+    for (BodyState* b : _bodyList) DestroyBodyObject(*b);
+}
+
+// ---- Registration ----------------------------------------------------------------------------------------------
+
+ColliderState* PhysicsWorld::FindCollider(const Collider& collider) const {
+    auto it = _colliders.find(collider.Id().Key());
+    return it == _colliders.end() ? nullptr : it->second.get();
+}
+
+BodyState* PhysicsWorld::FindBodyState(const Rigidbody& body) const {
+    auto it = _bodies.find(body.Id().Key());
+    return it == _bodies.end() ? nullptr : it->second.get();
+}
+
+const BodyState* PhysicsWorld::FindBody(const Rigidbody& body) const {
+    return FindBodyState(body);
+}
+
+BodyState* PhysicsWorld::FindBodyFor(const Collider& collider) const {
+    for (const Transform* t = &collider.transform(); t; t = t->Parent()) {
+        for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>()) {
+            if (BodyState* b = FindBodyState(*rb)) return b;
+        }
+    }
+    return nullptr;
+}
+
+Pose PhysicsWorld::BodyPose(const Rigidbody& body) const {
+    const Transform& t = body.transform();
+    const BodyState* b = FindBodyState(body);
+    if (!b || (!b->showing && t.PoseVersion() != b->knownVersion)) return ReadPose(t);
+    return b->exact;
+}
+
+Rigidbody* PhysicsWorld::AttachedBody(const Collider& collider) const {
+    ColliderState* c = FindCollider(collider);
+    return c && c->body ? c->body->body : nullptr;
+}
+
+glm::vec3 PhysicsWorld::CenterOfMass(const Rigidbody& body) const {
+    if (BodyState* b = FindBodyState(body)) {
+        if (b->object) return ToGlm(b->object->getCenterOfMassPosition());
+        return b->exact.position;
+    }
+    return body.transform().Position();
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (FindCollider(collider)) return;
+    auto owned = std::make_unique<ColliderState>();
+    ColliderState& c = *owned;
+    const Transform& t = collider.transform();
+    c.collider = &collider;
+    c.id = collider.Id();
+    c.shape = collider.Shape();
+    c.scale = t.LossyScale();
+    c.isTrigger = collider.isTrigger;
+    c.layer = ClampLayer(collider.gameObject().Layer());
+    c.pose = ReadPose(t);
+    c.version = t.PoseVersion();
+    c.listIndex = _colliderList.size();
+    _colliderList.push_back(&c);
+    _colliders.emplace(c.id.Key(), std::move(owned));
+    BuildShape(c);
+    Reattach(c);
+}
+
+void PhysicsWorld::RemoveCollider(const Collider& collider) {
+    ColliderState* c = FindCollider(collider);
+    if (!c) return;
+    Detach(*c);
+    std::uint64_t key = c->id.Key();
+    std::erase_if(_pairs, [key](const auto& entry) { return entry.first.first == key || entry.first.second == key; });
+    ColliderState* last = _colliderList.back();
+    _colliderList[c->listIndex] = last;
+    last->listIndex = c->listIndex;
+    _colliderList.pop_back();
+    _colliders.erase(key);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    if (FindBodyState(body)) return;
+    auto owned = std::make_unique<BodyState>();
+    BodyState& b = *owned;
+    b.body = &body;
+    b.id = body.Id();
+    b.kinematic = body.isKinematic;
+    b.simulated = !body.isKinematic;
+    b.mass = body.mass;
+    b.useGravity = body.useGravity;
+    b.drag = body.drag;
+    b.angularDrag = body.angularDrag;
+    b.exact = b.previous = ReadPose(body.transform());
+    b.knownVersion = body.transform().PoseVersion();
+    b.listIndex = _bodyList.size();
+    _bodyList.push_back(&b);
+    _bodies.emplace(b.id.Key(), std::move(owned));
+    // Colliders already in the world below this body now move with it.
+    for (Collider* collider : body.gameObject().GetComponentsInChildren<Collider>(true)) {
+        if (ColliderState* c = FindCollider(*collider)) Reattach(*c);
+    }
+    RebuildBody(b);
+}
+
+void PhysicsWorld::RemoveBody(const Rigidbody& body) {
+    auto it = _bodies.find(body.Id().Key());
+    if (it == _bodies.end()) return;
+    std::unique_ptr<BodyState> owned = std::move(it->second);
+    _bodies.erase(it);
+    BodyState& b = *owned;
+    DestroyBodyObject(b);
+    BodyState* last = _bodyList.back();
+    _bodyList[b.listIndex] = last;
+    last->listIndex = b.listIndex;
+    _bodyList.pop_back();
+    // Its colliders fall back to the next body above, or become static.
+    std::vector<ColliderState*> colliders = b.colliders;
+    for (ColliderState* c : colliders) {
+        c->body = nullptr;
+        c->childIndex = -1;
+    }
+    b.colliders.clear();
+    b.children.clear();
+    for (ColliderState* c : colliders) Reattach(*c);
+}
+
+void PhysicsWorld::OnParentChanged(Transform& moved) {
+    for (Collider* collider : moved.gameObject().GetComponentsInChildren<Collider>(true)) {
+        if (ColliderState* c = FindCollider(*collider)) Reattach(*c);
+    }
+}
+
+// ---- Shapes and Bullet objects ---------------------------------------------------------------------------------
+
+void PhysicsWorld::BuildShape(ColliderState& c) {
+    c.btShape.reset();
+    c.meshShape.reset();
+    c.meshArray.reset();
+    c.mesh.reset();
+    const ColliderShape& s = c.shape;
+    glm::vec3 k = glm::abs(c.scale);
+    c.offset = s.center * c.scale;
+    switch (s.kind) {
+        case ColliderShapeKind::Box: {
+            glm::vec3 half = glm::max(glm::abs(s.size) * k * 0.5f, glm::vec3(kMinimumExtent));
+            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            box->setMargin(std::min(kConvexMargin, MinComponent(half) * 0.5f));
+            c.btShape = std::move(box);
+            break;
+        }
+        case ColliderShapeKind::Sphere:
+            c.btShape = std::make_unique<btSphereShape>(std::max(std::abs(s.radius) * MaxComponent(k), kMinimumExtent));
+            break;
+        case ColliderShapeKind::Capsule: {
+            int axis = std::clamp(s.direction, 0, 2);
+            float radial = 0.0f;
+            for (int i = 0; i < 3; ++i) {
+                if (i != axis) radial = std::max(radial, k[i]);
+            }
+            float r = std::max(std::abs(s.radius) * radial, kMinimumExtent);
+            float cylinder = std::max(std::abs(s.height) * k[axis] - 2.0f * r, 0.0f);
+            if (axis == 0) {
+                c.btShape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            } else if (axis == 1) {
+                c.btShape = std::make_unique<btCapsuleShape>(r, cylinder);
+            } else {
+                c.btShape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            }
+            break;
+        }
+        case ColliderShapeKind::Mesh: {
+            auto* meshCollider = dynamic_cast<MeshCollider*>(c.collider);
+            if (!meshCollider || !meshCollider->sharedMesh || meshCollider->sharedMesh->TriangleCount() == 0) break;
+            c.mesh = meshCollider->sharedMesh;
+            const CollisionMesh& mesh = *c.mesh;
+            // Bullet reads the shared arrays in place and never writes them.
+            c.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+                mesh.TriangleCount(), reinterpret_cast<int*>(const_cast<std::uint32_t*>(mesh.Indices().data())),
+                static_cast<int>(3 * sizeof(std::uint32_t)), static_cast<int>(mesh.Positions().size()),
+                const_cast<btScalar*>(&mesh.Positions()[0].x), static_cast<int>(sizeof(glm::vec3)));
+            c.meshShape = std::make_unique<btBvhTriangleMeshShape>(c.meshArray.get(), true);
+            c.btShape = std::make_unique<btScaledBvhTriangleMeshShape>(c.meshShape.get(), ToBt(c.scale));
+            break;
+        }
+    }
+}
+
+void PhysicsWorld::CreateStandalone(ColliderState& c) {
+    if (!c.btShape) return;
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, c.btShape.get());
+    c.object = std::make_unique<btRigidBody>(info);
+    int flags =
+        c.object->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    flags |= c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c.object->setCollisionFlags(flags);
+    if (c.body) c.object->setActivationState(DISABLE_DEACTIVATION);
+    c.object->setUserPointer(&c);
+    c.object->setUserIndex(kOwnerCollider);
+    btTransform w = c.ShapeWorld();
+    c.object->setWorldTransform(w);
+    c.object->setInterpolationWorldTransform(w);
+    _world->addRigidBody(c.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::RemoveStandalone(ColliderState& c) {
+    if (!c.object) return;
+    _world->removeRigidBody(c.object.get());
+    c.object.reset();
+}
+
+void PhysicsWorld::Detach(ColliderState& c) {
+    RemoveStandalone(c);
+    BodyState* b = c.body;
+    if (!b) return;
+    bool wasChild = c.childIndex >= 0;
+    std::erase(b->colliders, &c);
+    c.body = nullptr;
+    c.childIndex = -1;
+    if (wasChild) RebuildBody(*b);
+}
+
+void PhysicsWorld::Reattach(ColliderState& c) {
+    BodyState* target = FindBodyFor(*c.collider);
+    Detach(c);
+    c.body = target;
+    if (target) target->colliders.push_back(&c);
+    if (c.WantsCompound()) {
+        RebuildBody(*target);
+    } else {
+        CreateStandalone(c);
+    }
+}
+
+btTransform PhysicsWorld::CenterOfMassTransform(const BodyState& b, const Pose& pose) const {
+    return btTransform(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * b.centerOfMass));
+}
+
+void PhysicsWorld::DestroyBodyObject(BodyState& b) {
+    if (b.object) {
+        _world->removeRigidBody(b.object.get());
+        b.object.reset();
+    }
+    b.compound.reset();
+}
+
+void PhysicsWorld::RebuildBody(BodyState& b) {
+    DestroyBodyObject(b);
+    for (ColliderState* c : b.children) c->childIndex = -1;
+    b.children.clear();
+    b.centerOfMass = glm::vec3(0.0f);
+    if (!b.simulated) return;
+
+    for (ColliderState* c : b.colliders) {
+        if (!c->WantsCompound()) continue;
+        c->childIndex = static_cast<int>(b.children.size());
+        b.children.push_back(c);
+    }
+    // Centre of mass: the children's centres weighed by the volume of their boxes.
+    glm::quat inverse = glm::inverse(b.exact.rotation);
+    glm::vec3 sum(0.0f);
+    float total = 0.0f;
+    for (ColliderState* c : b.children) {
+        btVector3 min, max;
+        c->btShape->getAabb(btTransform::getIdentity(), min, max);
+        float volume = std::max((max - min).x() * (max - min).y() * (max - min).z(), 1e-9f);
+        glm::vec3 world = c->pose.position + c->pose.rotation * c->offset;
+        sum += inverse * (world - b.exact.position) * volume;
+        total += volume;
+    }
+    if (total > 0.0f) b.centerOfMass = sum / total;
+
+    btTransform bodyWorld = CenterOfMassTransform(b, b.exact);
+    btCollisionShape* shape = _emptyShape.get();
+    float mass = std::max(b.mass, kMinimumMass);
+    btVector3 inertia(mass, mass, mass);
+    if (!b.children.empty()) {
+        b.compound = std::make_unique<btCompoundShape>();
+        btTransform toLocal = bodyWorld.inverse();
+        for (ColliderState* c : b.children) b.compound->addChildShape(toLocal * c->ShapeWorld(), c->btShape.get());
+        b.compound->calculateLocalInertia(mass, inertia);
+        shape = b.compound.get();
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_linearDamping = std::clamp(b.drag, 0.0f, 1.0f);
+    info.m_angularDamping = std::clamp(b.angularDrag, 0.0f, 1.0f);
+    info.m_startWorldTransform = bodyWorld;
+    b.object = std::make_unique<btRigidBody>(info);
+    b.object->setUserPointer(&b);
+    b.object->setUserIndex(kOwnerBody);
+    b.object->setFlags(b.object->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (b.compound) {
+        // Fast debris must not pass through thin ground between steps.
+        btVector3 min, max;
+        b.compound->getAabb(btTransform::getIdentity(), min, max);
+        float thinnest = std::min({(max - min).x(), (max - min).y(), (max - min).z()});
+        b.object->setCcdMotionThreshold(thinnest * 0.5f);
+        b.object->setCcdSweptSphereRadius(thinnest * 0.2f);
+    } else {
+        b.object->setCollisionFlags(b.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+    _world->addRigidBody(b.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b.object->setGravity(b.useGravity ? ToBt(_gravity) : btVector3(0, 0, 0));
+    b.object->setLinearVelocity(ToBt(b.body->_state.velocity));
+    b.object->setAngularVelocity(ToBt(b.body->_state.angularVelocity));
+    b.object->activate(true);
+}
+
+void PhysicsWorld::Refilter() {
+    _refilter = false;
+    // Taking objects out and back in drops their pairs; the broadphase then asks the filter again.
+    for (ColliderState* c : _colliderList) {
+        if (!c->object) continue;
+        _world->removeRigidBody(c->object.get());
+        _world->addRigidBody(c->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    }
+    for (BodyState* b : _bodyList) {
+        if (!b->object) continue;
+        _world->removeRigidBody(b->object.get());
+        _world->addRigidBody(b->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    }
+}
+
+// ---- Rules -----------------------------------------------------------------------------------------------------
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA >= Physics::kLayerCount || layerB < 0 || layerB >= Physics::kLayerCount) {
+        Log::Error("[Physics] IgnoreLayerCollision: layers {} and {} must lie in 0..{}", layerA, layerB,
+                   Physics::kLayerCount - 1);
+        return;
+    }
+    bool before = LayersCollide(layerA, layerB);
+    if (ignore) {
+        _layerRows[layerA] &= ~(1u << layerB);
+        _layerRows[layerB] &= ~(1u << layerA);
+    } else {
+        _layerRows[layerA] |= 1u << layerB;
+        _layerRows[layerB] |= 1u << layerA;
+    }
+    if (before != LayersCollide(layerA, layerB)) _refilter = true;
+}
+
+bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
+    return (_layerRows[ClampLayer(layerA)] >> ClampLayer(layerB)) & 1u;
+}
+
+void PhysicsWorld::SetGravity(glm::vec3 gravity) {
+    _gravity = gravity;
+    _world->setGravity(ToBt(gravity));
+    for (BodyState* b : _bodyList) {
+        if (b->object && b->useGravity) {
+            b->object->setGravity(ToBt(gravity));
+            b->object->activate(true);
+        }
+    }
+}
+
+bool PhysicsWorld::PairAllowed(const btCollisionObject& a, const btCollisionObject& b) const {
+    const BodyState* bodyA = BodyOf(a);
+    const BodyState* bodyB = BodyOf(b);
+    // Static colliders never meet each other; the parts of one body never meet.
+    if (!bodyA && !bodyB) return false;
+    if (bodyA == bodyB) return false;
+    std::uint32_t layersA = LayerBits(a);
+    std::uint32_t layersB = LayerBits(b);
+    for (int layer = 0; layer < Physics::kLayerCount; ++layer) {
+        if (((layersA >> layer) & 1u) && (_layerRows[layer] & layersB)) return true;
+    }
+    return false;
+}
+
+bool PhysicsWorld::PairAllowed(const ColliderState& a, const ColliderState& b) const {
+    if (!a.body && !b.body) return false;
+    if (a.body == b.body) return false;
+    return LayersCollide(a.layer, b.layer);
+}
+
+ColliderState* PhysicsWorld::Resolve(const btCollisionObject* object, int childIndex) const {
+    if (!object) return nullptr;
+    if (object->getUserIndex() == kOwnerCollider) return static_cast<ColliderState*>(object->getUserPointer());
+    if (object->getUserIndex() == kOwnerBody) {
+        auto* b = static_cast<BodyState*>(object->getUserPointer());
+        if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size())) return b->children[childIndex];
+        if (b->children.size() == 1) return b->children[0];
+    }
+    return nullptr;
+}
+
+bool PhysicsWorld::QueryAccepts(const ColliderState& c, std::uint32_t layerMask, bool hitTriggers) const {
+    return ((layerMask >> c.layer) & 1u) && (hitTriggers || !c.isTrigger);
+}
+
+}  // namespace sv

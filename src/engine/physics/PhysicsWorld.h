@@ -1,0 +1,227 @@
+// The physics module's machinery. Included only by the physics .cpp files: it is the one header that sees Bullet.
+#pragma once
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+
+namespace sv {
+
+class CollisionMesh;
+class Rigidbody;
+class Transform;
+
+/// A world pose as read back from a transform.
+struct Pose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    friend bool operator==(const Pose&, const Pose&) = default;
+};
+
+struct BodyState;
+
+/// Tags stored in btCollisionObject::getUserIndex() to tell what its user pointer is.
+enum : int { kOwnerCollider = 1, kOwnerBody = 2 };
+
+/// One registered collider and the Bullet objects made for it.
+struct ColliderState {
+    Collider* collider = nullptr;  ///< Valid while registered: colliders leave the world before they are freed.
+    ObjectId id;
+    BodyState* body = nullptr;  ///< The registered body it moves with, or nullptr when static.
+    int childIndex = -1;        ///< Index in the body's compound shape, or -1 for a standalone object.
+    std::size_t listIndex = 0;  ///< Place in PhysicsWorld::_colliderList.
+
+    // The shape as last built.
+    ColliderShape shape;
+    glm::vec3 scale{1.0f};
+    bool isTrigger = false;
+    int layer = 0;
+    std::shared_ptr<const CollisionMesh> mesh;  ///< Keeps the triangles alive for Bullet.
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::unique_ptr<btBvhTriangleMeshShape> meshShape;
+    std::unique_ptr<btCollisionShape> btShape;  ///< nullptr for a mesh without triangles.
+    glm::vec3 offset{0.0f};  ///< Shape centre from the object's origin, in the object's rotated frame, units.
+
+    std::unique_ptr<btRigidBody> object;  ///< The standalone object; nullptr as a compound child or without shape.
+    Pose pose;                            ///< The transform's pose as last synced.
+    std::uint64_t version = 0;            ///< The transform's pose version as last synced.
+
+    /// Solid convex shapes of a simulated body become children of its compound; the rest stand alone.
+    bool WantsCompound() const;
+    btTransform ShapeWorld() const;
+};
+
+/// One registered rigid body.
+struct BodyState {
+    Rigidbody* body = nullptr;
+    ObjectId id;
+    std::size_t listIndex = 0;
+    bool simulated = false;                 ///< Not kinematic: Bullet integrates it.
+    std::vector<ColliderState*> colliders;  ///< Every collider that moves with it.
+    std::vector<ColliderState*> children;   ///< Those in the compound, by child index.
+
+    // Bullet objects of a simulated body.
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> object;
+    glm::vec3 centerOfMass{0.0f};  ///< In the body's rotated frame, units from its origin.
+
+    std::uint64_t knownVersion = 0;  ///< The transform's pose version as we last left or saw it.
+    std::uint64_t shownVersion = 0;  ///< Its version right after the blend was written.
+    Pose exact;                      ///< The pose of the last step.
+    Pose previous;                   ///< The pose of the step before, for drawing in between.
+    bool showing = false;
+    bool moved = false;       ///< A kinematic move was applied this step.
+    bool teleported = false;  ///< The transform was written directly since the last step.
+
+    // Settings as last applied.
+    bool kinematic = false;
+    float mass = 1.0f;
+    bool useGravity = true;
+    float drag = 0.0f;
+    float angularDrag = 0.0f;
+};
+
+/// A pair of colliders in contact, keyed by their ids in ascending order (first, second).
+struct PairKey {
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    friend auto operator<=>(const PairKey&, const PairKey&) = default;
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void AddCollider(Collider& collider);
+    void RemoveCollider(const Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(const Rigidbody& body);
+    /// Colliders below a reparented transform may now move with another body.
+    void OnParentChanged(Transform& moved);
+
+    Rigidbody* AttachedBody(const Collider& collider) const;
+    /// World centre of mass of a registered simulated body; otherwise its transform's position.
+    glm::vec3 CenterOfMass(const Rigidbody& body) const;
+    const BodyState* FindBody(const Rigidbody& body) const;
+    /// The pose steps and queries use for a body: its exact pose, or what the game wrote to its transform since.
+    Pose BodyPose(const Rigidbody& body) const;
+
+    /// One physics step of `dt` seconds: moves, simulation, contacts and their callbacks.
+    void Step(float dt);
+    /// Writes blended poses for drawing; `alpha` 0 is the step before the last, 1 the last.
+    void ShowInterpolated(float alpha);
+    /// Puts the exact poses back before the next steps, keeping any pose the game wrote meanwhile.
+    void RestoreExact();
+    /// Takes in transforms written since the last step, so that queries see them.
+    void SyncForQuery();
+
+    bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, std::uint32_t layerMask, RaycastHit& hit,
+                 QueryTriggerInteraction triggers);
+    std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                       std::uint32_t layerMask, QueryTriggerInteraction triggers);
+    std::vector<Collider*> OverlapBox(glm::vec3 center, glm::vec3 halfExtents, glm::quat rotation,
+                                      std::uint32_t layerMask, QueryTriggerInteraction triggers);
+
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
+    bool LayersCollide(int layerA, int layerB) const;
+    glm::vec3 Gravity() const { return _gravity; }
+    void SetGravity(glm::vec3 gravity);
+    bool queriesHitTriggers = true;
+
+    // Used by the Bullet callbacks.
+    bool PairAllowed(const btCollisionObject& a, const btCollisionObject& b) const;
+    bool PairAllowed(const ColliderState& a, const ColliderState& b) const;
+    /// The collider behind a Bullet object; `childIndex` picks the child of a body's compound.
+    ColliderState* Resolve(const btCollisionObject* object, int childIndex) const;
+    bool QueryAccepts(const ColliderState& c, std::uint32_t layerMask, bool hitTriggers) const;
+
+private:
+    struct Contact {
+        glm::vec3 point;
+        glm::vec3 normal;  ///< From the pair's second collider into its first.
+        float separation;
+    };
+    struct PairContacts {
+        ColliderState* first = nullptr;
+        ColliderState* second = nullptr;
+        std::vector<Contact> contacts;
+    };
+    struct PairRecord {
+        bool trigger = false;
+        Ref<Collider> first;
+        Ref<Collider> second;
+    };
+    struct SweepRequest {
+        ColliderState* mover;
+        btTransform from;
+        btTransform to;
+    };
+    struct SweepHit {
+        ColliderState* mover;
+        ColliderState* other;
+        glm::vec3 point;
+        glm::vec3 normal;  ///< From `other` toward `mover`.
+    };
+
+    ColliderState* FindCollider(const Collider& collider) const;
+    BodyState* FindBodyState(const Rigidbody& body) const;
+    BodyState* FindBodyFor(const Collider& collider) const;
+
+    void BuildShape(ColliderState& c);
+    void Reattach(ColliderState& c);
+    void Detach(ColliderState& c);
+    void CreateStandalone(ColliderState& c);
+    void RemoveStandalone(ColliderState& c);
+    void RebuildBody(BodyState& b);
+    void DestroyBodyObject(BodyState& b);
+    void Refilter();
+
+    /// Takes in what the game changed on a body since the last step and applies its pending move.
+    void SyncBody(BodyState& b, float dt, bool atStep);
+    void SyncCollider(ColliderState& c, std::vector<SweepRequest>* sweeps);
+    void Sweep(const SweepRequest& request, std::vector<SweepHit>& out);
+    void MoveStandalone(ColliderState& c, bool motion);
+    /// Bullet's pose of a simulated body: its transform's pose moved to the centre of mass.
+    btTransform CenterOfMassTransform(const BodyState& b, const Pose& pose) const;
+    void AfterStep(float dt);
+    std::map<PairKey, PairContacts> GatherContacts(const std::vector<SweepHit>& sweeps);
+    void ReportContacts(std::map<PairKey, PairContacts> current);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<btOverlapFilterCallback> _filter;
+    std::unique_ptr<btEmptyShape> _emptyShape;  ///< Stands in for a simulated body without a solid collider.
+
+    std::unordered_map<std::uint64_t, std::unique_ptr<ColliderState>> _colliders;
+    std::vector<ColliderState*> _colliderList;  ///< Same states, for iteration.
+    std::unordered_map<std::uint64_t, std::unique_ptr<BodyState>> _bodies;
+    std::vector<BodyState*> _bodyList;
+    std::map<PairKey, PairRecord> _pairs;  ///< Pairs in contact after the last step.
+
+    std::array<std::uint32_t, Physics::kLayerCount> _layerRows{};  ///< Bit b of row a: layers a and b collide.
+    glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
+    bool _refilter = false;
+    float _lastDt = 0.02f;
+};
+
+}  // namespace sv

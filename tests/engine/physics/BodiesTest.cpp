@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "PhysicsFixture.h"
+
+namespace sv::test {
+namespace {
+
+class BodiesTest : public PhysicsTest {};
+
+TEST_F(BodiesTest, PendingMoveWaitsForTheStepLastRequestWinsAndTransformWritesCancel) {
+    const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody&)> act;
+        glm::vec3 beforeStep;
+        glm::vec3 position;
+        bool turnedAfter;
+    };
+    const Case cases[] = {
+        {"last request wins",
+         [&](Rigidbody& b) {
+             b.MovePosition({1, 0, 0});
+             b.MoveRotation(turned);
+             b.MovePosition({2, 0, 0});
+         },
+         {0, 0, 0},
+         {2, 0, 0},
+         true},
+        {"a write after the request cancels it",
+         [&](Rigidbody& b) {
+             b.MovePosition({1, 0, 0});
+             b.MoveRotation(turned);
+             b.transform().SetPosition({5, 0, 0});
+         },
+         {5, 0, 0},
+         {5, 0, 0},
+         false},
+        {"a request after the write stands",
+         [&](Rigidbody& b) {
+             b.transform().SetPosition({5, 0, 0});
+             b.MovePosition({3, 0, 0});
+         },
+         {5, 0, 0},
+         {3, 0, 0},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& go = GameObject::Create("Car");
+        auto& body = go.AddComponent<Rigidbody>();
+        body.isKinematic = true;
+        go.AddComponent<BoxCollider>();
+        Step();
+        c.act(body);
+        EXPECT_EQ(go.transform().Position(), c.beforeStep) << "a move waits for the step";
+        EXPECT_TRUE(body.HasPendingMove());
+        Step();
+        EXPECT_EQ(go.transform().Position(), c.position);
+        EXPECT_EQ(body.Position(), c.position);
+        EXPECT_NEAR(std::abs(glm::dot(go.transform().Rotation(), turned)), c.turnedAfter ? 1.0f : std::sqrt(0.5f),
+                    1e-5f);
+        EXPECT_FALSE(body.HasPendingMove());
+        // The collider went along: a ray finds it at the new place.
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast(c.position + glm::vec3(0, 5, 0), {0, -1, 0}, hit));
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+        GameObject::Destroy(go);
+        Step();
+    }
+}
+
+/// Notes where its transform stands in the physics step and in the frame's update.
+class PoseProbe : public Component {
+public:
+    std::vector<float> fixedX;
+    std::vector<float> updateX;
+    void FixedUpdate() override { fixedX.push_back(transform().Position().x); }
+    void Update() override { updateX.push_back(transform().Position().x); }
+};
+
+TEST_F(BodiesTest, DrawingInterpolatesWhileStepsSeeTheExactPose) {
+    GameObject& go = GameObject::Create("Car");
+    auto& body = go.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    body.interpolation = RigidbodyInterpolation::Interpolate;
+    go.AddComponent<Mover>().velocity = {50.0f, 0.0f, 0.0f};  // One unit a step.
+    auto& probe = go.AddComponent<PoseProbe>();
+    ExecutionOrder::Set<PoseProbe>(-1);  // Looks before the mover asks for its move.
+
+    engine.Frame(0.03);  // One step, and half a step left over.
+    engine.Frame(0.03);  // Two steps, nothing left over.
+    ExecutionOrder::Set<PoseProbe>(0);
+    EXPECT_EQ(probe.fixedX, (std::vector<float>{0.0f, 1.0f, 2.0f}));
+    ASSERT_EQ(probe.updateX.size(), 2u);
+    EXPECT_NEAR(probe.updateX[0], 0.5f, 1e-4f);
+    EXPECT_NEAR(probe.updateX[1], 2.0f, 1e-4f);
+    EXPECT_EQ(body.Position().x, 3.0f);
+
+    // A pose the game writes between steps stands, also while a blend is shown.
+    engine.Frame(0.01);
+    go.transform().SetPosition({100.0f, 0.0f, 0.0f});
+    engine.Frame(0.01);
+    EXPECT_EQ(probe.fixedX.back(), 100.0f);
+    EXPECT_NEAR(body.Position().x, 101.0f, 1e-4f);
+}
+
+TEST_F(BodiesTest, ExplosionThrowsDebrisAwayAndItLandsOnTheGround) {
+    GameObject& ground = GameObject::Create("Ground");
+    ground.AddComponent<MeshCollider>().SetMesh(Ground(60.0f));
+
+    // The broken model is built inactive and shown when the prop breaks, as a breakable prop does.
+    GameObject& broken = GameObject::Create("Broken", nullptr, false);
+    const glm::vec3 places[] = {
+        {1.5f, 1.0f, 0.0f}, {-1.5f, 1.0f, 0.0f}, {0.0f, 1.0f, 1.5f}, {0.0f, 1.0f, -1.5f}, {30.0f, 1.0f, 0.0f}};
+    std::vector<Rigidbody*> pieces;
+    for (glm::vec3 p : places) {
+        GameObject& piece = Box("Piece", p, {0.5f, 0.5f, 0.5f});
+        piece.transform().SetParent(&broken.transform());
+        pieces.push_back(&piece.AddComponent<Rigidbody>());
+    }
+    auto& log = pieces[0]->gameObject().AddComponent<ContactLog>();
+    Step(5);
+    EXPECT_EQ(pieces[0]->transform().Position().y, 1.0f) << "inactive pieces do not fall";
+    broken.SetActive(true);
+    Step(60);
+    for (Rigidbody* r : pieces) EXPECT_NEAR(r->transform().Position().y, 0.25f, 0.03f) << "resting on the ground";
+    ASSERT_FALSE(log.entries.empty());
+    EXPECT_EQ(log.entries[0].what, "enter");
+    EXPECT_EQ(log.entries[0].other, "Ground");
+    for (const ContactPoint& c : log.entries[0].contacts) {
+        EXPECT_NEAR(c.normal.y, 1.0f, 1e-3f) << "from the ground into the piece";
+    }
+
+    const glm::vec3 farRest = pieces.back()->transform().Position();
+    const glm::vec3 center(0.0f, 0.0f, 0.0f);
+    for (Rigidbody* r : pieces) r->AddExplosionForce(8.0f, center, 10.0f, 1.0f, ForceMode::Impulse);
+    std::vector<float> peak(pieces.size(), 0.0f);
+    for (int i = 0; i < 200; ++i) {
+        Step();
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            peak[k] = std::max(peak[k], pieces[k]->transform().Position().y);
+        }
+    }
+    for (std::size_t k = 0; k + 1 < pieces.size(); ++k) {
+        SCOPED_TRACE(k);
+        glm::vec3 p = pieces[k]->transform().Position();
+        float start = glm::length(glm::vec2(places[k].x, places[k].z));
+        EXPECT_GT(glm::length(glm::vec2(p.x, p.z)), start + 2.0f) << "thrown away from the centre";
+        EXPECT_GT(peak[k], 0.75f) << "and up";
+        EXPECT_GT(p.y, 0.1f) << "landed, not fallen through";
+        EXPECT_LT(p.y, 0.45f);
+        EXPECT_LT(glm::length(pieces[k]->Velocity()), 0.5f) << "at rest again";
+    }
+    EXPECT_NEAR(glm::distance(pieces.back()->transform().Position(), farRest), 0.0f, 1e-3f)
+        << "beyond the radius nothing moves";
+    EXPECT_NEAR(farRest.x, 30.0f, 0.01f) << "a piece dropped flat lands where it fell";
+}
+
+TEST_F(BodiesTest, CollidersJoinAndLeaveWithTheirObjectsAndBodies) {
+    GameObject& parent = GameObject::Create("Parent");
+    GameObject& go = GameObject::Create("Target", &parent.transform(), false);
+    go.transform().SetPosition({0.0f, 0.0f, 10.0f});
+    auto& box = go.AddComponent<BoxCollider>();
+    auto ray = [] {
+        RaycastHit hit;
+        return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit) ? hit.collider.Get() : nullptr;
+    };
+    EXPECT_EQ(ray(), nullptr) << "built inactive";
+    go.SetActive(true);
+    EXPECT_EQ(ray(), &box);
+    EXPECT_EQ(box.attachedRigidbody(), nullptr);
+    parent.SetActive(false);
+    EXPECT_EQ(ray(), nullptr);
+    parent.SetActive(true);
+    box.SetEnabled(false);
+    EXPECT_EQ(ray(), nullptr);
+    box.SetEnabled(true);
+    EXPECT_EQ(ray(), &box);
+
+    // A body added above takes the collider along; when the body goes, the collider is static again.
+    auto& body = parent.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    EXPECT_EQ(box.attachedRigidbody(), &body);
+    GameObject::Destroy(body);
+    Step();
+    EXPECT_EQ(box.attachedRigidbody(), nullptr);
+    EXPECT_EQ(ray(), &box);
+
+    // A collider moved by the game between steps is found where it now stands.
+    go.transform().SetPosition({0.0f, 0.0f, 20.0f});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+
+    GameObject::Destroy(parent);
+    Step();
+    EXPECT_EQ(ray(), nullptr);
+}
+
+}  // namespace
+}  // namespace sv::test

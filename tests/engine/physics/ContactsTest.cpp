@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+
+namespace sv::test {
+namespace {
+
+class ContactsTest : public PhysicsTest {};
+
+struct WallCase {
+    const char* name;
+    float thickness;       ///< Along x; the near face is at x = 10.
+    float startX;          ///< Where the unit box starts; it moves 2.4 units a step.
+    bool wallIsKinematic;  ///< The wall moves with a kinematic body of its own.
+    std::vector<std::string> expected;
+};
+
+TEST_F(ContactsTest, KinematicCarAgainstWallReportsEnterStayExitWithoutPushBack) {
+    const WallCase cases[] = {
+        {"thick static wall", 2.0f, 0.0f, false, {"enter", "stay", "exit"}},
+        {"thick kinematic wall", 2.0f, 0.0f, true, {"enter", "stay", "exit"}},
+        // Never overlapping at a step (9.0 -> 11.4): only the sweep can see it.
+        {"thin wall between steps", 0.1f, 1.8f, false, {"enter", "exit"}},
+    };
+    for (const WallCase& wc : cases) {
+        SCOPED_TRACE(wc.name);
+        GameObject& wall = Box("Wall", {10.0f + wc.thickness * 0.5f, 0.0f, 0.0f}, {wc.thickness, 4.0f, 4.0f});
+        if (wc.wallIsKinematic) wall.AddComponent<Rigidbody>().isKinematic = true;
+        auto& wallLog = wall.AddComponent<ContactLog>();
+
+        // The collider sits on a child of the body, as on the car.
+        GameObject& car = GameObject::Create("Car");
+        car.transform().SetPosition({wc.startX, 0.0f, 0.0f});
+        auto& body = car.AddComponent<Rigidbody>();
+        body.isKinematic = true;
+        car.AddComponent<Mover>().velocity = {120.0f, 0.0f, 0.0f};
+        auto& carLog = car.AddComponent<ContactLog>();
+        GameObject& shell = Box("Body", {wc.startX, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+        shell.transform().SetParent(&car.transform());
+        auto& shellLog = shell.AddComponent<ContactLog>();
+
+        for (int step = 1; step <= 9; ++step) {
+            Step();
+            ASSERT_NEAR(car.transform().Position().x, wc.startX + 2.4f * step, 1e-3f) << "the wall never pushes";
+            ASSERT_EQ(car.transform().Position().y, 0.0f);
+        }
+        EXPECT_EQ(wallLog.Kinds(), wc.expected);
+        EXPECT_EQ(carLog.Kinds(), wc.expected) << "the body's object hears its colliders' contacts";
+        EXPECT_EQ(shellLog.Kinds(), wc.expected) << "the collider's own object hears them too";
+
+        ASSERT_FALSE(wallLog.entries.empty());
+        const auto& hit = wallLog.entries[0];
+        EXPECT_EQ(hit.other, "Body");
+        EXPECT_EQ(hit.otherBody.Get(), &body);
+        ASSERT_FALSE(hit.contacts.empty());
+        for (const ContactPoint& p : hit.contacts) {
+            EXPECT_NEAR(p.normal.x, 1.0f, 1e-3f) << "the obstacle's normal points from the car into it";
+            EXPECT_GE(p.point.x, 9.8f);
+            EXPECT_LE(p.point.x, 10.0f + wc.thickness + 0.2f);
+            EXPECT_LE(std::abs(p.point.y), 0.5f + 1e-3f);
+            EXPECT_LE(p.separation, 0.01f);
+            EXPECT_EQ(p.thisCollider.Get(), wall.GetComponent<Collider>());
+        }
+        const auto& felt = carLog.entries[0];
+        EXPECT_EQ(felt.other, "Wall");
+        EXPECT_EQ(felt.otherBody.Get(), wall.GetComponent<Rigidbody>());
+        ASSERT_EQ(felt.contacts.size(), hit.contacts.size());
+        EXPECT_NEAR(felt.contacts[0].normal.x, -1.0f, 1e-3f) << "the car's normal points from the wall into it";
+        EXPECT_TRUE(wallLog.entries.back().contacts.empty()) << "an exit carries no contacts";
+
+        GameObject::Destroy(wall);
+        GameObject::Destroy(car);
+        Step();
+    }
+}
+
+TEST_F(ContactsTest, TriggerEntersAndExitsOnceEachAtAnySpeed) {
+    for (float speed : {120.0f, 6.0f}) {
+        SCOPED_TRACE(speed);
+        GameObject& gate = Box("Gate", {10.0f, 0.0f, 0.0f}, {0.2f, 4.0f, 4.0f}, 0, true);
+        auto& gateLog = gate.AddComponent<ContactLog>();
+        GameObject& car = GameObject::Create("Car");
+        car.transform().SetPosition({8.0f, 0.0f, 0.0f});
+        car.AddComponent<Rigidbody>().isKinematic = true;
+        car.AddComponent<SphereCollider>().radius = 0.5f;
+        car.AddComponent<Mover>().velocity = {speed, 0.0f, 0.0f};
+        auto& carLog = car.AddComponent<ContactLog>();
+
+        int steps = static_cast<int>(5.0f / (speed * Engine::kDefaultFixedStep)) + 2;
+        Step(steps);
+        EXPECT_EQ(gateLog.Kinds(), (std::vector<std::string>{"trigger-enter", "trigger-exit"}));
+        EXPECT_EQ(carLog.Kinds(), (std::vector<std::string>{"trigger-enter", "trigger-exit"}));
+        EXPECT_EQ(gateLog.entries[0].other, "Car");
+        EXPECT_EQ(carLog.entries[0].other, "Gate");
+        GameObject::Destroy(gate);
+        GameObject::Destroy(car);
+        Step();
+    }
+}
+
+/// Destroys whatever drives into it, at once or at the frame's end.
+class Crusher : public Component {
+public:
+    bool immediate = false;
+    int hits = 0;
+    void OnCollisionEnter(const Collision& c) override {
+        ++hits;
+        GameObject& victim = c.rigidbody->gameObject();
+        if (immediate) {
+            GameObject::DestroyImmediate(victim);
+        } else {
+            GameObject::Destroy(victim);
+        }
+    }
+};
+
+TEST_F(ContactsTest, CallbacksMayDestroyWhatTheyTouch) {
+    for (bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate ? "DestroyImmediate" : "Destroy");
+        GameObject& wall = Box("Wall", {11.0f, 0.0f, 0.0f}, {2.0f, 4.0f, 4.0f});
+        auto& crusher = wall.AddComponent<Crusher>();
+        crusher.immediate = immediate;
+        // Two cars side by side hit in the same step: the second must still be reported after the first is gone.
+        std::vector<Ref<GameObject>> cars;
+        std::vector<ContactLog*> logs;
+        for (float z : {-1.0f, 1.0f}) {
+            GameObject& car = Box("Car", {0.0f, 0.0f, z}, {1.0f, 1.0f, 1.0f});
+            car.AddComponent<Rigidbody>().isKinematic = true;
+            car.AddComponent<Mover>().velocity = {120.0f, 0.0f, 0.0f};
+            logs.push_back(&car.AddComponent<ContactLog>());
+            cars.emplace_back(car);
+        }
+        Step(8);
+        EXPECT_EQ(crusher.hits, 2);
+        EXPECT_FALSE(cars[0]) << "destroyed by the end of the frame";
+        EXPECT_FALSE(cars[1]);
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+        EXPECT_EQ(hit.collider.Get(), wall.GetComponent<Collider>()) << "the world goes on";
+        GameObject::Destroy(wall);
+        Step();
+    }
+}
+
+TEST_F(ContactsTest, LayerMatrixDecidesWhichPairsMeet) {
+    constexpr int kCar = 8;
+    constexpr int kRail = 9;
+    Physics::IgnoreLayerCollision(kCar, kCar);
+    auto makeCar = [&](const char* name, float x) -> ContactLog& {
+        GameObject& car = Box(name, {x, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, kCar);
+        car.AddComponent<Rigidbody>().isKinematic = true;
+        return car.AddComponent<ContactLog>();
+    };
+    ContactLog& a = makeCar("A", 0.0f);
+    ContactLog& b = makeCar("B", 0.5f);
+    GameObject& rail = Box("Rail", {0.0f, 0.9f, 0.0f}, {4.0f, 1.0f, 1.0f}, kRail);
+    auto& railLog = rail.AddComponent<ContactLog>();
+
+    Step(2);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kCar, kCar));
+    for (auto& e : a.entries) EXPECT_NE(e.other, "B") << "cars ignore cars";
+    EXPECT_EQ(b.Kinds(), (std::vector<std::string>{"enter", "stay"})) << "the rail still meets them";
+    EXPECT_EQ(railLog.entries.size(), 4u);
+
+    // Changing the matrix while touching ends the contact at the next step, and restoring it begins a new one.
+    Physics::IgnoreLayerCollision(kRail, kCar);
+    railLog.entries.clear();
+    Step();
+    EXPECT_EQ(railLog.Kinds(), (std::vector<std::string>{"exit", "exit"}));
+    Step();
+    EXPECT_EQ(railLog.entries.size(), 2u);
+    Physics::IgnoreLayerCollision(kCar, kRail, false);
+    Step();
+    EXPECT_EQ(railLog.Kinds(), (std::vector<std::string>{"exit", "exit", "enter", "enter"}));
+}
+
+}  // namespace
+}  // namespace sv::test
