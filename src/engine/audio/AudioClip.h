@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Object.h"
+
+namespace sv {
+
+/// The samples of a clip: PCM floats in -1..1, interleaved when stereo. Immutable once made, so the mixing thread
+/// can read it while the game goes on.
+struct AudioClipData {
+    std::vector<float> samples;
+    int channels = 1;       ///< 1 or 2.
+    int frequency = 48000;  ///< Samples per second.
+};
+
+/// A sound asset: decoded PCM, mono or stereo, at any sample rate. Shared by every source that plays it; the
+/// samples live as long as the last clip or voice that uses them.
+class AudioClip : public Object {
+public:
+    /// `samples` interleaved when `channels` is 2. Channels other than 1 or 2 are an error (nullptr).
+    static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples, int channels = 1,
+                                             int frequency = 48000);
+    /// Reads a RIFF WAVE file (8, 16, 24 or 32-bit PCM, or 32-bit float). Logs and returns nullptr when unreadable.
+    static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path);
+
+    int Channels() const { return _data->channels; }
+    int Frequency() const { return _data->frequency; }
+    /// Length in sample frames (one sample per channel).
+    int Samples() const { return static_cast<int>(_data->samples.size()) / _data->channels; }
+    /// Length in seconds.
+    float Length() const { return static_cast<float>(Samples()) / static_cast<float>(_data->frequency); }
+    const std::vector<float>& Data() const { return _data->samples; }
+    const std::shared_ptr<const AudioClipData>& SharedData() const { return _data; }
+
+    explicit AudioClip(std::shared_ptr<const AudioClipData> data) : _data(std::move(data)) {}
+
+private:
+    std::shared_ptr<const AudioClipData> _data;
+};
+
+/// Writes interleaved PCM as a RIFF WAVE file, 16-bit (rounded, clamped to full scale) or 32-bit float.
+bool WriteWav(const std::filesystem::path& path, const std::vector<float>& samples, int channels, int frequency,
+              bool asFloat = false);
+
+}  // namespace sv

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "AudioTestSupport.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Dsp.h"
+#include "engine/scene/GameObject.h"
+
+namespace sv {
+namespace {
+
+using test::AudioWorld;
+using test::kRate;
+
+std::shared_ptr<AudioClip> ConstantClip(float value, int frames) {
+    return AudioClip::Create("dc", std::vector<float>(static_cast<std::size_t>(frames), value), 1, kRate);
+}
+
+AudioSource& MakeSource(std::shared_ptr<AudioClip> clip, std::string_view name = "Source") {
+    GameObject& go = GameObject::Create(name);
+    AudioSource& source = go.AddComponent<AudioSource>();
+    source.playOnAwake = false;
+    source.clip = std::move(clip);
+    return source;
+}
+
+/// Index of the first frame whose left sample is not silent, or -1.
+long FirstSound(const std::vector<float>& stereo) {
+    for (std::size_t i = 0; i < stereo.size(); i += 2) {
+        if (stereo[i] != 0.0f) return static_cast<long>(i / 2);
+    }
+    return -1;
+}
+
+TEST(AudioClock, AdvancesByExactlyTheRenderedSamples) {
+    AudioWorld world;
+    EXPECT_EQ(world.audio.DspFrames(), 0);
+    world.audio.StartRecording();
+    world.Frames(30);  // 30 frames of 1/60 s: 800 samples each.
+    EXPECT_EQ(world.audio.DspFrames(), 24000);
+    EXPECT_EQ(world.audio.DspTime(), 0.5);
+    world.audio.RenderFrames(777);
+    EXPECT_EQ(world.audio.DspFrames(), 24777);
+    EXPECT_EQ(world.audio.DspTime(), 24777.0 / kRate);
+    // Frame times that are not whole samples still add up without drift.
+    for (int i = 0; i < 7; ++i) world.engine.Frame(0.0123);
+    EXPECT_EQ(world.audio.DspFrames(), 24777 + std::llround(7 * 0.0123 * kRate));
+    EXPECT_EQ(world.audio.StopRecording().size(), static_cast<std::size_t>(world.audio.DspFrames()) * 2);
+}
+
+TEST(AudioClock, SilentWithoutASoundCardAndStillPlays) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Engine engine;
+    engine.Scenes().CreateScene("Silent");
+    AudioModule& audio = engine.AddModule<AudioModule>();  // Asks for a device; the dummy driver has none.
+    EXPECT_FALSE(audio.HasDevice());
+    AudioSource& source = MakeSource(test::SineClip(440.0f, 0.1f));
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    for (int i = 0; i < 4; ++i) engine.Frame(1.0 / 60.0);
+    EXPECT_TRUE(source.IsPlaying()) << "0.067 s into a 0.1 s clip";
+    for (int i = 0; i < 4; ++i) engine.Frame(1.0 / 60.0);
+    EXPECT_FALSE(source.IsPlaying()) << "the clip ended on the frame-driven clock";
+    EXPECT_EQ(audio.DspFrames(), 8 * 800);
+}
+
+TEST(AudioSchedule, StartsOnTheExactSample) {
+    AudioWorld world;
+    world.Frames(3);
+    const std::int64_t origin = world.audio.DspFrames();
+    // Offsets inside the next frame, across a frame boundary, and several frames on.
+    for (std::int64_t offset : {1, 799, 800, 801, 5003}) {
+        AudioSource& source = MakeSource(ConstantClip(0.5f, 2000));
+        const std::int64_t base = world.audio.DspFrames();
+        world.audio.StartRecording();
+        source.PlayScheduled(static_cast<double>(base + offset) / kRate);
+        EXPECT_TRUE(source.IsPlaying()) << "a scheduled source counts as playing";
+        world.Frames(10);
+        std::vector<float> mix = world.audio.StopRecording();
+        EXPECT_EQ(FirstSound(mix), offset) << "scheduled " << offset << " samples ahead";
+        source.Stop();
+        world.Frames(1);
+    }
+    EXPECT_GT(world.audio.DspFrames(), origin);
+}
+
+TEST(AudioSchedule, BackToBackClipsJoinWithoutAGap) {
+    AudioWorld world;
+    // 0.25 s of 400 Hz is a whole number of cycles: played end to end the two clips make one unbroken sine.
+    auto clip = test::SineClip(400.0f, 0.25f, 0.5f);
+    AudioSource& first = MakeSource(clip, "A");
+    AudioSource& second = MakeSource(clip, "B");
+    const double start = world.audio.DspTime() + 0.01;
+    world.audio.StartRecording();
+    first.PlayScheduled(start);
+    second.PlayScheduled(start + clip->Length());
+    world.Frames(40);
+    std::vector<float> left = test::Left(world.audio.StopRecording());
+    const auto from = static_cast<std::size_t>(0.01 * kRate);
+    const auto to = from + 2 * static_cast<std::size_t>(clip->Samples());
+    const float maxStep = 0.5f * 2.0f * 3.14159265f * 400.0f / kRate;
+    for (std::size_t i = from + 1; i < to; ++i) {
+        ASSERT_LE(std::fabs(left[i] - left[i - 1]), maxStep * 1.02f) << "at sample " << i;
+    }
+    EXPECT_NEAR(test::Rms(left, from, to), 0.5f / std::sqrt(2.0f), 0.01f) << "no silent gap";
+    EXPECT_LT(test::Peak(std::vector<float>(left.begin() + static_cast<long>(to) + 10, left.end())), 1e-6f);
+}
+
+TEST(AudioPlayback, LoopingClipJoinsWithoutADiscontinuity) {
+    AudioWorld world;
+    AudioSource& source = MakeSource(test::SineClip(400.0f, 0.05f, 0.5f));  // 20 whole cycles.
+    source.loop = true;
+    world.audio.StartRecording();
+    source.Play();
+    world.Frames(30);
+    std::vector<float> left = test::Left(world.audio.StopRecording());
+    ASSERT_TRUE(source.IsPlaying());
+    const float maxStep = 0.5f * 2.0f * 3.14159265f * 400.0f / kRate;
+    for (std::size_t i = 1; i < left.size(); ++i) {
+        ASSERT_LE(std::fabs(left[i] - left[i - 1]), maxStep * 1.02f) << "at sample " << i;
+    }
+    EXPECT_NEAR(test::Rms(left), 0.5f / std::sqrt(2.0f), 0.01f);
+}
+
+TEST(AudioPlayback, ManySourcesNeverReachFullScale) {
+    AudioWorld world;
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 48; ++i) {
+        AudioSource& s = MakeSource(test::SineClip(110.0f + 37.0f * i, 1.0f, 0.9f));
+        s.loop = true;
+        s.Play();
+        s.PlayOneShot(ConstantClip(0.9f, 4000));
+        sources.push_back(&s);
+    }
+    world.audio.StartRecording();
+    world.Frames(60);
+    std::vector<float> mix = world.audio.StopRecording();
+    EXPECT_LT(test::Peak(mix), 1.0f);
+    EXPECT_GT(test::Rms(mix), 0.1f) << "limited, not silenced";
+}
+
+TEST(AudioPlayback, StopPauseTimeAndOneShots) {
+    AudioWorld world;
+    AudioSource& source = MakeSource(ConstantClip(0.25f, kRate));
+    source.Play();
+    world.Frames(15);
+    EXPECT_NEAR(source.Time(), 0.25f, 1.0f / 60.0f);
+    source.Pause();
+    EXPECT_FALSE(source.IsPlaying());
+    const float pausedAt = source.Time();
+    world.Frames(10);
+    EXPECT_FLOAT_EQ(source.Time(), pausedAt) << "a paused clip does not advance";
+    source.UnPause();
+    EXPECT_TRUE(source.IsPlaying());
+    world.Frames(5);
+    EXPECT_GT(source.Time(), pausedAt);
+
+    // One-shots overlap the clip and each other, and Stop ends all of them.
+    world.audio.StartRecording();
+    source.PlayOneShot(ConstantClip(0.25f, kRate), 1.0f);
+    source.PlayOneShot(ConstantClip(0.25f, kRate), 0.5f);
+    world.Frames(2);
+    std::vector<float> left = test::Left(world.audio.StopRecording());
+    EXPECT_NEAR(left[100], 0.25f + 0.25f + 0.125f, 1e-3f);
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+    world.Frames(1);
+    world.audio.StartRecording();
+    world.Frames(2);
+    EXPECT_LT(test::Peak(world.audio.StopRecording()), 1e-6f);
+    EXPECT_EQ(source.Time(), 0.0f);
+}
+
+TEST(AudioPlayback, PlacementInTheWorld) {
+    AudioWorld world;
+    // 2D mono plays at its sample level on both sides.
+    AudioSource& flat = MakeSource(ConstantClip(0.25f, kRate));
+    flat.Play();
+    world.audio.StartRecording();
+    world.Frames(2);
+    std::vector<float> mix = world.audio.StopRecording();
+    EXPECT_NEAR(mix[200], 0.25f, 2e-3f);
+    EXPECT_NEAR(mix[201], 0.25f, 2e-3f);
+    flat.Stop();
+
+    // 3D: to the listener's right is heard on the right; twice the minimum distance is half the level.
+    AudioSource& placed = MakeSource(ConstantClip(0.25f, kRate));
+    placed.spatialBlend = 1.0f;
+    placed.minDistance = 2.0f;
+    placed.dopplerLevel = 0.0f;
+    placed.transform().SetPosition({2.0f, 0.0f, 0.0f});
+    placed.Play();
+    world.Frames(1);
+    world.audio.StartRecording();
+    world.Frames(2);
+    mix = world.audio.StopRecording();
+    const float nearRight = mix[201];
+    EXPECT_GT(nearRight, 4.0f * std::fabs(mix[200]));
+    placed.transform().SetPosition({4.0f, 0.0f, 0.0f});
+    world.Frames(2);
+    world.audio.StartRecording();
+    world.Frames(2);
+    mix = world.audio.StopRecording();
+    EXPECT_NEAR(mix[201] / nearRight, 0.5f, 0.01f);
+}
+
+TEST(AudioMixerGroups, VolumeMuteAndSnapshotBlend) {
+    AudioWorld world;
+    AudioMixer& mixer = world.audio.Mixer();
+    AudioMixerGroup& effects = mixer.AddGroup("Effects");
+    AudioMixerGroup& engineGroup = mixer.AddGroup("Engine", "Effects");
+    AudioMixerSnapshot& normal = mixer.AddSnapshot("default");
+    AudioMixerSnapshot& paused = mixer.AddSnapshot("paused");
+    paused.SetLevelDb("Effects", -20.0f);
+
+    AudioSource& source = MakeSource(ConstantClip(0.5f, 4 * kRate));
+    source.outputAudioMixerGroup = engineGroup;
+    source.loop = true;
+    source.Play();
+    auto levelNow = [&] {
+        world.audio.StartRecording();
+        world.Frames(1);
+        return test::Left(world.audio.StopRecording()).back();
+    };
+    world.Frames(1);
+    EXPECT_NEAR(levelNow(), 0.5f, 1e-3f);
+
+    mixer.TransitionTo(paused, 0.5f);
+    world.Frames(15);  // Half way through, in decibels: -10 dB.
+    EXPECT_NEAR(dsp::GainToDb(levelNow() / 0.5f), -10.0f, 0.8f);
+    world.Frames(30);
+    EXPECT_NEAR(levelNow(), 0.05f, 1e-3f) << "the child group follows its parent to -20 dB";
+    EXPECT_FALSE(mixer.IsTransitioning());
+
+    mixer.TransitionTo(normal, 0.0f);
+    effects.volume = 0.5f;
+    world.Frames(1);
+    EXPECT_NEAR(levelNow(), 0.25f, 1e-3f);
+    engineGroup.mute = true;
+    world.Frames(1);
+    EXPECT_EQ(levelNow(), 0.0f);
+    EXPECT_TRUE(source.IsPlaying()) << "a muted group still plays";
+}
+
+}  // namespace
+}  // namespace sv
