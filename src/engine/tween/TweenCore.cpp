@@ -37,6 +37,7 @@ void TweenCore::EnsureStarted() {
 void TweenCore::GotoPosition(double pos, bool atLoopEnd) {
     EnsureStarted();
     if (!active) return;
+    pos = std::max(0.0, pos);
     position = pos;
     int loopCount = IsInfinite() ? std::numeric_limits<int>::max() : std::max(1, loops);
     int loopIndex = 0;
@@ -113,6 +114,7 @@ void SequenceCore::ShiftAll(double seconds) {
 void SequenceCore::GotoPosition(double pos, bool atLoopEnd) {
     EnsureStarted();
     if (!active) return;
+    pos = std::max(0.0, pos);
     position = pos;
     int loopCount = IsInfinite() ? std::numeric_limits<int>::max() : std::max(1, loops);
     int loopIndex = 0;

@@ -106,7 +106,7 @@ void TweenModule::Advance(float scaledSeconds, float unscaledSeconds) {
         if (t->delayLeft > 0.0f) {
             t->delayLeft -= dt;
             if (t->delayLeft > kTimeEpsilon) continue;
-            dt = -t->delayLeft;
+            dt = std::max(0.0f, -t->delayLeft);
             t->delayLeft = 0.0f;
         }
         double full = t->FullDuration();
