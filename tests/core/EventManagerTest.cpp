@@ -148,6 +148,11 @@ TEST_F(EventManagerTest, ChangesDuringARaiseCountFromTheNextOne) {
     Listener& l = GameObject::Create("L").AddComponent<Listener>();
     adder.other = Ref<Listener>(l);
     EventManager::Subscribe(&EventManager::onCarSelect, &adder, &Adder::OnCarSelect);
+    int currencyChanges = 0;
+    EventManager::Subscribe(&EventManager::onCurrencyChanged, l,
+                            [&](CurrencyType, int amount) { currencyChanges += amount; });
+    EventManager::Raise(&EventManager::onCurrencyChanged, static_cast<CurrencyType>(1), 25);
+    EXPECT_EQ(currencyChanges, 25);
     EventManager::Raise(&EventManager::onCarSelect, std::string("car1"));
     EventManager::Raise(&EventManager::onCarSelect, std::string("car2"));
     EXPECT_EQ(gLog, (std::vector<std::string>{"adder", "l:car2"}));

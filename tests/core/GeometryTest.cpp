@@ -4,6 +4,7 @@
 
 #include "core/CameraExtension.h"
 #include "core/IListExtension.h"
+#include "core/JarvisMarchAlgorithm.h"
 #include "core/MathUtils.h"
 #include "core/RangeFloatMinMax.h"
 #include "engine/math/Random.h"
@@ -123,6 +124,25 @@ TEST(IListExtension, ShuffleKeepsTheItems) {
     std::vector<int> one{9};
     IListExtension::Shuffle(one);
     EXPECT_EQ(one, std::vector<int>{9});
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST(JarvisMarch, HullKeepsEdgePointsInOrderAndDropsInnerOnes) {
+    std::vector<glm::vec3> points{{2, 0, 2}, {0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}, {0, 0, 2}, {1, 0, 1}};
+    auto hull = JarvisMarchAlgorithm::GetConvexHull(points);
+    std::vector<glm::vec3> expected{{0, 0, 0}, {0, 0, 2}, {0, 0, 4}, {4, 0, 4}, {4, 0, 0}};
+    EXPECT_EQ(hull, expected) << "from the smallest x, clockwise seen from above, edge points by distance";
+    EXPECT_EQ(JarvisMarchAlgorithm::WeldByAngle(hull, 1.0f).size(), 4u) << "the straight-through point goes";
+    EXPECT_EQ(JarvisMarchAlgorithm::WeldByDistance(hull, 2.5f).size(), 4u);
+    glm::vec3 out = JarvisMarchAlgorithm::GetOutwardDirection(hull, 3);
+    EXPECT_NEAR(out.x, std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(out.z, std::sqrt(0.5f), 1e-5f);
+    EXPECT_EQ(JarvisMarchAlgorithm::GetCentroid(expected), glm::vec3(1.6f, 0, 2));
 }
 
 }  // namespace
