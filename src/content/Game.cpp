@@ -9,6 +9,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Engine.h"
+#include "engine/tween/TweenModule.h"
 #include "engine/ui/EventSystem.h"
 
 namespace sv {
@@ -33,6 +34,7 @@ Game::Game(const GameOptions& options) : _options(options) {
     display.offscreen = options.offscreen;
     display.vsync = !options.simulatedClock;
     _engine->AddModule<EventSystem>();
+    TweenModule::Get();
     _render = &_engine->AddModule<RenderModule>(display);
     _application =
         std::make_unique<Application>(_render->GetDisplay(), FrameClock{options.simulatedClock, options.frameSeconds});
