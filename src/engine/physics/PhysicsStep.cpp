@@ -255,6 +255,10 @@ void PhysicsWorld::Step(float dt) {
     if (dt <= 0.0f) return;
     _lastDt = dt;
     if (_refilter) Refilter();
+    if (_rebalanceCountdown > 0 && --_rebalanceCountdown == 0) {
+        _broadphase->optimize();
+        _addedSinceRebalance = 0;
+    }
     for (BodyState* b : std::vector<BodyState*>(_bodyList)) SyncBody(*b, dt, true);
     std::vector<SweepRequest> requests;
     // Settings are polled (they are plain fields); poses come in as their transforms report changes.

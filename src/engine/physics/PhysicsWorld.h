@@ -215,7 +215,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
-    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
     std::unique_ptr<btOverlapFilterCallback> _filter;
@@ -234,6 +234,10 @@ private:
     std::array<std::uint32_t, Physics::kLayerCount> _layerRows{};  ///< Bit b of row a: layers a and b collide.
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
     bool _refilter = false;
+    /// Steps until the broadphase trees are rebuilt after many objects came in (0: none due). Objects added one by
+    /// one along a track make lopsided trees; Bullet moves new ones into its static tree a step or two later.
+    int _rebalanceCountdown = 0;
+    int _addedSinceRebalance = 0;
     float _lastDt = 0.02f;
 };
 
