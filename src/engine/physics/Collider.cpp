@@ -115,8 +115,13 @@ ColliderShape CapsuleCollider::Shape() const {
 ColliderShape MeshCollider::Shape() const {
     ColliderShape s;
     s.kind = ColliderShapeKind::Mesh;
-    s.mesh = sharedMesh.get();
+    s.mesh = _mesh.get();
     return s;
+}
+
+void MeshCollider::SetMesh(std::shared_ptr<const CollisionMesh> mesh) {
+    _mesh = std::move(mesh);
+    if (auto* m = PhysicsModule::Active()) m->World().RefreshCollider(*this);
 }
 
 std::shared_ptr<const CollisionMesh> CollisionMesh::Create(std::vector<glm::vec3> positions,

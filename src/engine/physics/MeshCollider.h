@@ -39,10 +39,13 @@ private:
 /// follows the body and reports contacts and hits, but does not take part in the body's own motion.
 class MeshCollider : public Collider {
 public:
-    std::shared_ptr<const CollisionMesh> sharedMesh;
-
-    void SetMesh(std::shared_ptr<const CollisionMesh> mesh) { sharedMesh = std::move(mesh); }
+    /// Takes effect at once, also for queries before the next step.
+    void SetMesh(std::shared_ptr<const CollisionMesh> mesh);
+    const std::shared_ptr<const CollisionMesh>& sharedMesh() const { return _mesh; }
     ColliderShape Shape() const override;
+
+private:
+    std::shared_ptr<const CollisionMesh> _mesh;
 };
 
 }  // namespace sv

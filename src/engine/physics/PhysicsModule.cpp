@@ -10,10 +10,14 @@ namespace {
 void ParentChanged(Transform& moved) {
     if (auto* m = PhysicsModule::Active()) m->World().OnParentChanged(moved);
 }
+void PoseChanged(Transform& changed) {
+    if (auto* m = PhysicsModule::Active()) m->World().OnPoseChanged(changed);
+}
 }  // namespace
 
 PhysicsModule::PhysicsModule() : _world(std::make_unique<PhysicsWorld>()) {
     Transform::onParentChanged = &ParentChanged;
+    Transform::onWatchedPoseChanged = &PoseChanged;
 }
 
 PhysicsModule::~PhysicsModule() = default;

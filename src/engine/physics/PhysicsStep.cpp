@@ -159,41 +159,64 @@ void PhysicsWorld::MoveStandalone(ColliderState& c, bool motion) {
     _world->updateSingleAabb(c.object.get());
 }
 
-void PhysicsWorld::SyncCollider(ColliderState& c, std::vector<SweepRequest>* sweeps) {
-    if (c.body && c.body->showing) return;  // Between steps such a body shows a blend, not its exact pose.
+void PhysicsWorld::Rebuild(ColliderState& c) {
+    Detach(c);
+    const Transform& t = *c.transform;
+    c.shape = c.collider->Shape();
+    c.scale = t.LossyScale();
+    c.isTrigger = c.collider->isTrigger;
+    c.layer = std::clamp(c.collider->gameObject().Layer(), 0, Physics::kLayerCount - 1);
+    c.pose = ReadPose(t);
+    BuildShape(c);
+    Reattach(c);
+}
+
+void PhysicsWorld::SyncColliderSettings(ColliderState& c) {
     Collider& collider = *c.collider;
-    const Transform& t = collider.transform();
-    ColliderShape shape = collider.Shape();
-    // Most colliders stand still: their transform's version tells without reading the pose.
-    bool moved = t.PoseVersion() != c.version;
-    glm::vec3 scale = moved ? t.LossyScale() : c.scale;
-    if (!(shape == c.shape) || scale != c.scale || collider.isTrigger != c.isTrigger) {
-        Detach(c);
-        c.shape = shape;
-        c.scale = scale;
-        c.isTrigger = collider.isTrigger;
-        c.layer = std::clamp(collider.gameObject().Layer(), 0, Physics::kLayerCount - 1);
-        c.pose = ReadPose(t);
-        c.version = t.PoseVersion();
-        BuildShape(c);
-        Reattach(c);
+    if (!(collider.Shape() == c.shape) || collider.isTrigger != c.isTrigger) {
+        Rebuild(c);
         return;
     }
     int layer = std::clamp(collider.gameObject().Layer(), 0, Physics::kLayerCount - 1);
-    if (layer != c.layer) {
-        c.layer = layer;
-        c.pose = ReadPose(t);
-        c.version = t.PoseVersion();
-        if (c.childIndex >= 0) {
-            RebuildBody(*c.body);
-        } else {
-            RemoveStandalone(c);
-            CreateStandalone(c);
+    if (layer == c.layer) return;
+    c.layer = layer;
+    if (c.childIndex >= 0) {
+        RebuildBody(*c.body);
+    } else {
+        RemoveStandalone(c);
+        CreateStandalone(c);
+    }
+}
+
+void PhysicsWorld::OnPoseChanged(const Transform& t) {
+    auto it = _watched.find(&t);
+    if (it == _watched.end()) return;
+    for (ColliderState* c : it->second) {
+        if (c->poseDirty) continue;
+        c->poseDirty = true;
+        _dirtyPoses.push_back(c);
+    }
+}
+
+void PhysicsWorld::SyncDirtyPoses(std::vector<SweepRequest>* sweeps) {
+    std::vector<ColliderState*> dirty;
+    dirty.swap(_dirtyPoses);
+    for (ColliderState* c : dirty) {
+        if (c->body && c->body->showing) {
+            _dirtyPoses.push_back(c);  // Between steps such a body shows a blend, not its exact pose.
+            continue;
         }
+        c->poseDirty = false;
+        SyncColliderPose(*c, sweeps);
+    }
+}
+
+void PhysicsWorld::SyncColliderPose(ColliderState& c, std::vector<SweepRequest>* sweeps) {
+    const Transform& t = *c.transform;
+    if (t.LossyScale() != c.scale) {
+        Rebuild(c);
         return;
     }
-    if (!moved) return;
-    c.version = t.PoseVersion();
     Pose now = ReadPose(t);
     if (now == c.pose) return;
     c.pose = now;
@@ -232,9 +255,17 @@ void PhysicsWorld::Step(float dt) {
     if (dt <= 0.0f) return;
     _lastDt = dt;
     if (_refilter) Refilter();
+    if (_rebalanceCountdown > 0 && --_rebalanceCountdown == 0) {
+        _broadphase->optimize();
+        _addedSinceRebalance = 0;
+    }
     for (BodyState* b : std::vector<BodyState*>(_bodyList)) SyncBody(*b, dt, true);
     std::vector<SweepRequest> requests;
-    for (ColliderState* c : std::vector<ColliderState*>(_colliderList)) SyncCollider(*c, &requests);
+    // Settings are polled (they are plain fields); poses come in as their transforms report changes.
+    for (ColliderState* c : std::vector<ColliderState*>(_colliderList)) SyncColliderSettings(*c);
+    for (ColliderState* c : _fresh) c->fresh = false;
+    _fresh.clear();
+    SyncDirtyPoses(&requests);
     // Sweep once every object stands at its new pose, so that kinematic bodies meet each other where they are.
     std::vector<SweepHit> sweeps;
     for (const SweepRequest& r : requests) Sweep(r, sweeps);
@@ -264,14 +295,7 @@ void PhysicsWorld::AfterStep(float dt) {
             }
             st.velocity = ToGlm(b->object->getLinearVelocity());
             st.angularVelocity = ToGlm(b->object->getAngularVelocity());
-            // Its compound children move with it; the standalone ones (triggers, meshes) follow.
-            for (ColliderState* c : b->colliders) {
-                const Transform& ct = c->collider->transform();
-                if (ct.PoseVersion() == c->version) continue;
-                c->version = ct.PoseVersion();
-                c->pose = ReadPose(ct);
-                if (c->object) MoveStandalone(*c, true);
-            }
+            // Its standalone colliders (triggers, meshes) follow at the next sync: moving it marked them.
         } else {
             if (b->moved) {
                 st.velocity = (b->exact.position - b->previous.position) / dt;
@@ -337,7 +361,9 @@ void PhysicsWorld::SyncForQuery() {
     for (BodyState* b : std::vector<BodyState*>(_bodyList)) {
         if (!b->showing) SyncBody(*b, _lastDt, false);
     }
-    for (ColliderState* c : std::vector<ColliderState*>(_colliderList)) SyncCollider(*c, nullptr);
+    // Fields are most often set right after a collider is added; other changes wait for the step.
+    for (ColliderState* c : std::vector<ColliderState*>(_fresh)) SyncColliderSettings(*c);
+    SyncDirtyPoses(nullptr);
 }
 
 }  // namespace sv

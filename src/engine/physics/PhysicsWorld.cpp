@@ -16,6 +16,8 @@ namespace {
 constexpr float kConvexMargin = 0.04f;   ///< Units; Bullet's usual margin, kept inside box shapes.
 constexpr float kMinimumExtent = 1e-4f;  ///< Units; shapes are never thinner than this.
 constexpr float kMinimumMass = 1e-4f;    ///< Kilograms.
+constexpr int kRebalanceAfterAdds = 64;  ///< Objects added before the broadphase trees are rebuilt.
+constexpr int kRebalanceDelaySteps = 3;  ///< Bullet settles new objects into its static tree within two steps.
 
 float MinComponent(glm::vec3 v) {
     return std::min({v.x, v.y, v.z});
@@ -167,10 +169,14 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     c.isTrigger = collider.isTrigger;
     c.layer = ClampLayer(collider.gameObject().Layer());
     c.pose = ReadPose(t);
-    c.version = t.PoseVersion();
+    c.transform = &collider.transform();
     c.listIndex = _colliderList.size();
     _colliderList.push_back(&c);
     _colliders.emplace(c.id.Key(), std::move(owned));
+    _watched[c.transform].push_back(&c);
+    c.fresh = true;
+    _fresh.push_back(&c);
+    c.transform->SetPoseWatched(true);
     BuildShape(c);
     Reattach(c);
 }
@@ -181,11 +187,24 @@ void PhysicsWorld::RemoveCollider(const Collider& collider) {
     Detach(*c);
     std::uint64_t key = c->id.Key();
     std::erase_if(_pairs, [key](const auto& entry) { return entry.first.first == key || entry.first.second == key; });
+    if (auto it = _watched.find(c->transform); it != _watched.end()) {
+        std::erase(it->second, c);
+        if (it->second.empty()) {
+            c->transform->SetPoseWatched(false);
+            _watched.erase(it);
+        }
+    }
+    if (c->poseDirty) std::erase(_dirtyPoses, c);
+    if (c->fresh) std::erase(_fresh, c);
     ColliderState* last = _colliderList.back();
     _colliderList[c->listIndex] = last;
     last->listIndex = c->listIndex;
     _colliderList.pop_back();
     _colliders.erase(key);
+}
+
+void PhysicsWorld::RefreshCollider(const Collider& collider) {
+    if (ColliderState* c = FindCollider(collider)) Rebuild(*c);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
@@ -280,8 +299,10 @@ void PhysicsWorld::BuildShape(ColliderState& c) {
         }
         case ColliderShapeKind::Mesh: {
             auto* meshCollider = dynamic_cast<MeshCollider*>(c.collider);
-            if (!meshCollider || !meshCollider->sharedMesh || meshCollider->sharedMesh->TriangleCount() == 0) break;
-            c.mesh = meshCollider->sharedMesh;
+            if (!meshCollider || !meshCollider->sharedMesh() || meshCollider->sharedMesh()->TriangleCount() == 0) {
+                break;
+            }
+            c.mesh = meshCollider->sharedMesh();
             const CollisionMesh& mesh = *c.mesh;
             // Bullet reads the shared arrays in place and never writes them.
             c.meshArray = std::make_unique<btTriangleIndexVertexArray>(
@@ -312,6 +333,7 @@ void PhysicsWorld::CreateStandalone(ColliderState& c) {
     c.object->setWorldTransform(w);
     c.object->setInterpolationWorldTransform(w);
     _world->addRigidBody(c.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (++_addedSinceRebalance >= kRebalanceAfterAdds) _rebalanceCountdown = kRebalanceDelaySteps;
 }
 
 void PhysicsWorld::RemoveStandalone(ColliderState& c) {

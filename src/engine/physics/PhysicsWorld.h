@@ -58,7 +58,9 @@ struct ColliderState {
 
     std::unique_ptr<btRigidBody> object;  ///< The standalone object; nullptr as a compound child or without shape.
     Pose pose;                            ///< The transform's pose as last synced.
-    std::uint64_t version = 0;            ///< The transform's pose version as last synced.
+    Transform* transform = nullptr;       ///< The collider's own transform.
+    bool poseDirty = false;               ///< Its transform moved since the last sync.
+    bool fresh = false;                   ///< Added since the last step: its settings are still being filled.
 
     /// Solid convex shapes of a simulated body become children of its compound; the rest stand alone.
     bool WantsCompound() const;
@@ -111,10 +113,14 @@ public:
 
     void AddCollider(Collider& collider);
     void RemoveCollider(const Collider& collider);
+    /// Takes in a changed shape at once.
+    void RefreshCollider(const Collider& collider);
     void AddBody(Rigidbody& body);
     void RemoveBody(const Rigidbody& body);
     /// Colliders below a reparented transform may now move with another body.
     void OnParentChanged(Transform& moved);
+    /// A transform that colliders follow has moved.
+    void OnPoseChanged(const Transform& t);
 
     Rigidbody* AttachedBody(const Collider& collider) const;
     /// World centre of mass of a registered simulated body; otherwise its transform's position.
@@ -195,7 +201,10 @@ private:
 
     /// Takes in what the game changed on a body since the last step and applies its pending move.
     void SyncBody(BodyState& b, float dt, bool atStep);
-    void SyncCollider(ColliderState& c, std::vector<SweepRequest>* sweeps);
+    void Rebuild(ColliderState& c);
+    void SyncColliderSettings(ColliderState& c);
+    void SyncColliderPose(ColliderState& c, std::vector<SweepRequest>* sweeps);
+    void SyncDirtyPoses(std::vector<SweepRequest>* sweeps);
     void Sweep(const SweepRequest& request, std::vector<SweepHit>& out);
     void MoveStandalone(ColliderState& c, bool motion);
     /// Bullet's pose of a simulated body: its transform's pose moved to the centre of mass.
@@ -206,7 +215,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
-    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
     std::unique_ptr<btOverlapFilterCallback> _filter;
@@ -217,10 +226,18 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<BodyState>> _bodies;
     std::vector<BodyState*> _bodyList;
     std::map<PairKey, PairRecord> _pairs;  ///< Pairs in contact after the last step.
+    /// The colliders on each followed transform, and those whose transform moved since the last sync.
+    std::unordered_map<const Transform*, std::vector<ColliderState*>> _watched;
+    std::vector<ColliderState*> _dirtyPoses;
+    std::vector<ColliderState*> _fresh;
 
     std::array<std::uint32_t, Physics::kLayerCount> _layerRows{};  ///< Bit b of row a: layers a and b collide.
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
     bool _refilter = false;
+    /// Steps until the broadphase trees are rebuilt after many objects came in (0: none due). Objects added one by
+    /// one along a track make lopsided trees; Bullet moves new ones into its static tree a step or two later.
+    int _rebalanceCountdown = 0;
+    int _addedSinceRebalance = 0;
     float _lastDt = 0.02f;
 };
 

@@ -18,6 +18,7 @@ void Transform::MarkDirty() {
     _dirty = true;
     hasChanged = true;
     ++_poseVersion;
+    if (_poseWatched && onWatchedPoseChanged) onWatchedPoseChanged(*this);
     for (Transform* child : _children) child->MarkDirty();
 }
 

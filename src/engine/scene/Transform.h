@@ -77,6 +77,9 @@ public:
 
     /// Told after any transform takes a new parent; modules that cache the hierarchy (physics) keep in step.
     static inline void (*onParentChanged)(Transform& moved) = nullptr;
+    /// A module that caches this transform's world pose (physics) marks it, and is told whenever it changes.
+    void SetPoseWatched(bool watched) { _poseWatched = watched; }
+    static inline void (*onWatchedPoseChanged)(Transform& changed) = nullptr;
 
 private:
     friend class GameObject;
@@ -92,6 +95,7 @@ private:
     mutable glm::mat4 _localToWorld{1.0f};
     mutable bool _dirty = true;
     std::uint64_t _poseVersion = 0;
+    bool _poseWatched = false;
 };
 
 }  // namespace sv
