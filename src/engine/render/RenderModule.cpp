@@ -6,9 +6,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GpuDevice.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace sv {
 namespace {
@@ -30,6 +32,10 @@ void RenderModule::Shutdown() {
 
 void RenderModule::RenderCameras() {
     gpu::Device& device = gpu::Device::Get();
+    if (Engine::HasCurrent()) {
+        ParticleSystem::SimulateAll(Time::DeltaTime(), Time::UnscaledDeltaTime());
+        TrailRenderer::RecordAll();
+    }
     RenderPipeline& pipeline = RenderPipeline::Instance();
     pipeline.BeginFrame();
 
