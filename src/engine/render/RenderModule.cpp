@@ -39,9 +39,9 @@ void RenderModule::RenderCameras() {
     RenderPipeline& pipeline = RenderPipeline::Instance();
     pipeline.BeginFrame();
 
-    std::vector<Camera*> cameras = Camera::AllCameras();
+    Camera::CollectCameras(_cameras);
     bool screenCovered = false;
-    for (Camera* c : cameras) {
+    for (Camera* c : _cameras) {
         if (!c->targetTexture && c->rect == glm::vec4(0, 0, 1, 1) &&
             (c->clearFlags == CameraClearFlags::Skybox || c->clearFlags == CameraClearFlags::SolidColor)) {
             screenCovered = true;
@@ -53,9 +53,12 @@ void RenderModule::RenderCameras() {
         Graphics::SetRenderTarget(nullptr);
         Graphics::ClearRenderTarget(true, true, {0, 0, 0, 1});
     }
-    for (Camera* c : cameras) {
-        // A camera disabled by an earlier camera's callback this frame is skipped.
-        if (!c->IsActiveAndEnabled()) continue;
+    _cameraIds.clear();
+    for (Camera* c : _cameras) _cameraIds.push_back(c->Id());
+    for (ObjectId id : _cameraIds) {
+        // A camera destroyed or disabled by an earlier camera's callback this frame is skipped.
+        auto* c = static_cast<Camera*>(Object::Find(id));
+        if (!c || !c->IsActiveAndEnabled()) continue;
         try {
             c->Render();
         } catch (const std::exception& e) {

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,37 @@ TEST_F(CameraDrawTest, CallbacksRunAroundEachCameraAndOnRequestCamerasDrawWhenAs
     EXPECT_TRUE(Near(target->ReadPixels().At(16, 16), {0, 0, 0, 0}, 0)) << "not drawn while disabled";
     onRequest.Render();
     EXPECT_TRUE(Near(target->ReadPixels().At(16, 16), {255, 255, 0, 255}));
+}
+
+TEST_F(CameraDrawTest, ManyObjectsOfOneShaderDrawWithoutSwitchingProgramOrState) {
+    MakeCamera({0, 0, -30});
+    auto red = Unlit({1, 0, 0, 1});
+    auto green = Unlit({0, 1, 0, 1});
+    for (int i = 0; i < 100; ++i) {
+        // Materials alternate and depths are mixed, so sorting front to back interleaves the two.
+        glm::vec3 p(float(i % 10) * 2.0f - 9.0f, float(i / 10) * 2.0f - 9.0f, float((i * 7) % 13));
+        MakeRenderer("Tile", Mesh::Quad({1.5f, 1.5f}), i % 2 ? red : green, p);
+    }
+    Draw();
+    const Graphics::Statistics& frame = Graphics::LastFrame();
+    EXPECT_EQ(frame.drawCalls, 100);
+    EXPECT_EQ(frame.triangles, 200);
+    EXPECT_LE(frame.programChanges, 1);
+    EXPECT_LE(frame.stateChanges, 2) << "the clear and the first draw at most";
+    EXPECT_LE(frame.textureBinds, 1) << "both use the default white texture";
+}
+
+TEST_F(CameraDrawTest, AScreenshotIsTakenFromTheBackBufferBeforeThePresent) {
+    MakeCamera({0, 0, -5}, {0, 1, 0, 1});
+    MakeRenderer("Red", Mesh::Quad({2, 2}), Unlit({1, 0, 0, 1}));
+    std::filesystem::path file = SORVANTA_BUILD_DIR "/shots/engine/screenshot-test.png";
+    std::filesystem::remove(file);
+    module->RequestScreenshot(file);
+    engine.Frame(0.02);
+    Bitmap shot = Bitmap::Load(file);
+    ASSERT_EQ(shot.width, 320);
+    EXPECT_TRUE(Near(shot.At(160, 90), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(shot.At(10, 170), {0, 255, 0, 255}));
 }
 
 }  // namespace
