@@ -69,10 +69,14 @@ void Camera::Unregister() {
 }
 
 std::vector<Camera*> Camera::AllCameras() {
-    std::vector<Camera*> cameras = Registry();
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::vector<Camera*> cameras;
+    CollectCameras(cameras);
     return cameras;
+}
+
+void Camera::CollectCameras(std::vector<Camera*>& out) {
+    out.assign(Registry().begin(), Registry().end());
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
 Camera* Camera::Main() {

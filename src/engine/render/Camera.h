@@ -105,6 +105,8 @@ public:
     static Camera* Main();
     /// Enabled cameras on active objects, in drawing order.
     static std::vector<Camera*> AllCameras();
+    /// The same into a list the caller keeps (no allocation once it has grown).
+    static void CollectCameras(std::vector<Camera*>& out);
 
     struct ImageStepEntry {
         ObjectId owner;

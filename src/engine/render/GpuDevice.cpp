@@ -2,6 +2,7 @@
 
 #include "engine/platform/Display.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
 
 namespace sv::gpu {
@@ -122,6 +123,7 @@ void Device::UseProgram(GLuint program) {
     if (_program == program) return;
     _program = program;
     ++counters.programChanges;
+    ++Graphics::CurrentFrame().programChanges;
     glUseProgram(program);
 }
 
@@ -144,6 +146,7 @@ void Device::BindTexture(int unit, GLenum target, GLuint texture) {
     _textures[std::size_t(unit)] = texture;
     _textureTargets[std::size_t(unit)] = target;
     ++counters.textureBinds;
+    ++Graphics::CurrentFrame().textureBinds;
 }
 
 void Device::BindTextureForEdit(GLenum target, GLuint texture) {
@@ -180,6 +183,7 @@ void Device::SetScissor(bool enabled, glm::ivec4 rect) {
 void Device::ApplyState(const RenderState& s) {
     if (s == _state) return;
     ++counters.stateChanges;
+    ++Graphics::CurrentFrame().stateChanges;
     if (s.blend != _state.blend) {
         if (s.blend) {
             glEnable(GL_BLEND);

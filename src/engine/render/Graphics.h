@@ -44,6 +44,9 @@ public:
         int vertices = 0;
         int cameras = 0;
         int culled = 0;
+        int programChanges = 0;
+        int stateChanges = 0;  ///< Blend, depth, cull or mask changes.
+        int textureBinds = 0;
     };
     /// Counts of the last rendered frame.
     static const Statistics& LastFrame();

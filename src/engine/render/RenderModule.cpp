@@ -6,9 +6,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GpuDevice.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace sv {
 namespace {
@@ -30,12 +32,16 @@ void RenderModule::Shutdown() {
 
 void RenderModule::RenderCameras() {
     gpu::Device& device = gpu::Device::Get();
+    if (Engine::HasCurrent()) {
+        ParticleSystem::SimulateAll(Time::DeltaTime(), Time::UnscaledDeltaTime());
+        TrailRenderer::RecordAll();
+    }
     RenderPipeline& pipeline = RenderPipeline::Instance();
     pipeline.BeginFrame();
 
-    std::vector<Camera*> cameras = Camera::AllCameras();
+    Camera::CollectCameras(_cameras);
     bool screenCovered = false;
-    for (Camera* c : cameras) {
+    for (Camera* c : _cameras) {
         if (!c->targetTexture && c->rect == glm::vec4(0, 0, 1, 1) &&
             (c->clearFlags == CameraClearFlags::Skybox || c->clearFlags == CameraClearFlags::SolidColor)) {
             screenCovered = true;
@@ -47,9 +53,12 @@ void RenderModule::RenderCameras() {
         Graphics::SetRenderTarget(nullptr);
         Graphics::ClearRenderTarget(true, true, {0, 0, 0, 1});
     }
-    for (Camera* c : cameras) {
-        // A camera disabled by an earlier camera's callback this frame is skipped.
-        if (!c->IsActiveAndEnabled()) continue;
+    _cameraIds.clear();
+    for (Camera* c : _cameras) _cameraIds.push_back(c->Id());
+    for (ObjectId id : _cameraIds) {
+        // A camera destroyed or disabled by an earlier camera's callback this frame is skipped.
+        auto* c = static_cast<Camera*>(Object::Find(id));
+        if (!c || !c->IsActiveAndEnabled()) continue;
         try {
             c->Render();
         } catch (const std::exception& e) {

@@ -11,6 +11,8 @@
 
 namespace sv {
 
+class Camera;
+
 /// Draws every enabled camera of the loaded scenes in order in the frame's camera phase, then the overlays,
 /// then presents. Owns the display. Works headless with the offscreen video driver.
 class RenderModule : public EngineModule {
@@ -50,6 +52,8 @@ private:
     std::unique_ptr<Display> _ownedDisplay;
     Display* _display = nullptr;
     std::vector<Overlay> _overlays;
+    std::vector<Camera*> _cameras;  ///< This frame's, kept to spare an allocation a frame.
+    std::vector<ObjectId> _cameraIds;
     std::vector<std::filesystem::path> _screenshots;
     int _nextOverlay = 1;
 };

@@ -44,7 +44,7 @@ public:
     const MaterialPropertyBlock& PropertyBlock() const { return _block; }
 
     /// World bounds; right after a transform change.
-    Bounds WorldBounds() const;
+    virtual Bounds WorldBounds() const;
     /// Bounds in the object's own space.
     virtual Bounds LocalBounds() const = 0;
     /// Drawn by some camera in the last rendered frame.

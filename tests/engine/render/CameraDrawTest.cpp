@@ -1,17 +1,165 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "RenderTestSupport.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTexture.h"
 
 namespace sv::test {
 namespace {
 
 using CameraDrawTest = RenderTest;
 
+constexpr glm::u8vec4 kRed{255, 0, 0, 255};
+constexpr glm::u8vec4 kGreen{0, 255, 0, 255};
+constexpr glm::u8vec4 kBlue{0, 0, 255, 255};
+constexpr glm::u8vec4 kBlack{0, 0, 0, 255};
+
 TEST_F(CameraDrawTest, ClearsToTheBackgroundAndDrawsARedQuadInTheCentre) {
     MakeCamera({0, 0, -5}, {0, 0, 1, 1});
     MakeRenderer("Red", Mesh::Quad({2, 2}), Unlit({1, 0, 0, 1}));
     Bitmap picture = Draw();
     ASSERT_EQ(picture.width, 320);
-    EXPECT_TRUE(Near(picture.At(160, 90), {255, 0, 0, 255}));
-    EXPECT_TRUE(Near(picture.At(2, 2), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(picture.At(160, 90), kRed));
+    EXPECT_TRUE(Near(picture.At(2, 2), kBlue));
+}
+
+TEST_F(CameraDrawTest, NearerSurfacesWinWhateverTheOrderOfCreation) {
+    MakeCamera();
+    MakeRenderer("Near green", Mesh::Quad({2, 2}), Unlit({0, 1, 0, 1}), {0, 0, -1});
+    MakeRenderer("Far red", Mesh::Quad({12, 12}), Unlit({1, 0, 0, 1}), {0, 0, 2});
+    auto glass = std::make_shared<Material>(Shader::Find("UnlitTransparent"));
+    glass->SetColor({0, 0, 1, 0.5f});
+    // The see-through quad lies behind the green one and in front of the red one.
+    MakeRenderer("Glass", Mesh::Quad({6, 1}), glass, {0, 0, 0});
+    Bitmap picture = Draw();
+    EXPECT_TRUE(Near(picture.At(160, 90), kGreen)) << "the glass behind the green quad does not show over it";
+    EXPECT_TRUE(Near(picture.At(200, 115), kRed)) << "above the glass strip";
+    EXPECT_TRUE(Near(picture.At(200, 90), {128, 0, 127, 255}, 4)) << "half blue over red";
+}
+
+TEST_F(CameraDrawTest, CullingMaskAndPerLayerCullDistance) {
+    struct Case {
+        const char* what;
+        std::uint32_t mask;
+        float cullDistance;
+        float objectDistance;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"layer in the mask", ~0u, 0.0f, 10.0f, true},
+        {"layer left out of the mask", ~(1u << 5), 0.0f, 10.0f, false},
+        {"beyond the layer's distance", ~0u, 5.0f, 10.0f, false},
+        {"within the layer's distance", ~0u, 15.0f, 10.0f, true},
+    };
+    Camera& camera = MakeCamera({0, 0, 0});
+    MeshRenderer& quad = MakeRenderer("Quad", Mesh::Quad({4, 4}), Unlit({1, 0, 0, 1}));
+    quad.gameObject().SetLayer(5);
+    for (const Case& c : cases) {
+        camera.cullingMask = c.mask;
+        camera.layerCullDistances[5] = c.cullDistance;
+        quad.transform().SetPosition({0, 0, c.objectDistance});
+        Bitmap picture = Draw();
+        EXPECT_TRUE(Near(picture.At(160, 90), c.drawn ? kRed : kBlack)) << c.what;
+    }
+}
+
+TEST_F(CameraDrawTest, BoundsFollowAMoveAtOnceAndCullingSkipsWhatIsOutOfView) {
+    MakeCamera();
+    MeshRenderer& quad = MakeRenderer("Quad", Mesh::Quad({2, 2}), Unlit({1, 0, 0, 1}));
+    quad.transform().SetPosition({100, 0, 0});
+    EXPECT_EQ(quad.WorldBounds().center, glm::vec3(100, 0, 0));
+    Draw();
+    EXPECT_EQ(Graphics::LastFrame().drawCalls, 0);
+    EXPECT_EQ(Graphics::LastFrame().culled, 1);
+    EXPECT_FALSE(quad.IsVisible());
+    quad.transform().SetPosition({0, 0, 0});
+    EXPECT_TRUE(Near(Draw().At(160, 90), kRed));
+    EXPECT_TRUE(quad.IsVisible());
+}
+
+TEST_F(CameraDrawTest, CamerasDrawByDepthIntoTheirViewportRectangles) {
+    Camera& left = MakeCamera({0, 0, -5}, {0, 0, 1, 1});
+    Camera& right = MakeCamera({0, 0, -5}, {0, 1, 0, 1});
+    right.rect = {0.5f, 0.0f, 0.5f, 1.0f};
+    // Created second but drawn first: the full-screen camera would cover it otherwise.
+    right.depth = 1.0f;
+    left.depth = 0.0f;
+    Bitmap picture = Draw();
+    EXPECT_TRUE(Near(picture.At(40, 90), kBlue));
+    EXPECT_TRUE(Near(picture.At(280, 90), kGreen));
+    right.depth = -1.0f;
+    EXPECT_TRUE(Near(Draw().At(280, 90), kBlue));
+}
+
+TEST_F(CameraDrawTest, SkyboxClearDrawsTheSceneGradient) {
+    Camera& camera = MakeCamera();
+    camera.clearFlags = CameraClearFlags::Skybox;
+    scene->renderSettings.skyTopColor = {0, 0, 1, 1};
+    scene->renderSettings.skyHorizonColor = {1, 1, 1, 1};
+    camera.transform().SetRotation(glm::angleAxis(glm::radians(-30.0f), glm::vec3(1, 0, 0)));  // Looking up.
+    Bitmap picture = Draw();
+    glm::u8vec4 top = picture.At(160, 175);
+    glm::u8vec4 bottom = picture.At(160, 5);
+    EXPECT_GT(int(top.z) - int(top.x), int(bottom.z) - int(bottom.x) + 40) << "bluer higher up";
+}
+
+TEST_F(CameraDrawTest, CallbacksRunAroundEachCameraAndOnRequestCamerasDrawWhenAsked) {
+    std::vector<std::string> calls;
+    Camera& a = MakeCamera();
+    Camera& b = MakeCamera();
+    b.depth = -1.0f;
+    GameObject& listener = GameObject::Create("Listener");
+    a.onPreRender.Subscribe(listener, [&](Camera&) { calls.push_back("a.pre"); });
+    a.onPostRender.Subscribe(listener, [&](Camera&) { calls.push_back("a.post"); });
+    b.onPreRender.Subscribe(listener, [&](Camera&) { calls.push_back("b.pre"); });
+    b.onPostRender.Subscribe(listener, [&](Camera&) { calls.push_back("b.post"); });
+    Draw();
+    EXPECT_EQ(calls, (std::vector<std::string>{"b.pre", "b.post", "a.pre", "a.post"}));
+
+    // A disabled camera draws only when asked to.
+    auto target = std::make_shared<RenderTexture>(32, 32, 24);
+    Camera& onRequest = MakeCamera({0, 0, -5}, {1, 1, 0, 1});
+    onRequest.targetTexture = target;
+    onRequest.SetEnabled(false);
+    calls.clear();
+    Draw();
+    EXPECT_EQ(calls.size(), 4u);
+    EXPECT_TRUE(Near(target->ReadPixels().At(16, 16), {0, 0, 0, 0}, 0)) << "not drawn while disabled";
+    onRequest.Render();
+    EXPECT_TRUE(Near(target->ReadPixels().At(16, 16), {255, 255, 0, 255}));
+}
+
+TEST_F(CameraDrawTest, ManyObjectsOfOneShaderDrawWithoutSwitchingProgramOrState) {
+    MakeCamera({0, 0, -30});
+    auto red = Unlit({1, 0, 0, 1});
+    auto green = Unlit({0, 1, 0, 1});
+    for (int i = 0; i < 100; ++i) {
+        // Materials alternate and depths are mixed, so sorting front to back interleaves the two.
+        glm::vec3 p(float(i % 10) * 2.0f - 9.0f, float(i / 10) * 2.0f - 9.0f, float((i * 7) % 13));
+        MakeRenderer("Tile", Mesh::Quad({1.5f, 1.5f}), i % 2 ? red : green, p);
+    }
+    Draw();
+    const Graphics::Statistics& frame = Graphics::LastFrame();
+    EXPECT_EQ(frame.drawCalls, 100);
+    EXPECT_EQ(frame.triangles, 200);
+    EXPECT_LE(frame.programChanges, 1);
+    EXPECT_LE(frame.stateChanges, 2) << "the clear and the first draw at most";
+    EXPECT_LE(frame.textureBinds, 1) << "both use the default white texture";
+}
+
+TEST_F(CameraDrawTest, AScreenshotIsTakenFromTheBackBufferBeforeThePresent) {
+    MakeCamera({0, 0, -5}, {0, 1, 0, 1});
+    MakeRenderer("Red", Mesh::Quad({2, 2}), Unlit({1, 0, 0, 1}));
+    std::filesystem::path file = SORVANTA_BUILD_DIR "/shots/engine/screenshot-test.png";
+    std::filesystem::remove(file);
+    module->RequestScreenshot(file);
+    engine.Frame(0.02);
+    Bitmap shot = Bitmap::Load(file);
+    ASSERT_EQ(shot.width, 320);
+    EXPECT_TRUE(Near(shot.At(160, 90), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(shot.At(10, 170), {0, 255, 0, 255}));
 }
 
 }  // namespace

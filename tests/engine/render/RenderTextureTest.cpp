@@ -1,0 +1,152 @@
+#include <filesystem>
+
+#include "RenderTestSupport.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+
+namespace sv::test {
+namespace {
+
+using RenderTextureTest = RenderTest;
+
+const char* kInvertShader = R"GLSL(
+#pragma vertex
+out vec2 vUV;
+void main() { gl_Position = SvFullScreenVertex(vUV); }
+#pragma fragment
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+in vec2 vUV;
+void main() {
+    vec4 c = texture(_MainTex, vUV);
+    // The texel size is filled in from the bound texture: red shows it saw 1/width.
+    sv_Target = vec4(1.0 - c.rgb, 1.0) * vec4(1.0, 1.0, _MainTex_TexelSize.x * 64.0, 1.0);
+}
+)GLSL";
+
+TEST_F(RenderTextureTest, FormatsReadBackWhatTheCameraDrew) {
+    struct Case {
+        const char* what;
+        RenderTextureFormat format;
+        int samples;
+    };
+    const Case cases[] = {
+        {"8-bit colour", RenderTextureFormat::ARGB32, 1},
+        {"half float", RenderTextureFormat::ARGBHalf, 1},
+        {"multisampled, resolved on read", RenderTextureFormat::ARGB32, 4},
+    };
+    Camera& camera = MakeCamera({0, 0, -5}, {0, 0, 0.5f, 1});
+    MakeRenderer("Quad", Mesh::Quad({2, 2}), Unlit({1, 0.5f, 0, 1}));
+    for (const Case& c : cases) {
+        RenderTextureDescriptor d;
+        d.width = 64;
+        d.height = 36;
+        d.format = c.format;
+        d.msaaSamples = c.samples;
+        camera.targetTexture = std::make_shared<RenderTexture>(d);
+        ASSERT_TRUE(camera.targetTexture->Create()) << c.what;
+        Draw();
+        Bitmap pixels = camera.targetTexture->ReadPixels();
+        ASSERT_EQ(pixels.width, 64) << c.what;
+        EXPECT_TRUE(Near(pixels.At(32, 18), {255, 128, 0, 255}, 2)) << c.what;
+        EXPECT_TRUE(Near(pixels.At(1, 1), {0, 0, 128, 255}, 2)) << c.what;
+    }
+}
+
+TEST_F(RenderTextureTest, DepthTexturesHoldNearerThingsAsSmallerValues) {
+    Camera& camera = MakeCamera({0, 0, -5});
+    camera.farClipPlane = 20.0f;
+    camera.targetTexture = std::make_shared<RenderTexture>(64, 36, 24, RenderTextureFormat::Depth);
+    MakeRenderer("Near", Mesh::Quad({1, 1}), Unlit({1, 1, 1, 1}), {-1, 0, 0});
+    MakeRenderer("Far", Mesh::Quad({4, 4}), Unlit({1, 1, 1, 1}), {3, 0, 5});
+    Draw();
+    Bitmap depth = camera.targetTexture->ReadPixels();
+    int nearValue = depth.At(32 - 8, 18).x;
+    int farValue = depth.At(32 + 9, 18).x;
+    int empty = depth.At(2, 2).x;
+    EXPECT_LT(nearValue, farValue);
+    EXPECT_LT(farValue, empty);
+    EXPECT_EQ(empty, 255) << "cleared to the far plane";
+}
+
+TEST_F(RenderTextureTest, BlitBindsTheSourceAsMainTexAndPicturesSurviveAPngRoundTrip) {
+    auto source = std::make_shared<RenderTexture>(64, 64, 0);
+    auto destination = std::make_shared<RenderTexture>(64, 64, 0);
+    Graphics::SetRenderTarget(source.get());
+    Graphics::ClearRenderTarget(false, true, {1, 0.25f, 0, 1});
+    Material invert(Shader::FromSource("Invert", kInvertShader));
+    Graphics::Blit(source.get(), destination.get(), &invert);
+    EXPECT_TRUE(Near(destination->ReadPixels().At(10, 10), {0, 191, 255, 255}, 2));
+
+    std::filesystem::path file = SORVANTA_BUILD_DIR "/shots/engine/blit-roundtrip.png";
+    ASSERT_TRUE(destination->WritePng(file));
+    auto loaded = Texture2D::Load(file, false);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Width(), 64);
+    EXPECT_TRUE(Near(loaded->GetPixel(10, 10), {0, 191, 255, 255}, 2));
+    // And the loaded texture draws: copied into a third texture by the engine's copy shader.
+    auto third = std::make_shared<RenderTexture>(64, 64, 0);
+    Graphics::Blit(loaded.get(), third.get());
+    EXPECT_TRUE(Near(third->ReadPixels().At(50, 50), {0, 191, 255, 255}, 2));
+}
+
+TEST_F(RenderTextureTest, ImageStepsChainFromTheLowResolutionTargetToTheScreen) {
+    // The set-up of a post-processing component: before the camera draws it points the camera at a smaller
+    // texture; after, back at the screen; the image steps then get that texture and the screen.
+    Camera& camera = MakeCamera({0, 0, -5}, {0, 0, 0, 1});
+    MakeRenderer("Quad", Mesh::Quad({2, 2}), Unlit({1, 0, 0, 1}));
+    GameObject& effect = GameObject::Create("Effect");
+    auto lowResolution = std::make_shared<RenderTexture>(160, 90, 24);
+    camera.onPreRender.Subscribe(effect, [&](Camera& c) { c.targetTexture = lowResolution; });
+    camera.onPostRender.Subscribe(effect, [&](Camera& c) { c.targetTexture.reset(); });
+    auto invert = std::make_shared<Material>(Shader::FromSource("Invert", kInvertShader));
+    RenderTexture* firstSource = nullptr;
+    RenderTexture* firstDestination = lowResolution.get();
+    RenderTexture* lastDestination = lowResolution.get();
+    camera.AddImageStep(effect, [&](RenderTexture& source, RenderTexture* destination) {
+        firstSource = &source;
+        firstDestination = destination;
+        Graphics::Blit(&source, destination, invert.get());
+    });
+    camera.AddImageStep(effect, [&](RenderTexture& source, RenderTexture* destination) {
+        lastDestination = destination;
+        Graphics::Blit(&source, destination);
+    });
+    Bitmap picture = Draw();
+    EXPECT_EQ(firstSource, lowResolution.get());
+    EXPECT_NE(firstDestination, nullptr) << "an intermediate texture between the steps";
+    EXPECT_EQ(lastDestination, nullptr) << "the last step writes to the screen";
+    // Blue carries 64 texels of the 160-wide source: 0.4.
+    EXPECT_TRUE(Near(picture.At(160, 90), {0, 255, 102, 255}, 3)) << "inverted red";
+    EXPECT_TRUE(Near(picture.At(5, 5), {255, 255, 102, 255}, 3)) << "inverted black";
+
+    // Steps whose owner is disabled are skipped: the camera then draws straight to the screen.
+    camera.RemoveImageSteps(effect);
+    camera.onPreRender.UnsubscribeAll(effect);
+    EXPECT_FALSE(camera.HasImageSteps());
+    EXPECT_TRUE(Near(Draw().At(160, 90), {255, 0, 0, 255}));
+}
+
+TEST_F(RenderTextureTest, TemporaryTexturesAreReusedAndTrimmed) {
+    RenderTextureDescriptor d;
+    d.width = 32;
+    d.height = 32;
+    auto a = RenderTexture::GetTemporary(d);
+    RenderTexture::ReleaseTemporary(a);
+    auto b = RenderTexture::GetTemporary(d);
+    EXPECT_EQ(a, b) << "a released texture of the same description is handed out again";
+    auto c = RenderTexture::GetTemporary(d);
+    EXPECT_NE(b, c) << "one in use is not";
+    RenderTexture::ReleaseTemporary(b);
+    RenderTexture::ReleaseTemporary(c);
+    std::weak_ptr<RenderTexture> watch = c;
+    a.reset();
+    b.reset();
+    c.reset();
+    for (int i = 0; i < 10; ++i) RenderTexture::TrimTemporaryPool(4);
+    EXPECT_TRUE(watch.expired());
+}
+
+}  // namespace
+}  // namespace sv::test
