@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/scene/GameObject.h"
 
@@ -82,7 +83,7 @@ void SafeArea::LateUpdate() {
     }
 }
 
-sv::Rect RectMask2D::ScreenRect() const {
+sv::Rect RectMask2D::LocalClipRect() const {
     auto* rt = dynamic_cast<const RectTransform*>(&transform());
     if (!rt) return {};
     sv::Rect local = useOverrideRect ? overrideRect : rt->LocalRect();
@@ -90,9 +91,24 @@ sv::Rect RectMask2D::ScreenRect() const {
     local.y += padding.y;
     local.width = std::max(0.0f, local.width - padding.x - padding.z);
     local.height = std::max(0.0f, local.height - padding.y - padding.w);
-    glm::vec3 a = rt->TransformPoint({local.x, local.y, 0});
-    glm::vec3 b = rt->TransformPoint({local.x + local.width, local.y + local.height, 0});
-    return sv::Rect::MinMax(glm::min(glm::vec2(a), glm::vec2(b)), glm::max(glm::vec2(a), glm::vec2(b)));
+    return local;
+}
+
+sv::Rect RectMask2D::ClipRectIn(const Transform* space) const {
+    sv::Rect local = LocalClipRect();
+    if (local.width <= 0.0f || local.height <= 0.0f) return {local.x, local.y, 0.0f, 0.0f};
+    glm::mat4 m = transform().LocalToWorld();
+    if (space) m = space->WorldToLocal() * m;
+    glm::vec2 corners[4] = {
+        local.Min(), {local.x, local.y + local.height}, local.Max(), {local.x + local.width, local.y}};
+    glm::vec2 mn(std::numeric_limits<float>::max());
+    glm::vec2 mx(std::numeric_limits<float>::lowest());
+    for (glm::vec2 c : corners) {
+        glm::vec2 p(m * glm::vec4(c, 0.0f, 1.0f));
+        mn = glm::min(mn, p);
+        mx = glm::max(mx, p);
+    }
+    return sv::Rect::MinMax(mn, mx);
 }
 
 }  // namespace sv

@@ -61,16 +61,31 @@ public:
     void LateUpdate() override;
 };
 
-/// Clips the graphics below it to its rectangle; masks nest (the clip is the intersection). The rectangle can be
-/// overridden, e.g. by a sweeping reveal.
+/// Clips the graphics of its object and below to its rectangle; masks nest (the clip is the intersection). The
+/// rectangle can be overridden, e.g. by a sweeping reveal. An empty rectangle hides the whole subtree.
 class RectMask2D : public Component {
 public:
     glm::vec4 padding{0.0f};  ///< Left, bottom, right, top insets, canvas units.
     bool useOverrideRect = false;
     Rect overrideRect;  ///< In this object's local space, when used.
 
+    /// The clip rectangle in the local space of `space` (an ancestor: the root canvas when drawing), or in world
+    /// space (screen pixels for an overlay canvas) when `space` is nullptr. Rotated masks clip to the box around
+    /// their corners.
+    virtual Rect ClipRectIn(const Transform* space) const;
     /// The clip rectangle in screen pixels.
-    Rect ScreenRect() const;
+    Rect ScreenRect() const { return ClipRectIn(nullptr); }
+
+protected:
+    /// The clip rectangle in this object's local space, before it is carried into another space.
+    virtual Rect LocalClipRect() const;
+};
+
+/// Clips the subtree below it to the shape of the graphic on its object (its opaque pixels), through the stencil
+/// buffer; masks nest. Touches outside the shape do not reach the children.
+class Mask : public Component {
+public:
+    bool showMaskGraphic = true;  ///< Draw the mask's own graphic, or only use its shape.
 };
 
 /// The screen's safe area in pixels, origin bottom left; the platform layer sets it (a desktop has none: the screen).

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -25,6 +26,23 @@ glm::vec4 Sprite::UvRect() const {
             (pixels.y + pixels.height) / size.y};
 }
 
+std::shared_ptr<Sprite> Sprite::Whole(std::shared_ptr<Texture2D> texture) {
+    auto sprite = std::make_shared<Sprite>();
+    if (texture) {
+        sprite->textureSize = {texture->Width(), texture->Height()};
+        sprite->pixels = {0.0f, 0.0f, float(texture->Width()), float(texture->Height())};
+    }
+    sprite->texture = std::move(texture);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::Region(std::shared_ptr<Texture2D> texture, sv::Rect pixels, glm::vec4 border) {
+    auto sprite = Whole(std::move(texture));
+    sprite->pixels = pixels;
+    sprite->border = border;
+    return sprite;
+}
+
 RectTransform& Graphic::Rect() const {
     auto* rt = dynamic_cast<RectTransform*>(&transform());
     if (!rt) throw MissingReferenceError("a graphic needs a RectTransform");
@@ -41,14 +59,22 @@ void Graphic::SetColor(glm::vec4 c) {
     _dirty = true;
 }
 
+void Graphic::SetMaterial(std::shared_ptr<Material> m) {
+    material = std::move(m);
+}
+
 const UIMesh& Graphic::Mesh() {
     sv::Rect r = Rect().LocalRect();
     if (_dirty || r != _builtRect || color != _builtColor) {
         _mesh.Clear();
-        PopulateMesh(_mesh);
+        _parts.clear();
+        // Cleared first: a graphic may read its own rectangle or colour while it builds.
         _builtRect = r;
         _builtColor = color;
         _dirty = false;
+        PopulateMesh(_mesh);
+        PopulateExtraParts(_parts);
+        ++_meshVersion;
     }
     return _mesh;
 }

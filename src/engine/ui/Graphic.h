@@ -13,6 +13,7 @@ namespace sv {
 
 class Canvas;
 class Material;
+class Texture;
 class Texture2D;
 
 struct UIVertex {
@@ -45,6 +46,15 @@ struct Sprite {
 
     glm::vec4 UvRect() const;  ///< u0, v0, u1, v1.
     static std::shared_ptr<Sprite> Whole(std::shared_ptr<Texture2D> texture);
+    /// A region of a texture (pixels from the bottom left) with nine-slice insets.
+    static std::shared_ptr<Sprite> Region(std::shared_ptr<Texture2D> texture, Rect pixels, glm::vec4 border = {});
+};
+
+/// A further mesh of a graphic drawn with its own texture and material (a text's inline sprites).
+struct UIMeshPart {
+    UIMesh mesh;
+    std::shared_ptr<Texture> texture;    ///< nullptr is plain white.
+    std::shared_ptr<Material> material;  ///< nullptr uses the default UI material.
 };
 
 /// Something drawn on a canvas. It rebuilds its mesh only when marked dirty; unchanged graphics cost nothing.
@@ -57,26 +67,43 @@ public:
     RectTransform& Rect() const;
     Canvas* GetCanvas() const;
     /// The texture the mesh samples; nullptr is plain white.
-    virtual std::shared_ptr<Texture2D> MainTexture() const { return nullptr; }
+    virtual std::shared_ptr<Texture> MainTexture() const { return nullptr; }
+    /// The material the canvas draws the main mesh with; nullptr is the default UI material. Masked or customised
+    /// graphics return their own variant here.
+    virtual std::shared_ptr<Material> MaterialForRendering() { return material; }
 
     void SetColor(glm::vec4 c);
     void SetAlpha(float a) { SetColor({color.x, color.y, color.z, a}); }
+    void SetMaterial(std::shared_ptr<Material> m);
     void SetVerticesDirty() { _dirty = true; }
     bool IsDirty() const { return _dirty; }
 
     /// The mesh in local space, rebuilt when dirty or when the rectangle changed size.
     const UIMesh& Mesh();
+    /// Further meshes with their own textures, rebuilt with the main one.
+    const std::vector<UIMeshPart>& ExtraParts() {
+        Mesh();
+        return _parts;
+    }
+    /// Counts rebuilds of the mesh; the canvas reuses its vertex stream while no graphic's count moves.
+    std::uint64_t MeshVersion() const { return _meshVersion; }
     /// Whether the screen point lies on this graphic (its rectangle by default).
     virtual bool Raycast(glm::vec2 localPoint) const;
+    /// Called by the canvas before it reads the mesh, so that a graphic can notice outside changes (a font atlas
+    /// that grew) and mark itself dirty.
+    virtual void Refresh() {}
 
 protected:
     virtual void PopulateMesh(UIMesh& mesh) = 0;
+    virtual void PopulateExtraParts(std::vector<UIMeshPart>& /*parts*/) {}
     void OnEnable() override { _dirty = true; }
 
 private:
     UIMesh _mesh;
+    std::vector<UIMeshPart> _parts;
     sv::Rect _builtRect;
     glm::vec4 _builtColor{-1.0f};
+    std::uint64_t _meshVersion = 0;
     bool _dirty = true;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/render/Texture.h"
+
 namespace sv {
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -11,7 +13,7 @@ UIVertex V(float x, float y, float u, float v, glm::vec4 c) {
 }
 }  // namespace
 
-std::shared_ptr<Texture2D> Image::MainTexture() const {
+std::shared_ptr<Texture> Image::MainTexture() const {
     return sprite ? sprite->texture : nullptr;
 }
 

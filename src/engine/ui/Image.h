@@ -22,7 +22,7 @@ public:
     bool fillClockwise = true;
     float pixelsPerUnitMultiplier = 1.0f;  ///< Scales sliced borders.
 
-    std::shared_ptr<Texture2D> MainTexture() const override;
+    std::shared_ptr<Texture> MainTexture() const override;
     void SetFillAmount(float amount);
     void SetSprite(std::shared_ptr<Sprite> s);
     /// The sprite's size in canvas units, for layouts.
@@ -40,10 +40,10 @@ private:
 /// A whole texture on a canvas, with its own UV rectangle (render textures, snapshots).
 class RawImage : public Graphic {
 public:
-    std::shared_ptr<Texture2D> texture;
+    std::shared_ptr<Texture> texture;  ///< A picture or a render texture.
     sv::Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 
-    std::shared_ptr<Texture2D> MainTexture() const override { return texture; }
+    std::shared_ptr<Texture> MainTexture() const override { return texture; }
 
 protected:
     void PopulateMesh(UIMesh& mesh) override;

@@ -1,0 +1,229 @@
+#include "engine/ui/CanvasBatcher.h"
+
+#include <cstring>
+#include <limits>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace sv {
+namespace {
+
+constexpr float kInvisibleAlpha = 1e-4f;
+
+struct Item {
+    Graphic* graphic = nullptr;
+    const UIMesh* mesh = nullptr;
+    glm::mat4 matrix{1.0f};
+    float alpha = 1.0f;
+    glm::vec4 clip{-CanvasBatcher::kNoClip, -CanvasBatcher::kNoClip, CanvasBatcher::kNoClip, CanvasBatcher::kNoClip};
+    std::shared_ptr<Material> material;
+    std::shared_ptr<Texture> texture;
+    UIStencil stencil = UIStencil::None;
+    int stencilRef = 0;
+    bool colorWrite = true;
+};
+
+struct WalkState {
+    float alpha = 1.0f;
+    bool clipped = false;
+    Rect clip;
+    int stencilDepth = 0;
+};
+
+/// Order-sensitive hash of the inputs of a list.
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* data, std::size_t n) {
+        auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ull;
+        }
+    }
+    template <class T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof(v));
+    }
+};
+
+class Walker {
+public:
+    Walker(Canvas& root, std::vector<Canvas*>* nested)
+        : _root(root), _rootInverse(root.transform().WorldToLocal()), _nested(nested) {}
+
+    std::vector<Item> items;
+    int culled = 0;
+
+    void Walk(Transform& t, WalkState state, bool isRoot) {
+        GameObject& go = t.gameObject();
+        if (!go.ActiveInHierarchy() || go.IsBeingDestroyed()) return;
+        if (!isRoot) {
+            if (auto* c = go.GetComponent<Canvas>(); c && c->IsActiveAndEnabled() && c->overrideSorting) {
+                if (_nested) _nested->push_back(c);
+                return;
+            }
+        }
+        for (CanvasGroup* group : go.GetComponents<CanvasGroup>()) {
+            if (!group->IsEnabled()) continue;
+            state.alpha = group->ignoreParentGroups ? group->alpha : state.alpha * group->alpha;
+        }
+        if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->IsEnabled()) {
+            Rect r = mask->ClipRectIn(&_root.transform());
+            state.clip = state.clipped ? state.clip.Intersect(r) : r;
+            state.clipped = true;
+            // Nothing below can show through an empty clip.
+            if (state.clip.width <= 0.0f || state.clip.height <= 0.0f) {
+                ++culled;
+                return;
+            }
+        }
+        Mask* stencilMask = go.GetComponent<Mask>();
+        if (stencilMask && !stencilMask->IsEnabled()) stencilMask = nullptr;
+        Graphic* maskGraphic = stencilMask ? go.GetComponent<Graphic>() : nullptr;
+        if (maskGraphic && !maskGraphic->IsEnabled()) maskGraphic = nullptr;
+
+        for (Graphic* g : go.GetComponents<Graphic>()) {
+            if (!g->IsEnabled()) continue;
+            if (g == maskGraphic) {
+                Emit(*g, state, UIStencil::Push, state.stencilDepth + 1, stencilMask->showMaskGraphic, true);
+            } else {
+                Emit(*g, state, state.stencilDepth > 0 ? UIStencil::Test : UIStencil::None, state.stencilDepth, true,
+                     false);
+            }
+        }
+        WalkState inner = state;
+        if (maskGraphic) inner.stencilDepth = state.stencilDepth + 1;
+        for (Transform* child : t.Children()) Walk(*child, inner, false);
+        if (maskGraphic) Emit(*maskGraphic, state, UIStencil::Pop, state.stencilDepth + 1, false, true);
+    }
+
+private:
+    void Emit(Graphic& g, const WalkState& state, UIStencil stencil, int ref, bool colorWrite, bool keepInvisible) {
+        float alpha = state.alpha;
+        if (!keepInvisible && alpha * g.color.w <= kInvisibleAlpha) return;
+        g.Refresh();
+        const UIMesh& mesh = g.Mesh();
+        glm::mat4 m = _rootInverse * g.transform().LocalToWorld();
+        if (state.clipped && !keepInvisible && Outside(mesh, g.ExtraParts(), m, state.clip)) {
+            ++culled;
+            return;
+        }
+        Item item;
+        item.graphic = &g;
+        item.matrix = m;
+        item.alpha = alpha;
+        if (state.clipped)
+            item.clip = {state.clip.x, state.clip.y, state.clip.x + state.clip.width, state.clip.y + state.clip.height};
+        item.stencil = stencil;
+        item.stencilRef = ref;
+        item.colorWrite = colorWrite;
+        if (!mesh.indices.empty()) {
+            item.mesh = &mesh;
+            item.material = g.MaterialForRendering();
+            item.texture = g.MainTexture();
+            items.push_back(item);
+        }
+        for (const UIMeshPart& part : g.ExtraParts()) {
+            if (part.mesh.indices.empty()) continue;
+            Item extra = item;
+            extra.mesh = &part.mesh;
+            extra.material = part.material;
+            extra.texture = part.texture;
+            items.push_back(extra);
+        }
+    }
+
+    static bool Outside(const UIMesh& mesh, const std::vector<UIMeshPart>& parts, const glm::mat4& m,
+                        const Rect& clip) {
+        glm::vec2 mn(std::numeric_limits<float>::max());
+        glm::vec2 mx(std::numeric_limits<float>::lowest());
+        auto add = [&](const UIMesh& mm) {
+            for (const UIVertex& v : mm.vertices) {
+                glm::vec2 p(m * glm::vec4(v.position, 1.0f));
+                mn = glm::min(mn, p);
+                mx = glm::max(mx, p);
+            }
+        };
+        add(mesh);
+        for (const UIMeshPart& p : parts) add(p.mesh);
+        if (mn.x > mx.x) return true;  // Nothing to draw at all.
+        return !(mn.x < clip.x + clip.width && mx.x > clip.x && mn.y < clip.y + clip.height && mx.y > clip.y);
+    }
+
+    Canvas& _root;
+    glm::mat4 _rootInverse;
+    std::vector<Canvas*>* _nested;
+};
+
+}  // namespace
+
+void UIDrawList::Clear() {
+    positions.clear();
+    colors.clear();
+    uv0.clear();
+    uv1.clear();
+    clips.clear();
+    indices.clear();
+    batches.clear();
+    graphicsDrawn = 0;
+    graphicsCulled = 0;
+}
+
+bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>* nested) {
+    Walker walker(canvas, nested);
+    walker.Walk(canvas.transform(), WalkState{}, true);
+
+    Hasher hash;
+    for (const Item& item : walker.items) {
+        hash.Value(item.graphic->Id().Key());
+        hash.Value(item.graphic->MeshVersion());
+        hash.Value(item.mesh);
+        hash.Value(item.matrix);
+        hash.Value(item.alpha);
+        hash.Value(item.clip);
+        hash.Value(item.material.get());
+        hash.Value(item.texture.get());
+        hash.Value(item.stencil);
+        hash.Value(item.stencilRef);
+        hash.Value(item.colorWrite);
+    }
+    hash.Value(walker.items.size());
+    if (hash.h == list.signature) return false;
+
+    list.Clear();
+    list.signature = hash.h;
+    list.graphicsCulled = walker.culled;
+    Graphic* last = nullptr;
+    for (const Item& item : walker.items) {
+        if (item.graphic != last) ++list.graphicsDrawn;
+        last = item.graphic;
+        auto base = static_cast<std::uint32_t>(list.positions.size());
+        for (const UIVertex& v : item.mesh->vertices) {
+            list.positions.push_back(glm::vec3(item.matrix * glm::vec4(v.position, 1.0f)));
+            list.colors.push_back({v.color.x, v.color.y, v.color.z, v.color.w * item.alpha});
+            list.uv0.push_back(v.uv);
+            list.uv1.push_back(v.uv1);
+            list.clips.push_back(item.clip);
+        }
+        auto first = static_cast<std::uint32_t>(list.indices.size());
+        for (std::uint32_t i : item.mesh->indices) list.indices.push_back(base + i);
+        auto count = static_cast<std::uint32_t>(item.mesh->indices.size());
+        bool merge = false;
+        if (!list.batches.empty()) {
+            const UIBatch& b = list.batches.back();
+            merge = b.material == item.material && b.texture == item.texture && b.stencil == item.stencil &&
+                    b.stencilRef == item.stencilRef && b.colorWrite == item.colorWrite;
+        }
+        if (merge) {
+            list.batches.back().indexCount += count;
+        } else {
+            list.batches.push_back(
+                {item.material, item.texture, first, count, item.stencil, item.stencilRef, item.colorWrite});
+        }
+    }
+    return true;
+}
+
+}  // namespace sv

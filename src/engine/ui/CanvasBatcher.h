@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/RectTransform.h"
+
+namespace sv {
+
+class Canvas;
+class Graphic;
+class Material;
+class Texture;
+
+/// How a run of triangles uses the stencil buffer, for `Mask`.
+enum class UIStencil : std::uint8_t {
+    None,  ///< Stencil ignored.
+    Test,  ///< Drawn where the stencil equals the ref (inside every open mask).
+    Push,  ///< Drawn where the stencil equals ref - 1, raising it to ref (a mask's shape).
+    Pop,   ///< Drawn where the stencil equals ref, lowering it back (closing a mask); never coloured.
+};
+
+/// One draw: a run of indices with one material, texture and stencil use.
+struct UIBatch {
+    std::shared_ptr<Material> material;  ///< nullptr is the default UI material.
+    std::shared_ptr<Texture> texture;    ///< nullptr is white.
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    UIStencil stencil = UIStencil::None;
+    int stencilRef = 0;
+    bool colorWrite = true;
+};
+
+/// The triangles of one canvas in canvas units (its rectangle's local space), in drawing order, merged into as few
+/// batches as order allows. Each vertex carries the clip rectangle that applies to it, so clipping never splits a
+/// batch.
+struct UIDrawList {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec4> colors;
+    std::vector<glm::vec2> uv0;
+    std::vector<glm::vec2> uv1;
+    std::vector<glm::vec4> clips;  ///< min x, min y, max x, max y, canvas units.
+    std::vector<std::uint32_t> indices;
+    std::vector<UIBatch> batches;
+    /// Summarises everything the triangles were built from; equal signatures give equal lists.
+    std::uint64_t signature = 0;
+    /// Graphics drawn (after culling) and graphics skipped because their clip hid them.
+    int graphicsDrawn = 0;
+    int graphicsCulled = 0;
+
+    void Clear();
+};
+
+/// Builds the draw list of a canvas tree: graphics in hierarchy order, canvas groups' alpha, nested rectangular
+/// clips (intersected; a graphic entirely outside is culled), stencil masks and per-graphic materials. Nested
+/// canvases with their own sorting are left out and reported, to be drawn as canvases of their own.
+class CanvasBatcher {
+public:
+    /// Fills `list` for `canvas` unless its signature equals `list.signature`, in which case the list stays as it
+    /// is. Returns whether it was rebuilt. `nested` receives canvases below with their own sorting order.
+    static bool Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>* nested = nullptr);
+
+    /// The clip of an unclipped vertex.
+    static constexpr float kNoClip = 1.0e9f;
+};
+
+}  // namespace sv

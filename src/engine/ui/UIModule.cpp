@@ -1,0 +1,286 @@
+#include "engine/ui/UIModule.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/platform/Display.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuDevice.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+
+namespace sv {
+namespace {
+
+UIModule* gCurrent = nullptr;
+/// Overlays draw after the scene's own (debug) overlays.
+constexpr int kOverlayOrder = 100;
+/// Frames a canvas may go undrawn before its buffers are freed.
+constexpr std::uint64_t kCacheFrames = 30;
+
+Material& NoColorVariant(Material& material) {
+    // A mask drawn only into the stencil: the same material with colour writes off.
+    static std::unordered_map<const Material*, std::pair<std::weak_ptr<Shader>, std::shared_ptr<Material>>> variants;
+    auto& slot = variants[&material];
+    if (!slot.second || slot.first.lock() != material.GetShader()) {
+        slot.second = std::make_shared<Material>(material);
+        slot.second->state.colorWrite = false;
+        slot.first = material.GetShader();
+    }
+    slot.second->CopyPropertiesFrom(material);
+    return *slot.second;
+}
+
+void ApplyStencil(const UIBatch& b) {
+    switch (b.stencil) {
+        case UIStencil::None: glDisable(GL_STENCIL_TEST); return;
+        case UIStencil::Test:
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            glStencilMask(0x00);
+            return;
+        case UIStencil::Push:
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_EQUAL, b.stencilRef - 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+            glStencilMask(0xFF);
+            return;
+        case UIStencil::Pop:
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+            glStencilMask(0xFF);
+            return;
+    }
+}
+
+}  // namespace
+
+UIModule::UIModule() {
+    gCurrent = this;
+}
+
+UIModule::~UIModule() {
+    if (_overlayModule) _overlayModule->RemoveOverlay(_overlayId);
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+UIModule* UIModule::Current() {
+    return gCurrent;
+}
+
+void UIModule::Shutdown() {
+    _overlayModule = nullptr;
+    _caches.clear();
+}
+
+glm::ivec2 UIModule::ScreenSize() const {
+    if (_screenOverride) return *_screenOverride;
+    return {Screen::Width(), Screen::Height()};
+}
+
+std::vector<Canvas*> UIModule::RootCanvases() {
+    std::vector<Canvas*> out;
+    SceneManager& sm = SceneManager::Current();
+    std::vector<int> handles;
+    for (Scene* s : sm.Scenes()) handles.push_back(s->handle);
+    handles.push_back(SceneManager::kPersistentSceneHandle);
+    for (int h : handles) {
+        for (GameObject* root : sm.RootsOf(h)) {
+            if (!root->ActiveInHierarchy()) continue;
+            for (Canvas* c : root->GetComponentsInChildren<Canvas>()) {
+                if (c->IsActiveAndEnabled() && c->IsRootCanvas() && !c->IsBeingDestroyed()) out.push_back(c);
+            }
+        }
+    }
+    return out;
+}
+
+void UIModule::LayoutCanvases() {
+    const glm::ivec2 screen = ScreenSize();
+    for (Canvas* canvas : RootCanvases()) {
+        if (canvas->renderMode != CanvasRenderMode::WorldSpace) {
+            glm::ivec2 pixels = screen;
+            if (canvas->renderMode == CanvasRenderMode::ScreenSpaceCamera && !_screenOverride) {
+                if (Camera* cam = canvas->worldCamera.Get(); cam && cam->IsActiveAndEnabled()) {
+                    pixels = {cam->PixelRect().z, cam->PixelRect().w};
+                }
+            }
+            if (pixels.x <= 0 || pixels.y <= 0) continue;
+            float scale = 1.0f;
+            if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->IsEnabled()) {
+                scale = scaler->ScaleFor(pixels);
+            }
+            canvas->FitToScreen(pixels, scale);
+        }
+        LayoutRebuilder::ForceRebuildLayoutImmediate(canvas->Rect());
+    }
+}
+
+void UIModule::Layout() {
+    LayoutCanvases();
+    EnsureHooks();
+}
+
+void UIModule::Render() {
+    // Drawing happens inside the render module's frame (overlays and camera steps), before it presents.
+    EnsureHooks();
+    const std::uint64_t frame = Time::FrameCount();
+    std::erase_if(_caches, [frame](const auto& entry) { return entry.second.lastUsedFrame + kCacheFrames < frame; });
+}
+
+void UIModule::EnsureHooks() {
+    if (!Engine::HasCurrent()) return;
+    if (!_overlayModule) {
+        if (RenderModule* rm = Engine::Current().GetModule<RenderModule>()) {
+            _overlayModule = rm;
+            _overlayId = rm->AddOverlay(
+                [] {
+                    if (UIModule* ui = UIModule::Current()) ui->DrawOverlays(nullptr);
+                },
+                kOverlayOrder);
+        }
+    }
+    if (!_overlayModule) return;
+    for (Camera* camera : Camera::AllCameras()) {
+        std::uint64_t key = camera->Id().Key();
+        if (std::find(_hookedCameras.begin(), _hookedCameras.end(), key) != _hookedCameras.end()) continue;
+        _hookedCameras.push_back(key);
+        camera->onRenderOverlay.Subscribe(*camera, [](Camera& c) {
+            if (UIModule* ui = UIModule::Current()) ui->DrawCameraCanvases(c);
+        });
+    }
+    std::erase_if(_hookedCameras, [](std::uint64_t key) {
+        return !Object::Find(ObjectId{std::uint32_t(key & 0xffffffffu), std::uint32_t(key >> 32)});
+    });
+}
+
+std::vector<Canvas*> UIModule::OverlayCanvases() const {
+    std::vector<Canvas*> out;
+    for (Canvas* c : RootCanvases()) {
+        bool overlay = c->renderMode == CanvasRenderMode::ScreenSpaceOverlay ||
+                       (c->renderMode == CanvasRenderMode::ScreenSpaceCamera && !c->worldCamera.Get());
+        if (overlay) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+const UIDrawList* UIModule::DrawListOf(const Canvas& canvas) const {
+    auto it = _caches.find(canvas.Id().Key());
+    return it == _caches.end() ? nullptr : &it->second.list;
+}
+
+const UIDrawList& UIModule::BuildDrawList(Canvas& canvas, std::vector<Canvas*>* nested) {
+    CanvasCache& cache = _caches[canvas.Id().Key()];
+    cache.lastUsedFrame = Time::FrameCount();
+    if (CanvasBatcher::Build(canvas, cache.list, nested)) ++_rebuilds;
+    return cache.list;
+}
+
+void UIModule::DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld) {
+    const UIDrawList& list = cache.list;
+    if (list.batches.empty()) return;
+    if (!cache.mesh) {
+        cache.mesh = std::make_shared<Mesh>();
+        cache.mesh->MarkDynamic();
+    }
+    if (cache.uploadedSignature != list.signature) {
+        Mesh& m = *cache.mesh;
+        m.Clear();
+        m.SetVertices(list.positions);
+        m.SetColors(list.colors);
+        m.SetUV(list.uv0);
+        m.SetUV2(list.uv1);
+        m.SetTangents(list.clips);
+        m.SetTriangles(list.indices, 0, false);
+        cache.uploadedSignature = list.signature;
+    }
+    if (!_defaultMaterial) _defaultMaterial = std::make_shared<Material>(Shader::Find("UI"));
+    static const int mainTex = Shader::PropertyToID("_MainTex");
+    MaterialPropertyBlock block;
+    for (const UIBatch& b : list.batches) {
+        Material* material = b.material ? b.material.get() : _defaultMaterial.get();
+        if (!b.colorWrite) material = &NoColorVariant(*material);
+        block.Clear();
+        if (b.texture) {
+            block.SetTexture(mainTex, b.texture);
+        } else {
+            block.SetTexture(mainTex,
+                             std::shared_ptr<Texture>(std::shared_ptr<Texture>(), &gpu::Device::Get().WhiteTexture()));
+        }
+        ApplyStencil(b);
+        Graphics::DrawMeshRange(*cache.mesh, canvasToWorld, *material, 0, b.firstIndex, b.indexCount, &block);
+    }
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+}
+
+void UIModule::DrawCanvas(Canvas& canvas, const glm::mat4& canvasToWorld) {
+    BuildDrawList(canvas);
+    DrawList(_caches[canvas.Id().Key()], canvasToWorld);
+}
+
+void UIModule::DrawOverlays(RenderTexture* target) {
+    if (!gpu::Device::Available()) return;
+    glm::ivec2 size =
+        target ? glm::ivec2(target->Width(), target->Height()) : glm::ivec2(Screen::Width(), Screen::Height());
+    if (size.x <= 0 || size.y <= 0) return;
+    Graphics::SetRenderTarget(target);
+    Graphics::SetViewProjection(glm::mat4(1.0f), glm::ortho(0.0f, float(size.x), 0.0f, float(size.y), -1.0f, 1.0f));
+    glStencilMask(0xFF);
+    glClear(GL_STENCIL_BUFFER_BIT);
+
+    // Root canvases first build their lists, which reports nested canvases with their own sorting; then every list
+    // draws in sorting order.
+    std::vector<Canvas*> order = OverlayCanvases();
+    std::vector<Canvas*> all;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        all.push_back(order[i]);
+        std::vector<Canvas*> nested;
+        BuildDrawList(*order[i], &nested);
+        for (std::size_t n = 0; n < nested.size(); ++n) {
+            all.push_back(nested[n]);
+            std::vector<Canvas*> deeper;
+            BuildDrawList(*nested[n], &deeper);
+            nested.insert(nested.end(), deeper.begin(), deeper.end());
+        }
+    }
+    std::stable_sort(all.begin(), all.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : all) DrawList(_caches[c->Id().Key()], c->transform().LocalToWorld());
+    if (target) target->MarkDrawn();
+}
+
+void UIModule::DrawCameraCanvases(Camera& camera) {
+    const std::uint32_t mask = camera.cullingMask;
+    bool viewChanged = false;
+    for (Canvas* c : RootCanvases()) {
+        if (c->renderMode == CanvasRenderMode::WorldSpace) {
+            if (!(mask & (1u << c->gameObject().Layer()))) continue;
+            DrawCanvas(*c, c->transform().LocalToWorld());
+        } else if (c->renderMode == CanvasRenderMode::ScreenSpaceCamera && c->worldCamera.Get() == &camera) {
+            glm::ivec4 px = camera.PixelRect();
+            Graphics::SetViewProjection(glm::mat4(1.0f), glm::ortho(0.0f, float(px.z), 0.0f, float(px.w), -1.0f, 1.0f));
+            viewChanged = true;
+            DrawCanvas(*c, c->transform().LocalToWorld());
+        }
+    }
+    if (viewChanged) {
+        CameraView view = camera.MakeView();
+        Graphics::SetViewProjection(view.view, view.projection);
+    }
+}
+
+}  // namespace sv

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Engine.h"
+#include "engine/ui/CanvasBatcher.h"
+
+namespace sv {
+
+class Camera;
+class Canvas;
+class Material;
+class Mesh;
+class RenderModule;
+class RenderTexture;
+
+/// Fits, lays out and draws the UI. In the layout phase every root canvas on screen is fitted to the screen (scaled
+/// by its CanvasScaler) and its layouts rebuilt; in the drawing phase, after the cameras, the overlay canvases are
+/// drawn in sorting order, camera canvases in their camera's overlay step and world canvases in every camera that
+/// sees their layer. A canvas whose graphics did not change reuses its vertex buffer.
+class UIModule : public EngineModule {
+public:
+    UIModule();
+    ~UIModule() override;
+
+    static UIModule* Current();
+
+    /// Lays the UI out for a screen of this size instead of the display's (capturing pictures of other shapes).
+    void SetScreenSizeOverride(std::optional<glm::ivec2> pixels) { _screenOverride = pixels; }
+    glm::ivec2 ScreenSize() const;
+
+    void Layout() override;
+    void Render() override;
+    void Shutdown() override;
+
+    /// Fits and lays out every root canvas now (the layout phase does this each frame).
+    void LayoutCanvases();
+    /// Draws the overlay canvases (and camera canvases without a camera) into `target`, nullptr the screen.
+    void DrawOverlays(RenderTexture* target);
+    /// Draws one canvas now, with the view and projection already set; for custom passes.
+    void DrawCanvas(Canvas& canvas, const glm::mat4& canvasToWorld);
+
+    /// Screen-space root canvases of the loaded scenes, in drawing order (sorting order, then scene order).
+    std::vector<Canvas*> OverlayCanvases() const;
+    /// The draw list last built for a canvas, or nullptr; for tests and statistics.
+    const UIDrawList* DrawListOf(const Canvas& canvas) const;
+    /// Builds (or reuses) a canvas' draw list without drawing it. Nested canvases with their own sorting order are
+    /// appended to `nested` when given.
+    const UIDrawList& BuildDrawList(Canvas& canvas, std::vector<Canvas*>* nested = nullptr);
+    /// How many draw lists were rebuilt since the module started.
+    std::uint64_t RebuildCount() const { return _rebuilds; }
+
+private:
+    struct CanvasCache {
+        UIDrawList list;
+        std::shared_ptr<Mesh> mesh;
+        std::uint64_t uploadedSignature = 0;
+        std::uint64_t lastUsedFrame = 0;
+    };
+
+    void EnsureHooks();
+    void DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld);
+    void DrawCameraCanvases(Camera& camera);
+    static std::vector<Canvas*> RootCanvases();
+
+    std::unordered_map<std::uint64_t, CanvasCache> _caches;  ///< By canvas object key.
+    std::optional<glm::ivec2> _screenOverride;
+    std::vector<std::uint64_t> _hookedCameras;
+    int _overlayId = 0;
+    RenderModule* _overlayModule = nullptr;
+    std::uint64_t _rebuilds = 0;
+    std::shared_ptr<Material> _defaultMaterial;
+};
+
+}  // namespace sv

@@ -1,0 +1,147 @@
+// The UI module's batching and drawing: clips, groups, masks, nested sorting and text, checked on the draw lists
+// and on pixels drawn offscreen.
+#include <gtest/gtest.h>
+
+#include "../render/RenderTestSupport.h"
+#include "../text/TextTestFonts.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIModule.h"
+
+namespace sv {
+namespace {
+
+class CanvasDrawTest : public test::RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        ui = &engine.AddModule<UIModule>();
+        ui->SetScreenSizeOverride(glm::ivec2(320, 180));
+        GameObject& root = GameObject::CreateWith<RectTransform>("Canvas");
+        canvas = &root.AddComponent<Canvas>();
+        root.AddComponent<CanvasScaler>();  // 1920 x 1080 by height: one canvas unit is 1/6 pixel.
+    }
+    RectTransform& Rect(GameObject& go) { return static_cast<RectTransform&>(go.transform()); }
+    Image& Box(const char* name, Transform& parent, glm::vec2 pos, glm::vec2 size, glm::vec4 color) {
+        GameObject& go = GameObject::CreateWith<RectTransform>(name, &parent);
+        Rect(go).SetAnchoredPosition(pos);
+        Rect(go).SetSizeDelta(size);
+        Image& img = go.AddComponent<Image>();
+        img.color = color;
+        return img;
+    }
+    Bitmap Draw() {
+        engine.Frame(1.0 / 60.0);
+        auto target = std::make_shared<RenderTexture>(320, 180, 24);
+        Graphics::SetRenderTarget(target.get());
+        Graphics::ClearRenderTarget(true, true, {0, 0, 0, 1});
+        ui->DrawOverlays(target.get());
+        return target->ReadPixels();
+    }
+    const UIDrawList& List() { return *ui->DrawListOf(*canvas); }
+
+    UIModule* ui = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(CanvasDrawTest, ClipsNestAndCullWhatTheyHide) {
+    Transform& c = canvas->transform();
+    Image& outer = Box("Outer", c, {0, 0}, {1200, 600}, {0, 0, 1, 1});
+    outer.gameObject().AddComponent<RectMask2D>();
+    Image& inner = Box("Inner", outer.transform(), {600, 0}, {600, 600}, {1, 0, 0, 1});
+    inner.gameObject().AddComponent<RectMask2D>();
+    Box("Green", inner.transform(), {-300, 0}, {300, 300}, {0, 1, 0, 1});  // Half inside both clips.
+    Box("Hidden", inner.transform(), {700, 0}, {100, 100}, {1, 1, 1, 1});  // Outside the inner clip.
+    Bitmap b = Draw();
+    EXPECT_EQ(List().graphicsDrawn, 3);
+    EXPECT_EQ(List().graphicsCulled, 1) << "a graphic wholly outside its clip is not drawn";
+    EXPECT_EQ(List().batches.size(), 1u) << "plain images with one material draw in one batch, clips and all";
+    // The canvas is 1920 x 1080 units on 320 x 180 pixels: the outer clip spans x 60..260, the inner one 210..310
+    // and the green box 185..235.
+    EXPECT_GT(b.At(222, 90).y, 200) << "green shows where both clips overlap it";
+    EXPECT_GT(b.At(195, 90).z, 200) << "left of the inner clip the blue outer box shows, not the green child";
+    EXPECT_EQ(b.At(195, 90).y, 0);
+    EXPECT_EQ(b.At(280, 90).x, 0) << "nothing outside the outer clip";
+}
+
+TEST_F(CanvasDrawTest, GroupsFadeAndUnchangedCanvasesAreNotRebuilt) {
+    GameObject& group = GameObject::CreateWith<RectTransform>("Group", &canvas->transform());
+    Rect(group).Stretch();
+    auto& cg = group.AddComponent<CanvasGroup>();
+    cg.alpha = 0.5f;
+    Box("White", group.transform(), {0, 0}, {600, 600}, {1, 1, 1, 1});
+    Bitmap first = Draw();
+    EXPECT_NEAR(first.At(160, 90).x, 128, 3);
+    std::uint64_t rebuilds = ui->RebuildCount();
+    Draw();
+    EXPECT_EQ(ui->RebuildCount(), rebuilds) << "nothing changed, so the vertex stream is reused";
+    cg.alpha = 0.0f;
+    Bitmap faded = Draw();
+    EXPECT_EQ(faded.At(160, 90).x, 0);
+}
+
+TEST_F(CanvasDrawTest, StencilMaskTakesTheShapeOfItsGraphic) {
+    Image& mask = Box("Mask", canvas->transform(), {0, 0}, {600, 600}, {1, 1, 1, 1});
+    mask.type = ImageType::Filled;
+    mask.fillMethod = FillMethod::Radial360;
+    mask.fillAmount = 0.5f;
+    mask.gameObject().AddComponent<Mask>().showMaskGraphic = false;
+    Box("Red", mask.transform(), {0, 0}, {1200, 1200}, {1, 0, 0, 1});
+    Bitmap b = Draw();
+    // A half radial fill from the bottom, clockwise, covers the left half of the mask's square (x 110..160).
+    EXPECT_GT(b.At(135, 90).x, 200) << "inside the mask's shape";
+    EXPECT_EQ(b.At(185, 90).x, 0) << "outside the shape, inside the square";
+    EXPECT_EQ(b.At(60, 90).x, 0) << "outside the square";
+    EXPECT_EQ(b.At(135, 90).y, 0) << "the mask graphic itself is not shown";
+}
+
+TEST_F(CanvasDrawTest, NestedCanvasWithItsOwnSortingDrawsOverLaterSiblings) {
+    GameObject& top = GameObject::CreateWith<RectTransform>("Top", &canvas->transform());
+    Rect(top).Stretch();
+    auto& nested = top.AddComponent<Canvas>();
+    nested.overrideSorting = true;
+    nested.sortingOrder = 5;
+    Box("Blue", top.transform(), {0, 0}, {600, 600}, {0, 0, 1, 1});
+    Box("Red", canvas->transform(), {0, 0}, {600, 600}, {1, 0, 0, 1});  // Later in the tree.
+    Bitmap b = Draw();
+    EXPECT_GT(b.At(160, 90).z, 200);
+    EXPECT_EQ(b.At(160, 90).x, 0);
+}
+
+TEST_F(CanvasDrawTest, TextDrawsCrispGlyphsAndCostsNothingWhenUnchanged) {
+    GameObject& go = GameObject::CreateWith<RectTransform>("Label", &canvas->transform());
+    Rect(go).SetSizeDelta({1800, 400});
+    Text& text = go.AddComponent<Text>();
+    text.SetFont(test::SharedRegularFont());
+    text.SetFontSize(300);
+    text.SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
+    text.SetText("HI <color=#FF0000>RED</color>");
+    Bitmap b = Draw();
+    int white = 0;
+    int red = 0;
+    for (int y = 0; y < b.height; ++y) {
+        for (int x = 0; x < b.width; ++x) {
+            glm::u8vec4 p = b.At(x, y);
+            if (p.x > 200 && p.y > 200) ++white;
+            if (p.x > 200 && p.y < 60) ++red;
+        }
+    }
+    EXPECT_GT(white, 50) << "the untagged letters";
+    EXPECT_GT(red, 50) << "the tagged letters";
+    std::uint64_t layouts = text.Layout().LayoutCount();
+    std::uint64_t rebuilds = ui->RebuildCount();
+    Draw();
+    Draw();
+    EXPECT_EQ(text.Layout().LayoutCount(), layouts);
+    EXPECT_EQ(ui->RebuildCount(), rebuilds);
+    glm::vec2 preferred = text.PreferredSize();
+    EXPECT_GT(preferred.x, 600.0f);
+    EXPECT_LT(preferred.x, 1800.0f);
+}
+
+}  // namespace
+}  // namespace sv
