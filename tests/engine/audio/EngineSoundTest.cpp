@@ -16,7 +16,7 @@ using test::AudioWorld;
 using test::kRate;
 
 nlohmann::json Engines() {
-    std::ifstream in(std::filesystem::path(SORVANTA_ASSET_DIR) / "sound" / "engines.json");
+    std::ifstream in(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "sound" / "engines.json");
     return nlohmann::json::parse(in)["engines"];
 }
 
