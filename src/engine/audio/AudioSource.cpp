@@ -15,20 +15,11 @@ bool IsLive(const std::shared_ptr<AudioVoice>& voice) {
 }
 }  // namespace
 
-AudioSource::AudioSource(const AudioSource& other)
-    : AudioEmitter(other),
-      clip(other.clip),
-      volume(other.volume),
-      pitch(other.pitch),
-      loop(other.loop),
-      mute(other.mute),
-      playOnAwake(other.playOnAwake) {}
-
 AudioSource::~AudioSource() {
     // Normally OnDisable has stopped everything already; a source freed without it must not leave a loop running.
     if (AudioModule* module = AudioModule::Instance()) {
-        if (_voice) module->Renderer().Stop(_voice);
-        for (auto& shot : _oneShots) module->Renderer().Stop(shot.voice);
+        if (_play.voice) module->Renderer().Stop(_play.voice);
+        for (auto& shot : _play.oneShots) module->Renderer().Stop(shot.voice);
     }
 }
 
@@ -46,51 +37,53 @@ void AudioSource::Start(double dspTime) {
         Log::Warning("[Audio] \"{}\": a disabled audio source cannot play", Path());
         return;
     }
-    _paused = false;
+    _play.paused = false;
     AudioModule* module = AudioModule::Instance();
     if (!module) {
-        _playingWithoutMixer = true;
+        _play.withoutMixer = true;
         return;
     }
     AudioRenderer& renderer = module->Renderer();
-    if (_voice) renderer.Stop(_voice);
-    _voice = std::make_shared<AudioVoice>();
-    _voiceClip = clip;
+    if (_play.voice) renderer.Stop(_play.voice);
+    _play.voice = std::make_shared<AudioVoice>();
+    _play.clip = clip;
     const bool mono = clip->Channels() == 1;
-    ApplyMix(*_voice, Spatialise(module->Listener()), 1.0f, mono);
-    _voice->loop.store(loop);
+    ApplyMix(*_play.voice, Spatialise(module->Listener()), 1.0f, mono);
+    _play.voice->loop.store(loop);
     VoiceStart start;
     start.clip = clip->SharedData();
     start.startFrame = dspTime < 0.0 ? -1 : std::llround(dspTime * module->SampleRate());
-    start.offsetFrames = std::llround(static_cast<double>(_startSeconds) * clip->Frequency());
-    _startSeconds = 0.0f;
-    renderer.Play(_voice, std::move(start));
+    start.offsetFrames = std::llround(static_cast<double>(_play.startSeconds) * clip->Frequency());
+    _play.startSeconds = 0.0f;
+    renderer.Play(_play.voice, std::move(start));
 }
 
 void AudioSource::Stop() {
-    _playingWithoutMixer = false;
-    _paused = false;
-    _startSeconds = 0.0f;
+    _play.withoutMixer = false;
+    _play.paused = false;
+    _play.startSeconds = 0.0f;
     AudioModule* module = AudioModule::Instance();
     if (module) {
-        if (_voice) module->Renderer().Stop(_voice);
-        for (auto& shot : _oneShots) module->Renderer().Stop(shot.voice);
+        if (_play.voice) module->Renderer().Stop(_play.voice);
+        for (auto& shot : _play.oneShots) module->Renderer().Stop(shot.voice);
     }
-    _voice.reset();
-    _voiceClip.reset();
-    _oneShots.clear();
+    _play.voice.reset();
+    _play.clip.reset();
+    _play.oneShots.clear();
 }
 
 void AudioSource::Pause() {
     if (!IsPlaying()) return;
-    _paused = true;
-    if (AudioModule* module = AudioModule::Instance(); module && _voice) module->Renderer().SetPaused(_voice, true);
+    _play.paused = true;
+    if (AudioModule* module = AudioModule::Instance(); module && _play.voice)
+        module->Renderer().SetPaused(_play.voice, true);
 }
 
 void AudioSource::UnPause() {
-    if (!_paused) return;
-    _paused = false;
-    if (AudioModule* module = AudioModule::Instance(); module && _voice) module->Renderer().SetPaused(_voice, false);
+    if (!_play.paused) return;
+    _play.paused = false;
+    if (AudioModule* module = AudioModule::Instance(); module && _play.voice)
+        module->Renderer().SetPaused(_play.voice, false);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShotClip, float volumeScale) {
@@ -101,35 +94,35 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShotClip, float volu
     }
     AudioModule* module = AudioModule::Instance();
     if (!module) return;
-    std::erase_if(_oneShots, [](const OneShot& s) { return s.voice->IsFinished(); });
+    std::erase_if(_play.oneShots, [](const OneShot& s) { return s.voice->IsFinished(); });
     OneShot shot{std::make_shared<AudioVoice>(), volumeScale, oneShotClip->Channels() == 1};
     ApplyMix(*shot.voice, Spatialise(module->Listener()), shot.scale, shot.mono);
     VoiceStart start;
     start.clip = oneShotClip->SharedData();
     module->Renderer().Play(shot.voice, std::move(start));
-    _oneShots.push_back(std::move(shot));
+    _play.oneShots.push_back(std::move(shot));
 }
 
 bool AudioSource::IsPlaying() const {
-    if (_paused) return false;
-    if (_playingWithoutMixer) return true;
-    return IsLive(_voice);
+    if (_play.paused) return false;
+    if (_play.withoutMixer) return true;
+    return IsLive(_play.voice);
 }
 
 float AudioSource::Time() const {
-    if (IsLive(_voice) && _voiceClip) {
-        return static_cast<float>(static_cast<double>(_voice->position.load()) / _voiceClip->Frequency());
+    if (IsLive(_play.voice) && _play.clip) {
+        return static_cast<float>(static_cast<double>(_play.voice->position.load()) / _play.clip->Frequency());
     }
-    return _startSeconds;
+    return _play.startSeconds;
 }
 
 void AudioSource::SetTime(float seconds) {
     seconds = std::max(0.0f, seconds);
     AudioModule* module = AudioModule::Instance();
-    if (module && IsLive(_voice) && _voiceClip) {
-        module->Renderer().Seek(_voice, std::llround(static_cast<double>(seconds) * _voiceClip->Frequency()));
+    if (module && IsLive(_play.voice) && _play.clip) {
+        module->Renderer().Seek(_play.voice, std::llround(static_cast<double>(seconds) * _play.clip->Frequency()));
     } else {
-        _startSeconds = seconds;
+        _play.startSeconds = seconds;
     }
 }
 
@@ -152,14 +145,14 @@ void AudioSource::ApplyMix(AudioVoice& voice, const AudioSpatialMix& mix, float 
 }
 
 void AudioSource::UpdateVoices(const AudioListenerState& listener) {
-    if (!_voice && _oneShots.empty()) return;
+    if (!_play.voice && _play.oneShots.empty()) return;
     const AudioSpatialMix mix = Spatialise(listener);
-    if (_voice) {
-        ApplyMix(*_voice, mix, 1.0f, _voiceClip && _voiceClip->Channels() == 1);
-        _voice->loop.store(loop, std::memory_order_relaxed);
+    if (_play.voice) {
+        ApplyMix(*_play.voice, mix, 1.0f, _play.clip && _play.clip->Channels() == 1);
+        _play.voice->loop.store(loop, std::memory_order_relaxed);
     }
-    std::erase_if(_oneShots, [](const OneShot& s) { return s.voice->IsFinished(); });
-    for (auto& shot : _oneShots) ApplyMix(*shot.voice, mix, shot.scale, shot.mono);
+    std::erase_if(_play.oneShots, [](const OneShot& s) { return s.voice->IsFinished(); });
+    for (auto& shot : _play.oneShots) ApplyMix(*shot.voice, mix, shot.scale, shot.mono);
 }
 
 }  // namespace sv

@@ -21,9 +21,6 @@ public:
     bool mute = false;        ///< Silences the source; it goes on playing.
     bool playOnAwake = true;  ///< Plays `clip` whenever the source is enabled.
 
-    AudioSource() = default;
-    /// Copies take the settings; what the original was playing stays with it.
-    AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
     void Play();
@@ -39,7 +36,7 @@ public:
 
     /// The clip is playing or scheduled (not paused, not finished).
     bool IsPlaying() const;
-    bool IsPaused() const { return _paused; }
+    bool IsPaused() const { return _play.paused; }
     /// Playback position of the clip in seconds; setting it before Play starts there.
     float Time() const;
     void SetTime(float seconds);
@@ -59,12 +56,19 @@ private:
     void Start(double dspTime);
     void ApplyMix(AudioVoice& voice, const AudioSpatialMix& mix, float scale, bool mono) const;
 
-    std::shared_ptr<AudioVoice> _voice;
-    std::shared_ptr<AudioClip> _voiceClip;  ///< What `_voice` plays (the clip may be swapped meanwhile).
-    std::vector<OneShot> _oneShots;
-    bool _paused = false;
-    bool _playingWithoutMixer = false;  ///< No audio module: play state is kept, nothing is heard.
-    float _startSeconds = 0.0f;         ///< Where the next Play begins (SetTime before Play).
+    /// What is playing now. A copy of the source starts silent: what the original plays stays with it.
+    struct Playback {
+        std::shared_ptr<AudioVoice> voice;
+        std::shared_ptr<AudioClip> clip;  ///< What `voice` plays (the source's clip may be swapped meanwhile).
+        std::vector<OneShot> oneShots;
+        bool paused = false;
+        bool withoutMixer = false;  ///< No audio module: the play state is kept, nothing is heard.
+        float startSeconds = 0.0f;  ///< Where the next Play begins (SetTime before Play).
+        Playback() = default;
+        Playback(const Playback&) {}
+        Playback& operator=(const Playback&) { return *this; }
+    };
+    Playback _play;
 };
 
 }  // namespace sv

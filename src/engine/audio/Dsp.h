@@ -174,17 +174,11 @@ public:
                 y = (t < pw ? 1.0f : -1.0f) + PolyBlep(t, dt);
                 float t2 = t + 1.0f - pw;
                 y -= PolyBlep(t2 - std::floor(t2), dt);
+                y -= 2.0f * pw - 1.0f;  // A narrow pulse carries this much DC.
                 break;
             }
-            case Wave::Triangle: {
-                // Integrated band-limited square: leaky, so it never drifts.
-                float sq = (t < 0.5f ? 1.0f : -1.0f) + PolyBlep(t, dt);
-                float t2 = t + 0.5f;
-                sq -= PolyBlep(t2 - std::floor(t2), dt);
-                _tri = dt * sq * 4.0f + (1.0f - dt * 0.05f) * _tri;
-                y = _tri;
-                break;
-            }
+            // Its harmonics fall 12 dB an octave, so the direct form aliases too little to hear.
+            case Wave::Triangle: y = 1.0f - 4.0f * std::fabs(t - 0.5f); break;
             case Wave::Noise: y = _noise.Next(); break;
         }
         _phase += dt;
@@ -194,11 +188,11 @@ public:
 
 private:
     float _phase = 0.0f;
-    float _tri = 0.0f;
     Noise _noise;
 };
 
-/// Attack-decay-sustain-release envelope: linear attack, exponential decay and release. Times in seconds.
+/// Attack-decay-sustain-release envelope: linear attack, exponential decay and release. Times in seconds; the
+/// coefficients are worked out once, at NoteOn.
 class Adsr {
 public:
     float attack = 0.005f;
@@ -206,27 +200,30 @@ public:
     float sustain = 0.7f;  ///< Level 0..1.
     float release = 0.15f;
 
-    void NoteOn() { _stage = Stage::Attack; }
+    void NoteOn(float sampleRate) {
+        _attackStep = 1.0f / std::max(attack * sampleRate, 1.0f);
+        // Decay and release cover 99% of their way (-40 dB) in their time.
+        _decayKeep = 1.0f - TimeCoefficient(decay / 4.6f, sampleRate);
+        _releaseKeep = 1.0f - TimeCoefficient(release / 4.6f, sampleRate);
+        _stage = Stage::Attack;
+    }
     void NoteOff() {
         if (_stage != Stage::Idle) _stage = Stage::Release;
     }
     bool IsIdle() const { return _stage == Stage::Idle; }
-    float Next(float sampleRate) {
+    float Next() {
         switch (_stage) {
             case Stage::Idle: _level = 0.0f; break;
             case Stage::Attack:
-                _level += 1.0f / std::max(attack * sampleRate, 1.0f);
+                _level += _attackStep;
                 if (_level >= 1.0f) {
                     _level = 1.0f;
                     _stage = Stage::Decay;
                 }
                 break;
-            case Stage::Decay:
-                // Reaches 99% of the way to sustain in `decay`.
-                _level = sustain + (_level - sustain) * (1.0f - TimeCoefficient(decay / 4.6f, sampleRate));
-                break;
+            case Stage::Decay: _level = sustain + (_level - sustain) * _decayKeep; break;
             case Stage::Release:
-                _level *= 1.0f - TimeCoefficient(release / 4.6f, sampleRate);
+                _level *= _releaseKeep;
                 if (_level < 1e-4f) {
                     _level = 0.0f;
                     _stage = Stage::Idle;
@@ -240,6 +237,7 @@ private:
     enum class Stage { Idle, Attack, Decay, Release };
     Stage _stage = Stage::Idle;
     float _level = 0.0f;
+    float _attackStep = 1.0f, _decayKeep = 0.0f, _releaseKeep = 0.0f;
 };
 
 /// Smooth saturation that leaves small signals alone and approaches +-1.

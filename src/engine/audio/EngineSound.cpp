@@ -16,36 +16,14 @@ constexpr float kDefaultMaxDistance = 200.0f;
 constexpr float kMinShakeFraction = 0.3f;  ///< Shortest random waver, as a fraction of shakeLength.
 }  // namespace
 
-EngineSound::EngineSound() : _shakeRandom(0x2545F491u) {
+EngineSound::EngineSound() {
     spatialBlend = 1.0f;
     minDistance = kDefaultMinDistance;
     maxDistance = kDefaultMaxDistance;
 }
 
-EngineSound::EngineSound(const EngineSound& other)
-    : AudioEmitter(other),
-      settings(other.settings),
-      pitchMultiplier(other.pitchMultiplier),
-      masterVolume(other.masterVolume),
-      rpmLimit(other.rpmLimit),
-      simulateGasPedal(other.simulateGasPedal),
-      gasRiseSeconds(other.gasRiseSeconds),
-      gasFallSeconds(other.gasFallSeconds),
-      randomShake(other.randomShake),
-      shakeVolumeChange(other.shakeVolumeChange),
-      shakeChance(other.shakeChance),
-      shakeLength(other.shakeLength),
-      randomShakeLength(other.randomShakeLength),
-      cameraNearDistance(other.cameraNearDistance),
-      currentRpm(other.currentRpm),
-      gasPedalPressing(other.gasPedalPressing),
-      gasPedalValue(other.gasPedalValue),
-      isShifting(other.isShifting),
-      useRpmLimit(other.useRpmLimit),
-      _shakeRandom(0x2545F491u) {}
-
 EngineSound::~EngineSound() {
-    if (AudioModule* module = AudioModule::Instance(); module && _voice) module->Renderer().Stop(_voice);
+    if (AudioModule* module = AudioModule::Instance(); module && _run.voice) module->Renderer().Stop(_run.voice);
 }
 
 bool EngineSound::IsCameraNear() const {
@@ -54,56 +32,58 @@ bool EngineSound::IsCameraNear() const {
 }
 
 void EngineSound::ApplySettings() {
-    if (_synth) _synth->SetSettings(settings);
+    if (_run.synth) _run.synth->SetSettings(settings);
 }
 
 void EngineSound::OnEnable() {
     AudioEmitter::OnEnable();
     AudioModule* module = AudioModule::Instance();
     if (!module) return;
-    if (!_synth) _synth = std::make_shared<EngineSoundSynth>(settings, static_cast<float>(module->SampleRate()));
-    _voice = std::make_shared<AudioVoice>();
-    _lastUpdate = -1.0;
+    if (!_run.synth)
+        _run.synth = std::make_shared<EngineSoundSynth>(settings, static_cast<float>(module->SampleRate()));
+    _run.voice = std::make_shared<AudioVoice>();
+    _run.lastUpdate = -1.0;
     UpdateVoices(module->Listener());
     VoiceStart start;
-    start.stream = _synth;
-    module->Renderer().Play(_voice, std::move(start));
+    start.stream = _run.synth;
+    module->Renderer().Play(_run.voice, std::move(start));
 }
 
 void EngineSound::OnDisable() {
-    if (AudioModule* module = AudioModule::Instance(); module && _voice) module->Renderer().Stop(_voice);
-    _voice.reset();
+    if (AudioModule* module = AudioModule::Instance(); module && _run.voice) module->Renderer().Stop(_run.voice);
+    _run.voice.reset();
     AudioEmitter::OnDisable();
 }
 
 float EngineSound::ShakeGain(float dt) {
     if (!randomShake || shakeLength <= 0.0f) {
-        _shakeTime = -1.0f;
+        _run.shakeTime = -1.0f;
         return 1.0f;
     }
-    if (_shakeTime < 0.0f) {
-        if (_shakeRandom.Unit() >= shakeChance * dt) return 1.0f;
-        _shakeTime = 0.0f;
-        _shakeDuration =
-            shakeLength * (randomShakeLength ? dsp::Lerp(kMinShakeFraction, 1.0f, _shakeRandom.Unit()) : 1.0f);
+    if (_run.shakeTime < 0.0f) {
+        if (_run.shakeRandom.Unit() >= shakeChance * dt) return 1.0f;
+        _run.shakeTime = 0.0f;
+        _run.shakeDuration =
+            shakeLength * (randomShakeLength ? dsp::Lerp(kMinShakeFraction, 1.0f, _run.shakeRandom.Unit()) : 1.0f);
     }
-    _shakeTime += dt;
-    if (_shakeTime >= _shakeDuration) {
-        _shakeTime = -1.0f;
+    _run.shakeTime += dt;
+    if (_run.shakeTime >= _run.shakeDuration) {
+        _run.shakeTime = -1.0f;
         return 1.0f;
     }
     // A smooth dip and recovery; the synthesiser's own glide keeps it from clicking.
-    return 1.0f - std::clamp(shakeVolumeChange, 0.0f, 1.0f) * std::sin(dsp::kPi * _shakeTime / _shakeDuration);
+    return 1.0f - std::clamp(shakeVolumeChange, 0.0f, 1.0f) * std::sin(dsp::kPi * _run.shakeTime / _run.shakeDuration);
 }
 
 void EngineSound::UpdateVoices(const AudioListenerState& listener) {
-    if (!_synth || !_voice) return;
+    if (!_run.synth || !_run.voice) return;
     const double now = sv::Time::TimeSinceStart();
-    const float dt = _lastUpdate < 0.0 ? 0.0f : static_cast<float>(now - _lastUpdate);
-    _lastUpdate = now;
+    const float dt = _run.lastUpdate < 0.0 ? 0.0f : static_cast<float>(now - _run.lastUpdate);
+    _run.lastUpdate = now;
     if (simulateGasPedal && dt > 0.0f) {
         const float seconds = gasPedalPressing ? gasRiseSeconds : gasFallSeconds;
-        _simulatedGas += ((gasPedalPressing ? 1.0f : 0.0f) - _simulatedGas) * dsp::TimeCoefficient(seconds, 1.0f / dt);
+        _run.simulatedGas +=
+            ((gasPedalPressing ? 1.0f : 0.0f) - _run.simulatedGas) * dsp::TimeCoefficient(seconds, 1.0f / dt);
     }
 
     const AudioSpatialMix mix = Spatialise(listener);
@@ -122,10 +102,10 @@ void EngineSound::UpdateVoices(const AudioListenerState& listener) {
     }
     if (auto* shift = GetComponentInChildren<EngineSoundShifting>(); shift && shift->IsEnabled())
         in.shift = shift->settings;
-    _synth->SetInputs(in);
+    _run.synth->SetInputs(in);
 
-    _voice->gain.store(GroupGain() * mix.gain * mix.centreBoost, std::memory_order_relaxed);
-    _voice->SetPan(mix.pan);
+    _run.voice->gain.store(GroupGain() * mix.gain * mix.centreBoost, std::memory_order_relaxed);
+    _run.voice->SetPan(mix.pan);
 }
 
 }  // namespace sv

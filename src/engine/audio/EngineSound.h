@@ -39,13 +39,12 @@ public:
     bool useRpmLimit = false;
 
     EngineSound();
-    EngineSound(const EngineSound& other);
     ~EngineSound() override;
 
     /// The listener is within `cameraNearDistance` of the engine.
     bool IsCameraNear() const;
     /// The throttle the synthesiser hears now.
-    float GasValue() const { return simulateGasPedal ? _simulatedGas : gasPedalValue; }
+    float GasValue() const { return simulateGasPedal ? _run.simulatedGas : gasPedalValue; }
     /// Applies a change of `settings` made after the engine started.
     void ApplySettings();
 
@@ -58,13 +57,20 @@ protected:
 private:
     float ShakeGain(float dt);
 
-    std::shared_ptr<EngineSoundSynth> _synth;
-    std::shared_ptr<AudioVoice> _voice;
-    float _simulatedGas = 0.0f;
-    double _lastUpdate = -1.0;
-    float _shakeTime = -1.0f;  ///< Seconds into a running waver; negative when none.
-    float _shakeDuration = 0.0f;
-    dsp::Noise _shakeRandom;
+    /// The running synthesiser and its voice. A copy of the engine gets its own, made when it is enabled.
+    struct Running {
+        std::shared_ptr<EngineSoundSynth> synth;
+        std::shared_ptr<AudioVoice> voice;
+        float simulatedGas = 0.0f;
+        double lastUpdate = -1.0;
+        float shakeTime = -1.0f;  ///< Seconds into a running waver; negative when none.
+        float shakeDuration = 0.0f;
+        dsp::Noise shakeRandom{0x2545F491u};
+        Running() = default;
+        Running(const Running&) {}
+        Running& operator=(const Running&) { return *this; }
+    };
+    Running _run;
 };
 
 /// Turbocharger layer of the engine above it.

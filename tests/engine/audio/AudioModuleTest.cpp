@@ -2,10 +2,14 @@
 
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "AudioTestSupport.h"
+#include "TestSupport.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Dsp.h"
+#include "engine/audio/EngineSound.h"
 #include "engine/scene/GameObject.h"
 
 namespace sv {
@@ -242,6 +246,62 @@ TEST(AudioMixerGroups, VolumeMuteAndSnapshotBlend) {
     world.Frames(1);
     EXPECT_EQ(levelNow(), 0.0f);
     EXPECT_TRUE(source.IsPlaying()) << "a muted group still plays";
+}
+
+TEST(AudioMixerGroups, LoadsGroupsAndSnapshotsFromData) {
+    AudioWorld world;
+    AudioMixer& mixer = world.audio.Mixer();
+    mixer.Load(nlohmann::json::parse(R"({
+        "groups": [{"name": "Effects"}, {"name": "Engine", "parent": "Effects", "volume": 0.5}, {"name": "Music"}],
+        "snapshots": {"paused": {"Effects": -12, "Music": -6}, "muted": {"Master": -80}}
+    })"));
+    ASSERT_TRUE(mixer.FindGroup("Engine"));
+    EXPECT_EQ(mixer.FindGroup("Engine")->Parent(), mixer.FindGroup("Effects"));
+    EXPECT_FLOAT_EQ(mixer.FindGroup("Engine")->EffectiveGain(), 0.5f);
+    mixer.TransitionTo(*mixer.FindSnapshot("paused"), 0.0f);
+    EXPECT_NEAR(mixer.FindGroup("Engine")->EffectiveGain(), 0.5f * dsp::DbToGain(-12.0f), 1e-5f);
+    EXPECT_NEAR(mixer.FindGroup("Music")->EffectiveGain(), dsp::DbToGain(-6.0f), 1e-5f);
+    mixer.TransitionTo(*mixer.FindSnapshot("muted"), 0.0f);
+    EXPECT_EQ(mixer.FindGroup("Music")->EffectiveGain(), 0.0f);
+    {
+        test::ExpectLoggedErrors errors;
+        mixer.Load(nlohmann::json::parse(R"({"snapshots": {"odd": {"Nowhere": -3}}})"));
+        EXPECT_EQ(errors.lines.size(), 1u);
+    }
+}
+
+TEST(AudioPlayback, CopiesKeepSettingsButNotPlayback) {
+    AudioWorld world;
+    AudioSource& source = MakeSource(ConstantClip(0.25f, kRate));
+    source.volume = 0.5f;
+    source.loop = true;
+    source.Play();
+    AudioSource* copy = GameObject::Instantiate(source.gameObject()).GetComponent<AudioSource>();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->clip, source.clip) << "assets are shared";
+    EXPECT_EQ(copy->volume, 0.5f);
+    EXPECT_FALSE(copy->IsPlaying());
+    copy->Stop();
+    world.Frames(2);
+    EXPECT_TRUE(source.IsPlaying()) << "stopping the copy leaves the original alone";
+    source.Stop();
+
+    // A cloned engine runs its own synthesiser: with the original off, the copy is still heard.
+    GameObject& car = GameObject::Create("Car");
+    EngineSound& engine = car.AddComponent<EngineSound>();
+    engine.currentRpm = 3000.0f;
+    engine.gasPedalValue = 1.0f;
+    GameObject& clone = GameObject::Instantiate(car);
+    car.SetActive(false);
+    world.Frames(5);
+    world.audio.StartRecording();
+    world.Frames(5);
+    EXPECT_GT(test::Rms(world.audio.StopRecording()), 0.01f);
+    clone.SetActive(false);
+    world.Frames(2);
+    world.audio.StartRecording();
+    world.Frames(2);
+    EXPECT_EQ(test::Peak(world.audio.StopRecording()), 0.0f) << "both engines are off";
 }
 
 }  // namespace
