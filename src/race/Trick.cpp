@@ -1,4 +1,5 @@
 #include "race/Trick.h"
+#include "engine/scene/GameObject.h"
 
 #include <unordered_map>
 

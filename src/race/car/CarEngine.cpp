@@ -1,10 +1,11 @@
 #include "race/car/CarEngine.h"
+#include "engine/scene/GameObject.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Random.h"
 #include "race/RaceMath.h"
-#include "race/RaceRandom.h"
 
 namespace sv {
 
@@ -153,7 +154,7 @@ CarEngine::StartType CarEngine::ClassifyStart(float rpm) const {
 }
 
 void CarEngine::ResetBackfireExhaustTime() {
-    _timeForBackfireExhaust = RaceRandom::Range(kBackfireMinInterval, kBackfireMaxInterval);
+    _timeForBackfireExhaust = Random::Range(kBackfireMinInterval, kBackfireMaxInterval);
 }
 
 void CarEngine::EnableBrake(bool enable) {

@@ -1,17 +1,50 @@
 // The engine's ties to its car: skills read at start, the state-dependent refill, boosts started through the car,
-// and the sound and exhaust effects of starting, revving and wheel spin.
-#include "race/car/CarEngine.h"
-
+// and the sounds of starting, revving and wheel spin.
+#include "core/EventManager.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "race/GameManager.h"
 #include "race/RaceMath.h"
+#include "race/car/Car.h"
+#include "race/car/CarAudio.h"
+#include "race/car/CarEngine.h"
+#include "race/car/CarState.h"
+#include "race/car/CarWheelSystem.h"
 
 namespace sv {
 
-void CarEngine::Start() {}
+namespace {
+constexpr float kEngineStartDelay = 0.5f;         ///< Seconds before the start clip plays.
+constexpr float kEngineStartClipFraction = 0.8f;  ///< Of the start clip's length until the engine runs.
+constexpr float kStartSkidEffectSeconds = 1.0f;
+}  // namespace
 
-void CarEngine::FixedUpdate() {}
+void CarEngine::Start() {
+    Car* car = GetComponent<Car>();
+    if (car) _car = *car;
+    GameManager* game = GameManager::Current();
+    Setup(car ? car->profile().skills.engine : _skills, game && game->isTutorial());
+}
 
 bool CarEngine::IsLocalCar() const {
-    return false;
+    Car* car = _car.Get();
+    return car && car->IsLocalPlayer();
+}
+
+void CarEngine::FixedUpdate() {
+    Car* car = _car.Get();
+    RefillMode refill = RefillMode::None;
+    float yawPercentage = 0.0f;
+    if (car) {
+        if (car->HasState(CarStateType::Jump))
+            refill = RefillMode::Jump;
+        else if (car->HasState(CarStateType::Skid))
+            refill = RefillMode::Skid;
+        else if (car->HasState(CarStateType::Move))
+            refill = RefillMode::Move;
+        yawPercentage = car->yawPercentage;
+    }
+    Step(Time::DeltaTime(), refill, yawPercentage);
 }
 
 void CarEngine::EnableBoost(BoostType type) {
@@ -22,6 +55,7 @@ void CarEngine::EnableBoost(BoostType type) {
     if (!CanEnableBoost(type)) return;
     _boostType = type;
     _temporaryBoostRemainingInSeconds = GetTimeForTemporaryBoost(type);
+    EventManager::Raise(&EventManager::onBoostEnable, _car.Get());
 }
 
 void CarEngine::SetPerfectStartAcceleration(StartType start) {
@@ -34,10 +68,60 @@ void CarEngine::SetPerfectStartAcceleration(StartType start) {
             _wheelSpinGripLoss = 1.0f;
             break;
     }
+    Car* car = _car.Get();
+    if (_perfectStartAcceleration > 0.0f) {
+        if (car) car->TryEnableBoostCoroutine(BoostType::Start);
+        StartRoutine(SkidEffectsRoutine(kStartSkidEffectSeconds));
+    } else if (_wheelSpinGripLoss > 0.0f) {
+        StartRoutine(SkidEffectsRoutine(_wheelSpinGripLoss * GRIP_LOSS_DURATION));
+    }
 }
 
-void CarEngine::StartEngine() {}
+void CarEngine::StartEngine() {
+    StartRoutine(EngineStartRoutine());
+}
 
-void CarEngine::Backfire() {}
+Routine CarEngine::EngineStartRoutine() {
+    co_await WaitSeconds{kEngineStartDelay};
+    Car* car = _car.Get();
+    CarAudio* audio = car ? car->carAudio.Get() : nullptr;
+    if (audio) audio->PlayAudioClipStartEngine();
+    co_await WaitSeconds{kEngineStartClipFraction * (audio ? audio->GetEngineStartLength() : 0.0f)};
+    EventManager::Raise(&EventManager::onCarEngineStarted);
+    _started = true;
+}
+
+Routine CarEngine::SkidEffectsRoutine(float duration) {
+    Car* car = _car.Get();
+    if (!car) co_return;
+    Ref<Car> owner = *car;
+    if (CarAudio* audio = car->carAudio.Get()) {
+        audio->UpdateAudioClipSkid();
+        audio->PlayAudioClipSkidding();
+    }
+    if (CarWheelSystem* wheels = car->wheelSystem.Get()) wheels->PlaySkidStartEffects();
+    float elapsed = 0.0f;
+    while (elapsed < duration) {
+        elapsed += Time::DeltaTime();
+        if (Car* c = owner.Get()) {
+            if (CarAudio* audio = c->carAudio.Get()) {
+                audio->SetSkidVolume(race::Clamp01(3.0f * race::InverseLerp(duration, 0.0f, elapsed)));
+            }
+        }
+        co_await NextFrame{};
+    }
+    if (Car* c = owner.Get()) {
+        if (CarAudio* audio = c->carAudio.Get()) {
+            audio->StopAudioClipSkidding();
+            audio->SetSkidVolume(1.0f);
+        }
+        if (CarWheelSystem* wheels = c->wheelSystem.Get()) wheels->StopSkidStartEffects();
+    }
+}
+
+void CarEngine::Backfire() {
+    Car* car = _car.Get();
+    if (CarAudio* audio = car ? car->carAudio.Get() : nullptr) audio->PlayAudioClipMuffler();
+}
 
 }  // namespace sv

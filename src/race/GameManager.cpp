@@ -1,0 +1,269 @@
+#include "race/GameManager.h"
+
+#include <cmath>
+
+#include "core/EventManager.h"
+#include "core/UnitSystem.h"
+#include "engine/math/Random.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "race/GamePrefabsManager.h"
+#include "race/RaceMath.h"
+#include "race/TimeManager.h"
+#include "race/car/Car.h"
+#include "race/car/CarBuilder.h"
+#include "race/drivers/ControlHandler.h"
+#include "track/RoadSurfaceData.h"
+#include "track/RoadTrack.h"
+
+namespace sv {
+
+Ref<GameManager> GameManager::instance;
+Ref<GamePrefabsManager> GamePrefabsManager::instance;
+
+void GamePrefabsManager::Awake() {
+    if (!instance) instance = *this;
+}
+void GamePrefabsManager::OnDestroy() {
+    if (instance.Get() == this) instance.Reset();
+}
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+GameManagerStateType GameManager::stateType() const {
+    GameManagerState* s = _stateMachine ? _stateMachine->state() : nullptr;
+    return s ? s->type() : GameManagerStateType::Intro;
+}
+
+bool GameManager::IsGameIntro() const {
+    GameManagerStateType t = stateType();
+    return t == GameManagerStateType::Intro || t == GameManagerStateType::TutorialIntro;
+}
+bool GameManager::IsGameOnRace() const {
+    GameManagerStateType t = stateType();
+    return t == GameManagerStateType::Race || t == GameManagerStateType::TutorialRace;
+}
+bool GameManager::IsGameOver() const {
+    return stateType() == GameManagerStateType::GameOver;
+}
+bool GameManager::IsGameFinishedWithVictory() const {
+    return stateType() == GameManagerStateType::Victory;
+}
+bool GameManager::IsRaceViewShown() const {
+    return IsGameOnRace() || IsGameOver() || IsGameFinishedWithVictory();
+}
+
+Car* GameManager::GetLocalPlayerCar() const {
+    for (const Ref<Car>& ref : cars) {
+        Car* car = ref.Get();
+        if (car && car->IsLocalPlayer()) return car;
+    }
+    return nullptr;
+}
+
+Car* GameManager::GetCar(int playerNumber) const {
+    for (const Ref<Car>& ref : cars) {
+        Car* car = ref.Get();
+        if (car && car->GetPlayerNumber() == playerNumber) return car;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Trick> GameManager::GetUnfinishedTrick(Trick::TrickType type) const {
+    for (auto it = performedTricks.rbegin(); it != performedTricks.rend(); ++it) {
+        if ((*it)->type == type && !(*it)->isFinished) return *it;
+    }
+    return nullptr;
+}
+
+void GameManager::Awake() {
+    if (instance && instance.Get() != this) {
+        _duplicate = true;
+        GameObject::Destroy(gameObject());
+        return;
+    }
+    instance = *this;
+    Random::Seed(randomSeed);
+
+    _unitSystem = std::make_unique<UnitSystem>();
+    _unitSystem->SetPreset(UnitSystem::DefaultPreset());
+
+    if (!race.trackSceneName.empty()) {
+        // The track's scene comes beside the race scene when it is not loaded yet.
+        SceneManager& scenes = SceneManager::Current();
+        if (scenes.IsRegistered(race.trackSceneName) && !scenes.GetSceneByName(race.trackSceneName)) {
+            scenes.LoadSceneAsync(race.trackSceneName, LoadSceneMode::Additive);
+        }
+    }
+    _isTutorial = race.isTutorial;
+    EventManager::Raise(&EventManager::onGameManagerAwaked);
+
+    if (TimeManager* time = GetComponent<TimeManager>()) timeManager = *time;
+    _stateMachine = std::make_unique<GameManagerStateMachine>(*this);
+    _stateMachine->SetState(_isTutorial ? GameManagerStateType::TutorialIntro : GameManagerStateType::Intro);
+    CreateCars();
+}
+
+void GameManager::CreateCars() {
+    cars.clear();
+    _raceCurrentStatus = RaceCurrentStatus();
+    GameObject* carTemplate = GamePrefabsManager::instance ? GamePrefabsManager::instance->car.Get() : nullptr;
+    int index = 0;
+    for (Racer& racer : race.racers) {
+        racer.profile.playerNumber = ++index;
+        GameObject& object =
+            carTemplate ? GameObject::Instantiate(*carTemplate, &transform()) : BuildCarObject(&transform());
+        object.transform().SetParent(nullptr);
+        Car* car = object.GetComponent<Car>();
+        if (!car) continue;
+        car->Initialize(racer);
+        cars.emplace_back(*car);
+        _raceCurrentStatus.PlayerStartedRace(*car);
+    }
+}
+
+void GameManager::Start() {
+    EventManager::Raise(&EventManager::onGameManagerStarted);
+}
+
+void GameManager::OnEnable() {
+    if (_duplicate) return;
+    EventManager::Subscribe(&EventManager::onCarCrossedFinishLine, this, &GameManager::OnCarCrossedFinishLine);
+    EventManager::Subscribe(&EventManager::onCarFatalDamaged, this, &GameManager::OnCarFatalDamaged);
+}
+
+void GameManager::OnDisable() {
+    EventManager::Unsubscribe(&EventManager::onCarCrossedFinishLine, this, &GameManager::OnCarCrossedFinishLine);
+    EventManager::Unsubscribe(&EventManager::onCarFatalDamaged, this, &GameManager::OnCarFatalDamaged);
+}
+
+void GameManager::OnDestroy() {
+    if (instance.Get() == this) instance.Reset();
+}
+
+void GameManager::Update() {
+    if (!_stateMachine) return;
+    _stateMachine->Update();
+    _raceCurrentStatus.UpdateRacePositions();
+    float dt = Time::DeltaTime();
+    for (const std::shared_ptr<Trick>& trick : performedTricks) {
+        if (trick->isFinished || trick->autoFinishTime <= 0.0f) continue;
+        trick->autoFinishTime = race::MoveTowards(trick->autoFinishTime, 0.0f, dt);
+        if (race::Approximately(trick->autoFinishTime, 0.0f)) trick->isFinished = true;
+    }
+}
+
+void GameManager::FixedUpdate() {
+    if (_stateMachine) _stateMachine->FixedUpdate();
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    // The HUD's pause screen pauses the race when the platform pauses the application during the race.
+    (void)paused;
+}
+
+void GameManager::StartGame() {
+    EventManager::Raise(&EventManager::onGameStart);
+    _stateMachine->SetState(_isTutorial ? GameManagerStateType::TutorialStart : GameManagerStateType::Start);
+}
+
+void GameManager::StartRace() {
+    EventManager::Raise(&EventManager::onGameRace);
+    _stateMachine->SetState(_isTutorial ? GameManagerStateType::TutorialRace : GameManagerStateType::Race);
+}
+
+void GameManager::PauseRace() {
+    _stateMachine->SetState(GameManagerStateType::Pause);
+}
+
+void GameManager::ResumeRace() {
+    _stateMachine->SetState(_isTutorial ? GameManagerStateType::TutorialRace : GameManagerStateType::Race);
+}
+
+void GameManager::RebuildResult() {
+    RaceResult::Inputs inputs;
+    inputs.racers = &race.racers;
+    inputs.status = &_raceCurrentStatus;
+    inputs.localVictory = IsGameFinishedWithVictory();
+    _raceResult.Populate(inputs);
+}
+
+void GameManager::Victory() {
+    _stateMachine->SetState(GameManagerStateType::Victory);
+    if (!_isTutorial) RebuildResult();
+    EventManager::Raise(&EventManager::onGameVictory);
+}
+
+void GameManager::GameOver() {
+    _stateMachine->SetState(GameManagerStateType::GameOver);
+    RebuildResult();
+    EventManager::Raise(&EventManager::onGameOver);
+}
+
+void GameManager::OnCarCrossedFinishLine(Car* car) {
+    if (!car) return;
+    _raceCurrentStatus.PlayerCrossedFinishLine(*car, elapsedPlayedTime);
+    RebuildResult();
+}
+
+void GameManager::OnCarFatalDamaged(Car* car) {
+    if (!car) return;
+    _raceCurrentStatus.PlayerDamaged(*car);
+    RebuildResult();
+}
+
+void GameManager::PlaceTutorialOpponents() {
+    Car* local = GetLocalPlayerCar();
+    if (!local) return;
+    glm::vec3 p = local->transform().Position();
+    struct Placement {
+        glm::vec3 offset;
+        float speed;  ///< Units per second.
+        float holdSeconds;
+    };
+    for (const Ref<Car>& ref : cars) {
+        Car* car = ref.Get();
+        if (!car || car == local) continue;
+        Placement placement{{0, 0, 0}, 0.0f, 0.0f};
+        bool moved = true;
+        switch (car->GetPlayerNumber()) {
+            case 2: placement = {{-2, 0, 10}, 21.0f, kTutorialReleaseSeconds[0]}; break;
+            case 3: placement = {{-9, 0, 60}, 14.0f, kTutorialReleaseSeconds[1]}; break;
+            case 4: placement = {{6, 0, 40}, 17.5f, kTutorialReleaseSeconds[2]}; break;
+            default: moved = false; break;
+        }
+        if (moved) car->transform().SetPosition(p + placement.offset);
+        if (car->engine) car->engine->SetSpeedUnits(placement.speed);
+        ControlHandler* driver = car->controlHandler();
+        if (!driver) continue;
+        driver->isControlEnabled = false;
+        Ref<ControlHandler> held = *driver;
+        Invoke(
+            [held] {
+                if (ControlHandler* d = held.Get()) d->isControlEnabled = true;
+            },
+            placement.holdSeconds);
+    }
+}
+
+}  // namespace sv
+
+namespace sv {
+
+std::shared_ptr<const RoadSurfaceData> GameManager::SurfaceRecord(int surfaceType) const {
+    if (surfaceType >= 0 && surfaceType < static_cast<int>(race.surfaces.size())) {
+        if (const auto& record = race.surfaces[static_cast<std::size_t>(surfaceType)]) return record;
+    }
+    static const std::shared_ptr<const RoadSurfaceData> fallback = std::make_shared<RoadSurfaceData>();
+    return fallback;
+}
+
+std::shared_ptr<const RoadSurfaceData> GameManager::TerrainSurfaceRecord() const {
+    RoadTrack* track = roadTrack.Get();
+    auto type = track ? track->terrainSurfaceType() : RoadSurfaceData::SurfaceType::Grass;
+    return SurfaceRecord(static_cast<int>(type));
+}
+
+}  // namespace sv

@@ -1,0 +1,164 @@
+#include "race/car/CarWheelSystem.h"
+
+#include <cmath>
+
+#include "engine/math/Quaternions.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "race/RaceMath.h"
+#include "race/car/Car.h"
+#include "race/car/CarState.h"
+#include "race/drivers/ControlHandler.h"
+#include "track/RoadChunk.h"
+
+namespace sv {
+
+void CarWheelSystem::Start() {
+    EnsureWheels();
+}
+
+void CarWheelSystem::EnsureWheels() {
+    if (_isInitialized) return;
+    InstantiateWheels(geometry);
+    Car* car = GetComponent<Car>();
+    if (car && !car->IsLocalPlayer()) {
+        for (CarWheel* wheel : GetAllWheels()) {
+            wheel->enableEffects = false;
+            wheel->enableSkidmarks = false;
+        }
+    }
+    _isInitialized = true;
+}
+
+void CarWheelSystem::InstantiateWheels(const WheelGeometry& g) {
+    Transform* parent = root.Get();
+    if (!parent) parent = &transform();
+    struct Place {
+        const char* name;
+        bool left;
+        bool front;
+    };
+    const Place places[] = {{"Front left", true, true},
+                            {"Front right", false, true},
+                            {"Rear left", true, false},
+                            {"Rear right", false, false}};
+    _frontWheels.clear();
+    _rearWheels.clear();
+    _allWheels.clear();
+    for (const Place& place : places) {
+        float spacing = place.front ? g.xSpacingFront : g.xSpacingRear;
+        glm::vec3 local{(place.left ? -0.5f : 0.5f) * spacing, g.radius,
+                        g.zOffset + (place.front ? 0.5f : -0.5f) * g.zSpacing};
+        GameObject& object =
+            wheelTemplate ? GameObject::Instantiate(*wheelTemplate, parent) : GameObject::Create(place.name, parent);
+        object.name = place.name;
+        object.transform().SetLocalPosition(local);
+        CarWheel* wheel = object.GetComponent<CarWheel>();
+        if (!wheel) wheel = &object.AddComponent<CarWheel>();
+        wheel->isLeftWheel = place.left;
+        wheel->isFrontWheel = place.front;
+        wheel->SetSteerDegrees(0.0f);
+        wheel->Initialize(g.radius, g.width);
+        (place.front ? _frontWheels : _rearWheels).emplace_back(*wheel);
+        _allWheels.emplace_back(*wheel);
+    }
+    frontLeftWheel = _frontWheels[0];
+    frontRightWheel = _frontWheels[1];
+    rearLeftWheel = _rearWheels[0];
+    rearRightWheel = _rearWheels[1];
+}
+
+std::vector<CarWheel*> CarWheelSystem::GetAllWheels() const {
+    std::vector<CarWheel*> wheels;
+    for (const Ref<CarWheel>& ref : _allWheels) {
+        if (CarWheel* w = ref.Get()) wheels.push_back(w);
+    }
+    return wheels;
+}
+
+std::optional<Bounds> CarWheelSystem::WorldBounds() const {
+    std::optional<Bounds> box;
+    for (CarWheel* wheel : GetAllWheels()) {
+        glm::vec3 p = wheel->transform().Position();
+        glm::vec3 r(wheel->wheelWidth() * 0.5f, wheel->wheelRadius(), wheel->wheelRadius());
+        if (!box) {
+            box = Bounds::FromMinMax(p - r, p + r);
+        } else {
+            box->Encapsulate(p - r);
+            box->Encapsulate(p + r);
+        }
+    }
+    return box;
+}
+
+glm::vec3 CarWheelSystem::GetFrontWheelsWorldPosition() const {
+    CarWheel* left = frontLeftWheel.Get();
+    CarWheel* right = frontRightWheel.Get();
+    if (!left || !right) return transform().Position();
+    return (left->transform().Position() + right->transform().Position()) * 0.5f;
+}
+
+void CarWheelSystem::SetSteerDegrees(float degrees) {
+    _wheelYawDegrees = degrees;
+    for (const Ref<CarWheel>& ref : _frontWheels) {
+        if (CarWheel* w = ref.Get()) w->SetSteerDegrees(degrees);
+    }
+}
+
+void CarWheelSystem::SetSteer(int steer) {
+    float target =
+        blockWheelsDirection ? 0.0f : (steer < 0 ? -kMaxSteerDegrees : (steer > 0 ? kMaxSteerDegrees : 0.0f));
+    float rate = kSteerRate;
+    Car* car = GetComponent<Car>();
+    if (car && car->IsSkidding()) {
+        ControlHandler* driver = car->controlHandler();
+        if (!driver || (driver->isControlEnabled && driver->IsSteerNeutral())) rate = kDriftSteerRate;
+    }
+    SetSteerDegrees(race::MoveTowards(_wheelYawDegrees, target, rate * Time::DeltaTime()));
+}
+
+void CarWheelSystem::AddSpinRotation(float distance, bool useGripLoss) {
+    if (blockWheelsSpin) return;
+    for (const Ref<CarWheel>& ref : _allWheels) {
+        CarWheel* w = ref.Get();
+        if (!w) continue;
+        w->AddSpinRotation(distance, useGripLoss && !w->isFrontWheel);
+    }
+}
+
+void CarWheelSystem::SetGhostOpacity(float opacity) {
+    for (CarWheel* w : GetAllWheels()) w->SetGhostOpacity(opacity);
+}
+
+int CarWheelSystem::SteerFromDriver(const Car& car) const {
+    ControlHandler* driver = car.controlHandler();
+    bool input = driver && driver->isControlEnabled && !driver->IsSteerNeutral();
+    if (input) {
+        int steer = driver->IsSteerLeft() ? -1 : 1;
+        // On a straight the wheels straighten once the heading has reached the full deviation from the road.
+        RoadChunk* chunk = car.lastRoadChunkVisited();
+        if (chunk && chunk->IsStraight()) {
+            float heading = race::Fold180(QuatToEuler(transform().Rotation()).y);
+            float road = chunk->GetForwardAngleAtWorldPoint(transform().Position());
+            float limit = race::Fold180(road + static_cast<float>(steer) * car.rotationMaxRoadDeviationAngle);
+            if (heading == limit) steer = 0;
+        }
+        return steer;
+    }
+    if (!car.IsSkidding()) return 0;
+    // A drift without input counter-steers towards the body's angle.
+    Transform* yaw = car.yaw.Get();
+    float y = yaw ? race::Fold180(QuatToEuler(yaw->LocalRotation()).y) : 0.0f;
+    if (y < 0.0f) return _wheelYawDegrees < -y ? 1 : 0;
+    if (y > 0.0f) return _wheelYawDegrees > -y ? -1 : 0;
+    return 0;
+}
+
+void CarWheelSystem::Update() {
+    Car* car = GetComponent<Car>();
+    if (!car || _allWheels.empty()) return;
+    SetSteer(SteerFromDriver(*car));
+    if (car->engine) AddSpinRotation(car->engine->speedUnits() * Time::DeltaTime(), true);
+}
+
+}  // namespace sv
