@@ -30,7 +30,9 @@ struct ColliderShape {
 /// Base of the shapes that take part in contacts, triggers and queries. A collider moves with the nearest
 /// Rigidbody on its object or an ancestor; without one it is static. It joins the physics world when it is enabled
 /// on an active object and leaves it when disabled, deactivated or destroyed. Contacts and triggers are reported
-/// for pairs where at least one side moves with a Rigidbody.
+/// for pairs where at least one side moves with a Rigidbody. Changes to the shape's fields, `isTrigger` and the
+/// object's layer take effect at the next physics step (at once for queries on a collider added since the last
+/// step); moves of its transform are seen at once.
 class Collider : public Component {
 public:
     Collider() = default;

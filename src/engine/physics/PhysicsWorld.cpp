@@ -13,11 +13,12 @@
 namespace sv {
 namespace {
 
-constexpr float kConvexMargin = 0.04f;   ///< Units; Bullet's usual margin, kept inside box shapes.
-constexpr float kMinimumExtent = 1e-4f;  ///< Units; shapes are never thinner than this.
-constexpr float kMinimumMass = 1e-4f;    ///< Kilograms.
-constexpr int kRebalanceAfterAdds = 64;  ///< Objects added before the broadphase trees are rebuilt.
-constexpr int kRebalanceDelaySteps = 3;  ///< Bullet settles new objects into its static tree within two steps.
+constexpr float kConvexMargin = 0.04f;       ///< Units; Bullet's usual margin, kept inside box shapes.
+constexpr float kMinimumExtent = 1e-4f;      ///< Units; shapes are never thinner than this.
+constexpr float kMinimumMass = 1e-4f;        ///< Kilograms.
+constexpr int kRebalanceAfterAdds = 64;      ///< Static objects added before the broadphase trees are rebuilt...
+constexpr std::size_t kRebalanceShare = 10;  ///< ...and at least one in this many of all colliders.
+constexpr int kRebalanceDelaySteps = 3;      ///< Bullet settles new objects into its static tree within two steps.
 
 float MinComponent(glm::vec3 v) {
     return std::min({v.x, v.y, v.z});
@@ -333,7 +334,11 @@ void PhysicsWorld::CreateStandalone(ColliderState& c) {
     c.object->setWorldTransform(w);
     c.object->setInterpolationWorldTransform(w);
     _world->addRigidBody(c.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    if (++_addedSinceRebalance >= kRebalanceAfterAdds) _rebalanceCountdown = kRebalanceDelaySteps;
+    // Moving objects settle by themselves; a track's static colliders come in bulk and in a row.
+    if (!c.body && ++_addedSinceRebalance >= kRebalanceAfterAdds &&
+        static_cast<std::size_t>(_addedSinceRebalance) * kRebalanceShare >= _colliderList.size()) {
+        _rebalanceCountdown = kRebalanceDelaySteps;
+    }
 }
 
 void PhysicsWorld::RemoveStandalone(ColliderState& c) {

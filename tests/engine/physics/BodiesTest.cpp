@@ -158,6 +158,46 @@ TEST_F(BodiesTest, ExplosionThrowsDebrisAwayAndItLandsOnTheGround) {
     EXPECT_NEAR(farRest.x, 30.0f, 0.01f) << "a piece dropped flat lands where it fell";
 }
 
+/// A prop that stands still until a moving body hits it, then flies off.
+class KnockedProp : public Component {
+public:
+    int hits = 0;
+    void OnCollisionEnter(const Collision& c) override {
+        if (!c.rigidbody || hits++ > 0) return;  // The ground it stands on does not knock it.
+        auto* body = GetComponent<Rigidbody>();
+        body->isKinematic = false;
+        // Blown away from the body that hit it.
+        body->AddExplosionForce(12.0f, c.rigidbody->Position(), 10.0f, 0.3f, ForceMode::VelocityChange);
+    }
+};
+
+TEST_F(BodiesTest, KinematicPropTurnedLooseInItsCallbackFliesOffAndLands) {
+    GameObject& ground = GameObject::Create("Ground");
+    ground.AddComponent<MeshCollider>().SetMesh(Ground(60.0f));
+    GameObject& prop = Box("Prop", {10.0f, 0.5f, 0.0f}, {1, 1, 1});
+    prop.AddComponent<Rigidbody>().isKinematic = true;
+    auto& knock = prop.AddComponent<KnockedProp>();
+    GameObject& car = Box("Car", {0.0f, 0.5f, 0.0f}, {1, 1, 1});
+    car.AddComponent<Rigidbody>().isKinematic = true;
+    auto& mover = car.AddComponent<Mover>();
+    mover.velocity = {30.0f, 0.0f, 0.0f};
+
+    for (int i = 0; i < 30 && knock.hits == 0; ++i) Step();
+    ASSERT_EQ(knock.hits, 1);
+    EXPECT_FALSE(prop.GetComponent<Rigidbody>()->isKinematic);
+    EXPECT_NEAR(prop.transform().Position().x, 10.0f, 1e-4f) << "a kinematic prop is not pushed";
+    mover.velocity = glm::vec3(0.0f);
+    float peak = 0.0f;
+    for (int i = 0; i < 150; ++i) {
+        Step();
+        peak = std::max(peak, prop.transform().Position().y);
+    }
+    glm::vec3 p = prop.transform().Position();
+    EXPECT_GT(p.x, 14.0f) << "thrown ahead of the car";
+    EXPECT_GT(peak, 0.75f) << "off the ground";
+    EXPECT_NEAR(p.y, 0.5f, 0.1f) << "and resting on the ground";
+}
+
 TEST_F(BodiesTest, CollidersJoinAndLeaveWithTheirObjectsAndBodies) {
     GameObject& parent = GameObject::Create("Parent");
     GameObject& go = GameObject::Create("Target", &parent.transform(), false);

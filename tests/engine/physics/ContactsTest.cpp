@@ -67,6 +67,8 @@ TEST_F(ContactsTest, KinematicCarAgainstWallReportsEnterStayExitWithoutPushBack)
         ASSERT_EQ(felt.contacts.size(), hit.contacts.size());
         EXPECT_NEAR(felt.contacts[0].normal.x, -1.0f, 1e-3f) << "the car's normal points from the wall into it";
         EXPECT_TRUE(wallLog.entries.back().contacts.empty()) << "an exit carries no contacts";
+        EXPECT_NEAR(hit.relativeVelocity.x, 120.0f, 1e-2f) << "the car comes at the wall";
+        EXPECT_NEAR(felt.relativeVelocity.x, -120.0f, 1e-2f);
 
         GameObject::Destroy(wall);
         GameObject::Destroy(car);

@@ -24,6 +24,7 @@ public:
         std::string other;  ///< Name of the other collider's object.
         std::vector<ContactPoint> contacts;
         Ref<Rigidbody> otherBody;
+        glm::vec3 relativeVelocity{0.0f};
     };
     std::vector<Entry> entries;
 
@@ -31,10 +32,10 @@ public:
     void OnCollisionStay(const Collision& c) override { Add("stay", c); }
     void OnCollisionExit(const Collision& c) override { Add("exit", c); }
     void OnTriggerEnter(Collider& other) override {
-        entries.push_back({"trigger-enter", other.gameObject().name, {}, {}});
+        entries.push_back({"trigger-enter", other.gameObject().name, {}, {}, {}});
     }
     void OnTriggerExit(Collider& other) override {
-        entries.push_back({"trigger-exit", other.gameObject().name, {}, {}});
+        entries.push_back({"trigger-exit", other.gameObject().name, {}, {}, {}});
     }
 
     std::vector<std::string> Kinds() const {
@@ -45,7 +46,8 @@ public:
 
 private:
     void Add(const char* what, const Collision& c) {
-        entries.push_back({what, c.collider ? c.collider->gameObject().name : "?", c.contacts, c.rigidbody});
+        entries.push_back(
+            {what, c.collider ? c.collider->gameObject().name : "?", c.contacts, c.rigidbody, c.relativeVelocity});
     }
 };
 

@@ -102,6 +102,11 @@ TEST_F(QueriesTest, OverlapBoxAtAGivenPose) {
     GameObject& mover = Box("Mover", {0, 0, 3}, {1, 1, 1});
     mover.AddComponent<Rigidbody>().isKinematic = true;
     const glm::vec3 half(1.2f, 0.1f, 0.1f);
+    b.transform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    Bounds around = b.GetComponent<Collider>()->bounds();
+    EXPECT_NEAR(around.extents.x, std::sqrt(0.5f), 1e-4f) << "a turned box's world box";
+    EXPECT_NEAR(around.extents.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(around.center.x, 3.0f, 1e-4f);
 
     auto found = Physics::OverlapBox({1.5f, 0, 0}, half);
     ASSERT_EQ(found.size(), 2u);
