@@ -145,8 +145,10 @@ void Device::BindTexture(int unit, GLenum target, GLuint texture) {
     glBindTexture(target, texture);
     _textures[std::size_t(unit)] = texture;
     _textureTargets[std::size_t(unit)] = target;
-    ++counters.textureBinds;
-    ++Graphics::CurrentFrame().textureBinds;
+    if (unit < kEditUnit) {
+        ++counters.textureBinds;
+        ++Graphics::CurrentFrame().textureBinds;
+    }
 }
 
 void Device::BindTextureForEdit(GLenum target, GLuint texture) {
@@ -252,6 +254,14 @@ void Device::ForgetFramebuffer(GLuint framebuffer) {
 void Device::UploadFrameUniforms(const FrameUniforms& frame) {
     glBindBuffer(GL_UNIFORM_BUFFER, _frameUbo);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameUniforms), &frame);
+}
+
+void Device::ReleaseShared() {
+    if (!gDevice) return;
+    gDevice->_white.reset();
+    gDevice->_black.reset();
+    gDevice->_bump.reset();
+    gDevice->_greyCube.reset();
 }
 
 Texture2D& Device::WhiteTexture() {

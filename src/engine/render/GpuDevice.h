@@ -91,6 +91,8 @@ public:
     Texture2D& BlackTexture();
     Texture2D& BumpTexture();
     Cubemap& GreyCube();
+    /// Drops the default textures (they are remade on demand).
+    static void ReleaseShared();
 
     int MaxAnisotropy() const { return _maxAnisotropy; }
     std::uint32_t Generation() const { return _generation; }

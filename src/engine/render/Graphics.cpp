@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderCaches.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
@@ -19,7 +20,7 @@ bool gHasScreenRect = false;
 glm::ivec4 gScreenRect{0};
 
 Material& CopyMaterial() {
-    static std::shared_ptr<Material> material;
+    std::shared_ptr<Material>& material = detail::CopyMaterialSlot();
     if (!material) material = std::make_shared<Material>(Shader::Blit());
     return *material;
 }

@@ -5,6 +5,7 @@
 #include "engine/render/CameraView.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderCaches.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -14,7 +15,7 @@ namespace sv {
 namespace detail {
 
 std::shared_ptr<Material> DefaultRibbonMaterial() {
-    static std::shared_ptr<Material> material;
+    std::shared_ptr<Material>& material = DefaultRibbonMaterialSlot();
     if (!material) {
         std::shared_ptr<Shader> shader = Shader::Find("Particle");
         if (!shader) throw std::runtime_error("the Particle shader is missing");

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderCaches.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
@@ -108,7 +109,7 @@ void ParticleSystem::OnDisable() {
 }
 
 std::shared_ptr<Material> ParticleSystem::DefaultMaterial() {
-    static std::shared_ptr<Material> material;
+    std::shared_ptr<Material>& material = detail::DefaultParticleMaterialSlot();
     if (!material) {
         std::shared_ptr<Shader> shader = Shader::Find("Particle");
         if (!shader) throw std::runtime_error("the Particle shader is missing");

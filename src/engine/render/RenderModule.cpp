@@ -6,10 +6,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GpuDevice.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderCaches.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace sv {
@@ -28,7 +31,41 @@ RenderModule::~RenderModule() = default;
 
 void RenderModule::Shutdown() {
     _overlays.clear();
+    detail::ReleaseRenderCaches();
 }
+
+namespace detail {
+
+std::shared_ptr<Material>& CopyMaterialSlot() {
+    static std::shared_ptr<Material> slot;
+    return slot;
+}
+std::shared_ptr<Material>& DefaultParticleMaterialSlot() {
+    static std::shared_ptr<Material> slot;
+    return slot;
+}
+std::shared_ptr<Material>& DefaultRibbonMaterialSlot() {
+    static std::shared_ptr<Material> slot;
+    return slot;
+}
+std::shared_ptr<Shader>& BlitShaderSlot() {
+    static std::shared_ptr<Shader> slot;
+    return slot;
+}
+
+void ReleaseRenderCaches() {
+    CopyMaterialSlot().reset();
+    DefaultParticleMaterialSlot().reset();
+    DefaultRibbonMaterialSlot().reset();
+    BlitShaderSlot().reset();
+    Shader::ReleaseLibrary();
+    Shader::ClearGlobals();
+    RenderTexture::ReleaseTemporaryPool();
+    RenderPipeline::Instance().ReleaseCaches();
+    gpu::Device::ReleaseShared();
+}
+
+}  // namespace detail
 
 void RenderModule::RenderCameras() {
     gpu::Device& device = gpu::Device::Get();

@@ -44,6 +44,13 @@ RenderPipeline& RenderPipeline::Instance() {
 
 RenderPipeline::RenderPipeline() : _frame(std::make_unique<gpu::FrameUniforms>()) {}
 
+void RenderPipeline::ReleaseCaches() {
+    _skyCube.reset();
+    _skyMaterial.reset();
+    _items.clear();
+    _touchedBatches.clear();
+}
+
 const RenderSettings& RenderPipeline::ActiveSettings() {
     static const RenderSettings defaults;
     if (!Engine::HasCurrent()) return defaults;

@@ -39,6 +39,8 @@ public:
     /// Changes the view and projection in the shared camera values and uploads them.
     void SetViewProjection(const glm::mat4& view, const glm::mat4& projection);
 
+    /// Drops the sky material and reflection it made.
+    void ReleaseCaches();
     /// The active scene's settings, or defaults without one.
     static const RenderSettings& ActiveSettings();
 

@@ -219,6 +219,10 @@ std::shared_ptr<Texture2D> RenderTexture::ToTexture2D(bool mipmaps) {
     return texture;
 }
 
+void RenderTexture::ReleaseTemporaryPool() {
+    std::erase_if(Pool(), [](const PoolEntry& e) { return !e.inUse; });
+}
+
 std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(const RenderTextureDescriptor& descriptor) {
     for (PoolEntry& e : Pool()) {
         if (!e.inUse && e.texture->Descriptor() == descriptor) {

@@ -62,6 +62,8 @@ public:
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);
     /// Frees pooled textures not used for `frames` frames.
     static void TrimTemporaryPool(int frames);
+    /// Frees every pooled texture not in use.
+    static void ReleaseTemporaryPool();
 
     unsigned NativeHandle() override;
     /// Binds the framebuffer for drawing and returns its size; resolves are left for later.

@@ -9,6 +9,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/GpuDevice.h"
+#include "engine/render/RenderCaches.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace sv {
@@ -342,6 +343,14 @@ void Shader::SetSearchPath(const std::filesystem::path& folder) {
     SearchFolder() = folder;
 }
 
+void Shader::ReleaseLibrary() {
+    Library().clear();
+}
+
+void Shader::ClearGlobals() {
+    GlobalSheet().Clear();
+}
+
 std::shared_ptr<Shader> Shader::Find(std::string_view shaderName) {
     auto it = Library().find(std::string(shaderName));
     if (it != Library().end()) return it->second;
@@ -365,7 +374,7 @@ std::shared_ptr<Shader> Shader::Find(std::string_view shaderName) {
 }
 
 std::shared_ptr<Shader> Shader::Blit() {
-    static std::shared_ptr<Shader> blit;
+    std::shared_ptr<Shader>& blit = detail::BlitShaderSlot();
     if (!blit) {
         blit = FromSource("Blit", R"GLSL(
 #pragma ztest Always

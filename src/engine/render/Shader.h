@@ -54,6 +54,10 @@ public:
     static std::filesystem::path SearchPath();
     /// The engine's own copy shader: samples "_MainTex".
     static std::shared_ptr<Shader> Blit();
+    /// Forgets the loaded shaders (users keep theirs); the render module does this when it shuts down.
+    static void ReleaseLibrary();
+    /// Drops every global value.
+    static void ClearGlobals();
 
     std::string_view GetTag(std::string_view tag) const;
     int RenderQueue() const { return _queue; }

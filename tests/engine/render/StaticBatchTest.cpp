@@ -42,6 +42,24 @@ TEST_F(StaticBatchTest, CombinedChildrenDrawInOneCallFollowTheRootAndStillSwitch
     EXPECT_EQ(Graphics::LastFrame().drawCalls, 4) << "two cameras, two runs each";
 }
 
+TEST_F(StaticBatchTest, RenderersMarkedStaticCombineInWorldSpace) {
+    MakeCamera({0, 0, -12});
+    auto red = Unlit({1, 0, 0, 1});
+    auto blue = Unlit({0, 0, 1, 1});
+    for (int i = 0; i < 6; ++i) {
+        MeshRenderer& r = MakeRenderer("Rock", Mesh::Cube(), i % 2 ? red : blue, {float(i - 3) * 1.5f, 0, 0});
+        r.isStatic = i != 5;  // One left out: it keeps its own draw.
+    }
+    Bitmap before = Draw();
+    auto batch = StaticBatch::CombineMarked();
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(batch->RendererCount(), 5);
+    EXPECT_EQ(batch->Materials().size(), 2u);
+    Bitmap after = Draw();
+    EXPECT_EQ(Graphics::LastFrame().drawCalls, 3) << "one per material, and the one left out";
+    EXPECT_EQ(before.rgba, after.rgba);
+}
+
 TEST_F(StaticBatchTest, ReplacementShaderDrawsOnlyMatchingTagsWithTheReplacement) {
     Camera& camera = MakeCamera();
     auto white = Shader::FromSource("White", R"GLSL(
