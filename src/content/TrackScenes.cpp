@@ -1,0 +1,32 @@
+#include "content/TrackScenes.h"
+
+#include <string>
+
+#include "engine/platform/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "track/TrackCatalogue.h"
+#include "track/tools/TrackBuilder.h"
+#include "track/tools/TrackContent.h"
+
+namespace sv {
+
+void RegisterTrackScenes(SceneManager& scenes) {
+    std::shared_ptr<const TrackContent> content = TrackContent::Shipped();
+    if (!content) {
+        Log::Error("[TrackScenes] The track files have faults; no track scene is available");
+        return;
+    }
+    if (TrackCatalogue::Current().chunks.empty()) TrackCatalogue::SetCurrent(content->catalogue);
+    for (const TrackDescription& track : content->tracks) {
+        std::string name = track.data->GetSceneName();
+        scenes.Register(name, [content, name](Scene& scene) {
+            const TrackDescription* description = content->FindTrack(name);
+            if (!description) return;
+            TrackBuilder builder(*content, *description);
+            builder.Build();
+            builder.ApplyEnvironment(scene);
+        });
+    }
+}
+
+}  // namespace sv

@@ -1,0 +1,254 @@
+#include "track/tools/TrackBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Quaternions.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "track/RoadChunk.h"
+#include "track/RoadLayers.h"
+#include "track/RoadSection.h"
+#include "track/RoadSurface.h"
+#include "track/RoadTrack.h"
+#include "track/tools/TrackBuilderParts.h"
+#include "track/tools/TrackTextures.h"
+
+namespace sv {
+
+namespace {
+constexpr float kCentreLineStep = 10.0f;     ///< Units between clearance samples of the centre line.
+constexpr float kVergeColliderExtra = 60.0f;  ///< The verge collider is this much wider than the road.
+constexpr float kVergeColliderDrop = 0.01f;   ///< Units below the road, so the road is always hit first.
+
+
+constexpr int kRoadTexturePixels = 512;
+}  // namespace
+
+TrackBuilder::TrackBuilder(const TrackContent& content, const TrackDescription& track)
+    : _content(content),
+      _track(track),
+      _random(static_cast<std::uint32_t>(track.data ? track.data->elementsRandomSeed : 1)) {
+    if (const EnvironmentStyle* e = content.FindEnvironment(track.environment)) _environment = *e;
+    _materials = std::make_unique<Materials>();
+}
+
+TrackBuilder::~TrackBuilder() = default;
+
+std::shared_ptr<Mesh> TrackBuilder::ToMesh(const MeshData& data) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices(data.positions);
+    if (data.normals.size() == data.positions.size()) mesh->SetNormals(data.normals);
+    if (data.uv.size() == data.positions.size()) mesh->SetUV(data.uv);
+    if (data.colors.size() == data.positions.size()) mesh->SetColors(data.colors);
+    mesh->SetTriangles(data.indices);
+    return mesh;
+}
+
+GameObject& TrackBuilder::AddDrawn(std::string_view name, Transform& parent, const MeshData& mesh,
+                                   const std::shared_ptr<Material>& material) {
+    GameObject& go = GameObject::Create(name, &parent);
+    go.AddComponent<MeshFilter>(ToMesh(mesh));
+    go.AddComponent<MeshRenderer>(material);
+    return go;
+}
+
+void TrackBuilder::ApplyEnvironment(Scene& scene) {
+    RenderSettings& rs = scene.renderSettings;
+    rs.skyTopColor = _environment.skyTop;
+    rs.skyHorizonColor = _environment.skyHorizon;
+    rs.skyGroundColor = _environment.skyGround;
+    rs.fog = true;
+    rs.fogMode = FogMode::Linear;
+    rs.fogColor = _environment.fogColor;
+    rs.fogStart = _environment.fogStart;
+    rs.fogEnd = _environment.fogEnd;
+    rs.ambientColor = _environment.ambient;
+    GameObject& sun = GameObject::Create("Sun");
+    sun.transform().SetRotation(EulerToQuat(_environment.sunEuler));
+    Light& light = sun.AddComponent<Light>();
+    light.type = LightType::Directional;
+    light.color = _environment.sunColor;
+    light.intensity = _environment.sunIntensity;
+    light.shadows = true;
+    rs.sun = light;
+}
+
+RoadTrack& TrackBuilder::Build() {
+    _materials->Create(_environment, _track, _content);
+    GameObject& root = GameObject::Create(_track.data ? _track.data->name : "Track");
+    RoadTrack& track = root.AddComponent<RoadTrack>();
+    _roadTrack = &track;
+    track.SetTerrainSurfaceType(_track.terrainSurface);
+    track.sectionsContainer = GameObject::Create("Sections", &root.transform()).transform();
+    track.terrainChunksContainer = GameObject::Create("Terrain", &root.transform()).transform();
+    track.otherLinkablesContainer = GameObject::Create("Scenery", &root.transform()).transform();
+    BuildSigns();
+
+    // The scene holds its own copy of the records: their sign templates are objects of this scene.
+    auto data = _track.data ? std::make_shared<RoadTrackData>(*_track.data) : std::make_shared<RoadTrackData>();
+    for (RoadSectionTrackValue& entry : data->fixedSections) {
+        if (!entry.data) continue;
+        auto templateData = std::make_shared<RoadSectionData>(*entry.data);
+        const SectionDressing* dressing = _content.FindDressing(templateData->name);
+        auto sign = dressing ? _signs.find(dressing->signal) : _signs.end();
+        templateData->signal = sign != _signs.end() ? sign->second : Ref<GameObject>();
+        templateData->showSignal = sign != _signs.end();
+        entry = RoadSectionTrackValue(templateData, entry.Clone().chunkValues);
+    }
+    track.data = data;
+    track.InstantiateSections(true);
+
+    // The centre line of the whole track, for keeping scenery off every road.
+    bool first = true;
+    for (const Ref<RoadSection>& section : track.Sections()) {
+        for (RoadChunk* chunk : section->GetAllChunks()) {
+            int steps = std::max(1, static_cast<int>(std::ceil(chunk->Length() / kCentreLineStep)));
+            for (int i = 0; i <= steps; ++i) {
+                glm::vec3 p = chunk->GetWorldPointAtPercentage(static_cast<float>(i) / static_cast<float>(steps));
+                _centreLine.push_back(p);
+                _min = first ? p : glm::min(_min, p);
+                _max = first ? p : glm::max(_max, p);
+                first = false;
+            }
+            _roadWidth = chunk->Width();
+        }
+    }
+    _railOffset = std::max(_roadWidth * 0.5f + _environment.road.shoulderWidth,
+                           _roadWidth * 0.5f + _environment.road.kerbWidth + 0.5f);
+
+    float distance = 0.0f;
+    for (std::size_t i = 0; i < track.Sections().size(); ++i) {
+        RoadSection& section = *track.Sections()[i];
+        BuildSectionGeometry(section, distance);
+        const RoadSectionData* templateData = section.value.data.get();
+        if (const SectionDressing* dressing = templateData ? _content.FindDressing(templateData->name) : nullptr) {
+            BuildProps(section, *dressing);
+        }
+        track.sectionsAndTerrainsLinks.push_back({static_cast<int>(i), {}});
+        track.sectionsAndOthersLinks.push_back({static_cast<int>(i), {}});
+        BuildScenery(section, i);
+    }
+    if (!track.Sections().empty()) {
+        if (RoadChunk* last = track.Sections().back()->GetLastChunk()) BuildEndWall(*last);
+    }
+    BuildGround();
+    BuildSkyline();
+    // Linked scenery starts hidden, with its sections; the road shows them when the race starts.
+    track.ShowSectionsInterval(0, 0);
+    return track;
+}
+
+void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
+    const SectionDressing* dressing =
+        section.value.data ? _content.FindDressing(section.value.data->name) : nullptr;
+    RoadSurfaceData::SurfaceType surface =
+        dressing && dressing->surface ? *dressing->surface : _track.roadSurface;
+    bool hasPatch = false;
+    if (dressing) {
+        for (const PropPlacement& p : dressing->props) hasPatch |= p.kind == PropPlacement::Kind::SurfacePatch;
+    }
+
+    MeshData road;
+    MeshData edges;
+    glm::mat4 toSection = section.transform().WorldToLocal();
+    glm::vec4 tint = parts::SurfaceTint(surface);
+    for (RoadChunk* chunk : section.GetAllChunks()) {
+        ChunkGeometry g = roadgeometry::BuildChunk(chunk->Length(), chunk->Width(), chunk->Angle(), distance,
+                                                   _environment.road);
+        for (glm::vec4& c : g.road.colors) c = tint;
+        glm::mat4 m = toSection * chunk->transform().LocalToWorld();
+        road.Append(g.road, m);
+        edges.Append(g.verge, m);
+        edges.Append(g.rails, m);
+        // A patched piece keeps its base as the secondary surface, so that one primary lies under any point.
+        BuildChunkColliders(*chunk, g, surface, hasPatch);
+        distance += chunk->Length();
+    }
+    GameObject& roadObject = AddDrawn("Road", section.transform(), road, _materials->road);
+    roadObject.GetComponent<MeshRenderer>()->castShadows = false;
+    AddDrawn("Edges", section.transform(), edges, _materials->colored);
+}
+
+void TrackBuilder::BuildChunkColliders(RoadChunk& chunk, const ChunkGeometry& g,
+                                       RoadSurfaceData::SurfaceType surface, bool secondary) {
+    GameObject& road = GameObject::Create("RoadCollider", &chunk.transform());
+    road.SetLayer(layers::kRoadSurface);
+    road.AddComponent<MeshCollider>().SetMesh(CollisionMesh::Create(g.roadCollider.positions, g.roadCollider.indices));
+    RoadSurface& roadSurface = road.AddComponent<RoadSurface>();
+    roadSurface.surfaceType = surface;
+    roadSurface.isSecondarySurface = secondary;
+
+    GameObject& verge = GameObject::Create("VergeCollider", &chunk.transform());
+    verge.SetLayer(layers::kRoadSurface);
+    verge.transform().SetLocalPosition({0.0f, -kVergeColliderDrop, 0.0f});
+    RoadTerrainCollider& terrain = verge.AddComponent<RoadTerrainCollider>();
+    terrain.chunk = chunk;
+    terrain.width = chunk.Width() + kVergeColliderExtra;
+    terrain.Rebuild();
+
+    Transform* rails = chunk.GetGroupByName("Rails", true);
+    if (!rails) rails = &GameObject::Create("Rails", chunk.staticChildren.Get()).transform();
+    int index = 0;
+    for (const auto* boxes : {&g.leftRailColliders, &g.rightRailColliders}) {
+        for (const LocalBox& box : *boxes) {
+            GameObject& wall = GameObject::Create(index < static_cast<int>(g.leftRailColliders.size()) ? "RailLeft"
+                                                                                                       : "RailRight",
+                                                  rails);
+            wall.transform().SetLocalPosition(box.center);
+            wall.transform().SetLocalRotation(box.rotation);
+            BoxCollider& collider = wall.AddComponent<BoxCollider>();
+            collider.size = box.size;
+            ++index;
+        }
+    }
+}
+
+std::pair<RoadChunk*, float> TrackBuilder::Advance(RoadChunk& chunk, float share, float units) const {
+    RoadChunk* current = &chunk;
+    float along = share * current->Length() + units;
+    while (along > current->Length()) {
+        RoadChunk* next = current->section ? current->section->GetNextChunk(*current) : nullptr;
+        if (!next) return {current, 1.0f};
+        along -= current->Length();
+        current = next;
+    }
+    return {current, current->Length() > 0.0f ? along / current->Length() : 0.0f};
+}
+
+void TrackBuilder::BuildProps(RoadSection& section, const SectionDressing& dressing) {
+    std::vector<RoadChunk*> chunks = section.GetAllChunks();
+    for (const PropPlacement& prop : dressing.props) {
+        if (prop.chunk < 0 || prop.chunk >= static_cast<int>(chunks.size())) continue;
+        RoadChunk& chunk = *chunks[static_cast<std::size_t>(prop.chunk)];
+        switch (prop.kind) {
+            case PropPlacement::Kind::StartGantry: BuildStartGantry(chunk); continue;
+            case PropPlacement::Kind::FinishLine: BuildFinishLine(chunk); continue;
+            default: break;
+        }
+        for (int i = 0; i < prop.count; ++i) {
+            auto [target, share] = Advance(chunk, prop.along, prop.spacing * static_cast<float>(i));
+            BuildProp(section, *target, prop, share, i);
+        }
+    }
+}
+
+float TrackBuilder::DistanceToRoad(glm::vec3 point) const {
+    float best = 1e30f;
+    for (glm::vec3 p : _centreLine) {
+        float dx = p.x - point.x;
+        float dz = p.z - point.z;
+        best = std::min(best, dx * dx + dz * dz);
+    }
+    return std::sqrt(best);
+}
+
+}  // namespace sv

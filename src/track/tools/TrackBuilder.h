@@ -1,0 +1,85 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "track/tools/MeshBuilder.h"
+#include "track/tools/RoadGeometry.h"
+#include "track/tools/TrackContent.h"
+
+namespace sv {
+
+class GameObject;
+class Material;
+class Mesh;
+class RoadChunk;
+class RoadSection;
+class RoadTrack;
+class Transform;
+struct RenderSettings;
+struct Scene;
+
+/// Builds a track's scene from its description: the sections and pieces with their road coordinates, the road
+/// and its edges, the colliders the cars read and hit, the start lights, the finish line, the obstacles and
+/// pick-ups, and the world around it. Everything a track scene holds is made here, at load.
+class TrackBuilder {
+public:
+    TrackBuilder(const TrackContent& content, const TrackDescription& track);
+    ~TrackBuilder();
+    TrackBuilder(const TrackBuilder&) = delete;
+    TrackBuilder& operator=(const TrackBuilder&) = delete;
+
+    /// Creates the track's objects in the scene being built; sections and their linked scenery start inactive.
+    RoadTrack& Build();
+    /// Sky, fog, ambient light and the sun of the track's environment.
+    void ApplyEnvironment(Scene& scene);
+
+    /// Turns CPU geometry into a shared mesh (normals as given).
+    static std::shared_ptr<Mesh> ToMesh(const MeshData& data);
+
+    const EnvironmentStyle& Environment() const { return _environment; }
+
+private:
+    struct Materials;
+
+    void BuildSectionGeometry(RoadSection& section, float& distance);
+    void BuildChunkColliders(RoadChunk& chunk, const ChunkGeometry& geometry, RoadSurfaceData::SurfaceType surface,
+                             bool secondary);
+    void BuildProps(RoadSection& section, const SectionDressing& dressing);
+    void BuildProp(RoadSection& section, RoadChunk& chunk, const PropPlacement& prop, float along, int index);
+    void BuildStartGantry(RoadChunk& chunk);
+    void BuildFinishLine(RoadChunk& chunk);
+    void BuildEndWall(RoadChunk& chunk);
+    void BuildSigns();
+    void BuildGround();
+    void BuildScenery(RoadSection& section, std::size_t index);
+    void BuildSkyline();
+
+    /// An object drawing `mesh` with `material` under `parent`.
+    GameObject& AddDrawn(std::string_view name, Transform& parent, const MeshData& mesh,
+                         const std::shared_ptr<Material>& material);
+    /// Distance from a ground point to the nearest centre-line point of the whole track.
+    float DistanceToRoad(glm::vec3 point) const;
+    /// The chunk `along` units after the start of `chunk` (following on into the next ones) and the share there.
+    std::pair<RoadChunk*, float> Advance(RoadChunk& chunk, float share, float units) const;
+
+    const TrackContent& _content;
+    const TrackDescription& _track;
+    EnvironmentStyle _environment;
+    std::unique_ptr<Materials> _materials;
+    RoadTrack* _roadTrack = nullptr;
+    std::mt19937 _random;
+    std::vector<glm::vec3> _centreLine;  ///< Every few units along the whole track, for clearance tests.
+    glm::vec3 _min{0.0f};
+    glm::vec3 _max{0.0f};
+    std::map<std::string, Ref<GameObject>> _signs;  ///< Warning sign templates by name.
+    float _roadWidth = 28.0f;
+    float _railOffset = 17.0f;  ///< Units from the centre line to the foot of the rail.
+};
+
+}  // namespace sv

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "track/RoadSurfaceData.h"
+#include "track/tools/MeshBuilder.h"
+#include "track/tools/TrackBuilder.h"
+
+namespace sv {
+
+class Material;
+
+/// The shared materials of one track.
+struct TrackBuilder::Materials {
+    std::shared_ptr<Material> road;      ///< The painted asphalt texture, lit.
+    std::shared_ptr<Material> colored;   ///< Vertex colours, lit.
+    std::shared_ptr<Material> glossy;    ///< Vertex colours, lit, with a strong highlight (metal, paint, water).
+    std::shared_ptr<Material> glow;      ///< Vertex colours, unlit: lamps, neon, boost pads.
+    std::shared_ptr<Material> checker;   ///< Start and finish lines, banners.
+    std::shared_ptr<Material> ground;    ///< The land, vertex coloured, matte.
+
+    void Create(const EnvironmentStyle& environment, const TrackDescription& track, const TrackContent& content);
+};
+
+namespace parts {
+
+/// The vertex colour laid over the road texture for a kind of ground.
+glm::vec4 SurfaceTint(RoadSurfaceData::SurfaceType surface);
+glm::vec4 Shade(glm::vec4 color, float factor);
+
+// Props, modelled around their own origin on the ground, +z along the road.
+void Cone(MeshBuilder& b, glm::vec3 at);
+void Sandbags(MeshBuilder& b, glm::vec3 at);
+void Barrier(MeshBuilder& b, float width, glm::vec4 stripe);
+void Crate(MeshBuilder& b, glm::vec3 at, float size, glm::vec4 wood, glm::vec4 band);
+void Barrel(MeshBuilder& b, glm::vec3 at, glm::vec4 color);
+void Ramp(MeshBuilder& b, float width, float length, float height);
+void CoinDisc(MeshBuilder& b, float radius);
+void MoneyBundle(MeshBuilder& b);
+void BoostCrate(MeshBuilder& b);
+void BoostPad(MeshBuilder& b, float length, float width);
+void Wrench(MeshBuilder& b);
+void Puddle(MeshBuilder& b, float length, float width);
+void Pylon(MeshBuilder& b, glm::vec3 at, glm::vec4 color);
+
+}  // namespace parts
+}  // namespace sv

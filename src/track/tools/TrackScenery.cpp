@@ -1,0 +1,310 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Quaternions.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "track/RoadChunk.h"
+#include "track/RoadSection.h"
+#include "track/RoadTrack.h"
+#include "track/tools/TrackBuilderParts.h"
+
+namespace sv {
+
+namespace {
+constexpr glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kGroundMargin = 2600.0f;   ///< Units of land beyond the track's bounds, past every fog's end.
+constexpr float kGroundCell = 80.0f;       ///< Units per ground grid cell.
+constexpr float kGroundLevel = -0.06f;     ///< The land lies just under the verge.
+constexpr float kSceneryStep = 12.0f;      ///< Units of road between scenery draws.
+constexpr float kNearClearance = 9.0f;     ///< Units from the rail foot to the nearest tree or rock.
+constexpr float kSceneryReach = 140.0f;    ///< Units from the road to the farthest roadside scenery.
+constexpr float kSkylineNear = 700.0f;     ///< Units from any road to the nearest skyline shape.
+constexpr float kSkylineFar = 1250.0f;
+
+float Uniform(std::mt19937& random, float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(random);
+}
+
+glm::vec4 Pick(std::mt19937& random, const std::vector<glm::vec4>& colors, glm::vec4 fallback) {
+    if (colors.empty()) return fallback;
+    return colors[std::uniform_int_distribution<std::size_t>(0, colors.size() - 1)(random)];
+}
+
+/// Smooth noise for the land's colour patches.
+float Patches(float x, float z) {
+    return 0.5f + 0.25f * std::sin(x * 0.0061f + std::sin(z * 0.0043f) * 2.0f) +
+           0.25f * std::sin(z * 0.0077f + std::cos(x * 0.0029f) * 1.7f);
+}
+
+void Tree(MeshBuilder& b, std::mt19937& random, const EnvironmentStyle& e, glm::vec3 at) {
+    float scale = Uniform(random, 0.8f, 1.35f);
+    glm::vec4 leaf = Pick(random, e.treeColors, {0.2f, 0.5f, 0.2f, 1.0f});
+    glm::vec4 dark = parts::Shade(leaf, 0.55f);
+    switch (e.trees) {
+        case TreeKind::Broadleaf:
+            b.AddFrustum(at, 0.45f * scale, 0.3f * scale, 3.0f * scale, 5, parts::Shade(e.trunkColor, 0.6f),
+                         e.trunkColor, false);
+            b.AddBlob(at + glm::vec3(0, 5.0f * scale, 0), glm::vec3(3.0f, 3.2f, 3.0f) * scale, leaf, dark);
+            b.AddBlob(at + glm::vec3(1.2f * scale, 6.6f * scale, 0.4f * scale), glm::vec3(2.0f) * scale,
+                      parts::Shade(leaf, 1.12f), leaf);
+            break;
+        case TreeKind::Conifer:
+            b.AddFrustum(at, 0.4f * scale, 0.3f * scale, 1.6f * scale, 5, e.trunkColor, e.trunkColor, false);
+            for (int i = 0; i < 3; ++i) {
+                float y = (1.2f + 2.2f * static_cast<float>(i)) * scale;
+                float r = (3.0f - 0.8f * static_cast<float>(i)) * scale;
+                b.AddFrustum(at + glm::vec3(0, y, 0), r, 0.0f, 3.4f * scale, 7, dark, leaf, false);
+            }
+            break;
+        case TreeKind::Palm: {
+            float height = 8.0f * scale;
+            float lean = Uniform(random, -1.5f, 1.5f);
+            int segments = 4;
+            for (int i = 0; i < segments; ++i) {
+                float t0 = static_cast<float>(i) / static_cast<float>(segments);
+                glm::vec3 base = at + glm::vec3(lean * t0 * t0, height * t0, 0);
+                b.AddFrustum(base, 0.38f * scale * (1.0f - 0.3f * t0), 0.3f * scale * (1.0f - 0.3f * t0),
+                             height / static_cast<float>(segments) + 0.05f, 5, parts::Shade(e.trunkColor, 0.8f),
+                             e.trunkColor, false);
+            }
+            glm::vec3 top = at + glm::vec3(lean, height, 0);
+            for (int k = 0; k < 7; ++k) {
+                float a = kTwoPi * static_cast<float>(k) / 7.0f + Uniform(random, -0.2f, 0.2f);
+                glm::vec3 d{std::sin(a), 0, std::cos(a)};
+                glm::vec3 side{d.z, 0, -d.x};
+                glm::vec3 tip = top + d * 4.2f * scale + glm::vec3(0, -1.8f * scale, 0);
+                glm::vec3 mid = top + d * 2.2f * scale + glm::vec3(0, 0.4f * scale, 0);
+                b.AddOutwardTriangle(top, mid + side * 0.8f * scale, tip, top + glm::vec3(0, -5, 0), leaf, leaf, dark);
+                b.AddOutwardTriangle(top, tip, mid - side * 0.8f * scale, top + glm::vec3(0, -5, 0), leaf, dark, leaf);
+            }
+            break;
+        }
+        case TreeKind::Cactus: {
+            float h = 4.0f * scale;
+            b.AddFrustum(at, 0.55f * scale, 0.45f * scale, h, 6, dark, leaf, true);
+            for (float side : {-1.0f, 1.0f}) {
+                float y = Uniform(random, 1.2f, 2.2f) * scale;
+                glm::vec3 elbow = at + glm::vec3(side * 1.1f * scale, y, 0);
+                b.AddBox(at + glm::vec3(side * 0.6f * scale, y, 0), {1.0f * scale, 0.6f * scale, 0.6f * scale},
+                         kIdentity, leaf);
+                b.AddFrustum(elbow, 0.32f * scale, 0.26f * scale, 1.6f * scale, 6, leaf, leaf, true);
+            }
+            break;
+        }
+        case TreeKind::None: break;
+    }
+}
+
+void Rock(MeshBuilder& b, std::mt19937& random, glm::vec4 color, glm::vec3 at, float size) {
+    glm::vec3 radii{size * Uniform(random, 0.8f, 1.3f), size * Uniform(random, 0.45f, 0.8f),
+                    size * Uniform(random, 0.8f, 1.3f)};
+    b.AddBlob(at + glm::vec3(0, radii.y * 0.55f, 0), radii, color, parts::Shade(color, 0.55f));
+}
+
+void Building(MeshBuilder& b, std::mt19937& random, glm::vec4 color, glm::vec3 at, float yaw, bool lit) {
+    float w = Uniform(random, 12.0f, 26.0f), d = Uniform(random, 12.0f, 24.0f), h = Uniform(random, 10.0f, 48.0f);
+    glm::quat r = EulerToQuat({0, yaw, 0});
+    b.AddBox(at + glm::vec3(0, h * 0.5f, 0), {w, h, d}, r, color, parts::Shade(color, 0.5f));
+    b.AddBox(at + glm::vec3(0, h + 0.6f, 0), {w * 0.9f, 1.2f, d * 0.9f}, r, parts::Shade(color, 0.8f));
+    // Window bands: warm and lit at dusk, pale by day.
+    glm::vec4 window = lit ? glm::vec4(1.0f, 0.82f, 0.45f, 1.0f) : glm::vec4(0.55f, 0.7f, 0.85f, 1.0f);
+    for (float y = 4.0f; y < h - 2.0f; y += 4.0f) {
+        b.AddBox(at + glm::vec3(0, y, 0), {w + 0.1f, 1.1f, d + 0.1f}, r, window);
+    }
+}
+
+void Grandstand(MeshBuilder& b, std::mt19937& random, const EnvironmentStyle& e, float length) {
+    // Stepped seats facing -x (the road side), with spectators as coloured blocks, and a roof.
+    const glm::vec4 concrete{0.72f, 0.72f, 0.74f, 1.0f};
+    for (int row = 0; row < 5; ++row) {
+        float x = 1.6f * static_cast<float>(row);
+        float y = 0.9f * static_cast<float>(row + 1);
+        b.AddBox({x, y * 0.5f, 0}, {1.6f, y, length}, kIdentity, concrete, parts::Shade(concrete, 0.6f));
+        for (float z = -length * 0.5f + 0.8f; z < length * 0.5f - 0.5f; z += 1.1f) {
+            if (Uniform(random, 0.0f, 1.0f) < 0.2f) continue;
+            glm::vec4 shirt = Pick(random, e.crowdColors, {0.9f, 0.2f, 0.2f, 1.0f});
+            float tall = Uniform(random, 0.85f, 1.1f);
+            b.AddBox({x, y + 0.45f * tall, z}, {0.55f, 0.9f * tall, 0.6f}, kIdentity, shirt);
+            b.AddBox({x, y + 1.05f * tall, z}, {0.4f, 0.4f, 0.4f}, kIdentity, {0.85f, 0.66f, 0.5f, 1.0f});
+        }
+    }
+    glm::vec4 roof = Pick(random, e.bannerColors, concrete);
+    b.AddBox({4.0f, 7.6f, 0}, {9.0f, 0.4f, length + 1.0f}, EulerToQuat({0, 0, -8}), roof);
+    for (float z : {-length * 0.5f, length * 0.5f}) b.AddBox({7.8f, 3.8f, z}, {0.4f, 7.6f, 0.4f}, kIdentity, concrete);
+}
+
+void Lamp(MeshBuilder& drawn, MeshBuilder& glow, glm::vec3 at, glm::vec3 towardRoad) {
+    const glm::vec4 pole{0.25f, 0.26f, 0.3f, 1.0f};
+    drawn.AddFrustum(at, 0.2f, 0.14f, 9.0f, 5, pole, pole, true);
+    glm::vec3 head = at + glm::vec3(0, 9.0f, 0) + towardRoad * 2.2f;
+    glm::quat arm = EulerToQuat({0, std::atan2(towardRoad.x, towardRoad.z) * 57.29578f, 0});
+    drawn.AddBox((at + glm::vec3(0, 9.0f, 0) + head) * 0.5f, {0.2f, 0.2f, 2.4f}, arm, pole);
+    glow.AddBox(head + glm::vec3(0, -0.15f, 0), {0.9f, 0.25f, 1.3f}, arm, {1.0f, 0.9f, 0.65f, 1.0f});
+}
+}  // namespace
+
+void TrackBuilder::BuildGround() {
+    glm::vec3 lo = _min - glm::vec3(kGroundMargin, 0, kGroundMargin);
+    glm::vec3 hi = _max + glm::vec3(kGroundMargin, 0, kGroundMargin);
+    int nx = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / kGroundCell)));
+    int nz = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / kGroundCell)));
+    MeshBuilder b;
+    for (int j = 0; j <= nz; ++j) {
+        for (int i = 0; i <= nx; ++i) {
+            float x = lo.x + (hi.x - lo.x) * static_cast<float>(i) / static_cast<float>(nx);
+            float z = lo.z + (hi.z - lo.z) * static_cast<float>(j) / static_cast<float>(nz);
+            glm::vec4 c = glm::mix(_environment.groundColor, _environment.groundAltColor, Patches(x, z));
+            b.AddVertex({x, kGroundLevel, z}, {0, 1, 0}, {x / 40.0f, z / 40.0f}, c);
+        }
+    }
+    auto at = [&](int i, int j) { return static_cast<std::uint32_t>(j * (nx + 1) + i); };
+    for (int j = 0; j < nz; ++j) {
+        for (int i = 0; i < nx; ++i) {
+            b.AddTriangle(at(i, j), at(i, j + 1), at(i + 1, j + 1));
+            b.AddTriangle(at(i, j), at(i + 1, j + 1), at(i + 1, j));
+        }
+    }
+    GameObject& ground = AddDrawn("Ground", _roadTrack->transform(), b.mesh, _materials->ground);
+    ground.GetComponent<MeshRenderer>()->castShadows = false;
+}
+
+void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
+    // Roadside scenery of one section, linked to it so that it is shown and culled with it.
+    std::mt19937 random(static_cast<std::uint32_t>((_track.data ? _track.data->linkablesRandomSeed : 1) * 7919 +
+                                                   static_cast<int>(index) * 104729));
+    MeshBuilder b;
+    MeshBuilder glow;
+    const EnvironmentStyle& e = _environment;
+    bool isStart = section.value.data && section.value.data->IsStartSection();
+    bool isFinish = section.value.data && section.value.data->IsFinishSection();
+    glm::mat4 toLocal = section.transform().WorldToLocal();
+    auto local = [&](glm::vec3 world) { return glm::vec3(toLocal * glm::vec4(world, 1.0f)); };
+    float minRoadDistance = _railOffset + kNearClearance;
+
+    for (RoadChunk* chunk : section.GetAllChunks()) {
+        int steps = std::max(1, static_cast<int>(chunk->Length() / kSceneryStep));
+        for (int s = 0; s < steps; ++s) {
+            float share = (static_cast<float>(s) + Uniform(random, 0.0f, 1.0f)) / static_cast<float>(steps);
+            glm::vec3 centre = chunk->GetWorldPointAtPercentage(share);
+            glm::vec3 forward = chunk->GetForwardDirectionAtWorldPoint(centre);
+            glm::vec3 right{forward.z, 0.0f, -forward.x};
+            for (float side : {-1.0f, 1.0f}) {
+                float reachRoll = Uniform(random, 0.0f, 1.0f);
+                if (e.trees != TreeKind::None && reachRoll < e.treeDensity * kSceneryStep / 10.0f * 0.5f) {
+                    float offset = minRoadDistance + Uniform(random, 0.0f, 1.0f) * Uniform(random, 0.0f, kSceneryReach);
+                    glm::vec3 at = centre + right * side * offset + forward * Uniform(random, -4.0f, 4.0f);
+                    if (DistanceToRoad(at) > minRoadDistance) Tree(b, random, e, local(at));
+                }
+                if (Uniform(random, 0.0f, 1.0f) < e.rockDensity * 0.5f) {
+                    float offset = minRoadDistance + Uniform(random, 2.0f, kSceneryReach);
+                    glm::vec3 at = centre + right * side * offset;
+                    float size = Uniform(random, 1.0f, 4.5f) * (e.skyline == SkylineKind::Mesas ? 1.8f : 1.0f);
+                    if (DistanceToRoad(at) > minRoadDistance + size) Rock(b, random, e.rockColor, local(at), size);
+                }
+                if (!e.buildingColors.empty() && Uniform(random, 0.0f, 1.0f) < e.buildingDensity * 0.5f) {
+                    float offset = minRoadDistance + Uniform(random, 25.0f, 120.0f);
+                    glm::vec3 at = centre + right * side * offset;
+                    if (DistanceToRoad(at) > minRoadDistance + 22.0f) {
+                        float yaw = chunk->GetForwardAngleAtWorldPoint(centre) - section.transform().EulerAngles().y;
+                        Building(b, random, Pick(random, e.buildingColors, glm::vec4(0.6f)), local(at), yaw, e.night);
+                    }
+                }
+            }
+            if (e.lamps && s % 2 == 0) {
+                for (float side : {-1.0f, 1.0f}) {
+                    glm::vec3 at = centre + right * side * (_railOffset + 1.8f);
+                    glm::vec3 toward = glm::mat3(toLocal) * (-right * side);
+                    Lamp(b, glow, local(at), toward);
+                }
+            }
+        }
+    }
+
+    // Grandstands face the grid and the finish line.
+    if (isStart || isFinish) {
+        if (RoadChunk* chunk = section.GetFirstChunk()) {
+            for (float side : {-1.0f, 1.0f}) {
+                glm::vec3 centre = chunk->GetWorldPointAtPercentage(isStart ? 0.6f : 0.3f);
+                glm::vec3 forward = chunk->GetForwardDirectionAtWorldPoint(centre);
+                glm::vec3 right{forward.z, 0.0f, -forward.x};
+                MeshBuilder stand;
+                Grandstand(stand, random, e, 40.0f);
+                glm::vec3 at = local(centre + right * side * (_railOffset + 6.0f));
+                float yaw = chunk->GetForwardAngleAtWorldPoint(centre) - section.transform().EulerAngles().y +
+                            (side > 0 ? 0.0f : 180.0f);
+                glm::mat4 m = glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(EulerToQuat({0, yaw, 0}));
+                b.mesh.Append(stand.mesh, m);
+            }
+        }
+    }
+
+    Transform& scenery = *_roadTrack->otherLinkablesContainer;
+    auto link = [&](GameObject& go) {
+        go.transform().SetPositionAndRotation(section.transform().Position(), section.transform().Rotation());
+        _roadTrack->sectionsAndOthersLinks[index].linkables.emplace_back(go.transform());
+    };
+    if (!b.mesh.Empty()) {
+        GameObject& go = AddDrawn("Scenery " + std::to_string(index), scenery, b.mesh, _materials->colored);
+        link(go);
+    }
+    if (!glow.mesh.Empty()) {
+        GameObject& go = AddDrawn("Lights " + std::to_string(index), scenery, glow.mesh, _materials->glow);
+        go.GetComponent<MeshRenderer>()->castShadows = false;
+        link(go);
+    }
+}
+
+void TrackBuilder::BuildSkyline() {
+    // The far depth: a ring of hills, mesas or towers around the track, hazy in the fog that meets the horizon.
+    std::mt19937 random(static_cast<std::uint32_t>(_track.data ? _track.data->surfacesRandomSeed + 17 : 17));
+    glm::vec3 centre = (_min + _max) * 0.5f;
+    float radius = glm::length(glm::vec2(_max.x - _min.x, _max.z - _min.z)) * 0.5f + kSkylineNear;
+    MeshBuilder b;
+    int count = 90;
+    const EnvironmentStyle& e = _environment;
+    for (int i = 0; i < count; ++i) {
+        float a = kTwoPi * (static_cast<float>(i) + Uniform(random, 0.0f, 0.6f)) / static_cast<float>(count);
+        float r = radius + Uniform(random, 0.0f, kSkylineFar - kSkylineNear);
+        glm::vec3 at = centre + glm::vec3(std::sin(a) * r, 0, std::cos(a) * r);
+        // Pull each shape in toward the track, but never closer than the near limit to any road.
+        for (int k = 0; k < 6; ++k) {
+            glm::vec3 inward = at + (centre - at) * 0.12f;
+            if (DistanceToRoad(inward) < kSkylineNear) break;
+            at = inward;
+        }
+        float far = std::clamp((r - radius) / (kSkylineFar - kSkylineNear), 0.0f, 1.0f);
+        glm::vec4 color = glm::mix(e.skylineColor, e.skylineFarColor, far);
+        at.y = kGroundLevel - 2.0f;
+        switch (e.skyline) {
+            case SkylineKind::Hills:
+                b.AddBlob(at, {Uniform(random, 140.0f, 300.0f), Uniform(random, 50.0f, 130.0f),
+                               Uniform(random, 140.0f, 300.0f)},
+                          color, parts::Shade(color, 0.85f));
+                break;
+            case SkylineKind::Mountains:
+                b.AddFrustum(at, Uniform(random, 140.0f, 260.0f), 0.0f, Uniform(random, 160.0f, 320.0f), 6,
+                             parts::Shade(color, 0.8f), glm::mix(color, glm::vec4(1.0f), 0.5f), false);
+                break;
+            case SkylineKind::Mesas: {
+                float h = Uniform(random, 60.0f, 140.0f);
+                float w = Uniform(random, 90.0f, 220.0f);
+                b.AddFrustum(at, w, w * 0.82f, h, 7, parts::Shade(color, 0.75f), color, true);
+                break;
+            }
+            case SkylineKind::Towers: {
+                float h = Uniform(random, 80.0f, 260.0f);
+                float w = Uniform(random, 30.0f, 60.0f);
+                b.AddBox(at + glm::vec3(0, h * 0.5f, 0), {w, h, w * Uniform(random, 0.8f, 1.4f)},
+                         EulerToQuat({0, Uniform(random, 0.0f, 90.0f), 0}), color, parts::Shade(color, 0.6f));
+                break;
+            }
+        }
+    }
+    GameObject& go = AddDrawn("Skyline", _roadTrack->transform(), b.mesh, _materials->colored);
+    go.GetComponent<MeshRenderer>()->castShadows = false;
+}
+
+}  // namespace sv
