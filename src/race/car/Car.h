@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/physics/Bounds.h"
+#include "engine/math/Geometry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "race/RaceLocation.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/physics/Bounds.h"
+#include "engine/math/Geometry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "race/car/CarWheel.h"
