@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/physics/Bounds.h"
+#include "engine/math/Geometry.h"
 #include "engine/scene/Component.h"
 
 namespace sv {
