@@ -18,14 +18,7 @@ float MaxComponent(glm::vec3 v) {
 }
 
 Bounds BoundsOfLocalBox(const Transform& t, glm::vec3 min, glm::vec3 max) {
-    const glm::mat4& m = t.LocalToWorld();
-    glm::vec3 first = glm::vec3(m * glm::vec4(min, 1.0f));
-    Bounds b{first, glm::vec3(0.0f)};
-    for (int i = 1; i < 8; ++i) {
-        glm::vec3 corner((i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z);
-        b.Encapsulate(glm::vec3(m * glm::vec4(corner, 1.0f)));
-    }
-    return b;
+    return Bounds::FromMinMax(min, max).Transformed(t.LocalToWorld());
 }
 
 }  // namespace
@@ -61,7 +54,8 @@ Bounds Collider::bounds() const {
         case ColliderShapeKind::Box: return BoundsOfLocalBox(t, s.center - s.size * 0.5f, s.center + s.size * 0.5f);
         case ColliderShapeKind::Sphere: {
             float r = std::abs(s.radius) * MaxComponent(scale);
-            return {t.TransformPoint(s.center), glm::vec3(r)};
+            glm::vec3 c = t.TransformPoint(s.center);
+            return Bounds::FromMinMax(c - r, c + r);
         }
         case ColliderShapeKind::Capsule: {
             int axis = std::clamp(s.direction, 0, 2);
@@ -76,11 +70,10 @@ Bounds Collider::bounds() const {
             dir[axis] = 1.0f;
             glm::vec3 c = t.TransformPoint(s.center);
             glm::vec3 d = t.Rotation() * dir * half;
-            Bounds b = Bounds::FromMinMax(glm::min(c - d, c + d) - r, glm::max(c - d, c + d) + r);
-            return b;
+            return Bounds::FromMinMax(glm::min(c - d, c + d) - r, glm::max(c - d, c + d) + r);
         }
         case ColliderShapeKind::Mesh:
-            if (!s.mesh || s.mesh->TriangleCount() == 0) return {t.Position(), glm::vec3(0.0f)};
+            if (!s.mesh || s.mesh->TriangleCount() == 0) return Bounds::FromMinMax(t.Position(), t.Position());
             return BoundsOfLocalBox(t, s.mesh->LocalMin(), s.mesh->LocalMax());
     }
     return {};

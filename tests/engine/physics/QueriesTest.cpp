@@ -107,6 +107,10 @@ TEST_F(QueriesTest, OverlapBoxAtAGivenPose) {
     EXPECT_NEAR(around.extents.x, std::sqrt(0.5f), 1e-4f) << "a turned box's world box";
     EXPECT_NEAR(around.extents.y, 0.5f, 1e-4f);
     EXPECT_NEAR(around.center.x, 3.0f, 1e-4f);
+    GameObject& ball = GameObject::Create("Ball");
+    ball.transform().SetPosition({0, 5, 0});
+    ball.transform().SetLocalScale({2, 1, 1});
+    EXPECT_EQ(ball.AddComponent<SphereCollider>().bounds().extents, glm::vec3(1.0f)) << "by the largest scale";
 
     auto found = Physics::OverlapBox({1.5f, 0, 0}, half);
     ASSERT_EQ(found.size(), 2u);
