@@ -19,7 +19,8 @@ class Transform;
 
 /// Meshes combined once into one buffer per material, in the space of a root that may still move. The renderers
 /// stay (they are culled and switched on and off one by one) but neighbours that are visible together draw in one
-/// call. Nothing below the root may move relative to it afterwards.
+/// call. Nothing below the root may move relative to it afterwards, and the members' property blocks and later
+/// material changes are not seen (the batch keeps the materials it was built with).
 class StaticBatch {
 public:
     /// Combines the enabled mesh renderers on active objects below `root` (itself included). Renderers already

@@ -49,6 +49,15 @@ struct TransformClip {
 /// Plays transform clips on its object.
 class TransformAnimation : public Component {
 public:
+    TransformAnimation() = default;
+    /// A copy has the clips and settings; it starts playing afresh when enabled.
+    TransformAnimation(const TransformAnimation& other)
+        : Component(other),
+          clips(other.clips),
+          playAutomatically(other.playAutomatically),
+          speed(other.speed),
+          useUnscaledTime(other.useUnscaledTime) {}
+
     std::vector<std::shared_ptr<TransformClip>> clips;
     bool playAutomatically = true;  ///< Plays the first clip when enabled.
     float speed = 1.0f;

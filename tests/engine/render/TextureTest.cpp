@@ -1,0 +1,81 @@
+#include "RenderTestSupport.h"
+#include "engine/render/Texture.h"
+
+namespace sv::test {
+namespace {
+
+using TextureTest = RenderTest;
+
+TEST_F(TextureTest, WrapAndFilterModesChangeWhatIsSampled) {
+    // Two texels: red on the left, blue on the right, drawn over a quad that fills the view.
+    const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 0, 255, 255};
+    auto texture = Texture2D::FromPixels(2, 1, pixels, false);
+    auto material = Unlit({1, 1, 1, 1});
+    material->SetMainTexture(texture);
+    Camera& camera = MakeCamera({0, 0, -1});
+    camera.orthographic = true;
+    camera.orthographicSize = 0.5f;
+    camera.aspectOverride = 1.0f;
+    MakeRenderer("Quad", Mesh::Quad({1, 1}), material);
+
+    struct Case {
+        const char* what;
+        TextureWrap wrap;
+        FilterMode filter;
+        glm::vec2 scale;
+        float u;  ///< Where on the quad, 0..1 across.
+        glm::u8vec4 expected;
+    };
+    const Case cases[] = {
+        {"point: the left texel just left of the middle",
+         TextureWrap::Clamp,
+         FilterMode::Point,
+         {1, 1},
+         0.45f,
+         {255, 0, 0, 255}},
+        {"bilinear: a mix at the middle", TextureWrap::Clamp, FilterMode::Bilinear, {1, 1}, 0.5f, {128, 0, 127, 255}},
+        {"repeat: u 1.2 is the left texel again",
+         TextureWrap::Repeat,
+         FilterMode::Point,
+         {2, 1},
+         0.6f,
+         {255, 0, 0, 255}},
+        {"clamp: u 1.2 stays on the right texel",
+         TextureWrap::Clamp,
+         FilterMode::Point,
+         {2, 1},
+         0.6f,
+         {0, 0, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        texture->SetWrapMode(c.wrap);
+        texture->SetFilterMode(c.filter);
+        material->SetTextureScale("_MainTex", c.scale);
+        Bitmap picture = Draw();
+        // The quad spans the middle 180 pixels of the 320-wide view.
+        int x = 70 + int(c.u * 180.0f);
+        EXPECT_TRUE(Near(picture.At(x, 90), c.expected, 4)) << c.what;
+    }
+}
+
+TEST_F(TextureTest, EditedPixelsReachTheGpuAndUnreadableTexturesDropTheirCopy) {
+    auto texture = std::make_shared<Texture2D>(4, 4, true);
+    texture->SetPixel(1, 2, {10, 20, 30, 255});
+    EXPECT_EQ(texture->GetPixel(1, 2), glm::u8vec4(10, 20, 30, 255));
+    EXPECT_EQ(texture->GetPixel(-5, 99), texture->GetPixel(0, 3)) << "reads clamp to the edge";
+    auto material = Unlit({1, 1, 1, 1});
+    material->SetMainTexture(texture);
+    MakeCamera({0, 0, -5});
+    MakeRenderer("Quad", Mesh::Quad({4, 4}), material);
+    Draw();
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, {0, 200, 0, 255});
+    }
+    texture->Apply(true);
+    EXPECT_FALSE(texture->IsReadable());
+    EXPECT_TRUE(texture->Pixels().empty());
+    EXPECT_TRUE(Near(Draw().At(160, 90), {0, 200, 0, 255}));
+}
+
+}  // namespace
+}  // namespace sv::test
