@@ -144,8 +144,9 @@ bool WriteWav(const std::filesystem::path& path, const std::vector<float>& sampl
             std::memcpy(&raw, &s, sizeof raw);
             PutU32(out, raw);
         } else {
-            float clamped = std::clamp(s, -1.0f, 1.0f);
-            PutU16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(clamped * 32767.0f))));
+            // The same scale as reading (1/32768 a step), so values survive a round trip; +1.0 clamps to 32767.
+            const long level = std::clamp(std::lround(static_cast<double>(s) * 32768.0), -32768L, 32767L);
+            PutU16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(level)));
         }
     }
     std::error_code ec;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -246,6 +247,34 @@ TEST(AudioMixerGroups, VolumeMuteAndSnapshotBlend) {
     world.Frames(1);
     EXPECT_EQ(levelNow(), 0.0f);
     EXPECT_TRUE(source.IsPlaying()) << "a muted group still plays";
+}
+
+TEST(AudioClipFiles, WavRoundTripAndMalformedFiles) {
+    const std::filesystem::path dir = test::ShotsDir() / "tmp";
+    std::vector<float> stereo;
+    for (int i = 0; i < 1000; ++i) {
+        stereo.push_back(std::sin(0.01f * static_cast<float>(i)) * 0.9f);
+        stereo.push_back(-0.5f + static_cast<float>(i) / 1000.0f);
+    }
+    for (bool asFloat : {false, true}) {
+        const auto path = dir / (asFloat ? "float.wav" : "pcm16.wav");
+        ASSERT_TRUE(WriteWav(path, stereo, 2, 44100, asFloat));
+        auto clip = AudioClip::LoadWav(path);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->Channels(), 2);
+        EXPECT_EQ(clip->Frequency(), 44100);
+        ASSERT_EQ(clip->Samples(), 1000);
+        for (std::size_t i = 0; i < stereo.size(); ++i) {
+            ASSERT_NEAR(clip->Data()[i], stereo[i], asFloat ? 0.0f : 0.5f / 32768.0f) << i;
+        }
+    }
+    for (const char* bytes : {"", "RIFF\x10\0\0\0WAVEjunk", "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0"}) {
+        const auto path = dir / "broken.wav";
+        std::ofstream(path, std::ios::binary) << bytes;
+        test::ExpectLoggedErrors errors;
+        EXPECT_FALSE(AudioClip::LoadWav(path));
+        EXPECT_EQ(errors.lines.size(), 1u);
+    }
 }
 
 TEST(AudioMixerGroups, LoadsGroupsAndSnapshotsFromData) {
