@@ -64,7 +64,8 @@ TEST_F(RaceFlowTest, TheLocalFinishIsAVictoryAndOpponentsFinishOnTheRunningClock
     GameManager& g = StartRace(1);
     RunToGreen();
     int crossings = 0;
-    EventManager::Subscribe(&EventManager::onCarCrossedFinishLine, *EventManager::Current(), [&](Car*) { ++crossings; });
+    EventManager::Subscribe(&EventManager::onCarCrossedFinishLine, *EventManager::Current(),
+                            [&](Car*) { ++crossings; });
     Frame(200);
     Local().CrossFinishLine();
     EXPECT_TRUE(g.IsGameFinishedWithVictory());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/EventManager.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/Engine.h"
@@ -16,11 +17,14 @@
 #include "race/car/CarState.h"
 #include "race/drivers/ControlHandler.h"
 #include "track/RoadChunk.h"
+#include "track/RoadLayers.h"
 #include "track/RoadSection.h"
+#include "track/RoadSurface.h"
 #include "track/RoadSurfaceData.h"
 #include "track/RoadTrack.h"
 #include "track/TrackCatalogue.h"
 #include "track/TrackData.h"
+#include "track/tools/RoadGeometry.h"
 
 namespace sv::test {
 
@@ -58,7 +62,9 @@ inline RoadSectionTrackValue Section(SectionType type, std::vector<ChunkType> ch
     return RoadSectionTrackValue(data);
 }
 
-inline std::vector<ChunkType> Straights(int count) { return std::vector<ChunkType>(count, ChunkType::Straight); }
+inline std::vector<ChunkType> Straights(int count) {
+    return std::vector<ChunkType>(count, ChunkType::Straight);
+}
 
 /// A race scene: the event hub, a track, the race controller with its time manager, and one car per racer.
 class RaceFixture {
@@ -83,18 +89,28 @@ public:
         t.InstantiateSections(false);
         t.Initialize();
         t.ShowAllSections();
+        // The road colliders that the cars' ground ray reads.
+        for (const Ref<RoadSection>& section : t.Sections()) {
+            for (RoadChunk* chunk : section->GetAllChunks()) {
+                ChunkGeometry g = roadgeometry::BuildChunk(chunk->Length(), chunk->Width(), chunk->Angle(), 0.0f, {});
+                GameObject& road = GameObject::Create("RoadCollider", &chunk->transform());
+                road.SetLayer(layers::kRoadSurface);
+                road.AddComponent<MeshCollider>().SetMesh(
+                    CollisionMesh::Create(g.roadCollider.positions, g.roadCollider.indices));
+                road.AddComponent<RoadSurface>();
+            }
+        }
         track = &t;
         return t;
     }
 
     /// A straight run-up, a long start straight, a right and a left bend, and the finish with a run-out.
     RoadTrack& BuildDefaultTrack() {
-        return BuildTrack({Section(SectionType::Straight, Straights(2)), Section(SectionType::Start, Straights(8)),
-                           Section(SectionType::Curve, {ChunkType::CurveMid45Right}),
-                           Section(SectionType::Straight, Straights(3)),
-                           Section(SectionType::Curve, {ChunkType::CurveMid45Left}),
-                           Section(SectionType::Straight, Straights(6)), Section(SectionType::Finish, Straights(2)),
-                           Section(SectionType::Straight, Straights(8))});
+        return BuildTrack(
+            {Section(SectionType::Straight, Straights(2)), Section(SectionType::Start, Straights(8)),
+             Section(SectionType::Curve, {ChunkType::CurveMid45Right}), Section(SectionType::Straight, Straights(3)),
+             Section(SectionType::Curve, {ChunkType::CurveMid45Left}), Section(SectionType::Straight, Straights(6)),
+             Section(SectionType::Finish, Straights(2)), Section(SectionType::Straight, Straights(8))});
     }
 
     /// Creates the controller with the local player first and `opponents` more racers.
@@ -107,6 +123,7 @@ public:
         g.race.racers.push_back({nullptr, local});
         for (int i = 0; i < opponents; ++i) g.race.racers.push_back({nullptr, opponent});
         if (track) g.roadTrack = *track;
+        g.randomSeed = seed;
         object.SetActive(true);
         game = &g;
         return g;
@@ -131,6 +148,7 @@ public:
 
     Engine engine;
     RacerProfile opponent;
+    std::uint64_t seed = 0x5EED5EEDu;  ///< The race's random seed.
     RoadTrack* track = nullptr;
     GameManager* game = nullptr;
 };
