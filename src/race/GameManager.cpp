@@ -12,8 +12,13 @@
 #include "race/RaceMath.h"
 #include "race/TimeManager.h"
 #include "race/car/Car.h"
+#include "race/car/CarAudio.h"
 #include "race/car/CarBuilder.h"
+#include "race/car/CarWheelSystem.h"
 #include "race/drivers/ControlHandler.h"
+#include "race/drivers/ControlHandlerAI.h"
+#include "race/drivers/ControlHandlerKeyboard.h"
+#include "race/drivers/ControlHandlerScreen.h"
 #include "track/RoadSurfaceData.h"
 #include "track/RoadTrack.h"
 
@@ -78,7 +83,24 @@ std::shared_ptr<Trick> GameManager::GetUnfinishedTrick(Trick::TrickType type) co
     return nullptr;
 }
 
+namespace {
+/// The race's place in the frame: the controller first, then the engines, wheels and sounds, the cars, and their
+/// drivers, which read what the cars did.
+void RegisterExecutionOrder() {
+    ExecutionOrder::Set<GameManager>(-100);
+    ExecutionOrder::Set<TimeManager>(-100);
+    ExecutionOrder::Set<CarEngine>(-50);
+    ExecutionOrder::Set<CarAudio>(-50);
+    ExecutionOrder::Set<CarWheelSystem>(-50);
+    ExecutionOrder::Set<Car>(0);
+    ExecutionOrder::Set<ControlHandlerScreen>(10);
+    ExecutionOrder::Set<ControlHandlerKeyboard>(10);
+    ExecutionOrder::Set<ControlHandlerAI>(10);
+}
+}  // namespace
+
 void GameManager::Awake() {
+    RegisterExecutionOrder();
     if (instance && instance.Get() != this) {
         _duplicate = true;
         GameObject::Destroy(gameObject());

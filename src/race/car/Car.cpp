@@ -7,6 +7,7 @@
 
 #include "core/EventManager.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -142,7 +143,9 @@ ControlHandler* Car::controlHandler() const {
 // Pose.
 
 void Car::Move(glm::vec3 position) {
-    if (Rigidbody* body = GetComponent<Rigidbody>()) {
+    // Without a physics world (tools, tests of the logic alone) the pose is written directly.
+    Rigidbody* body = PhysicsModule::Active() ? GetComponent<Rigidbody>() : nullptr;
+    if (body) {
         body->MovePosition(position);
     } else {
         transform().SetPosition(position);
@@ -151,7 +154,8 @@ void Car::Move(glm::vec3 position) {
 }
 
 void Car::Rotate(glm::quat rotation) {
-    if (Rigidbody* body = GetComponent<Rigidbody>()) {
+    Rigidbody* body = PhysicsModule::Active() ? GetComponent<Rigidbody>() : nullptr;
+    if (body) {
         body->MoveRotation(rotation);
     } else {
         transform().SetRotation(rotation);

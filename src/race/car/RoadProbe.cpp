@@ -1,37 +1,39 @@
 #include "race/car/RoadProbe.h"
-#include "engine/scene/GameObject.h"
 
-#include "race/GameManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/GameObject.h"
 #include "track/RoadChunk.h"
-#include "track/RoadSection.h"
-#include "track/RoadTrack.h"
+#include "track/RoadLayers.h"
+#include "track/RoadSurface.h"
 
 namespace sv {
 
-// Until the road's surface colliders exist, the road under a point is found from the track's own geometry: the
-// first chunk whose span holds the point, as a primary asphalt surface.
+namespace {
+constexpr float kProbeHeight = 1000.0f;  ///< Units above the car where the ray starts.
+constexpr float kProbeLength = 2000.0f;
+}  // namespace
+
 std::vector<RoadProbeHit> ProbeRoad(glm::vec3 position) {
     std::vector<RoadProbeHit> hits;
-    GameManager* game = GameManager::Current();
-    RoadTrack* track = game ? game->roadTrack.Get() : nullptr;
-    if (!track) return hits;
-    for (const Ref<RoadSection>& sectionRef : track->Sections()) {
-        RoadSection* section = sectionRef.Get();
-        if (!section) continue;
-        for (RoadChunk* chunk : section->GetAllChunks()) {
-            glm::vec3 local = chunk->transform().InverseTransformPoint(position);
-            float along = chunk->GetPercentageAtWorldPoint(position);
-            float across = chunk->GetPerpendicularPercentageAtWorldPoint(position);
-            bool inside = along > 0.0f && along < 1.0f && across <= 1.0f;
-            if (chunk->IsStraight())
-                inside = local.z >= 0.0f && local.z < chunk->Length() && std::abs(local.x) <= chunk->Width() * 0.5f;
-            if (!inside) continue;
-            RoadProbeHit hit;
-            hit.chunk = *chunk;
-            hit.isRoadSurface = true;
-            hits.push_back(hit);
-            return hits;
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(position + glm::vec3(0.0f, kProbeHeight, 0.0f), {0.0f, -1.0f, 0.0f}, kProbeLength,
+                             layers::Mask(layers::kRoadSurface))) {
+        Collider* collider = hit.collider.Get();
+        if (!collider) continue;
+        RoadProbeHit probe;
+        if (RoadSurface* surface = collider->GetComponent<RoadSurface>()) {
+            probe.isRoadSurface = true;
+            probe.surfaceType = static_cast<int>(surface->surfaceType);
+            probe.isSecondary = surface->isSecondarySurface;
+            if (RoadChunk* chunk = surface->chunk()) probe.chunk = *chunk;
+        } else if (RoadTerrainCollider* terrain = collider->GetComponent<RoadTerrainCollider>()) {
+            probe.isTerrain = true;
+            probe.chunk = terrain->chunk;
+        } else {
+            continue;
         }
+        hits.push_back(probe);
     }
     return hits;
 }

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "RaceTestSupport.h"
+#include "race/RaceMath.h"
+#include "race/drivers/ControlHandlerAI.h"
+
+namespace sv {
+namespace {
+
+using test::RaceFixture;
+using Strength = AIBehaviour::Strength;
+
+TEST(AIBehaviourRulesTest, SectionHandicapAndFactors) {
+    EXPECT_FLOAT_EQ(AIBehaviourAdaptativeDefault::MaxFactorBySection(19), 1.0f);
+    EXPECT_FLOAT_EQ(AIBehaviourAdaptativeDefault::MaxFactorBySection(20), 0.0f);
+    // 25 sections: k = 2 (2.5 rounds to even); 35 sections: k = 4.
+    EXPECT_FLOAT_EQ(AIBehaviourAdaptativeDefault::SectionHandicap(1.0f, 25, 2), 0.0f);
+    EXPECT_FLOAT_EQ(AIBehaviourAdaptativeDefault::SectionHandicap(1.0f, 25, 3), 1.0f / 23.0f * 0.35f);
+    EXPECT_FLOAT_EQ(AIBehaviourAdaptativeDefault::SectionHandicap(1.0f, 35, 4), 0.0f);
+    EXPECT_FLOAT_EQ(AIBehaviourAdaptativeDefault::SectionHandicap(1.0f, 35, 5), 1.0f / 31.0f * 0.35f);
+    EXPECT_FLOAT_EQ(AIBehaviourAdaptativeDefault::SectionHandicap(0.0f, 35, 30), 0.0f) << "20 games or more";
+    EXPECT_FLOAT_EQ(AIBehaviourAdaptativeDefault::CatchUpFactor(80.0f), 1.25f);
+    EXPECT_FLOAT_EQ(AIBehaviourAdaptativeDefault::CatchUpFactor(20.0f), 1.0f);
+    EXPECT_FLOAT_EQ(AIBehaviourAdaptativeDefault::HoldBackFactor(35.0f), 0.65f);
+    EXPECT_FLOAT_EQ(AIBehaviourObstacleDefault::TargetLane(0.5f, false), 0.5f);
+    EXPECT_FLOAT_EQ(AIBehaviourObstacleDefault::TargetLane(0.2f, false), 0.65f);
+    EXPECT_FLOAT_EQ(AIBehaviourObstacleDefault::TargetLane(0.8f, true), 0.5f);
+}
+
+class AIDriverTest : public ::testing::Test, public RaceFixture {
+protected:
+    test::RaceCatalogue catalogue;
+};
+
+TEST_F(AIDriverTest, TheLookAheadFindsTheNextBend) {
+    BuildDefaultTrack();
+    RoadChunk& start = *track->Sections()[1]->GetFirstChunk();
+    AIBehaviour::NextDirection weak = AIBehaviour::GetNextDirection(start, 0);
+    EXPECT_EQ(weak.direction, 0);
+    EXPECT_EQ(weak.chunksAhead, 0) << "a weak driver does not look ahead";
+    RoadChunk& beforeBend = *track->Sections()[1]->GetLastChunk();
+    AIBehaviour::NextDirection pro = AIBehaviour::GetNextDirection(beforeBend, 4);
+    EXPECT_EQ(pro.direction, 1) << "the right bend";
+    EXPECT_EQ(pro.chunksAhead, 1);
+    AIBehaviour::NextDirection normal = AIBehaviour::GetNextDirection(start, 2);
+    EXPECT_EQ(normal.direction, 0);
+    EXPECT_EQ(normal.chunksAhead, 2);
+}
+
+TEST_F(AIDriverTest, OpponentsDriveTheTrackToTheFinishOnTheRoad) {
+    BuildDefaultTrack();
+    StartRace(3);
+    RunToGreen();
+    int finishOrder = static_cast<int>(track->Sections().size()) - 2;
+    int offRoadFrames = 0;
+    int frames = 0;
+    auto arrived = [&] {
+        for (int n = 2; n <= 4; ++n) {
+            if (CarOf(n).raceLocation().section < finishOrder) return false;
+        }
+        return true;
+    };
+    while (!arrived() && frames < 60 * 50) {
+        Frame();
+        ++frames;
+        for (int n = 2; n <= 4; ++n) {
+            Car& car = CarOf(n);
+            RoadChunk* chunk = car.lastRoadChunkVisited();
+            ASSERT_NE(chunk, nullptr);
+            float across = chunk->GetPerpendicularPercentageAtWorldPoint(car.transform().Position());
+            glm::vec3 mid = chunk->GetMidWorldPositionAtWorldPoint(car.transform().Position());
+            if (glm::length(car.transform().Position() - mid) > chunk->Width() * 0.5f) ++offRoadFrames;
+            (void)across;
+        }
+    }
+    EXPECT_TRUE(arrived()) << "after " << frames << " frames";
+    EXPECT_EQ(offRoadFrames, 0);
+    for (int n = 2; n <= 4; ++n) EXPECT_TRUE(CarOf(n).IsMovingOrSkidding());
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+/// Runs a race of the player, who does not steer, and three opponents; the poses after 15 s.
+std::vector<glm::vec3> RaceOnce(std::uint64_t seed) {
+    test::RaceCatalogue catalogue;
+    RaceFixture race;
+    race.seed = seed;
+    race.BuildDefaultTrack();
+    race.StartRace(3);
+    race.RunToGreen();
+    race.Frame(750);
+    std::vector<glm::vec3> poses;
+    for (const Ref<Car>& car : race.game->cars) poses.push_back(car->transform().Position());
+    return poses;
+}
+
+TEST(RaceDeterminismTest, TheSameSeedAndInputGiveTheSameRace) {
+    std::vector<glm::vec3> first = RaceOnce(1);
+    std::vector<glm::vec3> second = RaceOnce(1);
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
+    std::vector<glm::vec3> other = RaceOnce(2);
+    EXPECT_NE(first, other) << "another seed draws other lanes and strengths";
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "RaceTestSupport.h"
+#include "race/drivers/ControlHandlerScreen.h"
+
+namespace sv {
+namespace {
+
+using test::RaceFixture;
+
+class RaceFlowTest : public ::testing::Test, public RaceFixture {
+protected:
+    RaceFlowTest() { BuildDefaultTrack(); }
+    test::RaceCatalogue catalogue;
+};
+
+TEST_F(RaceFlowTest, FromTheGridThroughTheCountdownToTheRace) {
+    int countdowns = 0;
+    EventManager::Subscribe(&EventManager::onGameRaceCountdownStarted, *EventManager::Current(), [&] { ++countdowns; });
+    GameManager& g = StartRace(3);
+    ASSERT_EQ(g.cars.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(g.cars[static_cast<std::size_t>(i)]->GetPlayerNumber(), i + 1);
+    EXPECT_EQ(g.gameObject().name, "GameManager - Intro");
+    Frame();
+    EXPECT_TRUE(In(Local(), CarStateType::StartingLine));
+    EXPECT_EQ(Local().gameObject().name, "Car 1 - StartingLine");
+    EXPECT_FLOAT_EQ(CarOf(2).transform().Position().x, Local().startingLineOffset().x - 5.0f) << "the intro grid";
+
+    g.StartGame();
+    Frame();
+    EXPECT_TRUE(In(Local(), CarStateType::RevStart));
+    EXPECT_EQ(Local().transform().Position(), Local().startingLineOffset()) << "every racer starts from one point";
+    auto* touch = dynamic_cast<ControlHandlerScreen*>(Local().controlHandler());
+    ASSERT_NE(touch, nullptr);
+    PointerEventData finger;
+    finger.pointerId = 1;
+    finger.position = {100.0f, 100.0f};
+    touch->OnPointerDown(finger);
+    Frame(3);
+    EXPECT_EQ(countdowns, 1) << "once, however long the finger stays";
+
+    g.StartRace();
+    Frame();
+    EXPECT_TRUE(In(Local(), CarStateType::Move));
+    EXPECT_TRUE(g.IsGameOnRace());
+    Frame(50);
+    EXPECT_NEAR(g.elapsedPlayedTime, 51 * 0.02f, 1e-3f);
+    for (const Ref<Car>& car : g.cars) {
+        EXPECT_GT(car->transform().Position().z, car->startingLineOffset().z + 2.0f) << car->gameObject().name;
+    }
+
+    g.PauseRace();
+    EXPECT_EQ(g.gameObject().name, "GameManager - Pause");
+    float clock = g.elapsedPlayedTime;
+    Frame(10);
+    EXPECT_FLOAT_EQ(g.elapsedPlayedTime, clock) << "pausing stops the race clock";
+    g.ResumeRace();
+    Frame(5);
+    EXPECT_GT(g.elapsedPlayedTime, clock);
+    EXPECT_TRUE(g.IsGameOnRace());
+}
+
+TEST_F(RaceFlowTest, TheLocalFinishIsAVictoryAndOpponentsFinishOnTheRunningClock) {
+    GameManager& g = StartRace(1);
+    RunToGreen();
+    int crossings = 0;
+    EventManager::Subscribe(&EventManager::onCarCrossedFinishLine, *EventManager::Current(),
+                            [&](Car*) { ++crossings; });
+    Frame(200);
+    Local().CrossFinishLine();
+    EXPECT_TRUE(g.IsGameFinishedWithVictory());
+    float finish = g.raceCurrentStatus().GetPlayerCurrentStatus(Local())->raceFinishTime;
+    EXPECT_FLOAT_EQ(finish, g.elapsedPlayedTime);
+    Local().CrossFinishLine();
+    EXPECT_EQ(crossings, 1) << "a second crossing raises nothing";
+    Frame(2);
+    EXPECT_TRUE(In(Local(), CarStateType::Finish));
+    Frame(100);
+    CarOf(2).CrossFinishLine();
+    float later = g.raceCurrentStatus().GetPlayerCurrentStatus(CarOf(2))->raceFinishTime;
+    EXPECT_GT(later, finish) << "the clock kept running after the victory";
+    RaceResult& result = g.raceResult();
+    ASSERT_EQ(result.playerResults.size(), 2u);
+    EXPECT_EQ(result.GetLocalRacePlayerResult()->racePosition, 1);
+    bool collisionClear = false;
+    for (const auto& trick : g.performedTricks) collisionClear |= trick->type == Trick::TrickType::CollisionClear;
+    EXPECT_TRUE(collisionClear) << "a race without collisions";
+}
+
+}  // namespace
+}  // namespace sv
