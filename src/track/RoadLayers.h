@@ -15,6 +15,8 @@ constexpr int kCarGhost4 = 12;
 constexpr int kVSMCaster = 13;   ///< Drawn into the shadow map.
 constexpr int kVSMDefault = 14;  ///< Receives the shadow map.
 
-constexpr std::uint32_t Mask(int layer) { return 1u << layer; }
+constexpr std::uint32_t Mask(int layer) {
+    return 1u << layer;
+}
 
 }  // namespace sv::layers

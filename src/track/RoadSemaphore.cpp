@@ -5,11 +5,21 @@
 
 namespace sv {
 
-void RoadSemaphoreBox::Start() { Clear(); }
-void RoadSemaphoreBox::Clear() { Show(false, false, false); }
-void RoadSemaphoreBox::Red() { Show(true, false, false); }
-void RoadSemaphoreBox::Yellow() { Show(false, true, false); }
-void RoadSemaphoreBox::Green() { Show(false, false, true); }
+void RoadSemaphoreBox::Start() {
+    Clear();
+}
+void RoadSemaphoreBox::Clear() {
+    Show(false, false, false);
+}
+void RoadSemaphoreBox::Red() {
+    Show(true, false, false);
+}
+void RoadSemaphoreBox::Yellow() {
+    Show(false, true, false);
+}
+void RoadSemaphoreBox::Green() {
+    Show(false, false, true);
+}
 
 void RoadSemaphoreBox::Show(bool red, bool yellow, bool green) {
     if (Transform* t = lightRed.Get()) t->gameObject().SetActive(red);
@@ -25,7 +35,9 @@ void RoadSemaphore::OnDisable() {
     EventManager::Unsubscribe(&EventManager::onGameRaceCountdownStarted, this, &RoadSemaphore::OnGameRaceCountdown);
 }
 
-void RoadSemaphore::OnGameRaceCountdown() { StartRoutine(CountdownCoroutine()); }
+void RoadSemaphore::OnGameRaceCountdown() {
+    StartRoutine(CountdownCoroutine());
+}
 
 Routine RoadSemaphore::CountdownCoroutine() {
     co_await WaitSeconds{kRedDelay};

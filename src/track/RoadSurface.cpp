@@ -7,11 +7,17 @@
 
 namespace sv {
 
-RoadChunk* RoadSurface::chunk() const { return _chunk.Get(); }
+RoadChunk* RoadSurface::chunk() const {
+    return _chunk.Get();
+}
 
-void RoadSurface::Awake() { _chunk = GetComponentInParent<RoadChunk>(true); }
+void RoadSurface::Awake() {
+    _chunk = GetComponentInParent<RoadChunk>(true);
+}
 
-void RoadTerrainCollider::Start() { Rebuild(); }
+void RoadTerrainCollider::Start() {
+    Rebuild();
+}
 
 void RoadTerrainCollider::Rebuild() {
     RoadChunk* piece = chunk.Get();

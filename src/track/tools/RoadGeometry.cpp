@@ -31,6 +31,23 @@ float HeadingOf(glm::vec3 forward) {
     return std::atan2(forward.x, forward.z) * kRadToDeg;
 }
 
+/// The frame at `d` units along, blended between the sampled frames around it.
+RoadFrame FrameAt(const std::vector<RoadFrame>& frames, float d) {
+    auto it =
+        std::lower_bound(frames.begin(), frames.end(), d, [](const RoadFrame& f, float v) { return f.distance < v; });
+    if (it == frames.begin()) return frames.front();
+    if (it == frames.end()) return frames.back();
+    const RoadFrame& b = *it;
+    const RoadFrame& a = *(it - 1);
+    float t = b.distance > a.distance ? (d - a.distance) / (b.distance - a.distance) : 0.0f;
+    RoadFrame f;
+    f.distance = d;
+    f.point = glm::mix(a.point, b.point, t);
+    f.forward = glm::normalize(glm::mix(a.forward, b.forward, t));
+    f.right = glm::normalize(glm::mix(a.right, b.right, t));
+    return f;
+}
+
 void AddStrip(MeshBuilder& b, const std::vector<RoadFrame>& frames, float inner, float outer, float height,
               glm::vec4 colorA, glm::vec4 colorB, bool alternate) {
     // A flat band between two signed offsets across the road (negative is left).
@@ -106,9 +123,7 @@ void AddGuardrail(MeshBuilder& b, const std::vector<RoadFrame>& frames, float of
     int posts = std::max(1, static_cast<int>(std::floor(length / kPostSpacing)));
     for (int k = 0; k < posts; ++k) {
         float d = (static_cast<float>(k) + 0.5f) * length / static_cast<float>(posts);
-        auto it = std::lower_bound(frames.begin(), frames.end(), d,
-                                   [](const RoadFrame& f, float v) { return f.distance < v; });
-        const RoadFrame& f = it == frames.end() ? frames.back() : *it;
+        RoadFrame f = FrameAt(frames, d);
         glm::vec3 base = f.point + f.right * (side * (offset + kBeamDepth + kPostSize * 0.5f));
         base.y = kPostHeight * 0.5f;
         b.AddBox(base, glm::vec3(kPostSize, kPostHeight, kPostSize), EulerToQuat({0, HeadingOf(f.forward), 0}),
@@ -155,9 +170,7 @@ void AddTyres(MeshBuilder& b, const std::vector<RoadFrame>& frames, float offset
     int stacks = std::max(1, static_cast<int>(std::floor(length / (kTyreRadius * 2.1f))));
     for (int k = 0; k < stacks; ++k) {
         float d = (static_cast<float>(k) + 0.5f) * length / static_cast<float>(stacks);
-        auto it = std::lower_bound(frames.begin(), frames.end(), d,
-                                   [](const RoadFrame& f, float v) { return f.distance < v; });
-        const RoadFrame& f = it == frames.end() ? frames.back() : *it;
+        RoadFrame f = FrameAt(frames, d);
         glm::vec3 base = f.point + f.right * (side * (offset + kTyreRadius));
         base.y = 0.0f;
         glm::vec4 top = (k % 2 == 0) ? style.railAccentColor : style.kerbColorB;

@@ -25,10 +25,9 @@
 namespace sv {
 
 namespace {
-constexpr float kCentreLineStep = 10.0f;     ///< Units between clearance samples of the centre line.
+constexpr float kCentreLineStep = 10.0f;      ///< Units between clearance samples of the centre line.
 constexpr float kVergeColliderExtra = 60.0f;  ///< The verge collider is this much wider than the road.
 constexpr float kVergeColliderDrop = 0.01f;   ///< Units below the road, so the road is always hit first.
-
 
 constexpr int kRoadTexturePixels = 512;
 }  // namespace
@@ -148,10 +147,8 @@ RoadTrack& TrackBuilder::Build() {
 }
 
 void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
-    const SectionDressing* dressing =
-        section.value.data ? _content.FindDressing(section.value.data->name) : nullptr;
-    RoadSurfaceData::SurfaceType surface =
-        dressing && dressing->surface ? *dressing->surface : _track.roadSurface;
+    const SectionDressing* dressing = section.value.data ? _content.FindDressing(section.value.data->name) : nullptr;
+    RoadSurfaceData::SurfaceType surface = dressing && dressing->surface ? *dressing->surface : _track.roadSurface;
     bool hasPatch = false;
     if (dressing) {
         for (const PropPlacement& p : dressing->props) hasPatch |= p.kind == PropPlacement::Kind::SurfacePatch;
@@ -162,8 +159,8 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
     glm::mat4 toSection = section.transform().WorldToLocal();
     glm::vec4 tint = parts::SurfaceTint(surface);
     for (RoadChunk* chunk : section.GetAllChunks()) {
-        ChunkGeometry g = roadgeometry::BuildChunk(chunk->Length(), chunk->Width(), chunk->Angle(), distance,
-                                                   _environment.road);
+        ChunkGeometry g =
+            roadgeometry::BuildChunk(chunk->Length(), chunk->Width(), chunk->Angle(), distance, _environment.road);
         for (glm::vec4& c : g.road.colors) c = tint;
         glm::mat4 m = toSection * chunk->transform().LocalToWorld();
         road.Append(g.road, m);
@@ -178,8 +175,8 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
     AddDrawn("Edges", section.transform(), edges, _materials->colored);
 }
 
-void TrackBuilder::BuildChunkColliders(RoadChunk& chunk, const ChunkGeometry& g,
-                                       RoadSurfaceData::SurfaceType surface, bool secondary) {
+void TrackBuilder::BuildChunkColliders(RoadChunk& chunk, const ChunkGeometry& g, RoadSurfaceData::SurfaceType surface,
+                                       bool secondary) {
     GameObject& road = GameObject::Create("RoadCollider", &chunk.transform());
     road.SetLayer(layers::kRoadSurface);
     road.AddComponent<MeshCollider>().SetMesh(CollisionMesh::Create(g.roadCollider.positions, g.roadCollider.indices));
@@ -200,9 +197,8 @@ void TrackBuilder::BuildChunkColliders(RoadChunk& chunk, const ChunkGeometry& g,
     int index = 0;
     for (const auto* boxes : {&g.leftRailColliders, &g.rightRailColliders}) {
         for (const LocalBox& box : *boxes) {
-            GameObject& wall = GameObject::Create(index < static_cast<int>(g.leftRailColliders.size()) ? "RailLeft"
-                                                                                                       : "RailRight",
-                                                  rails);
+            GameObject& wall = GameObject::Create(
+                index < static_cast<int>(g.leftRailColliders.size()) ? "RailLeft" : "RailRight", rails);
             wall.transform().SetLocalPosition(box.center);
             wall.transform().SetLocalRotation(box.rotation);
             BoxCollider& collider = wall.AddComponent<BoxCollider>();

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetBundle.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 
@@ -146,8 +148,7 @@ public:
     glm::vec3 Vec3(const char* key, glm::vec3 fallback) const {
         const json* v = Get(key);
         if (!v) return fallback;
-        if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() ||
-            !(*v)[2].is_number()) {
+        if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() || !(*v)[2].is_number()) {
             Fault(fmt::format("\"{}\" is not 3 numbers", key));
             return fallback;
         }
@@ -195,16 +196,17 @@ std::optional<TreeKind> ParseTrees(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<json> ReadJsonFile(const std::filesystem::path& path, std::vector<std::string>& faults) {
-    std::ifstream in(path);
-    if (!in) {
-        faults.push_back(fmt::format("{}: cannot be read", path.string()));
+std::optional<json> ParseJson(const TrackContent::FileReader& read, const std::string& file,
+                              std::vector<std::string>& faults) {
+    std::optional<std::string> text = read(file);
+    if (!text) {
+        faults.push_back(fmt::format("{}: cannot be read", file));
         return std::nullopt;
     }
     try {
-        return json::parse(in);
+        return json::parse(*text);
     } catch (const json::parse_error& e) {
-        faults.push_back(fmt::format("{}: {}", path.string(), e.what()));
+        faults.push_back(fmt::format("{}: {}", file, e.what()));
         return std::nullopt;
     }
 }
@@ -250,8 +252,8 @@ void TrackContent::ReadCatalogue(const json& root, std::vector<std::string>& fau
         auto section = std::make_shared<RoadSectionData>();
         section->name = r.String("name", "", true);
         Reader named(node, fmt::format("section \"{}\"", section->name), faults);
-        section->type = named.Enum("type", RoadSectionData::SectionType::Straight, &RoadSectionData::ParseSectionType,
-                                   true);
+        section->type =
+            named.Enum("type", RoadSectionData::SectionType::Straight, &RoadSectionData::ParseSectionType, true);
         section->obstacleType =
             named.Enum("obstacleType", RoadSectionData::ObstacleType::None, &RoadSectionData::ParseObstacleType);
         section->isWide = named.Bool("isWide", false);
@@ -261,7 +263,8 @@ void TrackContent::ReadCatalogue(const json& root, std::vector<std::string>& fau
         dressing.signal = named.String("signal", "");
         section->showSignal = !dressing.signal.empty();
         if (named.Has("surface")) {
-            dressing.surface = named.Enum("surface", RoadSurfaceData::SurfaceType::Asphalt, &RoadSurfaceData::ParseType);
+            dressing.surface =
+                named.Enum("surface", RoadSurfaceData::SurfaceType::Asphalt, &RoadSurfaceData::ParseType);
         }
 
         const json* pieces = named.Get("chunks");
@@ -293,7 +296,8 @@ void TrackContent::ReadCatalogue(const json& root, std::vector<std::string>& fau
                 Reader pr((*props)[p], fmt::format("section \"{}\" prop {}", section->name, p), faults);
                 PropPlacement prop;
                 prop.kind = pr.Enum("kind", Kind::Cone, &PropPlacement::ParseKind, true);
-                prop.chunk = pr.Int("chunk", 0, 0, static_cast<int>(std::max<std::size_t>(1, section->chunks.size())) - 1);
+                prop.chunk =
+                    pr.Int("chunk", 0, 0, static_cast<int>(std::max<std::size_t>(1, section->chunks.size())) - 1);
                 prop.along = pr.Float("along", 0.5f, 0.0f, 1.0f);
                 prop.across = pr.Float("across", 0.5f, -0.5f, 1.5f);
                 prop.count = pr.Int("count", 1, 1, 100);
@@ -350,7 +354,8 @@ void TrackContent::ReadSurfaces(const json& root, std::vector<std::string>& faul
     }
     for (int t = 0; t < RoadSurfaceData::kSurfaceTypeCount; ++t) {
         if (!seen.count(t)) {
-            top.Fault(fmt::format("no record for {}", RoadSurfaceData::TypeName(static_cast<RoadSurfaceData::SurfaceType>(t))));
+            top.Fault(fmt::format("no record for {}",
+                                  RoadSurfaceData::TypeName(static_cast<RoadSurfaceData::SurfaceType>(t))));
         }
     }
 }
@@ -426,8 +431,7 @@ std::optional<TrackDescription> TrackContent::ReadTrack(const json& root, std::v
         named.Fault("\"sections\" is not a list of section names");
     } else {
         for (const json& entry : *list) {
-            auto templateData =
-                entry.is_string() ? catalogue->GetSectionByName(entry.get<std::string>()) : nullptr;
+            auto templateData = entry.is_string() ? catalogue->GetSectionByName(entry.get<std::string>()) : nullptr;
             if (!templateData) {
                 named.Fault(fmt::format("unknown section {}", entry.dump()));
                 continue;
@@ -445,13 +449,13 @@ std::optional<TrackDescription> TrackContent::ReadTrack(const json& root, std::v
     return track;
 }
 
-std::shared_ptr<TrackContent> TrackContent::Load(const std::filesystem::path& folder) {
+std::shared_ptr<TrackContent> TrackContent::Load(const FileReader& read) {
     auto content = std::make_shared<TrackContent>();
     std::vector<std::string> faults;
-    if (auto root = ReadJsonFile(folder / "catalogue.json", faults)) content->ReadCatalogue(*root, faults);
-    if (auto root = ReadJsonFile(folder / "surfaces.json", faults)) content->ReadSurfaces(*root, faults);
-    if (auto root = ReadJsonFile(folder / "environments.json", faults)) content->ReadEnvironments(*root, faults);
-    if (auto root = ReadJsonFile(folder / "tracks.json", faults)) {
+    if (auto root = ParseJson(read, "catalogue.json", faults)) content->ReadCatalogue(*root, faults);
+    if (auto root = ParseJson(read, "surfaces.json", faults)) content->ReadSurfaces(*root, faults);
+    if (auto root = ParseJson(read, "environments.json", faults)) content->ReadEnvironments(*root, faults);
+    if (auto root = ParseJson(read, "tracks.json", faults)) {
         const json* list = root->is_object() && root->contains("tracks") ? &root->at("tracks") : nullptr;
         if (!list || !list->is_array()) {
             faults.push_back("tracks.json: \"tracks\" is not a list of file names");
@@ -461,8 +465,7 @@ std::shared_ptr<TrackContent> TrackContent::Load(const std::filesystem::path& fo
                     faults.push_back(fmt::format("tracks.json: {} is not a file name", name.dump()));
                     continue;
                 }
-                std::filesystem::path file = folder / (name.get<std::string>() + ".json");
-                if (auto track = ReadJsonFile(file, faults)) {
+                if (auto track = ParseJson(read, name.get<std::string>() + ".json", faults)) {
                     if (auto description = content->ReadTrack(*track, faults)) {
                         content->tracks.push_back(std::move(*description));
                     }
@@ -474,8 +477,22 @@ std::shared_ptr<TrackContent> TrackContent::Load(const std::filesystem::path& fo
     return faults.empty() ? content : nullptr;
 }
 
+std::shared_ptr<TrackContent> TrackContent::LoadFolder(const std::filesystem::path& folder) {
+    return Load([&](const std::string& file) -> std::optional<std::string> {
+        std::ifstream in(folder / file, std::ios::binary);
+        if (!in) return std::nullopt;
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+}
+
+std::shared_ptr<TrackContent> TrackContent::LoadBundle(const std::filesystem::path& bundlePath) {
+    std::shared_ptr<AssetBundle> bundle = AssetBundle::Open(bundlePath);
+    if (!bundle) return nullptr;
+    return Load([&](const std::string& file) { return bundle->ReadText("tracks/" + file); });
+}
+
 std::shared_ptr<const TrackContent> TrackContent::Shipped() {
-    static std::shared_ptr<const TrackContent> shipped = Load(Paths::AssetFolder() / "tracks");
+    static std::shared_ptr<const TrackContent> shipped = LoadBundle(Paths::AssetFolder() / "bundles" / "tracks.bundle");
     return shipped;
 }
 

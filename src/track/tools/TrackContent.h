@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,10 +23,10 @@ struct PropPlacement {
     enum class Kind {
         Cone,
         Sandbag,
-        Barrier,      ///< A big obstacle that hands the hit to the car's collision response.
-        Crate,        ///< Breaks into pieces.
-        MoneyCrate,   ///< Breaks and pays.
-        Barrel,       ///< Knocked away.
+        Barrier,     ///< A big obstacle that hands the hit to the car's collision response.
+        Crate,       ///< Breaks into pieces.
+        MoneyCrate,  ///< Breaks and pays.
+        Barrel,      ///< Knocked away.
         Ramp,
         Coin,
         FloorCoin,
@@ -41,14 +42,14 @@ struct PropPlacement {
     };
 
     Kind kind = Kind::Cone;
-    int chunk = 0;          ///< Piece of the section, 0 first.
-    float along = 0.5f;     ///< Share of the piece, 0 at its start.
-    float across = 0.5f;    ///< Lane fraction, 0 at the left edge.
-    int count = 1;          ///< A row of `count` copies...
-    float spacing = 6.0f;   ///< ...this many units apart along the road.
-    float length = 10.0f;   ///< Units along the road (patches, puddles, gates).
-    float width = 8.0f;     ///< Units across the road (patches, puddles, barriers).
-    bool spin = false;      ///< Puddles: entering fast can spin the car.
+    int chunk = 0;         ///< Piece of the section, 0 first.
+    float along = 0.5f;    ///< Share of the piece, 0 at its start.
+    float across = 0.5f;   ///< Lane fraction, 0 at the left edge.
+    int count = 1;         ///< A row of `count` copies...
+    float spacing = 6.0f;  ///< ...this many units apart along the road.
+    float length = 10.0f;  ///< Units along the road (patches, puddles, gates).
+    float width = 8.0f;    ///< Units across the road (patches, puddles, barriers).
+    bool spin = false;     ///< Puddles: entering fast can spin the car.
     RoadSurfaceData::SurfaceType surface = RoadSurfaceData::SurfaceType::Sand;  ///< Patches.
 
     static std::optional<Kind> ParseKind(std::string_view name);
@@ -56,7 +57,8 @@ struct PropPlacement {
 
 /// How a section template is dressed: its warning sign, its props and the ground of its road.
 struct SectionDressing {
-    std::string signal;  ///< Sign shown ahead of the section ("CurveLeft", "CurveRight", "Warning", "Jump"); empty: none.
+    std::string
+        signal;  ///< Sign shown ahead of the section ("CurveLeft", "CurveRight", "Warning", "Jump"); empty: none.
     std::vector<PropPlacement> props;
     std::optional<RoadSurfaceData::SurfaceType> surface;  ///< The road's ground here; else the track's.
 };
@@ -96,7 +98,7 @@ struct EnvironmentStyle {
     glm::vec4 skylineFarColor{0.62f, 0.72f, 0.78f, 1.0f};
     std::vector<glm::vec4> crowdColors{{0.9f, 0.2f, 0.2f, 1.0f}, {0.2f, 0.4f, 0.9f, 1.0f}, {0.95f, 0.8f, 0.2f, 1.0f}};
     std::vector<glm::vec4> bannerColors{{0.1f, 0.75f, 0.64f, 1.0f}, {0.95f, 0.3f, 0.5f, 1.0f}};
-    bool lamps = false;        ///< Street lamps along the road.
+    bool lamps = false;  ///< Street lamps along the road.
     bool night = false;
 };
 
@@ -118,11 +120,18 @@ public:
     std::map<std::string, EnvironmentStyle> environments;
     std::vector<TrackDescription> tracks;
 
-    /// Reads "catalogue.json", "surfaces.json", "environments.json" and every track listed in "tracks.json" from
-    /// `folder`. Logs each fault and returns nullptr when any was found.
-    static std::shared_ptr<TrackContent> Load(const std::filesystem::path& folder);
+    /// The text of one file of the track folder, or nothing when it cannot be read.
+    using FileReader = std::function<std::optional<std::string>(const std::string& file)>;
 
-    /// The shipped content from the asset folder, loaded on first use (nullptr when it has faults).
+    /// Reads "catalogue.json", "surfaces.json", "environments.json" and every track listed in "tracks.json".
+    /// Logs each fault and returns nullptr when any was found.
+    static std::shared_ptr<TrackContent> Load(const FileReader& read);
+    /// From a folder of track files (the sources).
+    static std::shared_ptr<TrackContent> LoadFolder(const std::filesystem::path& folder);
+    /// From the baked bundle, whose files lie under "tracks/".
+    static std::shared_ptr<TrackContent> LoadBundle(const std::filesystem::path& bundlePath);
+
+    /// The shipped content of the "tracks" bundle, loaded on first use (nullptr when it has faults).
     static std::shared_ptr<const TrackContent> Shipped();
 
     const TrackDescription* FindTrack(std::string_view name) const;

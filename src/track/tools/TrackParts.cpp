@@ -63,7 +63,9 @@ void TrackBuilder::Materials::Create(const EnvironmentStyle& e, const TrackDescr
 
 namespace parts {
 
-glm::vec4 Shade(glm::vec4 c, float f) { return {c.x * f, c.y * f, c.z * f, c.w}; }
+glm::vec4 Shade(glm::vec4 c, float f) {
+    return {c.x * f, c.y * f, c.z * f, c.w};
+}
 
 glm::vec4 SurfaceTint(RoadSurfaceData::SurfaceType surface) {
     using T = RoadSurfaceData::SurfaceType;
@@ -172,7 +174,8 @@ void CoinDisc(MeshBuilder& b, float radius) {
     for (int i = 0; i < sides; ++i) {
         float a0 = kTwoPi * static_cast<float>(i) / static_cast<float>(sides);
         float a1 = kTwoPi * static_cast<float>(i + 1) / static_cast<float>(sides);
-        glm::vec3 p0{std::sin(a0) * radius, std::cos(a0) * radius, 0}, p1{std::sin(a1) * radius, std::cos(a1) * radius, 0};
+        glm::vec3 p0{std::sin(a0) * radius, std::cos(a0) * radius, 0},
+            p1{std::sin(a1) * radius, std::cos(a1) * radius, 0};
         glm::vec3 d{0, 0, 0.12f};
         b.AddOutwardTriangle(-d, p0 - d, p1 - d, glm::vec3(0, 0, 1), kGold, kGold, kGold);
         b.AddOutwardTriangle(d, p0 + d, p1 + d, glm::vec3(0, 0, -1), kGold, kGold, kGold);
@@ -184,8 +187,8 @@ void CoinDisc(MeshBuilder& b, float radius) {
 void MoneyBundle(MeshBuilder& b) {
     const glm::vec4 note{0.35f, 0.78f, 0.35f, 1.0f};
     for (int i = 0; i < 3; ++i) {
-        b.AddBox({0, 0.18f * static_cast<float>(i), 0}, {1.6f, 0.16f, 0.8f}, EulerToQuat({0, 12.0f * static_cast<float>(i), 0}),
-                 Shade(note, 1.0f - 0.08f * static_cast<float>(i)));
+        b.AddBox({0, 0.18f * static_cast<float>(i), 0}, {1.6f, 0.16f, 0.8f},
+                 EulerToQuat({0, 12.0f * static_cast<float>(i), 0}), Shade(note, 1.0f - 0.08f * static_cast<float>(i)));
     }
     b.AddBox({0, 0.2f, 0}, {0.3f, 0.58f, 0.84f}, kIdentity, kGold);
 }
@@ -212,7 +215,8 @@ void BoostPad(MeshBuilder& b, float length, float width) {
         float z = -length * 0.5f + step * static_cast<float>(i);
         float t = step * 0.35f;
         glm::vec3 tip{0, 0.02f, z + step * 0.8f};
-        b.AddQuad({-hw, 0.02f, z}, {0, 0.02f, z + step * 0.8f - t}, tip + glm::vec3(0, 0, 0), {-hw, 0.02f, z + t}, kTeal);
+        b.AddQuad({-hw, 0.02f, z}, {0, 0.02f, z + step * 0.8f - t}, tip + glm::vec3(0, 0, 0), {-hw, 0.02f, z + t},
+                  kTeal);
         b.AddQuad({0, 0.02f, z + step * 0.8f - t}, {hw, 0.02f, z}, {hw, 0.02f, z + t}, tip, kTeal);
     }
 }

@@ -13,10 +13,10 @@
 #include "track/RoadChunk.h"
 #include "track/RoadLayers.h"
 #include "track/RoadSection.h"
+#include "track/RoadSemaphore.h"
 #include "track/RoadSurface.h"
 #include "track/RoadTrack.h"
 #include "track/tools/TrackBuilderParts.h"
-#include "track/RoadSemaphore.h"
 
 namespace sv {
 
@@ -24,11 +24,11 @@ namespace {
 constexpr glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 const glm::vec4 kWhite{0.96f, 0.96f, 0.95f, 1.0f};
 const glm::vec4 kDark{0.12f, 0.12f, 0.14f, 1.0f};
-constexpr float kGantryHeight = 7.5f;      ///< Units from the road to the underside of the start gantry.
+constexpr float kGantryHeight = 9.5f;  ///< Units from the road to the underside of the start gantry.
 constexpr float kFinishTriggerDepth = 20.0f;
 constexpr float kFinishTriggerHeight = 12.0f;
-constexpr float kPickupHeight = 1.4f;      ///< Units above the road of a floating pick-up's centre.
-constexpr float kPatchLift = 0.015f;       ///< A surface patch lies this far above the road it covers.
+constexpr float kPickupHeight = 1.4f;  ///< Units above the road of a floating pick-up's centre.
+constexpr float kPatchLift = 0.015f;   ///< A surface patch lies this far above the road it covers.
 
 glm::quat YawRotation(const RoadChunk& chunk, glm::vec3 at) {
     return EulerToQuat({0.0f, chunk.GetForwardAngleAtWorldPoint(at), 0.0f});
@@ -139,7 +139,8 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             break;
         }
         case Kind::Barrel: {
-            glm::vec4 color = index % 2 == 0 ? glm::vec4(0.15f, 0.35f, 0.8f, 1.0f) : glm::vec4(0.85f, 0.2f, 0.15f, 1.0f);
+            glm::vec4 color =
+                index % 2 == 0 ? glm::vec4(0.15f, 0.35f, 0.8f, 1.0f) : glm::vec4(0.85f, 0.2f, 0.15f, 1.0f);
             parts::Barrel(b, glm::vec3(0.0f), color);
             Draw(go, b, _materials->glossy);
             AddBox(go, {0, 0.66f, 0}, {1.2f, 1.32f, 1.2f}, false);
@@ -233,8 +234,8 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
                 float z0 = frames[i].distance - prop.length * 0.5f, z1 = frames[i + 1].distance - prop.length * 0.5f;
                 float w0 = prop.width * 0.5f * (0.85f + 0.15f * std::sin(z0 * 0.7f));
                 float w1 = prop.width * 0.5f * (0.85f + 0.15f * std::sin(z1 * 0.7f));
-                b.AddQuad({-w0, kPatchLift, z0}, {-w1, kPatchLift, z1}, {w1, kPatchLift, z1},
-                          {w0, kPatchLift, z0}, color);
+                b.AddQuad({-w0, kPatchLift, z0}, {-w1, kPatchLift, z1}, {w1, kPatchLift, z1}, {w0, kPatchLift, z0},
+                          color);
             }
             Draw(go, b, _materials->ground);
             go.GetComponent<MeshRenderer>()->castShadows = false;
@@ -259,8 +260,8 @@ void TrackBuilder::BuildStartGantry(RoadChunk& chunk) {
     MeshBuilder frame;
     const glm::vec4 steel{0.2f, 0.22f, 0.26f, 1.0f};
     for (float side : {-1.0f, 1.0f}) {
-        frame.AddBox({side * half, (kGantryHeight + 1.8f) * 0.5f, 0}, {0.8f, kGantryHeight + 1.8f, 0.8f}, kIdentity, steel,
-                     parts::Shade(steel, 0.6f));
+        frame.AddBox({side * half, (kGantryHeight + 1.8f) * 0.5f, 0}, {0.8f, kGantryHeight + 1.8f, 0.8f}, kIdentity,
+                     steel, parts::Shade(steel, 0.6f));
     }
     frame.AddBox({0, kGantryHeight + 0.9f, 0}, {half * 2.0f + 0.8f, 1.8f, 1.0f}, kIdentity, steel);
     // A banner on the beam's face toward the grid.
@@ -282,9 +283,10 @@ void TrackBuilder::BuildStartGantry(RoadChunk& chunk) {
     for (int k = 0; k < 4; ++k) {
         float x = -half * 0.6f + half * 1.2f * static_cast<float>(k) / 3.0f;
         GameObject& box = GameObject::Create("LightBox", &gantry.transform());
-        box.transform().SetLocalPosition({x, kGantryHeight - 1.3f, -0.2f});
+        box.transform().SetLocalPosition({x, kGantryHeight - 0.9f, -0.2f});
         MeshBuilder housing;
-        housing.AddBox({0, 0, 0}, {1.2f, 2.6f, 0.6f}, kIdentity, kDark);
+        housing.AddBox({0, 0, 0}, {1.1f, 2.5f, 0.6f}, kIdentity, kDark);
+        housing.AddBox({0, 1.35f, 0.1f}, {0.2f, 0.3f, 0.2f}, kIdentity, kDark);
         for (int lamp = 0; lamp < 3; ++lamp) {
             housing.AddFrustum({0, 0.8f - 0.8f * static_cast<float>(lamp), -0.3f}, 0.01f, 0.01f, 0.01f, 3, kDark, kDark,
                                false);
@@ -344,8 +346,7 @@ void TrackBuilder::BuildFinishLine(RoadChunk& chunk) {
     line.GetComponent<MeshRenderer>()->castShadows = false;
 
     // The trigger spans the road, 20 deep.
-    AddBox(finish, {0, kFinishTriggerHeight * 0.5f, 0}, {half * 2.0f, kFinishTriggerHeight, kFinishTriggerDepth},
-           true);
+    AddBox(finish, {0, kFinishTriggerHeight * 0.5f, 0}, {half * 2.0f, kFinishTriggerHeight, kFinishTriggerDepth}, true);
 
     // Finish cameras: posed cameras that the race camera copies; they never draw themselves.
     auto camera = [&](const char* name, glm::vec3 local, glm::vec3 lookAt, float fov) {

@@ -15,13 +15,13 @@ namespace sv {
 namespace {
 constexpr glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kTwoPi = 6.2831855f;
-constexpr float kGroundMargin = 2600.0f;   ///< Units of land beyond the track's bounds, past every fog's end.
-constexpr float kGroundCell = 80.0f;       ///< Units per ground grid cell.
-constexpr float kGroundLevel = -0.06f;     ///< The land lies just under the verge.
-constexpr float kSceneryStep = 12.0f;      ///< Units of road between scenery draws.
-constexpr float kNearClearance = 9.0f;     ///< Units from the rail foot to the nearest tree or rock.
-constexpr float kSceneryReach = 140.0f;    ///< Units from the road to the farthest roadside scenery.
-constexpr float kSkylineNear = 700.0f;     ///< Units from any road to the nearest skyline shape.
+constexpr float kGroundMargin = 2600.0f;  ///< Units of land beyond the track's bounds, past every fog's end.
+constexpr float kGroundCell = 80.0f;      ///< Units per ground grid cell.
+constexpr float kGroundLevel = -0.06f;    ///< The land lies just under the verge.
+constexpr float kSceneryStep = 12.0f;     ///< Units of road between scenery draws.
+constexpr float kNearClearance = 9.0f;    ///< Units from the rail foot to the nearest tree or rock.
+constexpr float kSceneryReach = 140.0f;   ///< Units from the road to the farthest roadside scenery.
+constexpr float kSkylineNear = 700.0f;    ///< Units from any road to the nearest skyline shape.
 constexpr float kSkylineFar = 1250.0f;
 
 float Uniform(std::mt19937& random, float lo, float hi) {
@@ -280,9 +280,10 @@ void TrackBuilder::BuildSkyline() {
         at.y = kGroundLevel - 2.0f;
         switch (e.skyline) {
             case SkylineKind::Hills:
-                b.AddBlob(at, {Uniform(random, 140.0f, 300.0f), Uniform(random, 50.0f, 130.0f),
-                               Uniform(random, 140.0f, 300.0f)},
-                          color, parts::Shade(color, 0.85f));
+                b.AddBlob(
+                    at,
+                    {Uniform(random, 140.0f, 300.0f), Uniform(random, 50.0f, 130.0f), Uniform(random, 140.0f, 300.0f)},
+                    color, parts::Shade(color, 0.85f));
                 break;
             case SkylineKind::Mountains:
                 b.AddFrustum(at, Uniform(random, 140.0f, 260.0f), 0.0f, Uniform(random, 160.0f, 320.0f), 6,

@@ -58,7 +58,6 @@ Bitmap Road(const RoadMarkings& m, float repeatLength, int width, int height, st
     float laneWidth = m.roadWidth / static_cast<float>(std::max(1, m.lanes));
     for (int y = 0; y < height; ++y) {
         float v0 = static_cast<float>(y) * unitsPerPixelY;
-        float v1 = v0 + unitsPerPixelY;
         for (int x = 0; x < width; ++x) {
             float u0 = static_cast<float>(x) * unitsPerPixelX;
             float u1 = u0 + unitsPerPixelX;

@@ -13,12 +13,12 @@ namespace tracktextures {
 
 /// Painted marks of the road: lanes and their lines, in units of the road's width.
 struct RoadMarkings {
-    float roadWidth = 28.0f;        ///< Units.
+    float roadWidth = 28.0f;  ///< Units.
     int lanes = 3;
-    float edgeLineInset = 0.7f;     ///< Units from the road edge to the edge line.
-    float lineWidth = 0.4f;         ///< Units.
-    float dashLength = 6.0f;        ///< Units of paint per dash...
-    float dashPeriod = 12.0f;       ///< ...in every this many units.
+    float edgeLineInset = 0.7f;  ///< Units from the road edge to the edge line.
+    float lineWidth = 0.4f;      ///< Units.
+    float dashLength = 6.0f;     ///< Units of paint per dash...
+    float dashPeriod = 12.0f;    ///< ...in every this many units.
     glm::vec4 asphalt{0.28f, 0.29f, 0.31f, 1.0f};
     glm::vec4 lines{0.95f, 0.95f, 0.92f, 1.0f};
     glm::vec4 laneLines{0.95f, 0.95f, 0.92f, 1.0f};

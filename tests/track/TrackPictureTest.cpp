@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "engine/math/Quaternions.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "track/RoadChunk.h"
+#include "track/RoadSection.h"
+#include "track/RoadTrack.h"
+#include "track/TrackCatalogue.h"
+#include "track/tools/TrackBuilder.h"
+#include "track/tools/TrackContent.h"
+
+namespace sv {
+namespace {
+
+Display& PictureDisplay() {
+    static std::unique_ptr<Display> display = [] {
+        DisplaySettings settings;
+        settings.title = "track pictures";
+        settings.width = 960;
+        settings.height = 540;
+        settings.offscreen = true;
+        settings.vsync = false;
+        return std::make_unique<Display>(settings);
+    }();
+    return *display;
+}
+
+std::shared_ptr<const TrackContent> ShippedContent() {
+    static std::shared_ptr<const TrackContent> content =
+        TrackContent::LoadBundle(SORVANTA_ASSET_DIR "/bundles/tracks.bundle");
+    return content;
+}
+
+/// A chase view: `back` units behind and `up` units above a road point, looking down the road.
+void PlaceChaseCamera(Camera& camera, const RoadChunk& chunk, float share, float back, float up, float lane = 0.5f) {
+    glm::vec3 centre = chunk.GetWorldPointAtPercentage(share);
+    glm::vec3 at = chunk.GetPerpendicularWorldPositionAtWorldPoint(centre, lane);
+    glm::vec3 forward = chunk.GetForwardDirectionAtWorldPoint(centre);
+    camera.transform().SetPosition(at - forward * back + glm::vec3(0, up, 0));
+    camera.transform().LookAt(at + forward * 30.0f + glm::vec3(0, 1.5f, 0));
+}
+
+/// The chunk at a share of the race distance.
+RoadChunk* ChunkAtProgress(const RoadTrack& track, float progress) {
+    float target = progress * track.TrackDistance();
+    for (const Ref<RoadSection>& section : track.Sections()) {
+        float start = section->distanceFromStartLine;
+        if (target >= start && target < start + section->length()) {
+            for (RoadChunk* chunk : section->GetAllChunks()) {
+                if (target < start + chunk->Length()) return chunk;
+                start += chunk->Length();
+            }
+        }
+    }
+    return nullptr;
+}
+
+class TrackPictureTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        Shader::SetSearchPath(SORVANTA_ASSET_DIR "/shaders");
+        scene = &engine.Scenes().CreateScene("Track picture");
+        module = &engine.AddModule<RenderModule>(PictureDisplay());
+    }
+
+    Bitmap Take(const std::string& name) {
+        module->RenderCameras();
+        Bitmap picture = module->ReadBackBuffer();
+        module->Present();
+        std::filesystem::path out = std::filesystem::path(SORVANTA_BUILD_DIR) / "pictures" / "track" / (name + ".png");
+        picture.WritePng(out);
+        return picture;
+    }
+
+    Engine engine;
+    Scene* scene = nullptr;
+    RenderModule* module = nullptr;
+};
+
+TEST_P(TrackPictureTest, RoadFromTheChaseCameraAtStartMiddleAndEnd) {
+    auto content = ShippedContent();
+    ASSERT_TRUE(content);
+    const TrackDescription* description = content->FindTrack(GetParam());
+    ASSERT_NE(description, nullptr);
+    TrackCatalogue::SetCurrent(content->catalogue);
+    auto started = std::chrono::steady_clock::now();
+    TrackBuilder builder(*content, *description);
+    RoadTrack& track = builder.Build();
+    builder.ApplyEnvironment(*scene);
+    double buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    Log::Info("built {} in {:.2f} s", GetParam(), buildSeconds);
+
+    GameObject& cameraObject = GameObject::Create("Camera");
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.farClipPlane = 1800.0f;
+    camera.fieldOfView = 55.0f;
+    engine.Frame(Engine::kDefaultFixedStep);
+    track.Initialize();
+    track.ShowAllSections();
+
+    struct View {
+        const char* name;
+        float progress;
+    };
+    for (View view : {View{"start", 0.0f}, View{"middle", 0.5f}, View{"end", 0.97f}}) {
+        RoadChunk* chunk = ChunkAtProgress(track, view.progress);
+        ASSERT_NE(chunk, nullptr) << view.name;
+        PlaceChaseCamera(camera, *chunk, 0.05f, 12.0f, 4.5f);
+        Bitmap picture = Take(std::string(GetParam()) + "_" + view.name);
+        // The road lies ahead of the camera, a dark grey between the lane lines; the sky above is brighter.
+        glm::u8vec4 road = picture.At(picture.width * 5 / 8, picture.height / 4);
+        int roadSpread = std::max({road.x, road.y, road.z}) - std::min({road.x, road.y, road.z});
+        EXPECT_LT(roadSpread, 40) << view.name;
+        EXPECT_LT(int(road.x) + road.y + road.z, 3 * 140) << view.name;
+        if (view.progress > 0.0f) {
+            glm::u8vec4 sky = picture.At(picture.width / 2, picture.height - 4);
+            EXPECT_GT(int(sky.x) + sky.y + sky.z, int(road.x) + road.y + road.z) << view.name;
+        }
+    }
+    PlaceChaseCamera(camera, *ChunkAtProgress(track, 0.0f), 0.0f, 40.0f, 14.0f);
+    Take(std::string(GetParam()) + "_grid");
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedTracks, TrackPictureTest,
+                         ::testing::Values("TrackTutorial", "TrackSunCoast", "TrackRedCanyon", "TrackNeonHarbour"));
+
+}  // namespace
+}  // namespace sv
