@@ -28,6 +28,12 @@ void Collect(Transform& t, glm::vec2 point, int sortingOrder, int& drawIndex, bo
     if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->IsActiveAndEnabled()) {
         if (!mask->ScreenRect().Contains(point)) return;  // Clipped children cannot be hit either.
     }
+    if (auto* mask = go.GetComponent<Mask>(); mask && mask->IsActiveAndEnabled()) {
+        if (Graphic* shape = go.GetComponent<Graphic>(); shape && shape->IsEnabled()) {
+            glm::vec3 local = shape->transform().InverseTransformPoint(glm::vec3(point, 0.0f));
+            if (!shape->Raycast(glm::vec2(local))) return;
+        }
+    }
     if (auto* nested = go.GetComponent<Canvas>(); nested && nested->overrideSorting && nested->IsActiveAndEnabled()) {
         sortingOrder = nested->sortingOrder;
     }
@@ -41,14 +47,26 @@ void Collect(Transform& t, glm::vec2 point, int sortingOrder, int& drawIndex, bo
 }
 
 template <class Handler>
-Handler* FindHandler(GameObject* target) {
-    for (Transform* t = target ? &target->transform() : nullptr; t; t = t->Parent()) {
-        for (auto& c : t->gameObject().Components()) {
-            if (c->IsBeingDestroyed() || !c->IsActiveAndEnabled()) continue;
-            if (auto* h = dynamic_cast<Handler*>(c.get())) return h;
-        }
+GameObject* HandlerObject(GameObject* target);
+
+/// Calls `f` on every live handler of the object nearest to `target` (itself or an ancestor) that has one, in
+/// component order; returns whether there was one.
+template <class Handler, class F>
+bool Deliver(GameObject* target, F&& f) {
+    GameObject* object = HandlerObject<Handler>(target);
+    if (!object) return false;
+    std::vector<Ref<Component>> handlers;
+    for (auto& c : object->Components()) {
+        if (c->IsBeingDestroyed() || !c->IsActiveAndEnabled()) continue;
+        if (dynamic_cast<Handler*>(c.get())) handlers.emplace_back(c.get());
     }
-    return nullptr;
+    // A handler may destroy or disable the others.
+    for (const Ref<Component>& ref : handlers) {
+        Component* c = ref.Get();
+        if (!c || c->IsBeingDestroyed() || !c->IsActiveAndEnabled()) continue;
+        f(*dynamic_cast<Handler*>(c));
+    }
+    return true;
 }
 
 template <class Handler>
@@ -147,7 +165,7 @@ void EventSystem::Process(const Change& change) {
         e.position = change.position;
         e.scrollDelta = change.steps;
         GameObject* target = RaycastTop(change.position);
-        if (auto* h = FindHandler<IScrollHandler>(target)) h->OnScroll(e);
+        Deliver<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(e); });
         return;
     }
     Pointer& p = Get(change.pointerId);
@@ -168,7 +186,7 @@ void EventSystem::Process(const Change& change) {
             GameObject* clickObject = HandlerObject<IPointerClickHandler>(target);
             e.pointerPress = Ref<GameObject>(pressObject ? pressObject : clickObject);
             e.pointerDrag = Ref<GameObject>(HandlerObject<IDragHandler>(target));
-            if (auto* h = FindHandler<IPointerDownHandler>(target)) h->OnPointerDown(e);
+            Deliver<IPointerDownHandler>(target, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
             break;
         }
         case Change::Move: {
@@ -184,16 +202,16 @@ void EventSystem::Process(const Change& change) {
             p.down = false;
             GameObject* pressed = e.pointerPress.Get();
             if (pressed) {
-                if (auto* h = FindHandler<IPointerUpHandler>(pressed)) h->OnPointerUp(e);
+                Deliver<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
             }
             GameObject* target = RaycastTop(change.position);
             GameObject* clickObject = HandlerObject<IPointerClickHandler>(target);
             if (pressed && clickObject == pressed && !e.dragging) {
-                if (auto* h = FindHandler<IPointerClickHandler>(clickObject)) h->OnPointerClick(e);
+                Deliver<IPointerClickHandler>(clickObject, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
             }
             if (e.dragging) {
                 if (GameObject* dragged = e.pointerDrag.Get()) {
-                    if (auto* h = FindHandler<IEndDragHandler>(dragged)) h->OnEndDrag(e);
+                    Deliver<IEndDragHandler>(dragged, [&](IEndDragHandler& h) { h.OnEndDrag(e); });
                 }
             }
             e.dragging = false;
@@ -213,14 +231,14 @@ void EventSystem::FlushDrags() {
             if (dragged) {
                 e.dragging = true;
                 e.delta = e.position - p.lastDragPosition;
-                if (auto* h = FindHandler<IBeginDragHandler>(dragged)) h->OnBeginDrag(e);
+                Deliver<IBeginDragHandler>(dragged, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
             }
         }
         if (e.dragging) {
             e.delta = e.position - p.lastDragPosition;
             p.lastDragPosition = e.position;
             if (GameObject* dragged = e.pointerDrag.Get()) {
-                if (auto* h = FindHandler<IDragHandler>(dragged)) h->OnDrag(e);
+                Deliver<IDragHandler>(dragged, [&](IDragHandler& h) { h.OnDrag(e); });
             }
         }
     }

@@ -1,0 +1,10 @@
+#include "ui/UIMaterials.h"
+
+namespace sv {
+
+UIMaterials& UIMaterials::Current() {
+    static UIMaterials materials;
+    return materials;
+}
+
+}  // namespace sv
