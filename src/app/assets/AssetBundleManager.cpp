@@ -147,6 +147,10 @@ void AssetBundleManager::Awake() {
     LoadFlagsBundle();
 }
 
+ICloudAssetBundleClient* AssetBundleManager::cloudClient() const {
+    return _cloudClient.Get();
+}
+
 void AssetBundleManager::OnDestroy() {
     if (instance.Get() == this) instance.Reset();
 }
@@ -248,9 +252,8 @@ std::shared_ptr<BundleAsset> ReadAsset(const AssetBundle& bundle, const std::str
 
 }  // namespace
 
-std::shared_ptr<BundleAsset> AssetBundleManager::LoadAsset(const std::string& bundleName,
-                                                           const std::string& assetName, const std::string& groupName,
-                                                           bool unloadBundleWhenFinish) {
+std::shared_ptr<BundleAsset> AssetBundleManager::LoadAsset(const std::string& bundleName, const std::string& assetName,
+                                                           const std::string& groupName, bool unloadBundleWhenFinish) {
     BundlePtr bundle = LoadBundle(bundleName, groupName);
     if (!bundle) return nullptr;
     std::shared_ptr<BundleAsset> asset = ReadAsset(*bundle, assetName);
@@ -263,20 +266,20 @@ void AssetBundleManager::LoadAssetAsync(const std::string& bundleName, const std
                                         std::function<void(std::shared_ptr<BundleAsset>)> callback,
                                         bool unloadBundleWhenFinish) {
     Ref<AssetBundleManager> self(this);
-    LoadBundleAsync(bundleName, groupName,
-                    [self, bundleName, assetName, callback = std::move(callback), unloadBundleWhenFinish](
-                        BundlePtr bundle) {
-                        if (!bundle) {
-                            if (callback) callback(nullptr);
-                            return;
-                        }
-                        // The bundle's contents are in memory: reading one asset needs no worker.
-                        std::shared_ptr<BundleAsset> asset = ReadAsset(*bundle, assetName);
-                        if (callback) callback(asset);
-                        if (unloadBundleWhenFinish) {
-                            if (AssetBundleManager* manager = self.Get()) manager->UnloadBundle(bundleName);
-                        }
-                    });
+    LoadBundleAsync(
+        bundleName, groupName,
+        [self, bundleName, assetName, callback = std::move(callback), unloadBundleWhenFinish](BundlePtr bundle) {
+            if (!bundle) {
+                if (callback) callback(nullptr);
+                return;
+            }
+            // The bundle's contents are in memory: reading one asset needs no worker.
+            std::shared_ptr<BundleAsset> asset = ReadAsset(*bundle, assetName);
+            if (callback) callback(asset);
+            if (unloadBundleWhenFinish) {
+                if (AssetBundleManager* manager = self.Get()) manager->UnloadBundle(bundleName);
+            }
+        });
 }
 
 std::vector<std::string> AssetBundleManager::GetAllAssetNamesWithoutPathAndExtension(const AssetBundle& bundle) {

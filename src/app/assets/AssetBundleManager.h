@@ -100,7 +100,11 @@ public:
     /// The manager under the persistent root; empty before it is created.
     static Ref<AssetBundleManager> instance;
 
-    ICloudAssetBundleClient* cloudClient() const { return _cloudClient.Get(); }
+    AssetBundleManager() = default;
+    /// One per process: it is never cloned.
+    AssetBundleManager(const AssetBundleManager&) = delete;
+
+    ICloudAssetBundleClient* cloudClient() const;
 
     BundlePtr LoadBundle(const std::string& bundleName, const std::string& groupName);
     void LoadBundleAsync(const std::string& bundleName, const std::string& groupName, BundleCallback callback);

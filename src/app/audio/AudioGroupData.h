@@ -12,9 +12,7 @@ struct AudioGroupData {
     AudioManager::AudioGroup group = AudioManager::AudioGroup::None;
     std::vector<std::shared_ptr<AudioClip>> audioClips;
 
-    void PlayRandomAudioClipInGameSource() const {
-        AudioManager::PlayOneShotRandom(audioClips, nullptr, group);
-    }
+    void PlayRandomAudioClipInGameSource() const { AudioManager::PlayOneShotRandom(audioClips, nullptr, group); }
 };
 
 }  // namespace sv

@@ -202,8 +202,8 @@ void AudioManager::QueueNext(AudioSource& source, double startTime, double& endT
         _currentTrackIndex = -1;
         return;
     }
-    const Clip& clip = track->clips[static_cast<std::size_t>(track->trackOrder[static_cast<std::size_t>(
-        _currentTrackIndex % static_cast<int>(track->trackOrder.size()))])];
+    const Clip& clip = track->clips[static_cast<std::size_t>(
+        track->trackOrder[static_cast<std::size_t>(_currentTrackIndex % static_cast<int>(track->trackOrder.size()))])];
     source.clip = clip;
     source.loop = false;
     source.volume = 1.0f;
@@ -235,8 +235,7 @@ void AudioManager::TransitionToSnapshot(const Ref<AudioMixerSnapshot>& snapshot,
     currentSnapshot = snapshot;
 }
 
-Routine AudioManager::FadeAudioSource(Ref<AudioSource> audioSource, float fromVolume, float toVolume,
-                                      float duration) {
+Routine AudioManager::FadeAudioSource(Ref<AudioSource> audioSource, float fromVolume, float toVolume, float duration) {
     float elapsed = 0.0f;
     if (AudioSource* source = audioSource.Get()) source->volume = fromVolume;
     while (elapsed < duration) {

@@ -25,7 +25,12 @@ public:
     using Clip = std::shared_ptr<AudioClip>;
 
     /// Rate-limit group of a one-shot.
-    enum class AudioGroup : std::int32_t { None = 0, GraphicMaskShow = 1, GraphicMaskHide = 2, GroupEffectsImpact = 10 };
+    enum class AudioGroup : std::int32_t {
+        None = 0,
+        GraphicMaskShow = 1,
+        GraphicMaskHide = 2,
+        GroupEffectsImpact = 10
+    };
     enum class GameMusicStep : std::int32_t { PreTrack = 0, Track = 1, PostTrack = 2 };
 
     struct AudioSupressor {

@@ -84,8 +84,8 @@ void SceneLoader::LoadLoadingScene() {
     EventManager::Subscribe(&EventManager::onSceneLoaderCanvasFinishIntro, this,
                             &SceneLoader::OnSceneLoaderCanvasFinishIntro);
     _lastStartedScene.clear();
-    SceneManager::Current().LoadSceneAsync(SCENE_NAME_LOADING, SceneLoaderCanvas::doIntro ? LoadSceneMode::Additive
-                                                                                           : LoadSceneMode::Single);
+    SceneManager::Current().LoadSceneAsync(
+        SCENE_NAME_LOADING, SceneLoaderCanvas::doIntro ? LoadSceneMode::Additive : LoadSceneMode::Single);
 }
 
 void SceneLoader::OnSceneLoaderCanvasFinishIntro() {
@@ -183,7 +183,8 @@ void SceneLoader::RunLoadStep() {
         LoadableBundle bundle = _bundlesToLoad.front();
         _bundlesToLoad.erase(_bundlesToLoad.begin());
         // A bundle that cannot be loaded leaves no trace: the load goes on.
-        if (AssetBundleManager* bundles = AssetBundleManager::instance.Get()) bundles->LoadBundle(bundle.name, bundle.group);
+        if (AssetBundleManager* bundles = AssetBundleManager::instance.Get())
+            bundles->LoadBundle(bundle.name, bundle.group);
         ++_completedOps;
         return;
     }
@@ -270,7 +271,7 @@ void SceneLoader::FinishOutro() {
 
 Routine SceneLoader::Outro() {
     std::shared_ptr<AsyncOperation> unload = SceneManager::Current().UnloadSceneAsync(SCENE_NAME_LOADING);
-    co_await WaitUntil{[unload] { return !unload || unload->isDone; }};
+    while (unload && !unload->isDone) co_await NextFrame{};
     EventManager::Raise(&EventManager::onSceneLoaderCanvasFinishOutro);
     bool race = IsSceneLoaded(SCENE_NAME_GAME);
     bool fps60 = false;
