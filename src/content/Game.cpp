@@ -2,7 +2,10 @@
 
 #include <stdexcept>
 
+#include "app/analytics/AnalyticsManager.h"
+#include "app/boot/SceneLoader.h"
 #include "content/Scenes.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
@@ -11,6 +14,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UIModule.h"
 
 namespace sv {
 
@@ -36,6 +40,11 @@ Game::Game(const GameOptions& options) : _options(options) {
     _engine->AddModule<EventSystem>();
     TweenModule::Get();
     _render = &_engine->AddModule<RenderModule>(display);
+    _engine->AddModule<UIModule>();
+    _engine->AddModule<AudioModule>();
+    // A game started again in the same process (a journey's restart) begins afresh.
+    SceneLoader::ResetProcessState();
+    AnalyticsManager::ResetInstance();
     _application =
         std::make_unique<Application>(_render->GetDisplay(), FrameClock{options.simulatedClock, options.frameSeconds});
 

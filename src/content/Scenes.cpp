@@ -1,12 +1,12 @@
 #include "content/Scenes.h"
 
+#include "content/app/AppScenes.h"
 #include "engine/scene/SceneManager.h"
 
 namespace sv {
 
 void RegisterScenes(SceneManager& scenes) {
-    // The first scene: the persistent root and the start-up sequence are added as the app flow lands.
-    scenes.Register("Boot", [](Scene&) {});
+    RegisterAppScenes(scenes);
 }
 
 }  // namespace sv

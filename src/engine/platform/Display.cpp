@@ -141,4 +141,22 @@ void Screen::SetFallbackSize(int width, int height) {
     gFallbackSize = {width, height};
 }
 
+namespace {
+bool gKeepAwake = false;
+}
+
+void Screen::SetKeepAwake(bool keepAwake) {
+    gKeepAwake = keepAwake;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (keepAwake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+bool Screen::KeepAwake() {
+    return gKeepAwake;
+}
+
 }  // namespace sv

@@ -68,6 +68,9 @@ public:
     static float Aspect() { return Height() > 0 ? float(Width()) / float(Height()) : 1.0f; }
     /// Overrides the size while no display exists (headless logic tests); 0 clears the override.
     static void SetFallbackSize(int width, int height);
+    /// Keeps the screen from dimming or locking while true (long loads); false gives it back to the system.
+    static void SetKeepAwake(bool keepAwake);
+    static bool KeepAwake();
 };
 
 }  // namespace sv

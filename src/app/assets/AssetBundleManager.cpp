@@ -1,0 +1,324 @@
+#include "app/assets/AssetBundleManager.h"
+
+#include <algorithm>
+
+#include "app/assets/AssetBundleConfig.h"
+#include "app/assets/ICloudAssetBundleClient.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/MainThread.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+
+namespace sv {
+
+Ref<AssetBundleManager> AssetBundleManager::instance;
+
+namespace {
+
+constexpr const char* kBundleExtension = ".bundle";
+constexpr const char* kNoFlagName = "Noflag";
+constexpr std::size_t kCountryCodeLength = 2;
+
+}  // namespace
+
+std::shared_ptr<Texture2D> BundleAssetLoader<Texture2D>::Load(std::shared_ptr<BundleAsset> asset) {
+    if (!asset || asset->bytes.empty()) return nullptr;
+    Bitmap bitmap = Bitmap::Decode(asset->bytes.data(), asset->bytes.size());
+    if (bitmap.IsEmpty()) return nullptr;
+    std::shared_ptr<Texture2D> texture = Texture2D::FromBitmap(bitmap);
+    if (texture) texture->name = std::filesystem::path(asset->path).stem().string();
+    return texture;
+}
+
+std::shared_ptr<Sprite> BundleAssetLoader<Sprite>::Load(std::shared_ptr<BundleAsset> asset) {
+    std::shared_ptr<Texture2D> texture = BundleAssetLoader<Texture2D>::Load(std::move(asset));
+    return texture ? Sprite::Whole(texture) : nullptr;
+}
+
+bool AssetBundleConfig::IsDownloadBundleNeeded() const {
+    if (!isCloud) return false;
+    AssetBundleManager* manager = AssetBundleManager::instance.Get();
+    ICloudAssetBundleClient* client = manager ? manager->cloudClient() : nullptr;
+    return !client || !client->IsAssetBundleDownloaded(bundleName);
+}
+
+bool AssetBundleConfig::IsBundleLoaded() const {
+    AssetBundleManager* manager = AssetBundleManager::instance.Get();
+    return manager && manager->IsBundleLoaded(bundleName);
+}
+
+// --- Groups -------------------------------------------------------------------------------------------------------
+
+std::filesystem::path AssetBundleManager::BundlePathLocal() {
+    return Paths::AssetFolder() / "bundles";
+}
+
+std::filesystem::path AssetBundleManager::AssetBundleGroup::GetBundlePath(const std::string& name) {
+    return BundlePathLocal() / (name + kBundleExtension);
+}
+
+AssetBundleManager::BundlePtr AssetBundleManager::AssetBundleGroup::GetAssetBundle(const std::string& name) const {
+    auto it = _bundles.find(name);
+    return it == _bundles.end() ? nullptr : it->second;
+}
+
+AssetBundleManager::BundlePtr AssetBundleManager::AssetBundleGroup::LoadBundle(const std::string& name) {
+    if (BundlePtr held = GetAssetBundle(name)) return held;
+    std::filesystem::path path = GetBundlePath(name);
+    // A bundle that is not shipped is simply not there; the engine would report it as an error.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
+    ++_fileLoads;
+    BundlePtr bundle = AssetBundle::Open(path);
+    if (bundle) _bundles[name] = bundle;
+    return bundle;
+}
+
+void AssetBundleManager::AssetBundleGroup::LoadBundleAsync(const std::string& name, const Object& owner,
+                                                           BundleCallback callback) {
+    if (BundlePtr held = GetAssetBundle(name)) {
+        if (callback) callback(held);
+        return;
+    }
+    if (auto it = _loadingBundles.find(name); it != _loadingBundles.end()) {
+        it->second->callbacks.push_back(std::move(callback));
+        return;
+    }
+    auto loading = std::make_shared<AssetLoadingAsync>();
+    loading->bundleName = name;
+    loading->callbacks.push_back(std::move(callback));
+    _loadingBundles[name] = loading;
+
+    std::filesystem::path path = GetBundlePath(name);
+    std::error_code error;
+    // The group lives as long as the manager that owns it, and the continuation ends with the manager.
+    auto finish = [this, name](BundlePtr bundle) { FinishLoad(name, std::move(bundle)); };
+    if (!std::filesystem::is_regular_file(path, error)) {
+        MainThread::Post(owner.Id(), [finish] { finish(nullptr); });
+        return;
+    }
+    ++_fileLoads;
+    AssetBundle::OpenAsync(path, owner, finish);
+}
+
+void AssetBundleManager::AssetBundleGroup::FinishLoad(const std::string& name, BundlePtr bundle) {
+    auto it = _loadingBundles.find(name);
+    if (it == _loadingBundles.end()) return;
+    std::shared_ptr<AssetLoadingAsync> loading = it->second;
+    _loadingBundles.erase(it);
+    // A synchronous request may have read the same file meanwhile: one bundle of a name is handed out.
+    if (BundlePtr held = GetAssetBundle(name)) {
+        bundle = held;
+    } else if (bundle) {
+        _bundles[name] = bundle;
+    }
+    for (BundleCallback& callback : loading->callbacks) {
+        if (callback) callback(bundle);
+    }
+}
+
+void AssetBundleManager::AssetBundleGroup::UnloadBundle(const std::string& name) {
+    // Assets read from a bundle own their bytes, so dropping the bundle leaves them valid.
+    _bundles.erase(name);
+}
+
+void AssetBundleManager::AssetBundleGroup::UnloadAllBundles() {
+    std::vector<std::string> names;
+    names.reserve(_bundles.size());
+    for (const auto& [name, bundle] : _bundles) names.push_back(name);
+    for (const std::string& name : names) UnloadBundle(name);
+}
+
+// --- Manager ------------------------------------------------------------------------------------------------------
+
+void AssetBundleManager::Awake() {
+    if (instance && instance.Get() != this) {
+        GameObject::Destroy(gameObject());
+        return;
+    }
+    instance = Ref<AssetBundleManager>(this);
+    // No store delivers on-demand packs on a desktop: the base client reports none on the device.
+    _cloudClient = Ref<ICloudAssetBundleClient>(gameObject().AddComponent<ICloudAssetBundleClient>());
+    LoadCommonBundle();
+    LoadFlagsBundle();
+}
+
+ICloudAssetBundleClient* AssetBundleManager::cloudClient() const {
+    return _cloudClient.Get();
+}
+
+void AssetBundleManager::OnDestroy() {
+    if (instance.Get() == this) instance.Reset();
+}
+
+AssetBundleManager::AssetBundleGroup& AssetBundleManager::GetOrCreateAssetBundleGroup(const std::string& groupName) {
+    if (AssetBundleGroup* group = FindGroup(groupName)) return *group;
+    _bundlesGroups.push_back(std::make_unique<AssetBundleGroup>(groupName));
+    return *_bundlesGroups.back();
+}
+
+AssetBundleManager::AssetBundleGroup* AssetBundleManager::FindGroup(const std::string& groupName) const {
+    for (const auto& group : _bundlesGroups) {
+        if (group->groupName() == groupName) return group.get();
+    }
+    return nullptr;
+}
+
+AssetBundleManager::AssetBundleGroup* AssetBundleManager::FindGroupContainingLoadedAssetBundle(
+    const std::string& bundleName) const {
+    for (const auto& group : _bundlesGroups) {
+        if (group->ContainsAssetBundle(bundleName)) return group.get();
+    }
+    return nullptr;
+}
+
+AssetBundleManager::AssetBundleGroup& AssetBundleManager::GroupFor(const std::string& bundleName,
+                                                                   const std::string& groupName) {
+    // A bundle stays in the first group it was loaded into, whatever group a later caller names.
+    if (AssetBundleGroup* holder = FindGroupContainingLoadedAssetBundle(bundleName)) return *holder;
+    return GetOrCreateAssetBundleGroup(groupName);
+}
+
+AssetBundleManager::BundlePtr AssetBundleManager::LoadBundle(const std::string& bundleName,
+                                                             const std::string& groupName) {
+    if (ICloudAssetBundleClient* client = cloudClient(); client && client->IsAssetBundleLoaded(bundleName)) {
+        return client->GetAssetBundle(bundleName);
+    }
+    return GroupFor(bundleName, groupName).LoadBundle(bundleName);
+}
+
+void AssetBundleManager::LoadBundleAsync(const std::string& bundleName, const std::string& groupName,
+                                         BundleCallback callback) {
+    if (ICloudAssetBundleClient* client = cloudClient(); client && client->IsAssetBundleLoaded(bundleName)) {
+        if (callback) callback(client->GetAssetBundle(bundleName));
+        return;
+    }
+    GroupFor(bundleName, groupName).LoadBundleAsync(bundleName, *this, std::move(callback));
+}
+
+void AssetBundleManager::UnloadBundle(const std::string& bundleName) {
+    if (AssetBundleGroup* holder = FindGroupContainingLoadedAssetBundle(bundleName)) holder->UnloadBundle(bundleName);
+}
+
+void AssetBundleManager::UnloadAllBundlesFromGroup(const std::string& groupName) {
+    if (AssetBundleGroup* group = FindGroup(groupName)) group->UnloadAllBundles();
+}
+
+void AssetBundleManager::UnloadAllBundles() {
+    for (const auto& group : _bundlesGroups) {
+        if (group->groupName() != GROUPCOMMON) group->UnloadAllBundles();
+    }
+}
+
+bool AssetBundleManager::IsBundleLoading(const std::string& bundleName, const std::string& groupName) const {
+    AssetBundleGroup* group = FindGroup(groupName);
+    return group && group->IsBundleLoading(bundleName);
+}
+
+bool AssetBundleManager::IsBundleLoading(const std::string& bundleName) const {
+    return std::any_of(_bundlesGroups.begin(), _bundlesGroups.end(),
+                       [&](const auto& group) { return group->IsBundleLoading(bundleName); });
+}
+
+bool AssetBundleManager::IsBundleLoaded(const std::string& bundleName, const std::string& groupName) const {
+    if (ICloudAssetBundleClient* client = cloudClient(); client && client->IsAssetBundleLoaded(bundleName)) {
+        return true;
+    }
+    AssetBundleGroup* group = FindGroup(groupName);
+    return group && group->IsBundleLoaded(bundleName);
+}
+
+bool AssetBundleManager::IsBundleLoaded(const std::string& bundleName) const {
+    return std::any_of(_bundlesGroups.begin(), _bundlesGroups.end(),
+                       [&](const auto& group) { return IsBundleLoaded(bundleName, group->groupName()); });
+}
+
+namespace {
+
+std::shared_ptr<BundleAsset> ReadAsset(const AssetBundle& bundle, const std::string& assetName) {
+    std::optional<std::string> path = bundle.Resolve(assetName);
+    if (!path) return nullptr;
+    std::optional<std::vector<std::uint8_t>> bytes = bundle.ReadBytes(*path);
+    if (!bytes) return nullptr;
+    auto asset = std::make_shared<BundleAsset>();
+    asset->path = *path;
+    asset->bytes = std::move(*bytes);
+    return asset;
+}
+
+}  // namespace
+
+std::shared_ptr<BundleAsset> AssetBundleManager::LoadAsset(const std::string& bundleName, const std::string& assetName,
+                                                           const std::string& groupName, bool unloadBundleWhenFinish) {
+    BundlePtr bundle = LoadBundle(bundleName, groupName);
+    if (!bundle) return nullptr;
+    std::shared_ptr<BundleAsset> asset = ReadAsset(*bundle, assetName);
+    if (unloadBundleWhenFinish) UnloadBundle(bundleName);
+    return asset;
+}
+
+void AssetBundleManager::LoadAssetAsync(const std::string& bundleName, const std::string& assetName,
+                                        const std::string& groupName,
+                                        std::function<void(std::shared_ptr<BundleAsset>)> callback,
+                                        bool unloadBundleWhenFinish) {
+    Ref<AssetBundleManager> self(this);
+    LoadBundleAsync(
+        bundleName, groupName,
+        [self, bundleName, assetName, callback = std::move(callback), unloadBundleWhenFinish](BundlePtr bundle) {
+            if (!bundle) {
+                if (callback) callback(nullptr);
+                return;
+            }
+            // The bundle's contents are in memory: reading one asset needs no worker.
+            std::shared_ptr<BundleAsset> asset = ReadAsset(*bundle, assetName);
+            if (callback) callback(asset);
+            if (unloadBundleWhenFinish) {
+                if (AssetBundleManager* manager = self.Get()) manager->UnloadBundle(bundleName);
+            }
+        });
+}
+
+std::vector<std::string> AssetBundleManager::GetAllAssetNamesWithoutPathAndExtension(const AssetBundle& bundle) {
+    std::vector<std::string> names;
+    names.reserve(bundle.AssetNames().size());
+    for (const std::string& path : bundle.AssetNames()) names.push_back(std::filesystem::path(path).stem().string());
+    return names;
+}
+
+void AssetBundleManager::LogAllAssetNames(const AssetBundle& bundle) {
+    for (const std::string& path : bundle.AssetNames()) Log::Info("{}", path);
+}
+
+void AssetBundleManager::LogAllAssetNames(const std::string& bundleName, const std::string& groupName) {
+    if (BundlePtr bundle = LoadBundle(bundleName, groupName)) LogAllAssetNames(*bundle);
+}
+
+std::shared_ptr<Sprite> AssetBundleManager::LoadCountryFlagWithCode(const std::string& code, bool unloadBundle) {
+    std::shared_ptr<Sprite> flag;
+    if (BundlePtr bundle = LoadBundle(GetFlagsBundleName(), GetFlagsBundleGroup())) {
+        std::shared_ptr<BundleAsset> asset = ReadAsset(*bundle, code);
+        if (!asset) asset = ReadAsset(*bundle, kNoFlagName);
+        flag = BundleAssetLoader<Sprite>::Load(asset);
+    }
+    if (unloadBundle) UnloadFlagsBundle();
+    return flag;
+}
+
+const std::vector<std::string>& AssetBundleManager::GetAllCountryFlagNames() {
+    if (!_flagNames) {
+        std::vector<std::string> names;
+        if (BundlePtr bundle = LoadBundle(GetFlagsBundleName(), GetFlagsBundleGroup())) {
+            for (std::string& name : GetAllAssetNamesWithoutPathAndExtension(*bundle)) {
+                if (name.size() == kCountryCodeLength) names.push_back(std::move(name));
+            }
+        }
+        _flagNames = std::move(names);
+    }
+    return *_flagNames;
+}
+
+}  // namespace sv

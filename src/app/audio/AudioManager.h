@@ -1,0 +1,168 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace sv {
+
+class AudioClip;
+class AudioListener;
+class AudioMixerGroup;
+class AudioMixerSnapshot;
+class AudioSource;
+
+/// The game's one audio service, under the persistent root. It owns the sources that every screen plays through,
+/// the mixer snapshots of the overall mix, the menu music and the gapless race music, and rate limits for one-shots
+/// that come in bursts.
+class AudioManager : public Component {
+public:
+    using Clip = std::shared_ptr<AudioClip>;
+
+    /// Rate-limit group of a one-shot.
+    enum class AudioGroup : std::int32_t {
+        None = 0,
+        GraphicMaskShow = 1,
+        GraphicMaskHide = 2,
+        GroupEffectsImpact = 10
+    };
+    enum class GameMusicStep : std::int32_t { PreTrack = 0, Track = 1, PostTrack = 2 };
+
+    struct AudioSupressor {
+        AudioGroup audioGroup = AudioGroup::None;
+        float minInterval = 0.0f;  ///< Seconds.
+        double lastTime = 0.0;     ///< Game time of the last sound let through.
+    };
+
+    /// One race-music track: a looping clip before the race, a sequence played back to back during it, and a
+    /// looping clip after it. The numbers index `clips`.
+    struct AudioTrack {
+        std::string trackId;
+        std::vector<Clip> clips;
+        int preTrack = 0;
+        std::vector<int> trackOrder;
+        int postTrack = 0;
+
+        /// Every index names a clip and the order is not empty.
+        bool IsPlayable() const;
+    };
+
+    static constexpr float DEFAULT_VOLUME = 1.0f;
+    /// Seconds of each half of a music cross-fade.
+    static constexpr float kMusicFadeSeconds = 0.5f;
+
+    static Ref<AudioManager> instance;
+
+    Ref<AudioListener> listener;  ///< Heard outside races; the race camera rig takes over.
+    Ref<AudioSource> gameSource;
+    Ref<AudioSource> guiSource;
+    Ref<AudioSource> musicSource;
+    Ref<AudioSource> musicBSource;
+    Ref<AudioMixerSnapshot> defaultMixer;
+    Ref<AudioMixerSnapshot> pausedMixer;
+    Ref<AudioMixerSnapshot> mutedMixer;
+    Ref<AudioMixerSnapshot> loadingMixer;
+    Ref<AudioMixerSnapshot> bulletTimeMixer;
+    Ref<AudioMixerGroup> mixerGroupGameEffects;
+    Ref<AudioMixerGroup> mixerGroupGUIEffects;
+    Ref<AudioMixerGroup> mixerGroupMusic;
+    std::vector<Clip> audioClipsMenu;
+    std::vector<AudioTrack> audioTracksGame;
+    Clip audioClipMusicFail;
+    Clip audioClipMusicVictory;
+    Clip audioClipPassingBy;
+    Clip audioClipCameraIntroFlash;
+    Clip audioClipCameraRace;
+    Clip audioClipCameraWoosh;
+    Clip audioClipCameraCarPassingBy;
+    Clip audioClipUIMusic;
+    Clip audioClipUIButtonOk;
+    Clip audioClipUIButtonBuy;
+    Clip audioClipUIButtonBack;
+    Clip audioClipUIButtonNext;
+    Clip audioClipUIButtonOpen;
+    Clip audioClipUIButtonClose;
+    Clip audioClipUIButtonScroll;
+    Clip audioClipUIButtonPlay;
+    Clip audioClipUIGraphicMaskShow;
+    Clip audioClipUIGraphicMaskHide;
+    Clip audioClipUICarPreviewFullscreenEnter;
+    Clip audioClipUICarPreviewFullscreenExit;
+    Clip audioClipUICarPreviewWhoosh;
+    Clip audioClipUIUpgrade;
+    Clip audioClipUIInstall;
+    Clip audioClipUIInstallSkin;
+    Clip audioClipUIInstallWheels;
+    Clip audioClipUIUninstall;
+    Clip audioClipUILeagueChange01;
+    Clip audioClipUILeagueChange02;
+    Clip audioClipUIPendingPrizeCardAppear;
+    Clip audioClipUIPendingPrizeCardDisappear01;
+    Clip audioClipUIPendingPrizeCardDisappear02;
+    Clip audioClipUIPendingPrizeSummary;
+    Clip audioClipUIPendingPrizeChestAppear;
+    Clip audioClipUIPendingPrizeChestOpen;
+    Clip audioClipUIPurchaseCarSmall;
+    Clip audioClipUIPurchaseCarBig;
+
+    /// The snapshot last switched to.
+    Ref<AudioMixerSnapshot> currentSnapshot;
+
+    // One-shots on a source of the manager (the game source when none is given), under a group's rate limit.
+    static void PlayOneShot(const Clip& clip, float volume, AudioSource* source, AudioGroup group);
+    static void PlayOneShot(const Clip& clip, AudioSource* source, AudioGroup group) {
+        PlayOneShot(clip, DEFAULT_VOLUME, source, group);
+    }
+    static void PlayOneShotRandom(const std::vector<Clip>& clips, float volume, AudioSource* source, AudioGroup group);
+    static void PlayOneShotRandom(const std::vector<Clip>& clips, AudioSource* source, AudioGroup group) {
+        PlayOneShotRandom(clips, DEFAULT_VOLUME, source, group);
+    }
+    /// A random menu clip as looping music.
+    static void PlayMenuMusic();
+    static void PlayGameMusic(GameMusicStep step);
+
+    /// Loops `clip` on the music source, cross-fading over 1 s when music plays, else fading in over 0.5 s.
+    void PlayMusic(const Clip& clip);
+    void PlayPreTrack(const std::string& trackId);
+    void PlayTrack(const std::string& trackId);
+    void PlayPostTrack(const std::string& trackId);
+    void StopTrack(bool stopMusicSource);
+    const AudioTrack* GetAudioTrack(std::string_view trackId) const;
+    void TransitionToSnapshot(const Ref<AudioMixerSnapshot>& snapshot, float timeToReach);
+
+    /// Sets the source's volume to `fromVolume` and moves it linearly to `toVolume` over `duration` seconds of
+    /// scaled frame time, ending exactly there. The caller starts it.
+    Routine FadeAudioSource(Ref<AudioSource> audioSource, float fromVolume, float toVolume, float duration);
+    Routine FadeAudioSourceCoroutine(Ref<AudioSource> audioSource, float fromVolume, float toVolume, float duration) {
+        return FadeAudioSource(audioSource, fromVolume, toVolume, duration);
+    }
+    /// Fades the source out over half of `duration`, swaps in the clip (looped) and fades it in over the other half.
+    Routine FadeAudioSourceToNewClip(Ref<AudioSource> audioSource, Clip newAudioClip, float duration);
+
+    /// The race sequence's position in `trackOrder` of the next clip to queue; -1 when none plays.
+    int CurrentTrackIndex() const { return _currentTrackIndex; }
+    const std::string& CurrentTrackId() const { return _currentTrackId; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Routine PlayTrackSequence();
+    Routine CrossFadeMusic(Clip clip, bool fadeOutFirst);
+    void QueueNext(AudioSource& source, double startTime, double& endTime);
+
+    std::map<AudioGroup, AudioSupressor> _supressors;
+    int _currentTrackIndex = -1;
+    std::string _currentTrackId;
+    double _currentTrackDspTimeEnd = 0.0;
+    double _currentTrackBDspTimeEnd = 0.0;
+    RoutineHandle _playTrackRoutine;
+    RoutineHandle _musicFadeRoutine;
+};
+
+}  // namespace sv

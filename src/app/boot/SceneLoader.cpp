@@ -1,0 +1,282 @@
+#include "app/boot/SceneLoader.h"
+
+#include <algorithm>
+
+#include "app/analytics/AnalyticsManager.h"
+#include "app/analytics/FirebaseManager.h"
+#include "app/assets/AssetBundleManager.h"
+#include "app/boot/RootManager.h"
+#include "app/boot/SceneLoaderCanvas.h"
+#include "core/EventManager.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+
+namespace sv {
+
+Ref<SceneLoader> SceneLoader::instance;
+SceneLoader::PendingSaveType SceneLoader::pendingSave = SceneLoader::PendingSaveType::None;
+bool SceneLoader::_isFirstLoad = true;
+bool SceneLoader::_preManagersLoaded = false;
+bool SceneLoader::_postManagersLoaded = false;
+bool SceneLoader::_installedVersionsSet = false;
+
+namespace {
+
+/// The installer a desktop build reports: it was not installed through a store.
+constexpr const char* kDesktopInstallerName = "desktop";
+
+}  // namespace
+
+void SceneLoader::ResetProcessState() {
+    _isFirstLoad = true;
+    _preManagersLoaded = false;
+    _postManagersLoaded = false;
+    _installedVersionsSet = false;
+    pendingSave = PendingSaveType::None;
+    SceneLoaderCanvas::doIntro = true;
+}
+
+void SceneLoader::Awake() {
+    if (instance && instance.Get() != this) {
+        GameObject::Destroy(gameObject());
+        return;
+    }
+    instance = Ref<SceneLoader>(this);
+}
+
+void SceneLoader::OnDestroy() {
+    if (instance.Get() == this) instance.Reset();
+}
+
+// --- Scene changes ------------------------------------------------------------------------------------------------
+
+void SceneLoader::LoadFirstScene() {
+    SceneLoaderCanvas::doIntro = true;
+    progress = 0.0f;
+    _scenesToLoad.clear();
+    // A later call (the developer tools' reload after clearing the progress) would otherwise find the choice spent
+    // and no scene to load, and wait on the loading screen for ever: the choice is made again.
+    _isFirstLoad = true;
+    LoadLoadingScene();
+}
+
+void SceneLoader::LoadMenuScenes() {
+    SceneLoaderCanvas::doIntro = true;
+    progress = 0.0f;
+    AddMenuScenesToLoadQueue();
+    LoadLoadingScene();
+}
+
+void SceneLoader::LoadGameScenes() {
+    SceneLoaderCanvas::doIntro = true;
+    progress = 0.0f;
+    AddGameScenesToLoadQueue();
+    LoadLoadingScene();
+}
+
+void SceneLoader::LoadLoadingScene() {
+    if (!SceneLoaderCanvas::doIntro) {
+        if (RootManager* root = RootManager::instance.Get()) root->ClearEventManager();
+    }
+    EventManager::Subscribe(&EventManager::onSceneLoaderCanvasFinishIntro, this,
+                            &SceneLoader::OnSceneLoaderCanvasFinishIntro);
+    _lastStartedScene.clear();
+    SceneManager::Current().LoadSceneAsync(
+        SCENE_NAME_LOADING, SceneLoaderCanvas::doIntro ? LoadSceneMode::Additive : LoadSceneMode::Single);
+}
+
+void SceneLoader::OnSceneLoaderCanvasFinishIntro() {
+    EventManager::Unsubscribe(&EventManager::onSceneLoaderCanvasFinishIntro, this,
+                              &SceneLoader::OnSceneLoaderCanvasFinishIntro);
+    if (SceneLoaderCanvas::doIntro) {
+        SceneLoaderCanvas::doIntro = false;
+        LoadLoadingScene();
+    } else {
+        _execute = true;
+    }
+}
+
+// --- Queues -------------------------------------------------------------------------------------------------------
+
+void SceneLoader::AddMenuScenesToLoadQueue() {
+    _scenesToLoad.clear();
+    _bundlesToLoad.clear();
+    _scenesToLoad.emplace_back(SCENE_NAME_GARAGE, LoadSceneMode::Additive);
+    _scenesToLoad.emplace_back(SCENE_NAME_MENU, LoadSceneMode::Additive);
+    _bundlesToLoad.emplace_back(AssetBundleManager::GetFlagsBundleName(), AssetBundleManager::GROUPCOMMON);
+}
+
+void SceneLoader::AddGameScenesToLoadQueue() {
+    _scenesToLoad.clear();
+    _bundlesToLoad.clear();
+    _scenesToLoad.emplace_back(SCENE_NAME_GAME, LoadSceneMode::Additive);
+    _bundlesToLoad.emplace_back(AssetBundleManager::GetFlagsBundleName(), AssetBundleManager::GROUPCOMMON);
+}
+
+void SceneLoader::AddCupCarsBundles(const CupConfig& /*cup*/) {}
+
+bool SceneLoader::ContainsLoadableBundle(std::string_view name) const {
+    return std::any_of(_bundlesToLoad.begin(), _bundlesToLoad.end(),
+                       [&](const LoadableBundle& b) { return b.name == name; });
+}
+
+bool SceneLoader::IsSceneLoaded(std::string_view name) const {
+    for (Scene* scene : SceneManager::Current().Scenes()) {
+        if (scene->name == name) return scene->isLoaded;
+    }
+    return false;
+}
+
+bool SceneLoader::IsSceneOnHierarchy(std::string_view name) {
+    std::vector<Scene*> scenes = SceneManager::Current().Scenes();
+    return std::any_of(scenes.begin(), scenes.end(), [&](const Scene* s) { return s->name == name; });
+}
+
+// --- Load steps ---------------------------------------------------------------------------------------------------
+
+void SceneLoader::Update() {
+    if (!_execute) return;
+    progress = std::clamp(static_cast<float>(_completedOps) / static_cast<float>(_totalOps), 0.0f, 1.0f);
+    RunLoadStep();
+}
+
+void SceneLoader::RunLoadStep() {
+    if (!_currentLoadingScene.empty()) {
+        if (IsSceneLoaded(_currentLoadingScene)) _currentLoadingScene.clear();
+        return;
+    }
+    if (!_preManagersLoaded) {
+        StartServices();
+        _preManagersLoaded = true;
+        ++_completedOps;
+        return;
+    }
+    if (!_postManagersLoaded) {
+        StartProgressLoad();
+        _postManagersLoaded = true;
+        ++_completedOps;
+        return;
+    }
+    if (!IsProgressReady()) return;
+    if (!_installedVersionsSet) {
+        // Only now does the progress record know its installed versions.
+        _installedVersionsSet = true;
+    }
+    if (_isFirstLoad) {
+        MakeFirstLoadChoice();
+        return;
+    }
+    if (pendingSave != PendingSaveType::None) {
+        SavePending();
+        ++_completedOps;
+        return;
+    }
+    if (!_shadersUpdated) {
+        _shadersUpdated = true;
+        ++_completedOps;
+        return;
+    }
+    if (!_bundlesToLoad.empty()) {
+        LoadableBundle bundle = _bundlesToLoad.front();
+        _bundlesToLoad.erase(_bundlesToLoad.begin());
+        // A bundle that cannot be loaded leaves no trace: the load goes on.
+        if (AssetBundleManager* bundles = AssetBundleManager::instance.Get())
+            bundles->LoadBundle(bundle.name, bundle.group);
+        ++_completedOps;
+        return;
+    }
+    if (!_areBundlesUnloaded) {
+        if (AssetBundleManager* bundles = AssetBundleManager::instance.Get()) bundles->UnloadAllBundles();
+        _areBundlesUnloaded = true;
+        return;
+    }
+    if (_scenesToLoad.empty()) return;
+    LoadNextScene();
+}
+
+void SceneLoader::StartServices() {
+    FirebaseManager::SetCustomKey("Installer name", kDesktopInstallerName);
+    AnalyticsManager& analytics = AnalyticsManager::instance();
+    FirebaseManager::SetCustomKey("Is emulator", analytics.IsEmulator() ? "True" : "False");
+    FirebaseManager::SetCustomKey("A/B test", analytics.IsABTestGroupA() ? "A" : "B");
+    analytics.SendEvent(AnalyticsManager::Event::ftue_splash_loading_start, nullptr);
+}
+
+void SceneLoader::StartProgressLoad() {}
+
+bool SceneLoader::IsProgressReady() const {
+    return true;
+}
+
+void SceneLoader::MakeFirstLoadChoice() {
+    if (!_scenesToLoad.empty()) {
+        _isFirstLoad = false;
+        return;
+    }
+    AddMenuScenesToLoadQueue();
+}
+
+void SceneLoader::SavePending() {
+    pendingSave = PendingSaveType::None;
+}
+
+void SceneLoader::LoadNextScene() {
+    LoadableScene scene = _scenesToLoad.front();
+    _scenesToLoad.erase(_scenesToLoad.begin());
+    SceneManager& scenes = SceneManager::Current();
+    bool last = _scenesToLoad.empty();
+    ++_completedOps;
+    if (!scenes.IsRegistered(scene.name)) {
+        // A part of the game that this build does not have: the change goes on with the scenes that exist.
+        Log::Info("[SceneLoader] The scene \"{}\" is not part of this build; it is left out", scene.name);
+        if (!last) return;
+        if (Scene* previous = _lastStartedScene.empty() ? nullptr : scenes.GetSceneByName(_lastStartedScene)) {
+            SceneDidLoad(*previous, LoadSceneMode::Additive);
+        } else {
+            FinishWithoutScene();
+        }
+        return;
+    }
+    _currentLoadingScene = scene.name;
+    _lastStartedScene = scene.name;
+    if (last) scenes.sceneLoaded.Subscribe(this, &SceneLoader::SceneDidLoad);
+    scenes.LoadSceneAsync(scene.name, scene.mode);
+}
+
+void SceneLoader::FinishWithoutScene() {
+    _execute = false;
+    _currentLoadingScene.clear();
+    EventManager::Raise(&EventManager::onSceneLoaderLoadedAllScenes);
+    AnalyticsManager::instance().SendEvent(AnalyticsManager::Event::ftue_splash_loading_complete, nullptr);
+}
+
+void SceneLoader::SceneDidLoad(Scene& scene, LoadSceneMode /*mode*/) {
+    _execute = false;
+    _currentLoadingScene.clear();
+    SceneManager& scenes = SceneManager::Current();
+    scenes.sceneLoaded.Unsubscribe(this, &SceneLoader::SceneDidLoad);
+    scenes.SetActiveScene(scene.name);
+    EventManager::Raise(&EventManager::onSceneLoaderLoadedAllScenes);
+    AnalyticsManager::instance().SendEvent(AnalyticsManager::Event::ftue_splash_loading_complete, nullptr);
+}
+
+// --- The end of the outro -----------------------------------------------------------------------------------------
+
+void SceneLoader::FinishOutro() {
+    StartRoutine(Outro());
+}
+
+Routine SceneLoader::Outro() {
+    std::shared_ptr<AsyncOperation> unload = SceneManager::Current().UnloadSceneAsync(SCENE_NAME_LOADING);
+    while (unload && !unload->isDone) co_await NextFrame{};
+    EventManager::Raise(&EventManager::onSceneLoaderCanvasFinishOutro);
+    bool race = IsSceneLoaded(SCENE_NAME_GAME);
+    bool fps60 = false;
+    Time::SetTargetFrameRate(race && fps60 ? kFrameRateRace : kFrameRateDefault);
+    Screen::SetKeepAwake(false);
+}
+
+}  // namespace sv
