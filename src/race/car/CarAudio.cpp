@@ -2,9 +2,12 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/EngineSound.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "race/RaceMath.h"
+#include "race/car/Car.h"
 
 namespace sv {
 
@@ -170,8 +173,63 @@ void CarAudio::StopAudioClipPuddle() {
 }
 
 void CarAudio::PlayAudioClipMuffler() {
-    if (audioClipsMufflers.empty() || !Enabled(audioSourceEffects)) return;
-    PlayOneShotRandom(audioClipsMufflers);
+    EngineSound* note = engine.Get();
+    // Pops are heard only near the camera, from the engine-sound objects while they are on.
+    if (audioClipsMufflers.empty() || !note || !note->gameObject().ActiveInHierarchy() || !note->IsCameraNear()) return;
+    AudioSource* source = _mufflerSource.Get();
+    if (!source) {
+        source = &note->gameObject().AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        _mufflerSource = *source;
+    }
+    source->spatialBlend = note->spatialBlend;
+    source->minDistance = note->minDistance;
+    source->maxDistance = note->maxDistance;
+    source->outputAudioMixerGroup = note->outputAudioMixerGroup;
+    source->pitch = Random::Range(kMufflerMinPitch, kMufflerMaxPitch);
+    source->loop = false;
+    source->clip =
+        audioClipsMufflers[static_cast<std::size_t>(Random::Range(0, static_cast<int>(audioClipsMufflers.size())))];
+    source->Play();
+}
+
+void CarAudio::Start() {
+    Car* car = GetComponent<Car>();
+    if (!engine) {
+        GameObject* holder = engineSound.Get();
+        if (!holder) {
+            holder = &GameObject::Create("EngineSound", &transform());
+            engineSound = *holder;
+        }
+        EngineSound& note = holder->AddComponent<EngineSound>();
+        note.settings = engineSettings;
+        note.spatialBlend = 1.0f;
+        engine = note;
+    }
+    EngineSound& note = *engine;
+    note.pitchMultiplier = enginePitch;
+    note.masterVolume = engineVolume;
+    note.rpmLimit = car && car->engine ? car->engine->skillMaxRPM() : note.rpmLimit;
+    note.simulateGasPedal = false;
+    note.randomShake = true;
+    note.shakeVolumeChange = 0.25f;
+    note.shakeChance = 0.25f;
+    note.randomShakeLength = true;
+    note.ApplySettings();
+}
+
+void CarAudio::Update() {
+    EngineSound* note = engine.Get();
+    Car* car = GetComponent<Car>();
+    CarEngine* motor = car ? car->engine.Get() : nullptr;
+    if (!note || !motor || !note->gameObject().ActiveInHierarchy()) return;
+    if (!motor->neutral()) note->rpmLimit = motor->skillMaxRPM() + motor->boostIncRPM();
+    note->masterVolume = engineVolume;
+    note->gasPedalPressing = motor->gas;
+    note->gasPedalValue = motor->gas && motor->gasMultiplier > 0.5f ? 1.0f : 0.5f;
+    note->isShifting = motor->shiftingUp();
+    note->currentRpm = race::MoveTowards(note->currentRpm, motor->rpm(), kEngineRpmFollowPerSecond * Time::DeltaTime());
+    note->useRpmLimit = motor->neutral();
 }
 
 void CarAudio::FadeEngineVolume(float target, float seconds) {

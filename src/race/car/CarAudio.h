@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/EngineSoundSynth.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
@@ -11,6 +12,7 @@ namespace sv {
 class AudioClip;
 class AudioSource;
 class Car;
+class EngineSound;
 class GameObject;
 
 /// The sounds of one car: one-shots (crash, spin, jump, landing, explosion), the boost, moving, skidding, braking,
@@ -43,6 +45,13 @@ public:
     Ref<AudioSource> audioSourceFire;
     Ref<AudioSource> audioSourcePuddle;
     Ref<GameObject> engineSound;  ///< The engine-sound objects, switched on and off together.
+    /// The synthesised engine note; made at start under `engineSound` when the template has none.
+    Ref<EngineSound> engine;
+    EngineSoundSettings engineSettings;  ///< The car's engine note, from its sound asset.
+    float enginePitch = 1.0f;
+    static constexpr float kEngineRpmFollowPerSecond = 10000.0f;  ///< How fast the heard rpm follows the engine's.
+    static constexpr float kMufflerMinPitch = 0.8f;
+    static constexpr float kMufflerMaxPitch = 1.2f;
 
     /// The surface clips the moving, skidding and braking sources follow; the car refreshes them from its road.
     std::shared_ptr<AudioClip> surfaceMoveClip;
@@ -80,6 +89,9 @@ public:
     /// Switches off every audio source below the car (opponents are silent).
     void DisableAllSources();
 
+    void Start() override;
+    void Update() override;
+
 private:
     static bool Enabled(const Ref<AudioSource>& source);
     /// Sets the source's clip to `clip` when it differs; restarts it when it was playing.
@@ -88,6 +100,7 @@ private:
     Routine SkidFadeOut();
     Routine EngineVolumeFade(float target, float seconds);
 
+    Ref<AudioSource> _mufflerSource;  ///< Muffler pops, made on first use.
     RoutineHandle _boostLoop;
     RoutineHandle _skidFade;
     RoutineHandle _engineFade;
