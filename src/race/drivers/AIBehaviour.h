@@ -9,6 +9,15 @@ namespace sv {
 class Car;
 class ControlHandlerAI;
 class RoadChunk;
+class Transform;
+
+/// The nearest obstacle ahead of a car in its section (or, from the section's last chunk, in the next one when
+/// looking that far), and whether the section's obstacles take both sides of the road.
+struct AIObstacleAhead {
+    Ref<Transform> obstacle;
+    bool bothSides = false;
+};
+AIObstacleAhead FindObstacleAhead(const Car& car, bool lookIntoNextSection);
 
 /// One part of the AI driver's judgement. Each physics step the driver lets every behaviour look at the road
 /// under the car; then it takes the steering of one of them, the nitro and the fast-start answers.
@@ -121,7 +130,7 @@ public:
     static float TargetLane(float q, bool bothSides);
 
 private:
-    Ref<Object> _targetObstacle;
+    Ref<Transform> _targetObstacle;
     bool _isBothSidesObstacle = false;
 };
 
