@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "track/RoadChunk.h"
+#include "track/RoadColliders.h"
 #include "track/RoadLayers.h"
 #include "track/RoadSection.h"
 #include "track/RoadSurface.h"
@@ -203,6 +204,7 @@ void TrackBuilder::BuildChunkColliders(RoadChunk& chunk, const ChunkGeometry& g,
             wall.transform().SetLocalRotation(box.rotation);
             BoxCollider& collider = wall.AddComponent<BoxCollider>();
             collider.size = box.size;
+            wall.AddComponent<RoadColliderGuardrail>();
             ++index;
         }
     }
