@@ -3,20 +3,38 @@
 #include <algorithm>
 #include <set>
 
+#include "core/EventManager.h"
 #include "engine/math/Quaternions.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "race/GameManager.h"
+#include "track/Road.h"
 #include "track/RoadChunk.h"
 #include "track/RoadSection.h"
 
 namespace sv {
 
-void RoadTrack::Start() {
-    Initialize();
+void RoadTrack::Awake() {
+    // The race scene's controller attaches the track when it starts; a track loaded after it initialises at once.
+    if (GameManager::Current()) {
+        Initialize();
+    } else {
+        EventManager::Subscribe(&EventManager::onGameManagerStarted, this, &RoadTrack::Initialize);
+    }
+}
+
+void RoadTrack::OnDestroy() {
+    EventManager::Unsubscribe(&EventManager::onGameManagerStarted, this, &RoadTrack::Initialize);
 }
 
 void RoadTrack::Initialize() {
     if (_initialized) return;
+    EventManager::Unsubscribe(&EventManager::onGameManagerStarted, this, &RoadTrack::Initialize);
+    if (GameManager* game = GameManager::Current()) {
+        game->roadTrack = *this;
+        if (Road* road = game->road.Get()) road->SetTrack(*this);
+    }
     CollectSections();
     for (const Ref<RoadSection>& section : _sections) section->Initialize();
     MeasureTrackDistance();
@@ -29,13 +47,44 @@ void RoadTrack::CollectSections() {
     _sectionsRenderers.clear();
     Transform* container = sectionsContainer.Get();
     if (!container) return;
+    // The sections and their scenery start inactive, so renderers are collected whatever their objects' flags;
+    // only their own enabled flag counts.
+    auto collect = [](const Transform* root, std::vector<Ref<Renderer>>& out) {
+        if (!root) return;
+        for (Renderer* r : root->gameObject().GetComponentsInChildren<Renderer>(true)) {
+            if (r->IsEnabled()) out.emplace_back(r);
+        }
+    };
     for (Transform* child : container->Children()) {
         auto* section = child->gameObject().GetComponent<RoadSection>();
         if (!section) continue;
+        std::size_t i = _sections.size();
         _sections.emplace_back(section);
         RoadSectionRenderers entry;
         entry.section = section;
+        collect(&section->transform(), entry.renderers);
+        if (i < sectionsAndTerrainsLinks.size()) {
+            for (const Ref<Transform>& t : sectionsAndTerrainsLinks[i].linkables) collect(t.Get(), entry.renderers);
+        }
+        if (i < sectionsAndOthersLinks.size()) {
+            for (const Ref<Transform>& t : sectionsAndOthersLinks[i].linkables) collect(t.Get(), entry.renderers);
+        }
         _sectionsRenderers.push_back(std::move(entry));
+    }
+}
+
+void RoadTrack::ShowSectionsIntervalRenderers(int start, int length) {
+    // First everything outside the window goes off, then everything inside comes on, both ends included.
+    for (bool inside : {false, true}) {
+        for (std::size_t i = 0; i < _sectionsRenderers.size(); ++i) {
+            int index = static_cast<int>(i);
+            if ((index >= start && index <= start + length) != inside) continue;
+            _sectionsRenderers[i].isEnabled = inside;
+            // Renderers destroyed since they were collected are skipped.
+            for (const Ref<Renderer>& r : _sectionsRenderers[i].renderers) {
+                if (Renderer* renderer = r.Get()) renderer->SetEnabled(inside);
+            }
+        }
     }
 }
 

@@ -58,6 +58,9 @@ public:
     void ShowAllSections();
     /// Activates exactly the sections [start, start + length) and the scenery linked to them.
     void ShowSectionsInterval(int start, int length);
+    /// Enables exactly the collected renderers of the sections [start, start + length], both ends included;
+    /// renderers that were not collected at initialisation are never touched.
+    void ShowSectionsIntervalRenderers(int start, int length);
 
     // Building the track from its data (what a track editor would have saved).
     /// A new section for that entry, under the sections container, with its chunks placed; inactive.
@@ -68,7 +71,8 @@ public:
     /// Destroys every section at once.
     void ClearSections();
 
-    void Start() override;
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
     void CollectSections();

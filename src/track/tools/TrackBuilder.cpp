@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/math/Quaternions.h"
 #include "engine/physics/Collider.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "track/RoadChunk.h"
+#include "track/RoadColliders.h"
 #include "track/RoadLayers.h"
 #include "track/RoadSection.h"
 #include "track/RoadSurface.h"
@@ -149,16 +151,24 @@ RoadTrack& TrackBuilder::Build() {
 void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
     const SectionDressing* dressing = section.value.data ? _content.FindDressing(section.value.data->name) : nullptr;
     RoadSurfaceData::SurfaceType surface = dressing && dressing->surface ? *dressing->surface : _track.roadSurface;
-    bool hasPatch = false;
+    // The pieces under a patch of other ground.
+    std::set<int> patched;
+    std::vector<RoadChunk*> chunks = section.GetAllChunks();
     if (dressing) {
-        for (const PropPlacement& p : dressing->props) hasPatch |= p.kind == PropPlacement::Kind::SurfacePatch;
+        for (const PropPlacement& p : dressing->props) {
+            if (p.kind != PropPlacement::Kind::SurfacePatch || p.chunk >= static_cast<int>(chunks.size())) continue;
+            float length = chunks[static_cast<std::size_t>(p.chunk)]->Length();
+            patched.insert(p.chunk);
+            if (p.along * length - p.length * 0.5f < 0.0f && p.chunk > 0) patched.insert(p.chunk - 1);
+            if (p.along * length + p.length * 0.5f > length) patched.insert(p.chunk + 1);
+        }
     }
 
     MeshData road;
     MeshData edges;
     glm::mat4 toSection = section.transform().WorldToLocal();
     glm::vec4 tint = parts::SurfaceTint(surface);
-    for (RoadChunk* chunk : section.GetAllChunks()) {
+    for (RoadChunk* chunk : chunks) {
         ChunkGeometry g =
             roadgeometry::BuildChunk(chunk->Length(), chunk->Width(), chunk->Angle(), distance, _environment.road);
         for (glm::vec4& c : g.road.colors) c = tint;
@@ -167,7 +177,7 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
         edges.Append(g.verge, m);
         edges.Append(g.rails, m);
         // A patched piece keeps its base as the secondary surface, so that one primary lies under any point.
-        BuildChunkColliders(*chunk, g, surface, hasPatch);
+        BuildChunkColliders(*chunk, g, surface, patched.count(chunk->order) > 0);
         distance += chunk->Length();
     }
     GameObject& roadObject = AddDrawn("Road", section.transform(), road, _materials->road);
@@ -203,6 +213,7 @@ void TrackBuilder::BuildChunkColliders(RoadChunk& chunk, const ChunkGeometry& g,
             wall.transform().SetLocalRotation(box.rotation);
             BoxCollider& collider = wall.AddComponent<BoxCollider>();
             collider.size = box.size;
+            wall.AddComponent<RoadColliderGuardrail>();
             ++index;
         }
     }

@@ -56,6 +56,7 @@ private:
     void BuildFinishLine(RoadChunk& chunk);
     void BuildEndWall(RoadChunk& chunk);
     void BuildSigns();
+    Ref<GameObject> CoinModel();
     void BuildGround();
     void BuildScenery(RoadSection& section, std::size_t index);
     void BuildSkyline();
@@ -78,6 +79,8 @@ private:
     glm::vec3 _min{0.0f};
     glm::vec3 _max{0.0f};
     std::map<std::string, Ref<GameObject>> _signs;  ///< Warning sign templates by name.
+    Ref<Transform> _templates;                      ///< Inactive parent of the scene's templates.
+    Ref<GameObject> _coinModel;
     float _roadWidth = 28.0f;
     float _railOffset = 17.0f;  ///< Units from the centre line to the foot of the rail.
 };

@@ -10,7 +10,10 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "track/Obstacle.h"
+#include "track/Pickups.h"
 #include "track/RoadChunk.h"
+#include "track/RoadColliders.h"
 #include "track/RoadLayers.h"
 #include "track/RoadSection.h"
 #include "track/RoadSemaphore.h"
@@ -94,6 +97,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             AddBox(go, {0, 0.6f, 0}, {1.0f, 1.2f, 1.0f}, false);
             GameObject& zone = GameObject::Create("NearMiss", &go.transform());
             AddBox(zone, {0, 1.0f, 0}, {7.0f, 2.0f, 6.0f}, true);
+            go.AddComponent<Cone>().racebreaker = zone.AddComponent<Racebreaker>();
             break;
         }
         case Kind::Sandbag: {
@@ -102,6 +106,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             AddBox(go, {0, 0.7f, 0}, {3.2f, 1.4f, 1.8f}, false);
             GameObject& zone = GameObject::Create("NearMiss", &go.transform());
             AddBox(zone, {0, 1.0f, 0}, {9.0f, 2.0f, 7.0f}, true);
+            go.AddComponent<Sandbag>().racebreaker = zone.AddComponent<Racebreaker>();
             break;
         }
         case Kind::Barrier: {
@@ -109,6 +114,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             parts::Barrier(b, prop.width, stripes);
             Draw(go, b, _materials->colored);
             AddBox(go, {0, 1.0f, 0}, {prop.width, 2.0f, 1.2f}, false);
+            go.AddComponent<RoadColliderObstacle>();
             break;
         }
         case Kind::Crate:
@@ -136,6 +142,10 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
                 Rigidbody& body = piece.AddComponent<Rigidbody>();
                 body.mass = 5.0f;
             }
+            RoadColliderDestructible& destructible = go.AddComponent<RoadColliderDestructible>();
+            destructible.idleTransform = idle.transform();
+            destructible.destructionTransform = broken.transform();
+            destructible.isMoneyBox = money;
             break;
         }
         case Kind::Barrel: {
@@ -147,6 +157,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             Rigidbody& body = go.AddComponent<Rigidbody>();
             body.isKinematic = true;
             body.mass = 20.0f;
+            go.AddComponent<RoadColliderDynamic>();
             break;
         }
         case Kind::Ramp: {
@@ -154,6 +165,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             parts::Ramp(b, rampWidth, prop.length, 1.6f);
             Draw(go, b, _materials->colored);
             AddBox(go, {0, 1.5f, 0}, {rampWidth, 3.0f, prop.length}, true);
+            go.AddComponent<RoadColliderJump>();
             break;
         }
         case Kind::Coin:
@@ -165,6 +177,9 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             SphereCollider& sphere = go.AddComponent<SphereCollider>();
             sphere.radius = 1.6f;
             sphere.isTrigger = true;
+            Coin& coin = go.AddComponent<Coin>();
+            coin.isFloorCoin = floor;
+            coin.coinModel = CoinModel();
             break;
         }
         case Kind::Money: {
@@ -173,12 +188,14 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             SphereCollider& sphere = go.AddComponent<SphereCollider>();
             sphere.radius = 1.8f;
             sphere.isTrigger = true;
+            go.AddComponent<RoadColliderMoney>().height = kPickupHeight;
             break;
         }
         case Kind::BoostCrate: {
             parts::BoostCrate(b);
             Draw(go, b, _materials->colored);
             AddBox(go, {0, 0.9f, 0}, {2.6f, 1.8f, 2.6f}, true);
+            go.AddComponent<BoostCrate>();
             break;
         }
         case Kind::FloorBoost: {
@@ -186,12 +203,14 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             Draw(go, b, _materials->glow);
             go.GetComponent<MeshRenderer>()->castShadows = false;
             AddBox(go, {0, 1.0f, 0}, {prop.width, 2.0f, prop.length}, true);
+            go.AddComponent<FloorBoost>();
             break;
         }
         case Kind::Wrench: {
             parts::Wrench(b);
             Draw(go, b, _materials->glossy);
             AddBox(go, {0, 1.5f, 0}, {2.4f, 3.0f, 2.4f}, true);
+            go.AddComponent<RepairWrench>();
             break;
         }
         case Kind::Puddle: {
@@ -201,6 +220,9 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             AddBox(go, {0, 1.0f, 0}, {prop.width, 2.0f, prop.length}, true);
             GameObject& zone = GameObject::Create("NearMiss", &go.transform());
             AddBox(zone, {0, 1.0f, 0}, {prop.width + 6.0f, 2.0f, prop.length + 4.0f}, true);
+            Puddle& puddle = go.AddComponent<Puddle>();
+            puddle.spin = prop.spin;
+            puddle.racebreaker = zone.AddComponent<Racebreaker>();
             break;
         }
         case Kind::PassingGate: {
@@ -211,6 +233,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
                 GameObject& strip = GameObject::Create("Strip", &go.transform());
                 strip.transform().SetLocalPosition({side * (edge - 1.0f), 0.0f, prop.length * 0.5f});
                 AddBox(strip, {0, 1.0f, 0}, {2.0f, 2.0f, prop.length}, true);
+                strip.AddComponent<RoadColliderPassingBy>();
                 MeshBuilder pylons;
                 for (float z : {0.0f, prop.length}) {
                     parts::Pylon(pylons, {side * (_railOffset - edge + 1.2f), 0.0f, z - prop.length * 0.5f},
@@ -365,7 +388,11 @@ void TrackBuilder::BuildFinishLine(RoadChunk& chunk) {
                                      camera("RandomRight2", {w - 2.0f, 9.0f, 30.0f}, {w * 0.5f, 0.5f, 0.0f}, 35.0f)};
     Camera* tightLeft = camera("TightLeft", {-w - 2.0f, 1.4f, 6.0f}, {-w * 0.5f, 1.0f, -4.0f}, 30.0f);
     Camera* tightRight = camera("TightRight", {w + 2.0f, 1.4f, 6.0f}, {w * 0.5f, 1.0f, -4.0f}, 30.0f);
-    (void)tightLeft, (void)tightRight;
+    RoadColliderFinish& trigger = finish.AddComponent<RoadColliderFinish>();
+    trigger.cameraTightVictoryLeft = tightLeft;
+    trigger.cameraTightVictoryRight = tightRight;
+    for (Camera* c : randomLeft) trigger.cameraRandomLeft.emplace_back(c);
+    for (Camera* c : randomRight) trigger.cameraRandomRight.emplace_back(c);
 }
 
 void TrackBuilder::BuildEndWall(RoadChunk& chunk) {
@@ -385,11 +412,25 @@ void TrackBuilder::BuildEndWall(RoadChunk& chunk) {
     Draw(drawn, b, _materials->colored);
     GameObject& collider = GameObject::Create("WallCollider", &wall.transform());
     AddBox(collider, {0, 6.0f, 3.0f}, {half * 2.0f + 10.0f, 12.0f, 6.0f}, false);
+    collider.AddComponent<RoadColliderGuardrail>();
+}
+
+Ref<GameObject> TrackBuilder::CoinModel() {
+    // The coin that jumps over the car that took one: a template kept inactive with the sign templates.
+    if (_coinModel) return _coinModel;
+    GameObject& model = GameObject::Create("CoinOverCar", _templates.Get());
+    model.transform().SetLocalPosition(glm::vec3(0.0f));
+    MeshBuilder b;
+    parts::CoinDisc(b, 0.9f);
+    Draw(model, b, _materials->glossy);
+    _coinModel = model;
+    return _coinModel;
 }
 
 void TrackBuilder::BuildSigns() {
     // Warning signs that the HUD shows ahead of a section: a board on a short post, facing the driver.
-    GameObject& templates = GameObject::Create("SignTemplates", &_roadTrack->transform(), false);
+    GameObject& templates = GameObject::Create("Templates", &_roadTrack->transform(), false);
+    _templates = templates.transform();
     const glm::vec4 board{0.98f, 0.78f, 0.05f, 1.0f};
     const glm::vec4 ink{0.08f, 0.08f, 0.1f, 1.0f};
     auto make = [&](const char* name, auto&& paint) {

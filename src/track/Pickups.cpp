@@ -1,0 +1,139 @@
+#include "track/Pickups.h"
+
+#include "engine/math/Quaternions.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "race/GamePrefabsManager.h"
+#include "race/car/Car.h"
+#include "race/car/CarAudio.h"
+#include "race/car/CarDamage.h"
+#include "race/car/CarEngine.h"
+#include "track/Obstacle.h"
+
+namespace sv {
+
+namespace {
+constexpr float kCoinJumpHeight = 6.0f;  ///< Units above the car.
+constexpr float kCoinJumpHalf = 0.25f;   ///< Seconds up, and again down.
+constexpr float kCoinJumpTurn = 540.0f;  ///< Degrees turned over the whole jump.
+constexpr float kWrenchTurnsPerSecond = 360.0f;
+
+void Spin(Transform& t, float degreesPerSecond) {
+    glm::vec3 euler = t.LocalEulerAngles();
+    euler.y -= degreesPerSecond * Time::DeltaTime();
+    t.SetLocalEulerAngles(euler);
+}
+}  // namespace
+
+void pickups::Collect(Component& pickup, Car& car, const std::shared_ptr<AudioClip>& clip) {
+    GamePrefabsManager* prefabs = GamePrefabsManager::instance.Get();
+    if (GameObject* particles = prefabs ? prefabs->collectableParticles.Get() : nullptr) {
+        GameObject& copy = GameObject::Instantiate(*particles);
+        copy.transform().SetPositionAndRotation(pickup.transform().Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        copy.SetActive(true);
+    }
+    if (CarAudio* audio = car.carAudio.Get(); audio && clip) audio->PlayOneShot(clip);
+    GameObject::Destroy(pickup.gameObject());
+}
+
+// --- Coin ---
+
+void Coin::Start() {
+    if (isFloorCoin) {
+        transform().SetRotation(EulerToQuat({90.0f, 0.0f, 0.0f}));
+        transform().SetPosition(transform().Position() + glm::vec3(0.0f, kFloorLift, 0.0f));
+    } else {
+        _spinning = true;
+    }
+}
+
+void Coin::Update() {
+    if (_spinning) Spin(transform(), kSpinDegreesPerSecond);
+}
+
+void Coin::OnTriggerEnter(Collider& other) {
+    // Two colliders entering in one step take the coin once.
+    if (_taken) return;
+    Car* car = roadcar::CarAbove(&other);
+    if (!car) return;
+    _taken = true;
+    CoinOverCar(*car);
+    pickups::Collect(*this, *car, audioClipCollect);
+}
+
+void Coin::CoinOverCar(Car& car) {
+    GameObject* model = coinModel.Get();
+    if (!model) return;
+    GameObject& copy = GameObject::Instantiate(*model, &car.transform());
+    copy.transform().SetLocalPosition(glm::vec3(0.0f));
+    copy.SetActive(true);
+    Ref<Transform> t = copy.transform();
+    Ref<GameObject> jumper = copy;
+    Sequence::Create(copy)
+        .Append(Tween::LocalPosition(t, {0.0f, kCoinJumpHeight, 0.0f}, kCoinJumpHalf).SetEase(Ease::OutCubic))
+        .Append(Tween::LocalPosition(t, glm::vec3(0.0f), kCoinJumpHalf).SetEase(Ease::InCubic))
+        .Insert(0.0f,
+                Tween::LocalRotation(t, {0.0f, kCoinJumpTurn, 0.0f}, 2.0f * kCoinJumpHalf, RotateMode::FastBeyond360)
+                    .SetRelative())
+        .OnComplete([jumper] {
+            if (GameObject* go = jumper.Get()) GameObject::Destroy(*go);
+        });
+}
+
+// --- Money ---
+
+void RoadColliderMoney::Start() {
+    glm::vec3 p = transform().Position();
+    transform().SetPosition({p.x, height, p.z});
+}
+
+void RoadColliderMoney::Update() {
+    Spin(transform(), Coin::kSpinDegreesPerSecond);
+}
+
+void RoadColliderMoney::OnTriggerEnter(Collider& other) {
+    if (_taken) return;
+    Car* car = roadcar::CarAbove(&other);
+    if (!car) return;
+    _taken = true;
+    pickups::Collect(*this, *car, audioClipCollect);
+}
+
+// --- Boost crate ---
+
+void BoostCrate::OnTriggerEnter(Collider& other) {
+    if (_taken) return;
+    Car* car = roadcar::CarAbove(&other);
+    if (!car) return;
+    _taken = true;
+    if (CarEngine* engine = car->engine.Get()) {
+        engine->RefillBoost(boostRefill * car->profile().skills.engine.boostRefill);
+    }
+    pickups::Collect(*this, *car, audioClipCollect);
+}
+
+// --- Floor boost ---
+
+void FloorBoost::OnTriggerEnter(Collider& other) {
+    if (Car* car = roadcar::CarAbove(&other)) car->TryEnableBoostCoroutine(CarEngine::BoostType::Floor);
+}
+
+// --- Wrench ---
+
+void RepairWrench::Update() {
+    glm::vec3 euler = transform().EulerAngles();
+    transform().SetRotation(EulerToQuat(euler + glm::vec3(0.0f, kWrenchTurnsPerSecond * Time::DeltaTime(), 0.0f)));
+}
+
+void RepairWrench::OnTriggerEnter(Collider& other) {
+    if (_taken) return;
+    Car* car = roadcar::CarAbove(&other);
+    if (!car) return;
+    _taken = true;
+    if (CarDamage* damage = car->carDamage.Get()) damage->Repair(CarDamage::DamageType::Mid);
+    pickups::Collect(*this, *car, audioClipCollect);
+}
+
+}  // namespace sv

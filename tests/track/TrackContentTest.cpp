@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "TestSupport.h"
+#include "TrackTestSupport.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Shader.h"
+#include "track/Obstacle.h"
+#include "track/RoadChunk.h"
+#include "track/RoadColliders.h"
+#include "track/RoadLayers.h"
+#include "track/RoadSection.h"
+#include "track/RoadSurface.h"
+#include "track/RoadTrack.h"
+#include "track/tools/TrackBuilder.h"
+#include "track/tools/TrackContent.h"
+
+namespace sv {
+namespace {
+
+std::shared_ptr<const TrackContent> Sources() {
+    static std::shared_ptr<const TrackContent> content = TrackContent::LoadFolder(SORVANTA_SOURCE_DIR "/assets/tracks");
+    return content;
+}
+
+TEST(TrackContentFiles, TheSourcesAndTheBakedBundleHoldTheSameTracks) {
+    auto sources = Sources();
+    ASSERT_TRUE(sources);
+    auto baked = TrackContent::LoadBundle(SORVANTA_ASSET_DIR "/bundles/tracks.bundle");
+    ASSERT_TRUE(baked);
+    ASSERT_EQ(sources->tracks.size(), 4u);
+    ASSERT_EQ(baked->tracks.size(), sources->tracks.size());
+    for (std::size_t i = 0; i < sources->tracks.size(); ++i) {
+        EXPECT_EQ(baked->tracks[i].data->name, sources->tracks[i].data->name);
+    }
+    EXPECT_TRUE(sources->FindTrack("TrackTutorial"));
+}
+
+TEST(TrackContentFiles, EverySurfaceHasARecordWithItsDriftBand) {
+    auto content = Sources();
+    ASSERT_TRUE(content);
+    using T = RoadSurfaceData::SurfaceType;
+    struct Band {
+        T type;
+        float minUnits, maxUnits, angle;
+    };
+    for (Band b : {Band{T::Asphalt, 30, 36, 40}, Band{T::AsphaltWet, 26, 32, 45}, Band{T::Gravel, 22, 28, 48},
+                   Band{T::Sand, 22, 28, 48}, Band{T::DryGrass, 22, 28, 48}, Band{T::Grass, 22, 28, 48},
+                   Band{T::Snow, 20, 26, 50}}) {
+        auto s = content->FindSurface(b.type);
+        ASSERT_TRUE(s) << RoadSurfaceData::TypeName(b.type);
+        EXPECT_FLOAT_EQ(s->minSkidUnits, b.minUnits);
+        EXPECT_FLOAT_EQ(s->maxSkidUnits, b.maxUnits);
+        EXPECT_FLOAT_EQ(s->maxSkidYawAngle, b.angle);
+    }
+}
+
+TEST(TrackContentFiles, FaultsNameWhereTheyAreAndRejectTheContent) {
+    TrackContent content;
+    std::vector<std::string> faults;
+    content.ReadCatalogue(nlohmann::json::parse(R"({
+        "chunks": [{"type": "Straight", "length": 50, "width": 28, "angle": 0},
+                   {"type": "CurveMid45Right", "length": 80, "width": 28, "angle": 45},
+                   {"type": "Straight", "length": 40, "width": 28, "angle": 0}],
+        "sections": [{"name": "Mixed", "type": "Curve", "chunks": ["CurveMid45Right", "Straight"]},
+                     {"name": "Odd", "type": "Bend", "chunks": ["Nope"],
+                      "props": [{"kind": "Cone", "along": 2}]}]
+    })"),
+                          faults);
+    auto has = [&](const std::string& text) {
+        return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(text) != f.npos; });
+    };
+    EXPECT_TRUE(has("a second record of type Straight"));
+    EXPECT_TRUE(has("section \"Mixed\": its pieces differ in length"));
+    EXPECT_TRUE(has("unknown value \"Bend\""));
+    EXPECT_TRUE(has("unknown piece \"Nope\""));
+    EXPECT_TRUE(has("\"along\" is 2"));
+
+    std::vector<std::string> trackFaults;
+    auto track = content.ReadTrack(nlohmann::json::parse(R"({"name": "T", "environment": "Moon",
+                                                            "sections": ["Mixed", "Missing"]})"),
+                                   trackFaults);
+    EXPECT_FALSE(track.has_value());
+    ASSERT_EQ(trackFaults.size(), 2u);
+    EXPECT_NE(trackFaults[0].find("unknown environment \"Moon\""), std::string::npos);
+    EXPECT_NE(trackFaults[1].find("unknown section \"Missing\""), std::string::npos);
+
+    test::ExpectLoggedErrors errors;
+    EXPECT_EQ(TrackContent::Load([](const std::string&) { return std::optional<std::string>(); }), nullptr);
+    EXPECT_FALSE(errors.lines.empty());
+}
+
+/// Every shipped track, built into a scene without drawing.
+class ShippedTrackTest : public ::testing::TestWithParam<const char*>, public test::SceneFixture {
+protected:
+    void SetUp() override {
+        Shader::SetSearchPath(SORVANTA_ASSET_DIR "/shaders");
+        content = Sources();
+        ASSERT_TRUE(content);
+        TrackCatalogue::SetCurrent(content->catalogue);
+        description = content->FindTrack(GetParam());
+        ASSERT_NE(description, nullptr);
+        builder = std::make_unique<TrackBuilder>(*content, *description);
+        engine.HoldActivation();
+        track = &builder->Build();
+        engine.ReleaseActivation();
+        Frame();
+        track->Initialize();
+    }
+    void TearDown() override { TrackCatalogue::SetCurrent(nullptr); }
+
+    /// Units of straight from the start of `first` on, until a curve or the end.
+    float StraightFrom(std::size_t first) const {
+        float sum = 0.0f;
+        for (std::size_t i = first; i < track->Sections().size(); ++i) {
+            for (RoadChunk* c : track->Sections()[i]->GetAllChunks()) {
+                if (!c->IsStraight()) return sum;
+                sum += c->Length();
+            }
+        }
+        return sum;
+    }
+
+    std::shared_ptr<const TrackContent> content;
+    const TrackDescription* description = nullptr;
+    std::unique_ptr<TrackBuilder> builder;
+    RoadTrack* track = nullptr;
+};
+
+TEST_P(ShippedTrackTest, TheRoadRunsPointToPointFromTheOriginAndNeverNearsItself) {
+    const auto& sections = track->Sections();
+    EXPECT_GE(track->TrackDistance(), 2000.0f);
+    EXPECT_LE(track->TrackDistance(), 3500.0f);
+    std::size_t start = 0, finish = 0;
+    while (start < sections.size() && !sections[start]->value.data->IsStartSection()) ++start;
+    while (finish < sections.size() && !sections[finish]->value.data->IsFinishSection()) ++finish;
+    ASSERT_LT(start, finish);
+    ASSERT_LT(finish, sections.size());
+    RoadChunk* startChunk = sections[start]->GetFirstChunk();
+    EXPECT_NEAR(glm::length(startChunk->GetStartWorldPosition()), 0.0f, 1e-3f);
+    EXPECT_NEAR(startChunk->GetForwardAngleAtWorldPoint({}), 0.0f, 1e-3f);
+    EXPECT_GE(StraightFrom(start), 160.0f);
+    float runUp = 0.0f;
+    for (std::size_t i = 0; i < start; ++i) runUp += sections[i]->length();
+    EXPECT_GE(runUp, 40.0f);
+    float afterFinish = 0.0f;
+    for (std::size_t i = finish; i < sections.size(); ++i) afterFinish += sections[i]->length();
+    EXPECT_GE(afterFinish, 300.0f);
+
+    // Centre-line points more than 300 units apart along the road lie at least 200 apart, and all within 5000.
+    std::vector<std::pair<glm::vec3, float>> line;
+    float along = 0.0f;
+    for (const Ref<RoadSection>& s : sections) {
+        for (RoadChunk* c : s->GetAllChunks()) {
+            for (int k = 0; k < 10; ++k)
+                line.push_back({c->GetWorldPointAtPercentage(k / 10.0f), along + c->Length() * k / 10.0f});
+            along += c->Length();
+            glm::vec3 end = c->GetEndWorldPosition();
+            EXPECT_LT(std::max(std::abs(end.x), std::abs(end.z)), 5000.0f);
+            EXPECT_NEAR(end.y, 0.0f, 1e-3f);
+        }
+    }
+    float nearest = 1e9f;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        for (std::size_t j = i + 1; j < line.size(); ++j) {
+            if (line[j].second - line[i].second > 300.0f)
+                nearest = std::min(nearest, glm::length(line[j].first - line[i].first));
+        }
+    }
+    EXPECT_GT(nearest, 200.0f);
+}
+
+TEST_P(ShippedTrackTest, BendsAreDrivableAndFollowedByEnoughStraight) {
+    const auto& sections = track->Sections();
+    int lastBendSide = 0;
+    float straightSinceBend = 1e9f;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        std::vector<RoadChunk*> chunks = sections[i]->GetAllChunks();
+        const RoadSectionData& data = *sections[i]->value.data;
+        if (!data.IsStraight()) {
+            EXPECT_FALSE(chunks.front()->IsStraight()) << "a curve section starts with its curve";
+        }
+        for (RoadChunk* c : chunks) {
+            EXPECT_TRUE(c->Width() == 28.0f || c->Width() == 36.0f);
+            if (c->IsStraight()) {
+                straightSinceBend += c->Length();
+                continue;
+            }
+            EXPECT_EQ(std::abs(c->Angle()), 45);
+            EXPECT_GE(c->Length(), 65.0f);
+            EXPECT_LE(c->Length(), 100.0f);
+            int side = c->Angle() > 0 ? 1 : -1;
+            if (lastBendSide != 0 && side != lastBendSide) {
+                EXPECT_GE(straightSinceBend, 100.0f) << "section " << i;
+            }
+            lastBendSide = side;
+            straightSinceBend = 0.0f;
+        }
+        if (data.type == RoadSectionData::SectionType::Jump) {
+            EXPECT_TRUE(data.spawnInNextSectionOnCrash);
+            // 1.6 times a boosted top speed of 120 units per second, from the ramp on.
+            EXPECT_GE(StraightFrom(i) - 0.3f * 50.0f - 50.0f, 1.6f * 120.0f);
+        }
+        EXPECT_EQ(data.showSignal, bool(data.signal));
+    }
+}
+
+TEST_P(ShippedTrackTest, EveryPieceHasItsRoadVergeAndBothRails) {
+    for (const Ref<RoadSection>& s : track->Sections()) {
+        for (RoadChunk* c : s->GetAllChunks()) {
+            int primary = 0, left = 0, right = 0;
+            const RoadTerrainCollider* verge = nullptr;
+            for (Transform* t : c->transform().Children()) {
+                if (auto* surface = t->gameObject().GetComponent<RoadSurface>()) {
+                    EXPECT_EQ(t->gameObject().Layer(), layers::kRoadSurface);
+                    primary += !surface->isSecondarySurface;
+                }
+                if (auto* v = t->gameObject().GetComponent<RoadTerrainCollider>()) verge = v;
+            }
+            // Under a patch the base is the secondary surface: one primary under any point.
+            EXPECT_EQ(primary, 1);
+            ASSERT_NE(verge, nullptr);
+            EXPECT_FLOAT_EQ(verge->width, c->Width() + 60.0f);
+            Transform* rails = c->GetGroupByName("Rails", true);
+            ASSERT_NE(rails, nullptr);
+            for (Transform* wall : rails->Children()) {
+                auto* box = wall->gameObject().GetComponent<BoxCollider>();
+                ASSERT_NE(box, nullptr);
+                EXPECT_TRUE(wall->gameObject().GetComponent<RoadColliderGuardrail>());
+                EXPECT_GE(box->size.x, 4.0f);
+                EXPECT_GE(box->size.y, 10.0f);
+                (c->transform().InverseTransformPoint(wall->Position()).x < 0 ? left : right) += 1;
+            }
+            EXPECT_GT(left, 0);
+            EXPECT_GT(right, 0);
+        }
+    }
+}
+
+TEST_P(ShippedTrackTest, ObstaclesKeepToTheirLanesOnStraightsAndOutOfFirstPieces) {
+    for (const Ref<RoadSection>& s : track->Sections()) {
+        const RoadSectionData& data = *s->value.data;
+        for (RoadColliderObstacle* obstacle : s->gameObject().GetComponentsInChildren<RoadColliderObstacle>(true)) {
+            EXPECT_EQ(data.type, RoadSectionData::SectionType::Obstacle);
+            EXPECT_TRUE(data.spawnInNextSectionOnCrash);
+            glm::vec3 p = obstacle->transform().Position();
+            RoadChunk* first = s->GetFirstChunk();
+            RoadChunk* piece = nullptr;
+            for (RoadChunk* c : s->GetAllChunks()) {
+                glm::vec3 local = c->transform().InverseTransformPoint(p);
+                if (local.z >= 0.0f && local.z <= c->Length()) piece = c;
+            }
+            ASSERT_NE(piece, nullptr);
+            EXPECT_NE(piece, first);
+            EXPECT_TRUE(piece->IsStraight());
+            auto* box = obstacle->GetComponent<BoxCollider>();
+            float half = box->size.x * 0.5f / piece->Width();
+            float lane = piece->GetPerpendicularPercentageAtWorldPoint(p);
+            bool left = lane < 0.5f;
+            EXPECT_GE(lane - half, left ? -0.01f : 0.6f);
+            EXPECT_LE(lane + half, left ? 0.4f : 1.01f);
+        }
+    }
+}
+
+TEST_P(ShippedTrackTest, TheFinishSpansTheRoadWithItsCamerasAndEverythingStartsHidden) {
+    auto finishes = track->gameObject().GetComponentsInChildren<RoadColliderFinish>(true);
+    ASSERT_EQ(finishes.size(), 1u);
+    RoadColliderFinish& finish = *finishes.front();
+    auto* box = finish.GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isTrigger);
+    EXPECT_FLOAT_EQ(box->size.z, 20.0f);
+    EXPECT_GT(box->size.x, 28.0f);
+    EXPECT_TRUE(finish.cameraTightVictoryLeft && finish.cameraTightVictoryRight);
+    EXPECT_FALSE(finish.cameraRandomLeft.empty());
+    EXPECT_FALSE(finish.cameraRandomRight.empty());
+    EXPECT_FALSE(finish.cameraTightVictoryLeft->IsEnabled());
+    // Initialising keeps everything hidden until the road shows it.
+    for (const Ref<RoadSection>& s : track->Sections()) EXPECT_FALSE(s->gameObject().ActiveSelf());
+    for (Transform* t : track->otherLinkablesContainer->Children()) EXPECT_FALSE(t->gameObject().ActiveSelf());
+    // Renderer collection ignores the hidden sections' own flags.
+    std::size_t collected = 0;
+    for (const auto& entry : track->SectionsRenderers()) collected += entry.renderers.size();
+    EXPECT_GT(collected, 2 * track->Sections().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, ShippedTrackTest,
+                         ::testing::Values("TrackTutorial", "TrackSunCoast", "TrackRedCanyon", "TrackNeonHarbour"));
+
+TEST(TutorialTrack, FirstCurveJustAfterATenthAndALongStraightAfterThreeQuarters) {
+    auto content = Sources();
+    ASSERT_TRUE(content);
+    const TrackDescription* tutorial = content->FindTrack("TrackTutorial");
+    ASSERT_NE(tutorial, nullptr);
+    TrackCatalogue::SetCurrent(content->catalogue);
+    float distance = 0.0f, total = 0.0f, firstCurve = -1.0f, longStraightStart = -1.0f;
+    bool started = false;
+    float straightRun = 0.0f, straightStart = 0.0f;
+    for (const RoadSectionTrackValue& v : tutorial->data->fixedSections) {
+        if (v.data->IsFinishSection()) break;
+        if (v.data->IsStartSection()) started = true;
+        if (!started) continue;
+        for (auto type : v.data->chunks) {
+            auto chunk = content->catalogue->GetChunkByType(type);
+            if (chunk->angle != 0) {
+                if (firstCurve < 0) firstCurve = distance;
+                straightRun = 0.0f;
+            } else {
+                if (straightRun == 0.0f) straightStart = distance;
+                straightRun += static_cast<float>(chunk->length);
+                if (straightRun >= 300.0f && longStraightStart < 0 && straightStart > 0.5f * 2300.0f) {
+                    longStraightStart = straightStart;
+                }
+            }
+            distance += static_cast<float>(chunk->length);
+        }
+    }
+    total = distance;
+    TrackCatalogue::SetCurrent(nullptr);
+    EXPECT_GT(firstCurve / total, 0.10f);
+    EXPECT_LT(firstCurve / total, 0.13f);
+    ASSERT_GT(longStraightStart, 0.0f);
+    EXPECT_GT(longStraightStart / total, 0.74f);
+    EXPECT_LT(longStraightStart / total, 0.8f);
+}
+
+}  // namespace
+}  // namespace sv
