@@ -11,6 +11,7 @@ class CanvasGroup;
 class GameObject;
 class Slider;
 class Text;
+class TouchSwallower;
 
 /// The face of a scene change, in the scene "Loading": fades in over the old scenes, shows the progress of the load
 /// steps with a bar and a percentage, and fades out and hands back to the loader when the new scenes are in place.
@@ -28,6 +29,7 @@ public:
     static constexpr float kFadeSeconds = 0.5f;
     static constexpr float kMixSeconds = 0.5f;
 
+    Ref<TouchSwallower> touchSwallower;  ///< The canvas's own blocker.
     Ref<CanvasGroup> canvasGroup;  ///< Its object is the canvas's visible root.
     Ref<Slider> progressSlider;
     Ref<Text> progressLabel;
