@@ -30,7 +30,7 @@ public:
     static constexpr float kMixSeconds = 0.5f;
 
     Ref<TouchSwallower> touchSwallower;  ///< The canvas's own blocker.
-    Ref<CanvasGroup> canvasGroup;  ///< Its object is the canvas's visible root.
+    Ref<CanvasGroup> canvasGroup;        ///< Its object is the canvas's visible root.
     Ref<Slider> progressSlider;
     Ref<Text> progressLabel;
     float progressLabelFixedSpacePx = 20.0f;  ///< Advance of the label's monospaced digits, pixels.

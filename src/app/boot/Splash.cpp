@@ -19,7 +19,8 @@ void Splash::LoadLanguages() {
     if (Localization::IsLoaded()) return;
     AssetBundleManager* bundles = AssetBundleManager::instance.Get();
     std::shared_ptr<AssetBundle> common =
-        bundles ? bundles->LoadBundle(AssetBundleManager::GetCommonBundleName(), AssetBundleManager::GROUPCOMMON) : nullptr;
+        bundles ? bundles->LoadBundle(AssetBundleManager::GetCommonBundleName(), AssetBundleManager::GROUPCOMMON)
+                : nullptr;
     if (!common) return;
     bool hasLocales = false;
     for (const std::string& name : common->AssetNames()) hasLocales = hasLocales || name.starts_with("locales/");
