@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "ui/TouchSwallower.h"
 
 namespace sv {
 
@@ -59,6 +60,8 @@ void SceneLoaderCanvas::OnDisable() {
 }
 
 void SceneLoaderCanvas::Start() {
+    // No banner ads are shown on a desktop, so there is none to hide.
+    if (TouchSwallower* blocker = touchSwallower.Get()) blocker->DisableTouches();
     if (doIntro) {
         StartRoutine(IntroAfterFrame());
     } else {
@@ -138,6 +141,7 @@ Routine SceneLoaderCanvas::Outro() {
             *group, [groupRef] { return groupRef->alpha; }, [groupRef](float a) { groupRef->alpha = a; }, 0.0f,
             kFadeSeconds);
     }
+    if (TouchSwallower* blocker = touchSwallower.Get()) blocker->EnableTouches();
     co_await WaitRealSeconds{kFadeSeconds};
     // Unloading "Loading" ends this canvas and its routines: the loader carries out the rest.
     if (SceneLoader* loader = SceneLoader::instance.Get()) loader->FinishOutro();

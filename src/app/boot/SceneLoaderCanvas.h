@@ -11,6 +11,7 @@ class CanvasGroup;
 class GameObject;
 class Slider;
 class Text;
+class TouchSwallower;
 
 /// The face of a scene change, in the scene "Loading": fades in over the old scenes, shows the progress of the load
 /// steps with a bar and a percentage, and fades out and hands back to the loader when the new scenes are in place.
@@ -28,7 +29,8 @@ public:
     static constexpr float kFadeSeconds = 0.5f;
     static constexpr float kMixSeconds = 0.5f;
 
-    Ref<CanvasGroup> canvasGroup;  ///< Its object is the canvas's visible root.
+    Ref<TouchSwallower> touchSwallower;  ///< The canvas's own blocker.
+    Ref<CanvasGroup> canvasGroup;        ///< Its object is the canvas's visible root.
     Ref<Slider> progressSlider;
     Ref<Text> progressLabel;
     float progressLabelFixedSpacePx = 20.0f;  ///< Advance of the label's monospaced digits, pixels.

@@ -11,6 +11,8 @@ public:
     void Start() override;
 
 private:
+    /// The texts of every language, from the common bundle.
+    static void LoadLanguages();
     Routine BeginFirstLoad();
 };
 

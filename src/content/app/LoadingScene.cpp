@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "ui/TouchSwallower.h"
 
 namespace sv {
 
@@ -128,7 +129,13 @@ void BuildLoadingScene() {
     applook::BuildTitle(visible.transform());
     Text& percent = BuildPercent(visible.transform());
 
+    GameObject& blockerObject = Child(root, "TouchSwallower");
+    RectOf(blockerObject).Stretch();
+    blockerObject.AddComponent<NonDrawingGraphic>();
+    TouchSwallower& blocker = blockerObject.AddComponent<TouchSwallower>();
+
     SceneLoaderCanvas& canvas = root.gameObject().AddComponent<SceneLoaderCanvas>();
+    canvas.touchSwallower = Ref<TouchSwallower>(blocker);
     canvas.canvasGroup = Ref<CanvasGroup>(group);
     canvas.progressSlider = Ref<Slider>(bar);
     canvas.progressLabel = Ref<Text>(percent);

@@ -1,0 +1,141 @@
+// The scene flow from the first scene through the loading scene, on the real first and loading scenes and stand-in
+// menu scenes, without a display.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/analytics/AnalyticsManager.h"
+#include "app/analytics/DiagnosticsFiles.h"
+#include "app/boot/SceneLoader.h"
+#include "app/boot/SceneLoaderCanvas.h"
+#include "content/Scenes.h"
+#include "core/EventManager.h"
+#include "engine/platform/Paths.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+
+namespace sv {
+namespace {
+
+class SceneLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("sorvanta-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder);
+        Paths::SetDataFolder(folder);
+        SceneLoader::ResetProcessState();
+        AnalyticsManager::ResetInstance();
+        RegisterScenes(engine.Scenes());
+        engine.Scenes().Register("Garage", [](Scene&) { GameObject::Create("GarageRoot"); });
+        engine.Scenes().Register("Menu", [](Scene&) { GameObject::Create("MenuRoot"); });
+        engine.Scenes().LoadSceneAsync("Boot");
+    }
+    void TearDown() override {
+        AnalyticsManager::ResetInstance();
+        Paths::Reset();
+        std::filesystem::remove_all(folder);
+    }
+    /// Frames of 1/60 s until the scene change is over: the menu is active and "Loading" is gone.
+    bool RunUntilSettled(int maxFrames = 2000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            engine.Frame(1.0 / 60.0);
+            Scene* active = engine.Scenes().GetActiveScene();
+            if (active && active->name == "Menu" && !SceneLoader::IsSceneOnHierarchy("Loading") &&
+                !SceneLoader::instance->IsExecuting() && frameRateSet) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void WatchOutro() {
+        frameRateSet = false;
+        Time::SetTargetFrameRate(0);
+    }
+
+    std::filesystem::path folder;
+    Engine engine;
+    bool frameRateSet = true;
+};
+
+TEST_F(SceneLoaderTest, FirstStartGoesThroughLoadingTwiceAndCountsItsSteps) {
+    engine.Frame(1.0 / 60.0);
+    ObjectId bootHub = EventManager::instance.Id();
+    ASSERT_FALSE(bootHub.IsEmpty());
+    Time::SetTargetFrameRate(0);
+    for (int i = 0; i < 2000 && Time::TargetFrameRate() != SceneLoader::kFrameRateDefault; ++i) {
+        engine.Frame(1.0 / 60.0);
+        if (SceneLoader::instance->IsExecuting()) Time::SetTargetFrameRate(0);
+    }
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_NE(GameObject::Find("GarageRoot"), nullptr);
+    EXPECT_EQ(GameObject::Find("Splash"), nullptr) << "the single-mode pass dropped the first scene";
+    EXPECT_NE(EventManager::instance.Id(), bootHub) << "the hub is renewed by every scene change";
+    EXPECT_EQ(EventManager::instance->gameObject().transform().Parent()->gameObject().name, "RootManager");
+    // Two start-up steps, the shader keywords, the flags bundle and the two scenes.
+    EXPECT_EQ(SceneLoader::instance->CompletedOps(), 6);
+    EXPECT_FALSE(SceneLoader::IsFirstLoadPending());
+    EXPECT_EQ(Time::TargetFrameRate(), SceneLoader::kFrameRateDefault);
+    nlohmann::json keys = DiagnosticsFiles::ReadCrashKeys();
+    EXPECT_EQ(keys.value("Is emulator", ""), "False");
+    EXPECT_EQ(keys.value("Last event", ""), "ftue_splash_loading_complete");
+}
+
+TEST_F(SceneLoaderTest, LaterChangesStartFromTheCountAndSaveWhatIsAsked) {
+    ASSERT_TRUE(RunUntilSettled());
+    SceneLoader::pendingSave = SceneLoader::PendingSaveType::Local;
+    SceneLoader::instance->LoadMenuScenes();
+    float firstProgress = -1.0f;
+    for (int i = 0; i < 2000 && firstProgress < 0.0f; ++i) {
+        engine.Frame(1.0 / 60.0);
+        if (SceneLoader::instance->IsExecuting()) firstProgress = SceneLoader::instance->progress;
+    }
+    EXPECT_FLOAT_EQ(firstProgress, 6.0f / 15.0f) << "the count is never reset";
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_EQ(SceneLoader::pendingSave, SceneLoader::PendingSaveType::None);
+    // The save, the flags bundle and the two scenes; the once-per-process steps are not repeated.
+    EXPECT_EQ(SceneLoader::instance->CompletedOps(), 10);
+}
+
+TEST_F(SceneLoaderTest, ASecondFirstLoadMakesTheChoiceAgainAndFinishes) {
+    ASSERT_TRUE(RunUntilSettled());
+    SceneLoader::instance->LoadFirstScene();
+    engine.Frame(1.0 / 60.0);
+    ASSERT_TRUE(SceneLoader::IsSceneOnHierarchy("Loading"));
+    ASSERT_TRUE(RunUntilSettled()) << "the reload after clearing the progress must not wait for ever";
+    EXPECT_NE(GameObject::Find("MenuRoot"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, AMissingSceneIsLeftOutAndTheChangeStillEnds) {
+    ASSERT_TRUE(RunUntilSettled());
+    SceneLoader::instance->LoadGameScenes();  // No "Game" scene in this build.
+    bool ended = false;
+    EventManager* hub = nullptr;
+    for (int i = 0; i < 2000 && !ended; ++i) {
+        engine.Frame(1.0 / 60.0);
+        if (EventManager::Current() != hub && SceneLoader::instance->IsExecuting()) {
+            hub = EventManager::Current();
+            EventManager::Subscribe(&EventManager::onSceneLoaderCanvasFinishOutro, *SceneLoader::instance,
+                                    [&ended] { ended = true; });
+        }
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(SceneLoader::IsSceneOnHierarchy("Loading"));
+}
+
+TEST(SceneLoaderCanvasLabel, DigitsAreMonospacedWithADecimalCommaAndStopShortOfAHundred) {
+    struct Case {
+        float value;
+        const char* whole;
+        const char* tenth;
+    };
+    for (const Case& c :
+         {Case{0.05f, " 5", "0"}, Case{0.123f, "12", "3"}, Case{1.0f, "99", "9"}, Case{0.0f, " 0", "0"}}) {
+        std::string expected = std::string("(<mspace=20px>") + c.whole + "</mspace><mspace=13.2px>,</mspace>" +
+                               "<mspace=20px>" + c.tenth + "%</mspace>)";
+        EXPECT_EQ(SceneLoaderCanvas::ProgressLabelText(c.value, 20.0f), expected) << c.value;
+    }
+}
+
+}  // namespace
+}  // namespace sv
