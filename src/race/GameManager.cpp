@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/analytics/AnalyticsManager.h"
+#include "app/analytics/FPSDisplay.h"
 #include "core/EventManager.h"
 #include "core/UnitSystem.h"
 #include "engine/math/Random.h"
@@ -214,7 +216,19 @@ void GameManager::RebuildResult() {
 
 void GameManager::Victory() {
     _stateMachine->SetState(GameManagerStateType::Victory);
-    if (!_isTutorial) RebuildResult();
+    if (_isTutorial) {
+        Car* local = GetLocalPlayerCar();
+        const RacePlayerCurrentStatus* status = local ? _raceCurrentStatus.GetPlayerCurrentStatus(*local) : nullptr;
+        FPSDisplay* fps = FPSDisplay::instance.Get();
+        AnalyticsManager::instance().SendEvent(AnalyticsManager::Event::ftue_tutorial_race_end,
+                                               AnalyticsParameters::Create()
+                                                   .Append("position", status ? status->racePosition : 0)
+                                                   .Append("time", status ? status->raceFinishTime : 0.0f)
+                                                   .Append("turbo_used", localBoosts)
+                                                   .Append("fps", fps ? fps->fpsAvgResult() : 0.0f));
+    } else {
+        RebuildResult();
+    }
     EventManager::Raise(&EventManager::onGameVictory);
 }
 

@@ -1,4 +1,5 @@
 // The race flow's states: intro, start (countdown), race, pause, game over and victory, and their tutorial forms.
+#include "app/audio/AudioManager.h"
 #include "core/EventManager.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -26,6 +27,13 @@ std::string_view GameManagerStateTypeName(GameManagerStateType type) {
 
 namespace {
 
+constexpr float kSnapshotSeconds = 0.01f;
+
+void Snapshot(Ref<AudioMixerSnapshot> AudioManager::*which) {
+    if (AudioManager* audio = AudioManager::instance.Get())
+        audio->TransitionToSnapshot(audio->*which, kSnapshotSeconds);
+}
+
 /// The race clock runs in every physics step of the race, victory and game over, while time runs.
 void AdvanceRaceClock(GameManager& game) {
     if (Time::TimeScale() != 0.0f) game.elapsedPlayedTime += Time::FixedDeltaTime();
@@ -34,6 +42,7 @@ void AdvanceRaceClock(GameManager& game) {
 class StateIntro : public GameManagerState {
 public:
     using GameManagerState::GameManagerState;
+    void OnEnter() override { AudioManager::PlayGameMusic(AudioManager::GameMusicStep::PreTrack); }
 };
 
 class StateStart : public GameManagerState {
@@ -56,6 +65,10 @@ private:
 class StateRace : public GameManagerState {
 public:
     using GameManagerState::GameManagerState;
+    void OnEnter() override {
+        AudioManager::PlayGameMusic(AudioManager::GameMusicStep::Track);
+        Snapshot(&AudioManager::defaultMixer);
+    }
     void FixedUpdate() override { AdvanceRaceClock(_gameManager); }
 };
 
@@ -72,6 +85,7 @@ class StatePause : public GameManagerState {
 public:
     using GameManagerState::GameManagerState;
     void OnEnter() override {
+        Snapshot(&AudioManager::pausedMixer);
         if (TimeManager* time = _gameManager.timeManager.Get()) time->EnablePause(true);
     }
     void OnExit() override {
@@ -84,6 +98,7 @@ class StateRaceEnd : public GameManagerState {
 public:
     using GameManagerState::GameManagerState;
     void OnEnter() override {
+        Snapshot(&AudioManager::defaultMixer);
         if (TimeManager* time = _gameManager.timeManager.Get()) time->EnablePause(false);
     }
     void FixedUpdate() override { AdvanceRaceClock(_gameManager); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Paths.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "race/GameManager.h"
@@ -73,11 +75,18 @@ public:
 
     RaceFixture() {
         Input::Reset();
+        // Analytics of the races go to files in the data folder: keep them out of the user's.
+        std::filesystem::path folder = std::filesystem::temp_directory_path() / "sorvanta-race-tests";
+        std::filesystem::create_directories(folder);
+        Paths::SetDataFolder(folder);
         engine.AddModule<PhysicsModule>();
         engine.Scenes().CreateScene("Game");
         GameObject::Create("EventManager").AddComponent<EventManager>();
     }
-    ~RaceFixture() { Input::Reset(); }
+    ~RaceFixture() {
+        Input::Reset();
+        Paths::Reset();
+    }
 
     RoadTrack& BuildTrack(std::vector<RoadSectionTrackValue> sections) {
         auto data = std::make_shared<RoadTrackData>();

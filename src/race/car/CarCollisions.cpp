@@ -72,6 +72,7 @@ Routine Car::BoostRoutine(CarEngine::BoostType type) {
         game->timeManager->AddSlowMotion(
             std::make_shared<TimeManager::SlowMotionConfig>(0.15f, 0.05f, 0.1f, Ease::InExpo));
     }
+    if (IsLocalPlayer() && type == CarEngine::BoostType::Input && game) ++game->localBoosts;
     _isBoostClear = true;
     co_await NextFrame{};
     float nitroDistance = 0.0f;

@@ -1,6 +1,8 @@
 // The states that bring a car from creation to the race start, and the ghost replay's own states.
 #include <memory>
 
+#include "app/analytics/AnalyticsManager.h"
+#include "app/analytics/FPSDisplay.h"
 #include "core/EventManager.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Engine.h"
@@ -198,12 +200,30 @@ void CarStateRevStart::OnGameRace() {
         auto addTrick = [&](Trick::TrickType type, int money) {
             if (game) game->AddTrick(std::make_shared<Trick>(type, 0, money, true));
         };
+        const char* result = "";
         switch (start) {
-            case CarEngine::StartType::Normal: addTrick(Trick::TrickType::SlowStart, 0); break;
-            case CarEngine::StartType::Nice: addTrick(Trick::TrickType::GoodStart, Trick::moneyGoodStart); break;
-            case CarEngine::StartType::Best: addTrick(Trick::TrickType::PerfectStart, Trick::moneyPerfectStart); break;
-            case CarEngine::StartType::Skid: addTrick(Trick::TrickType::WheelspinStart, 0); break;
+            case CarEngine::StartType::Normal:
+                addTrick(Trick::TrickType::SlowStart, 0);
+                result = "normal";
+                break;
+            case CarEngine::StartType::Nice:
+                addTrick(Trick::TrickType::GoodStart, Trick::moneyGoodStart);
+                result = "mid";
+                break;
+            case CarEngine::StartType::Best:
+                addTrick(Trick::TrickType::PerfectStart, Trick::moneyPerfectStart);
+                result = "good";
+                break;
+            case CarEngine::StartType::Skid:
+                addTrick(Trick::TrickType::WheelspinStart, 0);
+                result = "bad";
+                break;
         }
+        FPSDisplay* fps = FPSDisplay::instance.Get();
+        AnalyticsManager::instance().SendEvent(
+            AnalyticsManager::Event::ftue_tutorial_race_start,
+            AnalyticsParameters::Create().Append("result", result).Append("fps", fps ? fps->fpsAvgResult() : 0.0f));
+        if (game) game->localBoosts = 0;
     }
     engine->SetStarted(true);
     engine->EnableNeutral(false, false, false);
