@@ -19,6 +19,7 @@
 #include "race/car/CarWheelSystem.h"
 #include "race/drivers/ControlHandler.h"
 #include "race/drivers/ControlHandlerAI.h"
+#include "race/drivers/ControlHandlerBot.h"
 #include "race/drivers/ControlHandlerKeyboard.h"
 #include "race/drivers/ControlHandlerScreen.h"
 #include "track/RoadSurfaceData.h"
@@ -98,6 +99,7 @@ void RegisterExecutionOrder() {
     ExecutionOrder::Set<ControlHandlerScreen>(10);
     ExecutionOrder::Set<ControlHandlerKeyboard>(10);
     ExecutionOrder::Set<ControlHandlerAI>(10);
+    ExecutionOrder::Set<ControlHandlerBot>(10);
 }
 }  // namespace
 

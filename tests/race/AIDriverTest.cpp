@@ -111,3 +111,34 @@ TEST(RaceDeterminismTest, TheSameSeedAndInputGiveTheSameRace) {
 
 }  // namespace
 }  // namespace sv
+
+#include "race/drivers/ControlHandlerBot.h"
+
+namespace sv {
+namespace {
+
+TEST_F(AIDriverTest, TheBotDriverAlsoReachesTheFinish) {
+    BuildDefaultTrack();
+    StartRace(1);
+    Frame();
+    // Swap the opponent's driver for the bot.
+    Car& bot = CarOf(2);
+    ControlHandler* ai = bot.controlHandler();
+    ai->SetEnabled(false);
+    ControlHandlerBot& driver = ai->gameObject().AddComponent<ControlHandlerBot>();
+    driver.car = bot;
+    bot.SetControlHandler(driver);
+    RunToGreen();
+    int finishOrder = static_cast<int>(track->Sections().size()) - 2;
+    int frames = 0;
+    while (bot.raceLocation().section < finishOrder && frames < 60 * 50) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_GE(bot.raceLocation().section, finishOrder);
+    EXPECT_TRUE(bot.IsMovingOrSkidding());
+    EXPECT_GT(driver.startTargetRPM(), 0.0f);
+}
+
+}  // namespace
+}  // namespace sv

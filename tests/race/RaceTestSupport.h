@@ -18,6 +18,7 @@
 #include "race/car/Car.h"
 #include "race/car/CarState.h"
 #include "race/drivers/ControlHandler.h"
+#include "track/Road.h"
 #include "track/RoadChunk.h"
 #include "track/RoadLayers.h"
 #include "track/RoadSection.h"
@@ -132,6 +133,7 @@ public:
         g.race.racers.push_back({nullptr, local});
         for (int i = 0; i < opponents; ++i) g.race.racers.push_back({nullptr, opponent});
         if (track) g.roadTrack = *track;
+        g.road = GameObject::Create("Road").AddComponent<Road>();
         g.randomSeed = seed;
         object.SetActive(true);
         game = &g;

@@ -140,6 +140,11 @@ ControlHandler* Car::controlHandler() const {
     return _controlHandler.Get();
 }
 
+void Car::SetControlHandler(ControlHandler& driver) {
+    _controlHandler = driver;
+    driver.car = *this;
+}
+
 // Pose.
 
 void Car::Move(glm::vec3 position) {

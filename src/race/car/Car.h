@@ -98,6 +98,7 @@ public:
     void UpdateRoadChunkInfo();
     RoadChunk* lastRoadChunkVisited() const;
     const RoadSurfaceData* lastRoadSurfaceVisited() const { return _lastRoadSurfaceVisited.get(); }
+    const std::shared_ptr<const RoadSurfaceData>& lastRoadSurfaceRecord() const { return _lastRoadSurfaceVisited; }
     bool canCollideWithTerrain() const { return _canCollideWithTerrain; }
     /// A copy: changing it does not move the car.
     RaceLocation raceLocation() const { return _raceLocation; }
@@ -110,6 +111,8 @@ public:
     const std::shared_ptr<RacePlayerInfo>& racePlayerInfo() const { return _racer.info; }
     CarStateMachine* stateMachine() const { return _stateMachine.get(); }
     ControlHandler* controlHandler() const;
+    /// Hands the car to another driver (tools and tests; the race set-up picks the driver itself).
+    void SetControlHandler(ControlHandler& driver);
     bool IsLocalPlayer() const;
     int GetPlayerNumber() const;
     /// The current state's type, or none before the state machine exists.

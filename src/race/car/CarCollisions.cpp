@@ -17,6 +17,7 @@
 #include "race/car/CarState.h"
 #include "race/car/CarStates.h"
 #include "race/car/CarWheelSystem.h"
+#include "track/EffectsGroup.h"
 #include "track/RoadChunk.h"
 #include "track/RoadSurfaceData.h"
 
@@ -254,7 +255,22 @@ void Car::PlayBackfireExhaustEffect() {
 
 // Effects of the motion states: the current surface's effect group at the front wheels, local player only.
 void Car::PlaySurfaceEffect(int which) {
-    (void)which;
+    if (!IsLocalPlayer() || !_lastRoadChunkVisited) return;
+    const RoadSurfaceData* surface = lastRoadSurfaceVisited();
+    if (!surface) return;
+    const Ref<EffectsGroup>& group =
+        which == 0 ? surface->jumpEffects : (which == 1 ? surface->landingEffects : surface->spinEffects);
+    EffectsGroup* original = group.Get();
+    if (!original) return;
+    CarWheelSystem* wheels = wheelSystem.Get();
+    glm::vec3 at = wheels ? wheels->GetFrontWheelsWorldPosition() : transform().Position();
+    GameObject& instance = GameObject::Instantiate(original->gameObject());
+    instance.transform().SetPosition(at);
+    if (which != 2) {
+        float heading = race::Heading(pitchAndRoll ? pitchAndRoll->Forward() : transform().Forward());
+        instance.transform().SetRotation(race::YawRotation(heading));
+    }
+    if (which == 1) instance.transform().SetParent(&transform());
 }
 
 void Car::PlayJumpEffects() {

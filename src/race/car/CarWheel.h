@@ -1,12 +1,36 @@
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
 namespace sv {
 
+class AudioClip;
 class Car;
+class EffectsGroup;
+class GameObject;
+class RoadSkidmarks;
+class RoadSurfaceData;
 class Transform;
+
+/// A wheel's instances of one surface's effect groups; each may be absent.
+struct CarWheelSurfaceEffects {
+    int surfaceType = 0;
+    Ref<EffectsGroup> skidEffects;
+    Ref<EffectsGroup> skidStartEffects;
+    Ref<EffectsGroup> moveEffects;
+};
+
+/// A wheel's strip of marks on one surface.
+struct CarWheelSurfaceSkidmarks {
+    std::shared_ptr<const RoadSurfaceData> surfaceData;
+    Ref<RoadSkidmarks> skidmarks;
+    int lastIndex = -1;                          ///< The trail's last mark; -1 starts a new run.
+    float lastDistanceDrivenInUnits = -1000.0f;  ///< The car's distance driven at the last mark.
+};
 
 /// One visible wheel: it turns for steering (front wheels), spins with the distance driven, shows as a ghost, and
 /// fans out the car's surface effects and skidmarks.
@@ -32,6 +56,27 @@ public:
     glm::vec3 GetEffectsLocalPosition() const { return {0.0f, -_wheelRadius, 0.0f}; }
     glm::vec3 GetEffectsWorldPosition() const;
 
+    /// A strip left without marks for this many units of driving is hidden.
+    static constexpr float kSkidmarkVisibleUnits = 100.0f;
+
+    void PlaySkidEffects();
+    void StopSkidEffects();
+    void PlaySkidStartEffects();
+    void StopSkidStartEffects();
+    void PlayMoveEffects();
+    void StopMoveEffects();
+    void PlayPuddleEffects(GameObject* effectsTemplate);
+    void StopPuddleEffects();
+    bool IsPuddleEffectsPlaying() const;
+    void AddSkidMark(float intensity);
+    void ResetSkidmarkIndex();
+    /// The effect instances of the current surface, made on first need; none without a surface.
+    CarWheelSurfaceEffects* GetOrCreateEffects();
+    /// Follows the car onto a new surface, and hides strips left behind.
+    void UpdateEffects();
+
+    void Update() override;
+
     float wheelRadius() const { return _wheelRadius; }
     float wheelWidth() const { return _wheelWidth; }
     float wheelLength() const { return _wheelLength; }
@@ -44,6 +89,13 @@ private:
     float _wheelLength = 1.0f;  ///< Circumference, units.
     float _spinDegrees = 0.0f;
     bool _initialized = false;
+    Car* OwnerCar() const;
+    std::map<int, CarWheelSurfaceEffects> _surfaceEffects;
+    std::map<int, CarWheelSurfaceSkidmarks> _skidmarks;
+    int _lastSkidmark = -1;  ///< Surface type of the strip marks go to; -1 for none.
+    Ref<EffectsGroup> _puddleEffects;
+    std::shared_ptr<const RoadSurfaceData> _lastSurfaceData;
+    bool _dirtyEffects = true;
 };
 
 }  // namespace sv

@@ -162,3 +162,63 @@ void CarWheelSystem::Update() {
 }
 
 }  // namespace sv
+
+#include "race/car/CarAudio.h"
+
+namespace sv {
+
+template <class F>
+void CarWheelSystem::ForEachWheel(F f) const {
+    for (const Ref<CarWheel>& ref : _allWheels) {
+        if (CarWheel* w = ref.Get()) f(*w);
+    }
+}
+
+void CarWheelSystem::PlaySkidEffects() {
+    ForEachWheel([](CarWheel& w) { w.PlaySkidEffects(); });
+}
+void CarWheelSystem::StopSkidEffects() {
+    ForEachWheel([](CarWheel& w) { w.StopSkidEffects(); });
+}
+void CarWheelSystem::PlaySkidStartEffects() {
+    ForEachWheel([](CarWheel& w) { w.PlaySkidStartEffects(); });
+}
+void CarWheelSystem::StopSkidStartEffects() {
+    ForEachWheel([](CarWheel& w) { w.StopSkidStartEffects(); });
+}
+void CarWheelSystem::PlayMoveEffects() {
+    ForEachWheel([](CarWheel& w) { w.PlayMoveEffects(); });
+}
+void CarWheelSystem::StopMoveEffects() {
+    ForEachWheel([](CarWheel& w) { w.StopMoveEffects(); });
+}
+void CarWheelSystem::AddSkidMark(float intensity) {
+    ForEachWheel([intensity](CarWheel& w) { w.AddSkidMark(intensity); });
+}
+void CarWheelSystem::ResetSkidmarkIndex() {
+    ForEachWheel([](CarWheel& w) { w.ResetSkidmarkIndex(); });
+}
+
+void CarWheelSystem::PlayPuddleEffects(GameObject* effectsTemplate, const std::shared_ptr<AudioClip>& clip) {
+    ForEachWheel([effectsTemplate](CarWheel& w) { w.PlayPuddleEffects(effectsTemplate); });
+    Car* car = GetComponent<Car>();
+    if (CarAudio* audio = car ? car->carAudio.Get() : nullptr; audio && clip) audio->PlayAudioClipPuddle(clip);
+}
+
+void CarWheelSystem::StopPuddleEffects() {
+    ForEachWheel([](CarWheel& w) { w.StopPuddleEffects(); });
+    Car* car = GetComponent<Car>();
+    if (CarAudio* audio = car ? car->carAudio.Get() : nullptr) audio->StopAudioClipPuddle();
+}
+
+void CarWheelSystem::PlayAccelerationEffects() {
+    StartRoutine(AccelerationEffects());
+}
+
+Routine CarWheelSystem::AccelerationEffects() {
+    PlaySkidEffects();
+    co_await WaitSeconds{1.0f};
+    StopSkidEffects();
+}
+
+}  // namespace sv

@@ -10,6 +10,7 @@
 
 namespace sv {
 
+class AudioClip;
 class Car;
 class GameObject;
 class Transform;
@@ -50,15 +51,19 @@ public:
     void SetSteer(int steer);
     void SetSteerDegrees(float degrees);
     void AddSpinRotation(float distanceCoveredInUnits, bool useGripLoss);
-    void PlaySkidEffects() {}
-    void StopSkidEffects() {}
-    void PlaySkidStartEffects() {}
-    void StopSkidStartEffects() {}
-    void PlayMoveEffects() {}
-    void StopMoveEffects() {}
-    void PlayAccelerationEffects() {}
-    void AddSkidMark(float intensity) { (void)intensity; }
-    void ResetSkidmarkIndex() {}
+    void PlaySkidEffects();
+    void StopSkidEffects();
+    void PlaySkidStartEffects();
+    void StopSkidStartEffects();
+    void PlayMoveEffects();
+    void StopMoveEffects();
+    /// The race start's wheel spin: skid effects for a second of game time.
+    void PlayAccelerationEffects();
+    /// Every wheel starts the puddle's effect; the car's sound plays the puddle's clip.
+    void PlayPuddleEffects(GameObject* effectsTemplate, const std::shared_ptr<AudioClip>& clip);
+    void StopPuddleEffects();
+    void AddSkidMark(float intensity);
+    void ResetSkidmarkIndex();
     void SetGhostOpacity(float opacity);
     glm::vec3 GetFrontWheelsWorldPosition() const;
     std::vector<CarWheel*> GetAllWheels() const;
@@ -73,6 +78,9 @@ public:
 private:
     /// The steer request of this frame: -1 left, 0 straight, +1 right.
     int SteerFromDriver(const Car& car) const;
+    Routine AccelerationEffects();
+    template <class F>
+    void ForEachWheel(F f) const;
 
     std::vector<Ref<CarWheel>> _frontWheels;
     std::vector<Ref<CarWheel>> _rearWheels;

@@ -14,6 +14,7 @@ void ControlHandlerAI::EnsureBehaviours() {
     if (!_fastStart) _fastStart = std::make_unique<AIBehaviourFastStartDefault>();
     if (!_straight) _straight = std::make_unique<AIBehaviourStraightDefault>();
     if (!_curve) _curve = std::make_unique<AIBehaviourCurveDefault>();
+    if (!_obstacle) _obstacle = std::make_unique<AIBehaviourObstacleDefault>();
     if (!_nitroBehaviour) _nitroBehaviour = std::make_unique<AIBehaviourNitroDefault>();
     if (!_adaptative) _adaptative = std::make_unique<AIBehaviourAdaptativeDefault>();
     _behaviours.clear();
