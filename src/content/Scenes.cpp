@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/TrackScenes.h"
 #include "content/app/AppScenes.h"
 #include "engine/scene/SceneManager.h"
 
@@ -7,6 +8,7 @@ namespace sv {
 
 void RegisterScenes(SceneManager& scenes) {
     RegisterAppScenes(scenes);
+    RegisterTrackScenes(scenes);
 }
 
 }  // namespace sv

@@ -66,9 +66,9 @@ RoadChunk* ChunkAtProgress(const RoadTrack& track, float progress) {
     return nullptr;
 }
 
-class TrackPictureTest : public ::testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override {
+class TrackPictureFixture {
+public:
+    void Open() {
         Shader::SetSearchPath(SORVANTA_ASSET_DIR "/shaders");
         scene = &engine.Scenes().CreateScene("Track picture");
         module = &engine.AddModule<RenderModule>(PictureDisplay());
@@ -86,6 +86,16 @@ protected:
     Engine engine;
     Scene* scene = nullptr;
     RenderModule* module = nullptr;
+};
+
+class TrackPictureTest : public ::testing::TestWithParam<const char*>, public TrackPictureFixture {
+protected:
+    void SetUp() override { Open(); }
+};
+
+class TrackPropsPictureTest : public ::testing::Test, public TrackPictureFixture {
+protected:
+    void SetUp() override { Open(); }
 };
 
 TEST_P(TrackPictureTest, RoadFromTheChaseCameraAtStartMiddleAndEnd) {
@@ -130,6 +140,38 @@ TEST_P(TrackPictureTest, RoadFromTheChaseCameraAtStartMiddleAndEnd) {
     }
     PlaceChaseCamera(camera, *ChunkAtProgress(track, 0.0f), 0.0f, 40.0f, 14.0f);
     Take(std::string(GetParam()) + "_grid");
+}
+
+TEST_F(TrackPropsPictureTest, ObstaclesAndPickUpsReadFromAfar) {
+    auto content = ShippedContent();
+    ASSERT_TRUE(content);
+    const TrackDescription* description = content->FindTrack("TrackSunCoast");
+    ASSERT_NE(description, nullptr);
+    TrackCatalogue::SetCurrent(content->catalogue);
+    TrackBuilder builder(*content, *description);
+    RoadTrack& track = builder.Build();
+    builder.ApplyEnvironment(*scene);
+    Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
+    camera.farClipPlane = 1800.0f;
+    camera.fieldOfView = 55.0f;
+    engine.Frame(Engine::kDefaultFixedStep);
+    track.Initialize();
+    track.ShowAllSections();
+    engine.Frame(Engine::kDefaultFixedStep);
+    int shots = 0;
+    for (const char* name :
+         {"Coins", "ConesRight", "Ramp", "Crates", "Puddle", "Boost", "BarrierLeft", "Gates", "Dirt", "Chicane"}) {
+        for (const Ref<RoadSection>& section : track.Sections()) {
+            if (section->value.data->name != name) continue;
+            RoadSection* before = section->previousSection.Get();
+            RoadChunk* chunk = before ? before->GetLastChunk() : section->GetFirstChunk();
+            PlaceChaseCamera(camera, *chunk, 0.6f, 12.0f, 4.5f);
+            Take(std::string("TrackSunCoast_") + name);
+            ++shots;
+            break;
+        }
+    }
+    EXPECT_EQ(shots, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedTracks, TrackPictureTest,

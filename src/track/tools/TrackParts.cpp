@@ -194,15 +194,18 @@ void MoneyBundle(MeshBuilder& b) {
 }
 
 void BoostCrate(MeshBuilder& b) {
-    const glm::vec4 body{0.12f, 0.22f, 0.45f, 1.0f};
-    b.AddBox({0, 0.9f, 0}, glm::vec3(1.8f), EulerToQuat({0, 45, 0}), body, Shade(body, 0.6f));
-    // A lightning bolt on two faces.
-    for (float side : {-1.0f, 1.0f}) {
-        glm::quat r = EulerToQuat({0, 45.0f + (side > 0 ? 0.0f : 180.0f), 0});
-        glm::vec3 o = r * glm::vec3(0, 0, -0.91f);
-        auto p = [&](float x, float y) { return o + r * glm::vec3(x, y, 0) + glm::vec3(0, 0.9f, 0); };
-        b.AddQuad(p(-0.1f, -0.7f), p(0.35f, 0.1f), p(0.05f, 0.1f), p(-0.2f, -0.3f), kTeal);
-        b.AddQuad(p(-0.05f, -0.1f), p(0.2f, 0.7f), p(-0.35f, -0.1f), p(-0.2f, -0.1f), kTeal);
+    // A teal crate turned to show an edge, with white bolts on its faces and a dark band: lit by itself.
+    const glm::vec4 body{0.1f, 0.75f, 0.64f, 1.0f};
+    const float size = 2.4f;
+    glm::quat turn = EulerToQuat({0, 45, 0});
+    b.AddBox({0, size * 0.5f + 0.3f, 0}, glm::vec3(size), turn, body, Shade(body, 0.6f));
+    b.AddBox({0, size * 0.5f + 0.3f, 0}, {size + 0.06f, 0.25f, size + 0.06f}, turn, {0.05f, 0.2f, 0.3f, 1.0f});
+    for (int face = 0; face < 4; ++face) {
+        glm::quat r = EulerToQuat({0, 45.0f + 90.0f * static_cast<float>(face), 0});
+        glm::vec3 o = r * glm::vec3(0, 0, -(size * 0.5f + 0.02f));
+        auto p = [&](float x, float y) { return o + r * glm::vec3(x, y, 0) + glm::vec3(0, size * 0.5f + 0.3f, 0); };
+        b.AddQuad(p(-0.15f, -0.9f), p(0.45f, 0.15f), p(0.08f, 0.15f), p(-0.25f, -0.4f), kWhite);
+        b.AddQuad(p(-0.08f, -0.15f), p(0.25f, 0.9f), p(-0.45f, -0.15f), p(-0.25f, -0.15f), kWhite);
     }
 }
 

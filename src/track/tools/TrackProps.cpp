@@ -172,8 +172,8 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
         case Kind::FloorCoin: {
             bool floor = prop.kind == Kind::FloorCoin;
             go.transform().SetPosition(go.transform().Position() + glm::vec3(0, floor ? 0.0f : kPickupHeight, 0));
-            parts::CoinDisc(b, 0.9f);
-            Draw(go, b, _materials->glossy);
+            parts::CoinDisc(b, 1.2f);
+            Draw(go, b, _materials->glow);
             SphereCollider& sphere = go.AddComponent<SphereCollider>();
             sphere.radius = 1.6f;
             sphere.isTrigger = true;
@@ -184,7 +184,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
         }
         case Kind::Money: {
             parts::MoneyBundle(b);
-            Draw(go, b, _materials->colored);
+            Draw(go, b, _materials->glow);
             SphereCollider& sphere = go.AddComponent<SphereCollider>();
             sphere.radius = 1.8f;
             sphere.isTrigger = true;
@@ -193,7 +193,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
         }
         case Kind::BoostCrate: {
             parts::BoostCrate(b);
-            Draw(go, b, _materials->colored);
+            Draw(go, b, _materials->glow);
             AddBox(go, {0, 0.9f, 0}, {2.6f, 1.8f, 2.6f}, true);
             go.AddComponent<BoostCrate>();
             break;
@@ -208,7 +208,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
         }
         case Kind::Wrench: {
             parts::Wrench(b);
-            Draw(go, b, _materials->glossy);
+            Draw(go, b, _materials->glow);
             AddBox(go, {0, 1.5f, 0}, {2.4f, 3.0f, 2.4f}, true);
             go.AddComponent<RepairWrench>();
             break;
@@ -421,8 +421,8 @@ Ref<GameObject> TrackBuilder::CoinModel() {
     GameObject& model = GameObject::Create("CoinOverCar", _templates.Get());
     model.transform().SetLocalPosition(glm::vec3(0.0f));
     MeshBuilder b;
-    parts::CoinDisc(b, 0.9f);
-    Draw(model, b, _materials->glossy);
+    parts::CoinDisc(b, 1.2f);
+    Draw(model, b, _materials->glow);
     _coinModel = model;
     return _coinModel;
 }

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "race/RaceTestSupport.h"
+#include "race/Trick.h"
+#include "race/car/CarDamage.h"
+#include "race/car/CarEngine.h"
+#include "track/Obstacle.h"
+#include "track/Pickups.h"
+#include "track/RoadColliders.h"
+
+namespace sv {
+namespace {
+
+using test::RaceFixture;
+
+/// A race on the default test track with the player and one opponent driving.
+class TrackObjectsTest : public ::testing::Test, public RaceFixture {
+protected:
+    TrackObjectsTest() {
+        BuildDefaultTrack();
+        StartRace(1);
+        RunToGreen();
+        Frame(10);
+    }
+
+    /// What an object on the road receives when `car` touches it.
+    static Collision Touch(Car& car, std::vector<ContactPoint> contacts = {}) {
+        Collision c;
+        c.collider = car.GetComponent<BoxCollider>();
+        c.rigidbody = car.GetComponent<Rigidbody>();
+        c.gameObject = car.gameObject();
+        c.contacts = std::move(contacts);
+        return c;
+    }
+    static Collider& ColliderOf(Car& car) { return *car.GetComponent<BoxCollider>(); }
+
+    template <class T>
+    T& Make(const char* name, glm::vec3 at = {0, 0, 200}) {
+        GameObject& go = GameObject::Create(name);
+        go.transform().SetPosition(at);
+        return go.AddComponent<T>();
+    }
+
+    int Tricks(Trick::TrickType type) const {
+        int n = 0;
+        for (const auto& t : game->performedTricks) n += t->type == type;
+        return n;
+    }
+
+    test::RaceCatalogue catalogue;
+};
+
+TEST_F(TrackObjectsTest, ObstacleHitsCostSpeedByKindAndAlwaysDamage) {
+    Car& car = Local();
+    struct Case {
+        bool sandbag;
+        float speed;
+        float expectedSpeed;
+        float expectedHealth;
+    };
+    // The loss runs from the kind's least to its most as the car's obstacle resistance rises: a cone costs at most
+    // 0.25, a sandbag never takes a car below 25 nor costs one below 25 anything.
+    float resistance = car.profile().skills.obstacleResistance;
+    for (Case c : {Case{false, 60.0f, 60.0f - 0.25f * resistance, 1.0f - 0.001f}, Case{true, 20.0f, 20.0f, 0.75f},
+                   Case{true, 30.0f, 25.0f, 0.75f}}) {
+        car.carDamage->Repair(CarDamage::DamageType::VeryHigh);
+        car.engine->SetSpeedUnits(c.speed);
+        Obstacle& obstacle =
+            c.sandbag ? static_cast<Obstacle&>(Make<Sandbag>("Sandbag")) : static_cast<Obstacle&>(Make<Cone>("Cone"));
+        obstacle.OnCollisionEnter(Touch(car));
+        EXPECT_NEAR(car.engine->speedUnits(), c.expectedSpeed, 1e-4f) << c.sandbag << " at " << c.speed;
+        EXPECT_NEAR(car.carDamage->damage(), c.expectedHealth, 1e-4f);
+    }
+}
+
+TEST_F(TrackObjectsTest, ANearMissIsTheLocalPlayersPassThroughTheZoneWithoutAnyHit) {
+    auto makeCone = [&] {
+        Cone& cone = Make<Cone>("Cone");
+        GameObject& zone = GameObject::Create("NearMiss", &cone.transform());
+        cone.racebreaker = zone.AddComponent<Racebreaker>();
+        return &cone;
+    };
+    Cone* cone = makeCone();
+    Racebreaker& zone = *cone->racebreaker;
+    zone.OnTriggerEnter(ColliderOf(CarOf(2)));
+    zone.OnTriggerExit(ColliderOf(CarOf(2)));
+    EXPECT_EQ(Tricks(Trick::TrickType::NearMiss), 0) << "an opponent's pass earns nothing";
+    zone.OnTriggerEnter(ColliderOf(Local()));
+    zone.OnTriggerExit(ColliderOf(Local()));
+    EXPECT_EQ(Tricks(Trick::TrickType::NearMiss), 1);
+
+    Cone* hit = makeCone();
+    hit->OnCollisionEnter(Touch(CarOf(2)));  // an opponent hits it first
+    hit->racebreaker->OnTriggerEnter(ColliderOf(Local()));
+    hit->racebreaker->OnTriggerExit(ColliderOf(Local()));
+    EXPECT_EQ(Tricks(Trick::TrickType::NearMiss), 1) << "a hit by any car takes the near miss away";
+}
+
+TEST_F(TrackObjectsTest, APickUpIsTakenOnceEvenWhenTwoCollidersEnterInOneStep) {
+    Car& car = Local();
+    car.engine->SetBoostPercentage(0.0f);
+    BoostCrate& crate = Make<BoostCrate>("BoostCrate");
+    crate.boostRefill = 10.0f;
+    Ref<GameObject> object = crate.gameObject();
+    crate.OnTriggerEnter(ColliderOf(car));
+    crate.OnTriggerEnter(ColliderOf(CarOf(2)));
+    float expected =
+        std::min(10.0f * car.profile().skills.engine.boostRefill, car.engine->skillBoostCapacityInSeconds());
+    EXPECT_NEAR(car.engine->boostRemainingInSeconds(), expected, 1e-4f);
+    CarOf(2).engine->SetBoostPercentage(0.0f);
+    EXPECT_NEAR(CarOf(2).engine->boostRemainingInSeconds(), 0.0f, 1e-6f);
+    Frame();
+    EXPECT_EQ(object.Get(), nullptr);
+
+    car.carDamage->DoDamage(CarDamage::DamageType::High);
+    float damaged = car.carDamage->damage();
+    RepairWrench& wrench = Make<RepairWrench>("Wrench");
+    wrench.OnTriggerEnter(ColliderOf(car));
+    wrench.OnTriggerEnter(ColliderOf(car));
+    EXPECT_NEAR(car.carDamage->damage(), std::min(1.0f, damaged + 0.25f), 1e-4f);
+}
+
+TEST_F(TrackObjectsTest, ACoinJumpsOverTheCarThatTookIt) {
+    GameObject& model = GameObject::Create("CoinModel", nullptr, false);
+    Coin& coin = Make<Coin>("Coin");
+    coin.coinModel = model;
+    Ref<GameObject> coinObject = coin.gameObject();
+    coin.OnTriggerEnter(ColliderOf(CarOf(2)));  // any car takes it
+    Frame();
+    EXPECT_EQ(coinObject.Get(), nullptr);
+    Transform* jumper = CarOf(2).transform().Find("CoinModel");
+    ASSERT_NE(jumper, nullptr);
+    Frame(12);  // a quarter second up
+    EXPECT_GT(jumper->LocalPosition().y, 4.0f);
+    Frame(20);
+    EXPECT_EQ(CarOf(2).transform().Find("CoinModel"), nullptr) << "gone after the half-second jump";
+}
+
+TEST_F(TrackObjectsTest, APuddleSlowsCarsTowardTheirFloorAndSpinsOnlyFastMovingOnes) {
+    Car& car = Local();
+    Puddle& puddle = Make<Puddle>("Puddle");
+    puddle.spin = true;
+    car.engine->SetSpeedUnits(95.0f);  // below the spin threshold of a car of full grip
+    puddle.OnTriggerEnter(ColliderOf(car));
+    puddle.OnTriggerEnter(ColliderOf(car));
+    EXPECT_EQ(puddle.CarsOnPuddle().size(), 1u);
+    EXPECT_FALSE(In(car, CarStateType::Spin));
+    float before = car.engine->speedUnits();
+    puddle.Update();
+    EXPECT_LT(car.engine->speedUnits(), before);
+    puddle.OnTriggerExit(ColliderOf(car));
+    EXPECT_TRUE(puddle.CarsOnPuddle().empty());
+
+    Car& rival = CarOf(2);
+    rival.engine->SetSpeedUnits(120.0f);
+    puddle.OnTriggerEnter(ColliderOf(rival));
+    EXPECT_TRUE(In(rival, CarStateType::Spin));
+    EXPECT_NEAR(rival.engine->speedUnits(), 72.0f, 1e-3f);
+}
+
+TEST_F(TrackObjectsTest, TheFinishTellsTheLocalPlayersSideAndCameraAndEveryCarCrosses) {
+    GameObject& go = GameObject::Create("Finish", nullptr, false);
+    RoadColliderFinish& finish = go.AddComponent<RoadColliderFinish>();
+    auto camera = [&](const char* name) {
+        GameObject& c = GameObject::Create(name, &go.transform());
+        Camera& cam = c.AddComponent<Camera>();
+        cam.SetEnabled(false);
+        return &cam;
+    };
+    Camera* tightLeft = camera("TightLeft");
+    Camera* tightRight = camera("TightRight");
+    finish.cameraTightVictoryLeft = tightLeft;
+    finish.cameraTightVictoryRight = tightRight;
+    go.SetActive(true);
+    // No random cameras: the side's tight one serves.
+    EXPECT_EQ(finish.ChooseCamera(true, false), tightLeft);
+    finish.cameraTightVictoryRight.Reset();
+    EXPECT_EQ(finish.ChooseCamera(false, true), Camera::Main());
+
+    bool raised = false;
+    bool onLeft = false;
+    Camera* chosen = nullptr;
+    EventManager::Subscribe(&EventManager::onRoadColliderFinishEnter, go, [&](bool left, int, Camera* c) {
+        raised = true;
+        onLeft = left;
+        chosen = c;
+    });
+    // The opponent crosses without telling anyone; the player on the left of the road is seen from the left.
+    finish.OnTriggerEnter(ColliderOf(CarOf(2)));
+    EXPECT_FALSE(raised);
+    EXPECT_TRUE(CarOf(2).IsFinishLineCrossed());
+    RoadChunk* chunk = Local().lastRoadChunkVisited();
+    ASSERT_NE(chunk, nullptr);
+    glm::vec3 right = chunk->GetPerpendicularWorldPositionAtWorldPoint(Local().physicsPosition(), 0.8f);
+    Local().Move(right);
+    finish.OnTriggerEnter(ColliderOf(Local()));
+    EXPECT_TRUE(raised);
+    EXPECT_TRUE(onLeft) << "more than half across the road reads as the left camera side";
+    EXPECT_EQ(chosen, tightLeft);
+    EXPECT_TRUE(Local().IsFinishLineCrossed());
+}
+
+TEST_F(TrackObjectsTest, AGuardrailTurnsACarThatDrivesIntoIt) {
+    Car& car = Local();
+    RoadChunk* chunk = car.lastRoadChunkVisited();
+    ASSERT_NE(chunk, nullptr);
+    car.Move(chunk->GetPerpendicularWorldPositionAtWorldPoint(car.physicsPosition(), 0.95f));
+    car.transform().SetRotation(EulerToQuat({0, 20, 0}));
+    car.engine->SetSpeedUnits(60.0f);
+    Frame();
+    float before = car.engine->speedUnits();
+    RoadColliderGuardrail& rail = Make<RoadColliderGuardrail>("Rail");
+    rail.OnCollisionEnter(Touch(car));
+    rail.OnCollisionStay(Touch(car));
+    EXPECT_LT(car.engine->speedUnits(), before);
+    EXPECT_LT(car.carDamage->damage(), 1.0f);
+}
+
+}  // namespace
+}  // namespace sv
