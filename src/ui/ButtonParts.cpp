@@ -5,6 +5,7 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "ui/Label.h"
 
@@ -72,7 +73,7 @@ void ButtonInfoLayout::LateUpdate() {
 }
 
 void ButtonInfoLayout::Arrange() {
-    Image* iconImage = icon.Get();
+    Graphic* iconImage = icon.Get();
     Label* labelWidget = label.Get();
     const bool iconActive = iconImage && iconImage->gameObject().ActiveInHierarchy();
     const bool labelActive = labelWidget && labelWidget->gameObject().ActiveInHierarchy();

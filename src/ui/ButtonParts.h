@@ -6,6 +6,7 @@
 
 namespace sv {
 
+class Graphic;
 class Image;
 class Label;
 
@@ -96,7 +97,7 @@ private:
 /// Lays an icon, a label and a price out inside a button every frame, and shrinks the group to fit.
 class ButtonInfoLayout : public Component {
 public:
-    Ref<Image> icon;
+    Ref<Graphic> icon;  ///< An image, or a glyph of the icon font.
     Ref<Label> label;
     Ref<RectTransform> currency;  ///< The price widget's rectangle, when the button has one.
     float offset = 0.0f;

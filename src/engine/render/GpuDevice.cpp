@@ -134,11 +134,12 @@ void Device::BindVertexArray(GLuint vao) {
 }
 
 void Device::BindTexture(int unit, GLenum target, GLuint texture) {
-    if (_textures[std::size_t(unit)] == texture && _textureTargets[std::size_t(unit)] == target) return;
+    // The unit is made active even when the texture is bound already: uploads that follow act on the active unit.
     if (_activeUnit != unit) {
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));
         _activeUnit = unit;
     }
+    if (_textures[std::size_t(unit)] == texture && _textureTargets[std::size_t(unit)] == target) return;
     // A unit holds one texture per target; unbind the other target so a name is never left on two targets.
     GLenum previous = _textureTargets[std::size_t(unit)];
     if (previous != 0 && previous != target) glBindTexture(previous, 0);

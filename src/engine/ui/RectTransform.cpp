@@ -71,6 +71,14 @@ Rect RectTransform::LocalRect() const {
     return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
+void RectTransform::SetParentKeepingPlace(Transform* parent) {
+    SetParent(parent, true);
+    Rect p = ParentRect();
+    glm::vec2 anchorRef = p.Min() + p.Size() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
+    _anchoredPosition = glm::vec2(LocalPosition()) - anchorRef;
+    Apply();
+}
+
 void RectTransform::Apply() {
     Rect parent = ParentRect();
     // The pivot sits at the anchored position measured from the anchor reference point (anchors lerped by pivot).

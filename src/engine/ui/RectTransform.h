@@ -63,6 +63,10 @@ public:
     /// Corners in world space: bottom-left, top-left, top-right, bottom-right.
     std::array<glm::vec3, 4> WorldCorners() const;
 
+    /// Moves under another parent keeping its place on screen: the anchored position is recomputed for the new
+    /// parent's rectangle (the size delta is kept).
+    void SetParentKeepingPlace(Transform* parent);
+
     /// Places the local position from the anchors; called by the layout pass, and after every change.
     void Apply();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/EventManager.h"
+#include "engine/ui/RectTransform.h"
 
 namespace sv {
 
@@ -74,7 +75,12 @@ void WindowManager::MoveHeaderCurrencies() {
     SubWindow* panel = top ? top->CurrentSubWindow() : nullptr;
     const bool front = panel && panel->moveHeaderCurrenciesToTheFront;
     auto move = [](Transform* display, Transform* parent) {
-        if (display && parent && display->Parent() != parent) display->SetParent(parent, true);
+        if (!display || !parent || display->Parent() == parent) return;
+        if (auto* rt = dynamic_cast<RectTransform*>(display)) {
+            rt->SetParentKeepingPlace(parent);
+        } else {
+            display->SetParent(parent, true);
+        }
     };
     if (front) {
         move(headerSoftCurrency.Get(), menuForeground.Get());
