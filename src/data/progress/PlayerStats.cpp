@@ -60,6 +60,11 @@ PlayerStats& PlayerStats::instance() {
     return *current;
 }
 
+void PlayerStats::SetInstance(std::shared_ptr<PlayerStats> record) {
+    if (Current()) Retired().push_back(Current());
+    Current() = record ? std::move(record) : std::make_shared<PlayerStats>();
+}
+
 std::unique_ptr<PlayerStats> PlayerStats::CreateTempPlayerStats(const std::string& clearJSON) {
     auto temp = std::make_unique<PlayerStats>();
     temp->OnLoadTemp(clearJSON);

@@ -89,6 +89,8 @@ public:
     /// The single record; the first access creates an empty, unloaded one. A reference stays valid for the
     /// process, also after ClearData replaced the record.
     static PlayerStats& instance();
+    /// Makes `record` the single record (tools, tests); the one it replaces stays alive for its holders.
+    static void SetInstance(std::shared_ptr<PlayerStats> record);
     /// A record outside the single one, filled from a save text (nothing completed or repaired).
     static std::unique_ptr<PlayerStats> CreateTempPlayerStats(const std::string& clearJSON);
     /// The local player's ident for a new identity: the backend client's per-install id once it exists; until

@@ -94,7 +94,12 @@ std::string StringCipher::Utf8ToUtf16Le(std::string_view s) {
                 cp = (cp << 6) | (cc & 0x3F);
             }
             static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-            if (!ok || cp < kMinimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+            if (!ok) {
+                cp = kReplacement;
+                len = 1;  // a broken sequence costs only its first byte
+            } else if (cp < kMinimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+                cp = kReplacement;
+            }
         }
         if (len == 0 || i + len > s.size()) len = 1;
         AppendUtf16(out, cp);

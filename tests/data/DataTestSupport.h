@@ -1,0 +1,60 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "data/catalogue/InventoryData.h"
+#include "data/progress/PlayerStats.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/WallClock.h"
+#include "TestSupport.h"
+#include <unistd.h>
+
+namespace sv::test {
+
+inline std::filesystem::path SourceData() { return std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "data"; }
+
+/// The shipped catalogue, loaded once for the test program.
+inline std::unique_ptr<InventoryData> LoadShippedCatalogue() { return InventoryData::LoadFromFolder(SourceData()); }
+
+/// A data folder of its own, the shipped settings and catalogue, a fresh progress record, a fixed clock and seed.
+class DataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("sorvanta-data-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        Paths::SetDataFolder(folder);
+        PlayerPrefs::UseFile(folder / "prefs.json");
+        Settings::SetCurrent(Settings::Load(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "settings.json", {}));
+        InventoryData::SetInstance(LoadShippedCatalogue());
+        PlayerStats::SetInstance(nullptr);
+        Random::InitState(1234);
+        WallClock::Set(DateTime::FromCivil(2026, 3, 14, 15, 30, 0));
+    }
+    void TearDown() override {
+        WallClock::UseSystemClock();
+        PlayerStats::SetInstance(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    /// The progress of a first start, completed and ready.
+    PlayerStats& FirstStart() {
+        PlayerStats::instance().OnLoad("");
+        return PlayerStats::instance();
+    }
+    const InventoryData& Catalogue() { return *InventoryData::instance(); }
+
+    std::filesystem::path folder;
+};
+
+}  // namespace sv::test
