@@ -8,6 +8,10 @@
 
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/PlayerStats.h"
+#include "data/save/SaveGameManager.h"
+#include "data/save/StorageUtils.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
@@ -39,8 +43,15 @@ protected:
         PlayerStats::SetInstance(nullptr);
         Random::InitState(1234);
         WallClock::Set(DateTime::FromCivil(2026, 3, 14, 15, 30, 0));
+        SaveGame::StorageUtils::SetRemoteStorage(nullptr);
+        SaveGame::StorageUtils::SetLocalStorage(nullptr);
+        engine = std::make_unique<Engine>();
+        engine->Scenes().CreateScene("Test");
+        manager = &GameObject::Create("SaveGameManager").AddComponent<SaveGameManager>();
     }
     void TearDown() override {
+        engine.reset();
+        SaveGame::StorageUtils::SetRemoteStorage(nullptr);
         WallClock::UseSystemClock();
         PlayerStats::SetInstance(nullptr);
         std::error_code ec;
@@ -54,7 +65,19 @@ protected:
     }
     const InventoryData& Catalogue() { return *InventoryData::instance(); }
 
+    /// Runs frames until `done` holds (at most `frames`).
+    template <class F>
+    bool RunUntil(F done, int frames = 200) {
+        for (int i = 0; i < frames && !done(); ++i) engine->Frame(Engine::kDefaultFixedStep);
+        return done();
+    }
+    void RunFrames(int frames) {
+        for (int i = 0; i < frames; ++i) engine->Frame(Engine::kDefaultFixedStep);
+    }
+
     std::filesystem::path folder;
+    std::unique_ptr<Engine> engine;
+    SaveGameManager* manager = nullptr;
 };
 
 }  // namespace sv::test
