@@ -103,7 +103,7 @@ void PlayerStats::OnLoad(const std::string& clearJSON) {
         if (OnLoadTemp(clearJSON)) {
             hadText = true;
         } else {
-            Log::Error("[PlayerStats] The saved progress cannot be read; the progress starts new");
+            Log::Error("[PlayerStats] The saved progress cannot be read; it is ignored");
         }
     }
     CompleteLoad(hadText);
