@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -65,10 +67,13 @@ protected:
     }
     const InventoryData& Catalogue() { return *InventoryData::instance(); }
 
-    /// Runs frames until `done` holds (at most `frames`).
+    /// Runs frames until `done` holds, giving worker threads a millisecond a frame (at most about 5 s).
     template <class F>
-    bool RunUntil(F done, int frames = 200) {
-        for (int i = 0; i < frames && !done(); ++i) engine->Frame(Engine::kDefaultFixedStep);
+    bool RunUntil(F done, int frames = 5000) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            engine->Frame(Engine::kDefaultFixedStep);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         return done();
     }
     void RunFrames(int frames) {

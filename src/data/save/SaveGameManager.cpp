@@ -311,7 +311,8 @@ Routine SaveGameManager::LoadSequence(std::function<void(const std::string&)> ca
             remote.valid = false;
         } else {
             Version highest = Version::Parse("0.0.0");
-            for (const std::string& v : PlayerStats::CreateTempPlayerStats(clear)->installedVersions) {
+            std::unique_ptr<PlayerStats> stored = PlayerStats::CreateTempPlayerStats(clear);
+            for (const std::string& v : stored->installedVersions) {
                 Version parsed = Version::Parse(v);
                 if (parsed.CompareTo(highest) > 0) highest = parsed;
             }
