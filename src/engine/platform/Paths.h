@@ -1,21 +1,33 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace sv {
 
-/// Where the game finds its files and keeps the player's.
+/// Where the game keeps its files: the user's data folder (progress, preferences, logs) and the asset folder that
+/// ships beside the executable.
 class Paths {
 public:
-    /// The user's data folder (saves, preferences, logs), made when missing. From SDL, so it follows
-    /// XDG_DATA_HOME on Linux; a test or tool may point it elsewhere.
+    /// The user's data folder, created (readable by its owner only) when missing: `$XDG_DATA_HOME/Sorvanta/`, else
+    /// `~/.local/share/Sorvanta/`, unless a test set another one.
     static std::filesystem::path DataFolder();
+    /// Replaces the data folder (tests); an empty path returns to the user's folder.
     static void SetDataFolder(const std::filesystem::path& folder);
-    /// The shipped assets (bundles, shaders, settings): `share/sorvanta` beside the executable's `bin` folder.
+
+    /// `share/sorvanta` next to the executable's `bin/` folder, unless set.
     static std::filesystem::path AssetFolder();
     static void SetAssetFolder(const std::filesystem::path& folder);
-    /// Forgets the overrides.
+    /// Forgets the overrides (tests).
     static void Reset();
+
+    /// Replaces `path` with `data` so that a crash at any moment leaves either the old file or the new one: the
+    /// data goes to a temporary file beside it, is flushed to the disk, and is renamed over the old file. The old
+    /// file is never deleted first. `ownerOnly` makes the file readable by its owner alone (0600). Returns false
+    /// (and the reason in `error`) when any step fails; the old file is then untouched.
+    static bool WriteFileAtomically(const std::filesystem::path& path, std::string_view data, bool ownerOnly,
+                                    std::string* error = nullptr);
 };
 
 }  // namespace sv
