@@ -18,9 +18,17 @@ TEST(CarRulesTest, LayersByPlayerNumber) {
 }
 
 TEST(CarRulesTest, TheGroundTestTakesThePrimarySurfaceOrTheTerrain) {
-    RoadProbeHit secondary{.isRoadSurface = true, .surfaceType = 1, .isSecondary = true};
-    RoadProbeHit primary{.isRoadSurface = true, .surfaceType = 4};
-    RoadProbeHit terrain{.isTerrain = true};
+    auto surface = [](int type, bool isSecondary) {
+        RoadProbeHit hit;
+        hit.isRoadSurface = true;
+        hit.surfaceType = type;
+        hit.isSecondary = isSecondary;
+        return hit;
+    };
+    RoadProbeHit secondary = surface(1, true);
+    RoadProbeHit primary = surface(4, false);
+    RoadProbeHit terrain;
+    terrain.isTerrain = true;
     RoadProbeResult a = RoadProbeResult::Resolve({secondary, primary, terrain}, true);
     EXPECT_EQ(a.surfaceType, 4);
     EXPECT_FALSE(a.canCollideWithTerrain);
