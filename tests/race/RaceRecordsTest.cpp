@@ -107,8 +107,11 @@ TEST_F(StandingsTest, ResultsAtVictoryAndGameOver) {
     AddCar(3, false, {1, 0, 0.0f});
     // A ghost's outcome comes from its recording: here it was destroyed on section 4.
     racers.push_back({});
-    racers.back().profile = {
-        .playerNumber = 4, .hasValidGhost = true, .ghostLastLocation = {4, 1, 0.5f}, .ghostDamaged = true};
+    RacerProfile& ghost = racers.back().profile;
+    ghost.playerNumber = 4;
+    ghost.hasValidGhost = true;
+    ghost.ghostLastLocation = {4, 1, 0.5f};
+    ghost.ghostDamaged = true;
     status.PlayerCrossedFinishLine(local, 61.0f);
     status.PlayerCrossedFinishLine(finished, 60.0f);
 
