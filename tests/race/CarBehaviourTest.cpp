@@ -259,3 +259,49 @@ TEST_F(CarBehaviourTest, AnArmedDriftLapsesAfterASecondUntilTheLine) {
 
 }  // namespace
 }  // namespace sv
+
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "race/car/CarWheelSystem.h"
+#include "track/Road.h"
+#include "track/RoadSkidmarks.h"
+
+namespace sv {
+namespace {
+
+TEST_F(CarBehaviourTest, ADriftMarksTheRoadWithOneStripPerWheel) {
+    auto asphalt = std::make_shared<RoadSurfaceData>();
+    asphalt->skidMarksMaterial = std::make_shared<Material>(Shader::FromSource("Marks", R"GLSL(
+#pragma vertex
+void main() { gl_Position = SvWorldToClip(SvObjectToWorldPos(sv_Position)); }
+#pragma fragment
+void main() { sv_Target = vec4(0.1); }
+)GLSL"));
+    game->race.surfaces = {asphalt};
+    Frame(2);
+    EXPECT_EQ(Local().lastRoadSurfaceVisited(), asphalt.get());
+    auto* touch = dynamic_cast<ControlHandlerScreen*>(Local().controlHandler());
+    PointerEventData e;
+    e.pointerId = 7;
+    e.position = {960.0f, 540.0f};
+    touch->OnPointerDown(e);
+    e.delta = {0.0f, -200.0f};
+    touch->OnDrag(e);
+    Frame(2);
+    touch->OnPointerUp(e);
+    Place(0.0f, 60.0f, 100.0f);
+    e.pointerId = 8;
+    e.position = {1500.0f, 540.0f};
+    touch->OnPointerDown(e);
+    Frame(30);
+    ASSERT_TRUE(In(Local(), CarStateType::Skid));
+    std::vector<RoadSkidmarks*> strips = game->road->gameObject().GetComponentsInChildren<RoadSkidmarks>(true);
+    EXPECT_EQ(strips.size(), 4u);
+    for (RoadSkidmarks* strip : strips) EXPECT_GT(strip->markIndex(), 0);
+    for (CarWheel* wheel : Local().wheelSystem->GetAllWheels()) {
+        EXPECT_FALSE(std::isnan(wheel->transform().Position().x));
+    }
+}
+
+}  // namespace
+}  // namespace sv
