@@ -218,3 +218,32 @@ TEST(ControlHandlerKeyboardTest, ArrowsSteerOnceEveryKeyWasReleased) {
 
 }  // namespace
 }  // namespace sv
+
+#include "engine/ui/UIModule.h"
+
+namespace sv {
+namespace {
+
+TEST(ControlHandlerScreenUiTest, TouchesAnywhereOnTheScreenReachTheDriverThroughItsTouchBox) {
+    Input::Reset();
+    Engine engine;
+    engine.AddModule<EventSystem>();
+    UIModule& ui = engine.AddModule<UIModule>();
+    ui.SetScreenSizeOverride(glm::ivec2(1280, 720));
+    engine.Scenes().CreateScene("Test");
+    auto& touch = GameObject::Create("Touch").AddComponent<ControlHandlerScreen>();
+    engine.Frame(0.02);
+    EXPECT_EQ(touch.screenSize, glm::vec2(1280.0f, 720.0f));
+    EventSystem::Current()->PointerDown(4, {1200.0f, 50.0f});
+    engine.Frame(0.02);
+    ASSERT_EQ(touch.pointers().size(), 1u);
+    EXPECT_NEAR(touch.pointers()[0].onDownScreenPercPosition.x, 1200.0f / 1280.0f, 1e-5f);
+    engine.Frame(0.02);
+    EXPECT_TRUE(touch.IsSteerRight());
+    EventSystem::Current()->PointerUp(4, {1200.0f, 50.0f});
+    engine.Frame(0.02);
+    EXPECT_TRUE(touch.pointers().empty());
+}
+
+}  // namespace
+}  // namespace sv

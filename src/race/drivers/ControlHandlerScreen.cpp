@@ -5,7 +5,11 @@
 
 #include "engine/platform/Input.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIModule.h"
 
 namespace sv {
 
@@ -13,6 +17,15 @@ void ControlHandlerScreen::Start() {
     _pointers.clear();
     transform().SetPosition({0, 0, 0});
     transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    if (UIModule* ui = UIModule::Current()) screenSize = glm::vec2(ui->ScreenSize());
+    if (createTouchBox) {
+        GameObject& canvasObject = GameObject::CreateWith<RectTransform>("TouchCanvas", &transform());
+        Canvas& canvas = canvasObject.AddComponent<Canvas>();
+        canvas.sortingOrder = kTouchCanvasOrder;
+        GameObject& box = GameObject::CreateWith<RectTransform>("TouchBox", &canvasObject.transform());
+        static_cast<RectTransform&>(box.transform()).Stretch();
+        box.AddComponent<TouchBox>();
+    }
     float pixelHeight = std::max(screenSize.y, 1.0f);
     _pixelToUnit = 2.0f * boxOrthographicSize / pixelHeight;
 }
@@ -81,6 +94,7 @@ int ControlHandlerScreen::PlatformTouchCount() const {
 }
 
 void ControlHandlerScreen::Update() {
+    if (UIModule* ui = UIModule::Current()) screenSize = glm::vec2(ui->ScreenSize());
     if (arrowKeyGestures) FeedArrowKeys();
 
     // A finger still down from revving on the grid steers nothing until every finger has been lifted once.

@@ -5,9 +5,16 @@
 #include <glm/glm.hpp>
 
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "race/drivers/ControlHandler.h"
 
 namespace sv {
+
+/// A full-screen target for pointers that draws nothing: touches anywhere the HUD leaves free reach the driver.
+class TouchBox : public Graphic {
+protected:
+    void PopulateMesh(UIMesh& mesh) override { (void)mesh; }
+};
 
 /// The touch driver of the local player's car. A finger held on the left or right half of the screen steers that
 /// way (the half is fixed where the finger went down), a fast swipe up asks for the nitro, a fast swipe down for a
@@ -38,8 +45,12 @@ public:
     bool isTouchEnabled = true;
     /// Half the height of the touch box in its own units (the box camera's orthographic size).
     float boxOrthographicSize = 5.0f;
-    /// The screen in pixels; the content keeps it up to date with the window.
+    /// The screen in pixels; follows the UI's screen while a UI module runs.
     glm::vec2 screenSize{1920.0f, 1080.0f};
+    /// Sorting order of the touch box's canvas: below every HUD canvas, so that buttons take their touches.
+    static constexpr int kTouchCanvasOrder = -1000;
+    /// Whether the driver makes its own full-screen touch box when it starts (a template may bring its own).
+    bool createTouchBox = true;
     /// Whether the arrow keys make touch gestures.
     bool arrowKeyGestures = true;
 
