@@ -177,3 +177,44 @@ TEST_F(CarSetupTest, TheFrontWheelsFollowTheSteeringAndStraightenWhenBlocked) {
 
 }  // namespace
 }  // namespace sv
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/Rigidbody.h"
+#include "race/car/RaycastColliderChecker.h"
+
+namespace sv {
+namespace {
+
+TEST(RaycastColliderCheckerTest, AFastBodyReportsTheThinColliderItPassedThrough) {
+    Engine engine;
+    engine.AddModule<PhysicsModule>();
+    engine.Scenes().CreateScene("Test");
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().SetPosition({0, 0, 5});
+    BoxCollider& thin = wall.AddComponent<BoxCollider>();
+    thin.size = {10, 10, 0.1f};
+    thin.isTrigger = true;
+    GameObject& bullet = GameObject::Create("Bullet");
+    Rigidbody& body = bullet.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    bullet.AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+    RaycastColliderChecker& checker = bullet.AddComponent<RaycastColliderChecker>();
+    checker.sendTriggerMessage = true;
+    int hits = 0;
+    checker.onRaycastColliderCheckerCollision.Subscribe(checker, [&](const RaycastHit&) { ++hits; });
+    engine.Frame(0.02);
+    EXPECT_FLOAT_EQ(checker.minimumExtent(), 0.25f);
+    body.MovePosition({0, 0, 10});
+    engine.Frame(0.02);
+    engine.Frame(0.02);
+    EXPECT_EQ(hits, 1);
+    checker.sendTriggerMessage = false;
+    body.MovePosition({0, 0, 0});
+    engine.Frame(0.02);
+    engine.Frame(0.02);
+    EXPECT_EQ(hits, 1) << "triggers are reported only when asked";
+}
+
+}  // namespace
+}  // namespace sv
