@@ -118,9 +118,8 @@ void CanvasAnimation::Starting(float p) {
         isRotating = true;
         countertimeRotation = 0.0f;
         if (RectTransform* rt = myrect.Get()) {
-            glm::vec3 angles = _tipoEaseRotating == Ease::custom
-                                   ? initial_rotation * customCurveRotation.Evaluate(0.0f)
-                                   : initial_rotation;
+            glm::vec3 angles = _tipoEaseRotating == Ease::custom ? initial_rotation * customCurveRotation.Evaluate(0.0f)
+                                                                 : initial_rotation;
             rt->SetLocalEulerAngles(angles);
         }
     }
@@ -183,8 +182,9 @@ void CanvasAnimation::UpdateAnimation(float dt) {
                 if (rt) SetLocal(*rt, starting_position);
             } else {
                 isPositioning = false;
-                if (rt) SetLocal(*rt, values ? valueAt(t) : (isOffsetPosition ? target_Position + starting_position
-                                                                              : target_Position));
+                if (rt)
+                    SetLocal(*rt, values ? valueAt(t)
+                                         : (isOffsetPosition ? target_Position + starting_position : target_Position));
             }
         }
     }
@@ -231,7 +231,8 @@ void CanvasAnimation::UpdateAnimation(float dt) {
             const float t = (countertimeAlpha - DelayTimeAniAlphaFinal) / TimeAniAlphaFinal;
             const float v = EaseFunction::EaseValue(_tipoEaseAlpha, t, &customCurveAlpha);
             if (t < 1.0f) {
-                ApplyAlpha(_tipoEaseAlpha == Ease::customValues ? v : initial_Alpha + (target_Alpha - initial_Alpha) * v);
+                ApplyAlpha(_tipoEaseAlpha == Ease::customValues ? v
+                                                                : initial_Alpha + (target_Alpha - initial_Alpha) * v);
             } else if (isLoopAlpha) {
                 countertimeAlpha = 0.0f;
                 if (_tipoEaseAlpha == Ease::customValues) {

@@ -51,7 +51,8 @@ float Formula(EaseFunction::tipoEase type, float t) {
         case T::easeOutElastic:
             if (t == 0.0f) return 0.0f;
             if (t == 1.0f) return 1.0f;
-            return 1.0f + std::pow(2.0f, -10.0f * t) * std::sin((t - kElasticPeriod / 4.0f) * 2.0f * kPi / kElasticPeriod);
+            return 1.0f +
+                   std::pow(2.0f, -10.0f * t) * std::sin((t - kElasticPeriod / 4.0f) * 2.0f * kPi / kElasticPeriod);
         case T::easeOutSine: return std::sin(t * kPi / 2.0f);
         case T::easeInOutBack: {
             float w = 2.0f * t;
