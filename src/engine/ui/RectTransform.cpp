@@ -71,6 +71,13 @@ Rect RectTransform::LocalRect() const {
     return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
+void RectTransform::SetLocalPositionAnchored(glm::vec3 position) {
+    glm::vec3 current = LocalPosition();
+    _anchoredPosition += glm::vec2(position) - glm::vec2(current);
+    if (current.z != position.z) SetLocalPosition({current.x, current.y, position.z});
+    Apply();
+}
+
 void RectTransform::SetParentKeepingPlace(Transform* parent) {
     SetParent(parent, true);
     Rect p = ParentRect();

@@ -63,6 +63,10 @@ public:
     /// Corners in world space: bottom-left, top-left, top-right, bottom-right.
     std::array<glm::vec3, 4> WorldCorners() const;
 
+    /// Sets the local position by moving the anchored position, so that later layout passes keep it (a direct
+    /// SetLocalPosition is undone whenever the parent's rectangle is applied again).
+    void SetLocalPositionAnchored(glm::vec3 position);
+
     /// Moves under another parent keeping its place on screen: the anchored position is recomputed for the new
     /// parent's rectangle (the size delta is kept).
     void SetParentKeepingPlace(Transform* parent);
