@@ -7,6 +7,7 @@
 #include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Maths.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/math/Quaternions.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Shader.h"
@@ -162,6 +163,11 @@ void CarCamera::Start() {
     GameManager* game = GameManager::Current();
     Car* local = game ? game->GetLocalPlayerCar() : nullptr;
     _car = local;
+    // The rig follows the car once a frame while the car moves once a physics step: at frame rates that are not
+    // a multiple of the step, only a car drawn between its steps keeps the chase from juddering.
+    if (Rigidbody* body = local ? local->GetComponent<Rigidbody>() : nullptr) {
+        body->interpolation = RigidbodyInterpolation::Interpolate;
+    }
     if (local && autoCarCameraOffset) {
         Bounds box = local->GetCarBounds();
         carDirectionCameraOffset = autoCarCameraOffsetZ - box.extents.z;
