@@ -1,0 +1,217 @@
+#include "racehud/results/LeaderboardResume.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/audio/AudioManager.h"
+#include "core/TransformExtension.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/text/UpperCase.h"
+#include "engine/text/Utf8.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "race/GameManager.h"
+#include "race/RaceResult.h"
+#include "race/RaceTime.h"
+#include "race/car/Car.h"
+#include "racehud/RacerIdentity.h"
+#include "ui/mask/GraphicMaskAnimator.h"
+
+namespace sv {
+
+namespace {
+
+constexpr float kSnapshotSeconds = 0.5f;  ///< Audio moves to and from the paused mix in this time.
+
+void SetText(const Ref<Text>& text, const std::string& value) {
+    if (Text* t = text.Get()) t->SetText(value);
+}
+
+}  // namespace
+
+// Rows.
+
+std::string LeaderboardPlayerRow::TimeText(bool isCarDamaged, float time) {
+    if (time > 0.0f && !isCarDamaged) return RaceTime(time).ToString();
+    return isCarDamaged ? "dnf" : "--:--.---";
+}
+
+void LeaderboardPlayerRow::Show(const Ref<Text>& text, bool shown) {
+    if (Text* t = text.Get()) t->gameObject().SetActive(shown);
+}
+
+void LeaderboardPlayerRow::Show(const Ref<Image>& image, bool shown) {
+    if (Image* i = image.Get()) i->gameObject().SetActive(shown);
+}
+
+void LeaderboardPlayerRow::Populate(int order, const RacerIdentity& identity, bool isLocalPlayer, bool isCarDamaged,
+                                    float time, int previousPoints, int pointsToAdd) {
+    if (Image* flag = playerFlag.Get()) flag->SetSprite(identity.flag);
+    if (Image* brand = playerCarBrand.Get()) brand->SetSprite(identity.brandLogo);
+    if (Image* photo = playerPhoto.Get(); photo && identity.photo) {
+        photo->SetSprite(std::const_pointer_cast<Sprite>(identity.photo));
+    }
+    SetText(textPlayerPosition, std::to_string(order));
+    SetText(textPlayerName, identity.name);
+    SetText(textPlayerCar, EncodeUtf8(ToUpper(DecodeUtf8(identity.brandName))) + " " + identity.modelName);
+    SetText(textPlayerTime, TimeText(isCarDamaged, time));
+    SetText(textPlayerCurrentPoints, std::to_string(previousPoints));
+    SetText(textPlayerPointsToAdd, "+" + std::to_string(pointsToAdd));
+    Show(backgroundEven, !isLocalPlayer && order % 2 != 0);
+    Show(backgroundOdd, !isLocalPlayer && order % 2 == 0);
+    Show(backgroundPlayer, isLocalPlayer);
+    if (isLocalPlayer && materialFontTextDark) {
+        for (const Ref<Text>* t :
+             {&textPlayerPosition, &textPlayerName, &textPlayerCar, &textPlayerTime, &textPlayerCurrentPoints}) {
+            if (Text* text = t->Get()) text->SetMaterial(materialFontTextDark);
+        }
+    }
+    if (GraphicMaskAnimator* a = animator.Get()) a->delay += static_cast<float>(order) * kRevealStepSeconds;
+}
+
+void LeaderboardPlayerRow::PopulateIntro(const Car& car) {
+    Populate(car.GetPlayerNumber(), RacerIdentity::Of(car), car.IsLocalPlayer(), false, 0.0f, 0, 0);
+    for (const Ref<Text>* t : {&textPlayerName, &textPlayerCar}) Show(*t, true);
+    for (const Ref<Image>* i : {&playerFlag, &playerPhoto, &playerCarBrand}) Show(*i, true);
+    for (const Ref<Text>* t :
+         {&textPlayerPosition, &textPlayerTime, &textPlayerCurrentPoints, &textPlayerPointsToAdd}) {
+        Show(*t, false);
+    }
+    if (auto* rect = dynamic_cast<RectTransform*>(&transform())) {
+        rect->SetSizeDelta(rect->SizeDelta() + glm::vec2(0.0f, kIntroExtraHeight));
+    }
+}
+
+void LeaderboardPlayerRow::PopulateRaceResult(const RacePlayerResult& result, int currentPoints, bool isOneTrackCup) {
+    Car* car = result.liveCar.Get();
+    RacerIdentity identity = car ? RacerIdentity::Of(*car) : RacerIdentity{};
+    Populate(result.racePosition, identity, result.isLocalPlayer, result.isCarDamaged, result.raceFinishTime,
+             currentPoints, result.racePoints);
+    bool out = result.raceFinishTime > 0.0f || result.isCarDamaged;
+    Show(textPlayerPosition, true);
+    Show(textPlayerTime, true);
+    Show(textPlayerName, out);
+    Show(playerFlag, out);
+    Show(textPlayerCurrentPoints, out && !isOneTrackCup);
+    Show(textPlayerPointsToAdd, !isOneTrackCup);
+    Show(playerPhoto, false);
+    Show(playerCarBrand, false);
+    Show(textPlayerCar, false);
+}
+
+// The panel.
+
+std::string LeaderboardResume::ToRoman(int number) {
+    if (number < 0 || number >= 4000) throw std::out_of_range("insert value between 1 and 3999");
+    static constexpr std::pair<int, const char*> kNumerals[] = {
+        {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
+        {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
+    std::string out;
+    for (auto [value, text] : kNumerals) {
+        while (number >= value) {
+            out += text;
+            number -= value;
+        }
+    }
+    return out;
+}
+
+void LeaderboardResume::Awake() {
+    SetHeader(false);
+}
+
+void LeaderboardResume::OnEnable() {
+    if (AudioManager* audio = AudioManager::instance.Get())
+        audio->TransitionToSnapshot(audio->pausedMixer, kSnapshotSeconds);
+}
+
+void LeaderboardResume::OnDisable() {
+    if (AudioManager* audio = AudioManager::instance.Get()) {
+        audio->TransitionToSnapshot(audio->defaultMixer, kSnapshotSeconds);
+    }
+}
+
+void LeaderboardResume::SetHeader(bool /*isCupResume*/) {
+    // The header names the cup being played; a race played on its own has none.
+}
+
+bool LeaderboardResume::IsShowingRaceResults() const {
+    return gameObject().ActiveInHierarchy() && _resumeType == ResumeType::Race;
+}
+
+void LeaderboardResume::ClearRows() {
+    if (Transform* content = playersContent.Get()) TransformExtension::DestroyChildren(*content);
+}
+
+LeaderboardPlayerRow* LeaderboardResume::NewRow() {
+    LeaderboardPlayerRow* original = rowTemplate.Get();
+    Transform* content = playersContent.Get();
+    if (!original || !content) return nullptr;
+    GameObject& copy = GameObject::Instantiate(original->gameObject(), content, false);
+    copy.SetActive(true);
+    return copy.GetComponent<LeaderboardPlayerRow>();
+}
+
+void LeaderboardResume::SetColumns(bool rank, bool name, bool car, bool time, bool points) {
+    auto show = [](const Ref<Text>& t, bool on) {
+        if (Text* text = t.Get()) text->gameObject().SetActive(on);
+    };
+    show(textHeaderPlayerRank, rank);
+    show(textHeaderPlayerName, name);
+    show(textHeaderPlayerCar, car);
+    show(textHeaderPlayerTime, time);
+    show(textHeaderPlayerPoints, points);
+}
+
+void LeaderboardResume::ShowIntro(bool isFirstTrack) {
+    SetHeader(false);
+    _resumeType = ResumeType::Intro;
+    ClearRows();
+    if (GameManager* game = GameManager::Current()) {
+        for (const Ref<Car>& ref : game->cars) {
+            Car* car = ref.Get();
+            LeaderboardPlayerRow* row = car ? NewRow() : nullptr;
+            if (row) row->PopulateIntro(*car);
+        }
+    }
+    SetColumns(false, true, true, false, !isFirstTrack);
+    gameObject().SetActive(true);
+}
+
+void LeaderboardResume::ShowRaceResults(int onlyAnimatePlayerNumber) {
+    SetHeader(false);
+    _resumeType = ResumeType::Race;
+    ClearRows();
+    if (GameManager* game = GameManager::Current()) {
+        for (const RacePlayerResult& result : game->raceResult().playerResults) {
+            LeaderboardPlayerRow* row = NewRow();
+            if (!row) continue;
+            row->PopulateRaceResult(result, 0, true);
+            GraphicMaskAnimator* a = row->animator.Get();
+            if (!a || onlyAnimatePlayerNumber <= 0) continue;
+            Car* car = result.liveCar.Get();
+            if (car && car->GetPlayerNumber() == onlyAnimatePlayerNumber) {
+                a->delay = 0.0f;
+            } else {
+                a->StopAnimator();
+                a->SetEnabled(false);
+            }
+        }
+    }
+    SetColumns(true, true, false, true, false);
+    gameObject().SetActive(true);
+}
+
+void LeaderboardResume::ShowCupResults() {
+    SetHeader(true);
+    _resumeType = ResumeType::Cup;
+    ClearRows();
+    SetColumns(true, true, true, false, true);
+    gameObject().SetActive(true);
+}
+
+}  // namespace sv
