@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "visuals/model/MeshBuilder.h"
+
+namespace sv {
+
+struct CarShape;
+
+/// Where the body's parts lie in its texture: the lofted skin fills the lower part, the nose and tail faces share
+/// the strip above it.
+struct BodyAtlasLayout {
+    static constexpr float kSkinTop = 0.8f;       ///< v of the top of the skin's area.
+    static constexpr float kCapBottom = 0.805f;   ///< v of the bottom of the face strip.
+    static constexpr float kNoseCapRight = 0.5f;  ///< The nose face takes u 0..0.5, the tail face 0.5..1.
+};
+
+/// The lofted body of a car model: a smooth skin from cross-sections along the length with wheel arches cut out,
+/// rounded into a nose face and a tail face. Every vertex knows where on the section it lies (`zone`), which the
+/// painter uses to tell sides, glass area and top apart.
+struct CarBody {
+    /// Zones along a cross-section, at the corners of its outline (fractions lie between them).
+    static constexpr float kZoneBottomCentre = 0.0f;
+    static constexpr float kZoneSill = 1.0f;
+    static constexpr float kZoneWaist = 2.0f;
+    static constexpr float kZoneShoulder = 3.0f;
+    static constexpr float kZoneTopEdge = 4.0f;
+    static constexpr float kZoneCrown = 5.0f;
+    static constexpr float kZoneTopCentre = 6.0f;
+    /// The faces that close the nose and the tail.
+    static constexpr float kZoneFace = 7.0f;
+
+    MeshBuilder mesh;          ///< Positions, normals and atlas coordinates; colours white.
+    std::vector<float> zones;  ///< One per vertex of `mesh`.
+    float atlasScale = 1.0f;   ///< Units of the skin per unit of its atlas coordinates.
+    int stationCount = 0;
+    int ringSize = 0;
+
+    static CarBody Build(const CarShape& shape);
+};
+
+}  // namespace sv

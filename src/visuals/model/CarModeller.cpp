@@ -1,0 +1,132 @@
+#include "visuals/model/CarModeller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Bitmap.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderState.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "visuals/model/CarBody.h"
+#include "visuals/model/CarPainter.h"
+#include "visuals/model/CarShape.h"
+#include "visuals/model/WheelShape.h"
+
+namespace sv {
+
+namespace {
+
+constexpr int kShadowTextureSize = 64;
+constexpr const char* kBodyShader = "CarBody";
+constexpr const char* kShadowShader = "CarShadow";
+constexpr const char* kGhostKeyword = "CAR_GHOST";
+
+std::shared_ptr<Material> CarMaterial(std::shared_ptr<Texture2D> texture) {
+    auto material = std::make_shared<Material>(Shader::Find(kBodyShader));
+    if (texture) material->SetMainTexture(std::move(texture));
+    return material;
+}
+
+}  // namespace
+
+std::shared_ptr<Material> CarModeller::MakeGhost(const Material& opaque) {
+    auto ghost = std::make_shared<Material>(opaque);
+    ghost->EnableKeyword(kGhostKeyword);
+    ghost->state = RenderState::AlphaBlended();
+    ghost->SetRenderQueue(RenderQueue::kTransparent);
+    ghost->SetFloat("_Opacity", 1.0f);
+    return ghost;
+}
+
+CarVisualAssets CarModeller::Build(const CarShape& shape, const Livery& livery, int textureSize) {
+    CarVisualAssets a;
+    CarBody body = CarBody::Build(shape);
+    CarPainter painter(shape, livery);
+    Bitmap picture = painter.Bake(body, textureSize);
+    a.bodyTexture = Texture2D::FromBitmap(picture, true);
+    a.bodyTexture->SetWrapMode(TextureWrap::Clamp);
+    a.bodyTexture->SetFilterMode(FilterMode::Bilinear);
+    a.body = body.mesh.ToMesh();
+    a.body->name = shape.ident + " body";
+
+    CarParts parts = CarParts::Build(shape, livery);
+    a.exhausts = parts.exhausts;
+    if (!parts.mesh.IsEmpty()) {
+        a.parts = parts.mesh.ToMesh();
+        a.parts->name = shape.ident + " parts";
+    }
+    a.bodyMaterial = CarMaterial(a.bodyTexture);
+    a.bodyMaterial->name = livery.ident + " body";
+    a.partsMaterial = CarMaterial(nullptr);
+    a.partsMaterial->name = livery.ident + " parts";
+    a.ghostBodyMaterial = MakeGhost(*a.bodyMaterial);
+    a.ghostPartsMaterial = MakeGhost(*a.partsMaterial);
+
+    a.bounds = a.body->GetBounds();
+    if (a.parts) {
+        const Bounds& pb = a.parts->GetBounds();
+        a.bounds.Encapsulate(pb.Min());
+        a.bounds.Encapsulate(pb.Max());
+    }
+    glm::vec2 footprint(a.bounds.Size().x * 1.42f, (shape.zFront - shape.zRear) * 1.2f);
+    a.shadow = ShadowMesh(footprint);
+    a.shadowMaterial = std::make_shared<Material>(Shader::Find(kShadowShader));
+    a.shadowMaterial->SetMainTexture(ShadowTexture());
+    a.shadowMaterial->name = livery.ident + " shadow";
+    return a;
+}
+
+WheelVisualAssets CarModeller::BuildWheel(const WheelStyle& style, float radius, float width, glm::vec3 caliper) {
+    WheelVisualAssets w;
+    WheelMeshes meshes = WheelMeshes::Build(style, radius, width, caliper);
+    w.spinning = meshes.spinning.ToMesh();
+    w.spinning->name = style.ident + " wheel";
+    w.fixed = meshes.fixed.ToMesh();
+    w.fixed->name = style.ident + " calliper";
+    w.material = CarMaterial(nullptr);
+    w.material->name = style.ident;
+    w.ghostMaterial = MakeGhost(*w.material);
+    return w;
+}
+
+std::shared_ptr<Mesh> CarModeller::ShadowMesh(glm::vec2 size) {
+    MeshBuilder m;
+    glm::vec3 up(0, 1, 0);
+    glm::vec4 white(1.0f);
+    float hx = size.x * 0.5f;
+    float hz = size.y * 0.5f;
+    std::uint32_t a = m.Add({-hx, kShadowHeight, -hz}, up, white, {0, 0});
+    std::uint32_t b = m.Add({hx, kShadowHeight, -hz}, up, white, {1, 0});
+    std::uint32_t c = m.Add({hx, kShadowHeight, hz}, up, white, {1, 1});
+    std::uint32_t d = m.Add({-hx, kShadowHeight, hz}, up, white, {0, 1});
+    m.Quad(a, b, c, d);
+    auto mesh = m.ToMesh();
+    mesh->name = "Car shadow";
+    return mesh;
+}
+
+std::shared_ptr<Texture2D> CarModeller::ShadowTexture() {
+    static std::weak_ptr<Texture2D> shared;
+    if (auto existing = shared.lock()) return existing;
+    // A rounded rectangle that is darkest under the body and fades out past its edges.
+    const int n = kShadowTextureSize;
+    auto t = std::make_shared<Texture2D>(n, n, true);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            glm::vec2 p((float(x) + 0.5f) / float(n) * 2.0f - 1.0f, (float(y) + 0.5f) / float(n) * 2.0f - 1.0f);
+            glm::vec2 q = glm::abs(p) - glm::vec2(0.42f, 0.6f);
+            float d = glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f);
+            float a = std::clamp(1.0f - (d + 0.12f) / 0.52f, 0.0f, 1.0f);
+            a = a * a * (3.0f - 2.0f * a);
+            t->SetPixel(x, y, glm::u8vec4(255, 255, 255, std::uint8_t(a * 255.0f)));
+        }
+    }
+    t->SetWrapMode(TextureWrap::Clamp);
+    t->Apply();
+    shared = t;
+    return t;
+}
+
+}  // namespace sv

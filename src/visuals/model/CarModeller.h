@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/math/Geometry.h"
+#include "visuals/model/CarParts.h"
+
+namespace sv {
+
+class Material;
+class Mesh;
+class Texture2D;
+struct CarShape;
+struct Livery;
+struct WheelStyle;
+
+/// Everything one skin of a car model draws with, shared by all instances of its template.
+struct CarVisualAssets {
+    std::shared_ptr<Mesh> body;
+    std::shared_ptr<Mesh> parts;
+    std::shared_ptr<Texture2D> bodyTexture;
+    std::shared_ptr<Material> bodyMaterial;
+    std::shared_ptr<Material> partsMaterial;
+    std::shared_ptr<Material> ghostBodyMaterial;
+    std::shared_ptr<Material> ghostPartsMaterial;
+    std::shared_ptr<Mesh> shadow;
+    std::shared_ptr<Material> shadowMaterial;
+    std::vector<ExhaustPoint> exhausts;
+    Bounds bounds;  ///< Of the body and parts, model space.
+};
+
+/// One set of wheels at one size.
+struct WheelVisualAssets {
+    std::shared_ptr<Mesh> spinning;
+    std::shared_ptr<Mesh> fixed;
+    std::shared_ptr<Material> material;
+    std::shared_ptr<Material> ghostMaterial;
+};
+
+/// Turns model sources into meshes, textures and materials.
+class CarModeller {
+public:
+    static constexpr int kTextureSize = 1024;      ///< Texels on a side of a body texture.
+    static constexpr float kShadowHeight = 0.01f;  ///< The blob shadow's height above the ground.
+
+    /// Builds the body, paints it with the livery and builds the parts. Needs the car shaders
+    /// (Shader::Find("CarBody"), "CarShadow").
+    static CarVisualAssets Build(const CarShape& shape, const Livery& livery, int textureSize = kTextureSize);
+    static WheelVisualAssets BuildWheel(const WheelStyle& style, float radius, float width, glm::vec3 caliper);
+
+    /// A see-through copy of a car material, faded through "_Opacity".
+    static std::shared_ptr<Material> MakeGhost(const Material& opaque);
+    /// The soft shadow under a car of this footprint (units), lying at kShadowHeight.
+    static std::shared_ptr<Mesh> ShadowMesh(glm::vec2 size);
+    static std::shared_ptr<Texture2D> ShadowTexture();
+};
+
+}  // namespace sv

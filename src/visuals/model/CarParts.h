@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "visuals/model/MeshBuilder.h"
+
+namespace sv {
+
+struct CarShape;
+struct Livery;
+
+/// Where one exhaust blows: the tip of its pipe and the direction of the gas.
+struct ExhaustPoint {
+    glm::vec3 position{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, -1.0f};
+};
+
+/// The bolted-on parts of a car model, in vertex colours: mirrors, the wing or lip spoiler, exhaust pipes, the
+/// splitter, the diffuser and the extras (scoops, lamp pods, roll bars, mud flaps).
+struct CarParts {
+    MeshBuilder mesh;
+    std::vector<ExhaustPoint> exhausts;
+
+    static CarParts Build(const CarShape& shape, const Livery& livery);
+};
+
+}  // namespace sv

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/math/Quaternions.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderTestSupport.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+
+namespace sv::test {
+
+inline std::string ReadSource(const std::filesystem::path& relative) {
+    std::ifstream in(std::filesystem::path(SORVANTA_SOURCE_DIR) / relative);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+/// A sunny photo set: a big grey ground, the gradient sky, a warm sun and cool ambient light.
+class PhotoStudio : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        RenderSettings& rs = scene->renderSettings;
+        rs.ambientColor = {0.42f, 0.46f, 0.56f, 1.0f};
+        rs.skyTopColor = {0.22f, 0.45f, 0.86f, 1.0f};
+        rs.skyHorizonColor = {0.78f, 0.86f, 0.96f, 1.0f};
+        rs.skyGroundColor = {0.3f, 0.3f, 0.32f, 1.0f};
+        rs.fog = true;
+        rs.fogStart = 60.0f;
+        rs.fogEnd = 260.0f;
+        rs.fogColor = {0.78f, 0.86f, 0.96f, 1.0f};
+        GameObject& sunObject = GameObject::Create("Sun");
+        sunObject.transform().SetRotation(EulerToQuat({42.0f, -140.0f, 0.0f}));
+        Light& sun = sunObject.AddComponent<Light>(LightType::Directional);
+        sun.color = {1.0f, 0.94f, 0.84f, 1.0f};
+        sun.intensity = 1.05f;
+        auto ground = std::make_shared<Material>(Shader::Find("Standard"));
+        ground->SetColor({0.36f, 0.37f, 0.4f, 1.0f});
+        ground->SetFloat("_Smoothness", 0.2f);
+        ground->SetFloat("_Reflectivity", 0.02f);
+        MakeRenderer("Ground", Mesh::Plane({400, 400}, 8), ground);
+    }
+
+    /// Renders from `eye` towards `target` into a picture of the given size and writes it.
+    Bitmap Shoot(const std::filesystem::path& file, glm::vec3 eye, glm::vec3 target, float fov = 32.0f,
+                 glm::ivec2 size = {960, 540}) {
+        RenderTextureDescriptor d;
+        d.width = size.x;
+        d.height = size.y;
+        d.msaaSamples = 4;
+        auto shot = std::make_shared<RenderTexture>(d);
+        Camera& camera = MakeCamera(eye);
+        camera.clearFlags = CameraClearFlags::Skybox;
+        camera.fieldOfView = fov;
+        camera.nearClipPlane = 0.1f;
+        camera.targetTexture = shot;
+        camera.transform().SetRotation(LookRotation(target - eye));
+        module->RenderCameras();
+        Bitmap picture = shot->ReadPixels();
+        module->Present();
+        GameObject::DestroyImmediate(camera.gameObject());
+        if (!file.empty()) picture.WritePng(std::filesystem::path(SORVANTA_BUILD_DIR) / "shots" / "visuals" / file);
+        return picture;
+    }
+};
+
+}  // namespace sv::test
