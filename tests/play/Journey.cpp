@@ -1,11 +1,15 @@
 #include "Journey.h"
 
+#include "engine/audio/AudioModule.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/WallClock.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace sv {
 
@@ -21,6 +25,7 @@ Journey::Journey(std::string name, glm::ivec2 screen, std::uint64_t seed)
 Journey::~Journey() {
     _game.reset();
     Input::Reset();
+    WallClock::UseSystemClock();
 }
 
 void Journey::Start() {
@@ -140,6 +145,48 @@ void Journey::HoldKey(Key key, double seconds) {
     Seconds(seconds);
     Input::SetKey(key, false);
     Frames(1);
+}
+
+bool Journey::IsTextVisible(const std::string& text) const {
+    SceneManager& scenes = _game->engine().Scenes();
+    std::vector<int> handles;
+    for (Scene* s : scenes.Scenes()) handles.push_back(s->handle);
+    handles.push_back(SceneManager::kPersistentSceneHandle);
+    for (int h : handles) {
+        for (GameObject* root : scenes.RootsOf(h)) {
+            for (Text* t : root->GetComponentsInChildren<Text>()) {
+                if (!t->IsActiveAndEnabled() || t->color.w <= 0.0f) continue;
+                if (t->GetText().find(text) != std::string::npos) return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Journey::WaitForText(const std::string& text, double timeoutSeconds) {
+    return WaitFor([&] { return IsTextVisible(text); }, timeoutSeconds, "the text \"" + text + "\"");
+}
+
+void Journey::AdvanceWallClock(double seconds) {
+    WallClock::Advance(seconds);
+    Frames(1);
+}
+
+void Journey::Resize(glm::ivec2 screen) {
+    _screen = screen;
+    _game->render().GetDisplay().Resize(screen.x, screen.y);
+    Frames(2);
+}
+
+std::vector<float> Journey::RecordMix(const std::function<void()>& body) {
+    AudioModule* audio = AudioModule::Instance();
+    if (!audio) {
+        ADD_FAILURE() << "the game has no sound module";
+        return {};
+    }
+    audio->StartRecording();
+    body();
+    return audio->StopRecording();
 }
 
 void Journey::Shot(const std::string& label) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/Game.h"
 #include "engine/platform/Input.h"
@@ -39,6 +40,16 @@ public:
     void Swipe(glm::vec2 from, glm::vec2 to, double seconds = 0.15);
     void PressKey(Key key);
     void HoldKey(Key key, double seconds);
+
+    /// Waits for a visible text that contains `text` (after localisation, as drawn).
+    bool WaitForText(const std::string& text, double timeoutSeconds = 30.0);
+    bool IsTextVisible(const std::string& text) const;
+    /// Moves the wall clock (daily renewals, chest timers) by `seconds`.
+    void AdvanceWallClock(double seconds);
+    /// Resizes the screen, as a player dragging the window's border would.
+    void Resize(glm::ivec2 screen);
+    /// Records the sound mix while `body` runs; interleaved stereo samples at the audio module's rate.
+    std::vector<float> RecordMix(const std::function<void()>& body);
 
     /// Writes the next frame to build/shots/<journey>/<label>.png.
     void Shot(const std::string& label);

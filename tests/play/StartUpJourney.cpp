@@ -1,5 +1,6 @@
 #include "Journey.h"
 
+#include "engine/platform/Display.h"
 #include "engine/scene/Engine.h"
 
 namespace sv {
@@ -10,6 +11,15 @@ TEST(StartUp, FreshStartReachesTheFirstScene) {
     EXPECT_TRUE(journey.WaitForScene(Game::FirstSceneName(), 5.0));
     journey.Shot("first-frame");
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(SORVANTA_BUILD_DIR) / "shots/start-up/first-frame.png"));
+}
+
+TEST(StartUp, ScreenResizesAndTheLoadingScreenFollows) {
+    Journey journey("resize");
+    journey.WaitForScene("Loading", 10.0);
+    journey.Resize({1024, 768});
+    EXPECT_EQ(Screen::Width(), 1024);
+    EXPECT_EQ(Screen::Height(), 768);
+    journey.Shot("loading-4x3");
 }
 
 }  // namespace

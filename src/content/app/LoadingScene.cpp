@@ -76,14 +76,15 @@ Text& BuildPercent(Transform& parent) {
     GameObject& label = Child(parent, "Percent");
     RectTransform& rect = RectOf(label);
     rect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    rect.SetPivot({0.0f, 0.5f});
-    rect.SetAnchoredPosition({kBarSize.x * 0.5f + 28.0f, kBarBottom});
+    // Above the bar's right end, so that it stays on screen down to 4:3.
+    rect.SetPivot({1.0f, 0.0f});
+    rect.SetAnchoredPosition({kBarSize.x * 0.5f, kBarBottom + kBarSize.y * 0.5f + 12.0f});
     rect.SetSizeDelta({260.0f, 60.0f});
     Text& text = label.AddComponent<Text>();
     text.raycastTarget = false;
     text.SetFont(applook::GetFont(kLabelFont));
     text.SetFontSize(44.0f);
-    text.SetAlignment(HorizontalAlignment::Left, VerticalAlignment::Middle);
+    text.SetAlignment(HorizontalAlignment::Right, VerticalAlignment::Bottom);
     text.SetWrapping(false);
     text.color = applook::kWhite;
     return text;

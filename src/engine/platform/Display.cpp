@@ -119,6 +119,10 @@ void Display::SetVsync(bool enabled) {
     SDL_GL_SetSwapInterval(enabled ? 1 : 0);
 }
 
+void Display::Resize(int width, int height) {
+    SDL_SetWindowSize(static_cast<SDL_Window*>(_window), std::max(1, width), std::max(1, height));
+}
+
 void Display::SetTitle(const std::string& title) {
     SDL_SetWindowTitle(static_cast<SDL_Window*>(_window), title.c_str());
 }

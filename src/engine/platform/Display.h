@@ -43,6 +43,8 @@ public:
     void SetVsync(bool enabled);
     bool Vsync() const { return _vsync; }
     void SetTitle(const std::string& title);
+    /// Resizes the window (and with it the drawable), as a player dragging its border would.
+    void Resize(int width, int height);
     /// Presents the back buffer.
     void Swap();
     bool IsOffscreen() const { return _offscreen; }

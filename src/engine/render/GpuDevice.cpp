@@ -159,7 +159,13 @@ void Device::BindTextureForEdit(GLenum target, GLuint texture) {
 void Device::BindFramebuffer(GLuint framebuffer) {
     if (_framebuffer == framebuffer) return;
     _framebuffer = framebuffer;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, Actual(framebuffer));
+}
+
+void Device::SetScreenFramebuffer(GLuint framebuffer) {
+    if (_screenFramebuffer == framebuffer) return;
+    _screenFramebuffer = framebuffer;
+    if (_framebuffer == 0) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
 void Device::SetViewport(glm::ivec4 rect) {

@@ -71,7 +71,10 @@ public:
     void BindFramebuffer(GLuint framebuffer);
     GLuint BoundFramebuffer() const { return _framebuffer; }
     /// Binds the cached framebuffer again after code that bound read and draw framebuffers directly.
-    void RestoreFramebuffer() { glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer); }
+    void RestoreFramebuffer() { glBindFramebuffer(GL_FRAMEBUFFER, Actual(_framebuffer)); }
+    /// What framebuffer 0 (the screen) stands for: the display's own, or a stand-in of the drawable's size when
+    /// the display cannot resize its surface (offscreen windows).
+    void SetScreenFramebuffer(GLuint framebuffer);
     glm::ivec4 Viewport() const { return _viewport; }
     void SetViewport(glm::ivec4 rect);
     void ApplyState(const RenderState& state);
@@ -111,11 +114,13 @@ public:
 private:
     Device();
     void Reset(std::uint32_t generation);
+    GLuint Actual(GLuint framebuffer) const { return framebuffer == 0 ? _screenFramebuffer : framebuffer; }
 
     std::uint32_t _generation = 0;
     GLuint _program = 0;
     GLuint _vao = 0;
     GLuint _framebuffer = 0;
+    GLuint _screenFramebuffer = 0;
     int _activeUnit = -1;
     std::array<GLuint, kTextureUnits + 1> _textures{};
     std::array<GLenum, kTextureUnits + 1> _textureTargets{};

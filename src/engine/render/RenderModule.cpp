@@ -67,7 +67,40 @@ void ReleaseRenderCaches() {
 
 }  // namespace detail
 
+void RenderModule::FitScreenStandIn() {
+    gpu::Device& device = gpu::Device::Get();
+    glm::ivec2 size = _display->DrawableSize();
+    if (_surfaceSize == glm::ivec2(0)) _surfaceSize = size;
+    bool needed = _display->IsOffscreen() && size != _surfaceSize;
+    bool current = _standIn.framebuffer != 0 && _standIn.generation == device.Generation();
+    if (current && (!needed || _standIn.size != size)) {
+        device.ForgetFramebuffer(_standIn.framebuffer);
+        glDeleteFramebuffers(1, &_standIn.framebuffer);
+        glDeleteRenderbuffers(1, &_standIn.color);
+        glDeleteRenderbuffers(1, &_standIn.depth);
+        _standIn = {};
+        current = false;
+    }
+    if (needed && !current) {
+        _standIn.size = size;
+        _standIn.generation = device.Generation();
+        glGenRenderbuffers(1, &_standIn.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, _standIn.color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glGenRenderbuffers(1, &_standIn.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, _standIn.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+        glGenFramebuffers(1, &_standIn.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _standIn.framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _standIn.color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _standIn.depth);
+        device.RestoreFramebuffer();
+    }
+    device.SetScreenFramebuffer(needed ? _standIn.framebuffer : 0);
+}
+
 void RenderModule::RenderCameras() {
+    FitScreenStandIn();
     gpu::Device& device = gpu::Device::Get();
     if (Engine::HasCurrent()) {
         ParticleSystem::SimulateAll(Time::DeltaTime(), Time::UnscaledDeltaTime());

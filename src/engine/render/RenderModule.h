@@ -49,7 +49,19 @@ private:
         std::function<void()> draw;
     };
 
+    void FitScreenStandIn();
+
     std::unique_ptr<Display> _ownedDisplay;
+    /// An offscreen window keeps the surface it was made with; after a resize the screen is drawn into this
+    /// framebuffer of the drawable's size instead.
+    struct ScreenStandIn {
+        unsigned framebuffer = 0;
+        unsigned color = 0;
+        unsigned depth = 0;
+        glm::ivec2 size{0};
+        std::uint32_t generation = 0;
+    } _standIn;
+    glm::ivec2 _surfaceSize{0};
     Display* _display = nullptr;
     std::vector<Overlay> _overlays;
     std::vector<Camera*> _cameras;  ///< This frame's, kept to spare an allocation a frame.
