@@ -31,6 +31,8 @@ inline int SaturatingMultiply(int a, int b) {
     return static_cast<int>(product);
 }
 
-inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+inline float Clamp01(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
 
 }  // namespace sv

@@ -21,7 +21,8 @@ struct RaceLocation {
 /// One racer's entry in a race. Entries are shared: a race configuration's copy holds the same entries.
 struct RacePlayerInfo {
     RacePlayerInfo() = default;
-    RacePlayerInfo(std::shared_ptr<PlayerConfig> config, int number) : playerConfig(std::move(config)), numPlayer(number) {}
+    RacePlayerInfo(std::shared_ptr<PlayerConfig> config, int number)
+        : playerConfig(std::move(config)), numPlayer(number) {}
 
     std::shared_ptr<PlayerConfig> playerConfig;
     int numPlayer = 0;                       ///< From 1; 0 until the race numbers its entries.

@@ -11,9 +11,9 @@ protected:
 
 TEST_F(CarStatsTest, PerformanceRatingNormalisesAndClamps) {
     auto pr = [](int speed, int acc, int boost, int boostAcc, int grip) {
-        return CarStats::GetPerformance({CarSkillType::MaxSpeed, speed}, {CarSkillType::Acceleration, acc},
-                                        {CarSkillType::BoostIncSpeed, boost}, {CarSkillType::BoostIncAcceleration, boostAcc},
-                                        {CarSkillType::NormalGrip, grip});
+        return CarStats::GetPerformance(
+            {CarSkillType::MaxSpeed, speed}, {CarSkillType::Acceleration, acc}, {CarSkillType::BoostIncSpeed, boost},
+            {CarSkillType::BoostIncAcceleration, boostAcc}, {CarSkillType::NormalGrip, grip});
     };
     EXPECT_EQ(pr(110000, 18000, 25000, 16000, 1000), 1500);
     EXPECT_EQ(pr(110000, 18000, 25000, 16000, 500), 750);
@@ -101,7 +101,8 @@ TEST_F(CarStatsTest, TuningPartsCollectInstallAndUpgrade) {
     config.InstallCarTuningPart(car, exhaust);
     EXPECT_EQ(config.idents, (std::vector<std::string>{"TuneAirFilter", "TuneSpoiler", "TuneExhaust"}));
     config.UninstallTuningPart(car, spoiler);
-    EXPECT_EQ(config.idents, (std::vector<std::string>{"TuneAirFilter", "", "TuneExhaust"})) << "slots are not compacted";
+    EXPECT_EQ(config.idents, (std::vector<std::string>{"TuneAirFilter", "", "TuneExhaust"}))
+        << "slots are not compacted";
     config.InstallCarTuningPart(car, spoiler);
     EXPECT_EQ(config.idents[1], "TuneSpoiler");
     EXPECT_GT(car.GetCurrentPerformance(), before);
@@ -122,8 +123,8 @@ TEST_F(CarStatsTest, TuningPartsCollectInstallAndUpgrade) {
 TEST_F(CarStatsTest, RepairBringsASaveInLineWithTheDesign) {
     FirstStart();
     CarStats& car = Car("CarVeltra");
-    car.corePartStats.erase(car.corePartStats.begin());                 // a part the save does not know yet
-    car.corePartStats.front()->level = 99;                              // beyond the last level
+    car.corePartStats.erase(car.corePartStats.begin());  // a part the save does not know yet
+    car.corePartStats.front()->level = 99;               // beyond the last level
     car.corePartStats.push_back(std::make_shared<CarCorePartStats>("CoreRemoved", 3));  // a part since removed
     car.tuningPartConfigs.resize(1);
     car.tuningPartConfigs[0].idents = {"TuneRemoved", "TuneRemoved", "TuneAirFilter", "x"};

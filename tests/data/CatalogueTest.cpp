@@ -55,43 +55,69 @@ TEST_F(CatalogueTest, FaultsAreRefusedWithFileRecordAndField) {
         std::vector<std::string> expected;
     };
     std::vector<Case> cases = {
-        {"dangling class", "cars.json", [](json& j) { Car(j, "CarNomad")["class"] = "ClassZ"; },
+        {"dangling class",
+         "cars.json",
+         [](json& j) { Car(j, "CarNomad")["class"] = "ClassZ"; },
          {"cars.json", "CarNomad", "class", "ClassZ"}},
-        {"dangling league cup", "leagues.json", [](json& j) { j["leagues"][1]["cups"][0] = "CupNowhere"; },
+        {"dangling league cup",
+         "leagues.json",
+         [](json& j) { j["leagues"][1]["cups"][0] = "CupNowhere"; },
          {"leagues.json", "LeagueBronze01", "cups", "CupNowhere"}},
-        {"dangling chest prize", "missions.json", [](json& j) { j["dailyRewards"][2]["prize"] = {{"chest", "ChestGone"}}; },
+        {"dangling chest prize",
+         "missions.json",
+         [](json& j) {
+             j["dailyRewards"][2]["prize"] = {{"chest", "ChestGone"}};
+         },
          {"missions.json", "dailyRewards[2]", "prize", "ChestGone"}},
-        {"missing skill record", "skills.json",
+        {"missing skill record",
+         "skills.json",
          [](json& j) {
              auto& list = j["skills"];
-             list.erase(std::remove_if(list.begin(), list.end(), [](const json& s) { return s["type"] == "JumpDampening"; }),
-                        list.end());
+             list.erase(
+                 std::remove_if(list.begin(), list.end(), [](const json& s) { return s["type"] == "JumpDampening"; }),
+                 list.end());
          },
          {"cars.json", "CarVeltra", "JumpDampening"}},
-        {"missing code chest", "chests.json",
+        {"missing code chest",
+         "chests.json",
          [](json& j) {
              auto& list = j["chests"];
-             list.erase(std::remove_if(list.begin(), list.end(), [](const json& c) { return c["ident"] == "ChestCups"; }),
-                        list.end());
+             list.erase(
+                 std::remove_if(list.begin(), list.end(), [](const json& c) { return c["ident"] == "ChestCups"; }),
+                 list.end());
          },
          {"chests.json", "ChestCups", "chests"}},
-        {"empty wheel list", "cars.json", [](json& j) { Car(j, "CarTalon")["wheels"] = json::array(); },
+        {"empty wheel list",
+         "cars.json",
+         [](json& j) { Car(j, "CarTalon")["wheels"] = json::array(); },
          {"cars.json", "CarTalon", "wheels"}},
-        {"empty league cups", "leagues.json", [](json& j) { j["leagues"][0]["cups"] = json::array(); },
+        {"empty league cups",
+         "leagues.json",
+         [](json& j) { j["leagues"][0]["cups"] = json::array(); },
          {"leagues.json", "LeagueRookie01", "cups"}},
-        {"empty racer names", "racers.json", [](json& j) { j["players"] = json::array(); },
-         {"racers.json", "players"}},
-        {"empty chest weights", "chests.json", [](json& j) { j["chests"][1]["prizes"][0]["weights"] = json::array(); },
+        {"empty racer names", "racers.json", [](json& j) { j["players"] = json::array(); }, {"racers.json", "players"}},
+        {"empty chest weights",
+         "chests.json",
+         [](json& j) { j["chests"][1]["prizes"][0]["weights"] = json::array(); },
          {"chests.json", "ChestCommon", "prizes.weights"}},
-        {"eight gears too many", "cars.json", [](json& j) { Car(j, "CarVantor")["baseSkills"]["Gears"] = 8; },
+        {"eight gears too many",
+         "cars.json",
+         [](json& j) { Car(j, "CarVantor")["baseSkills"]["Gears"] = 8; },
          {"cars.json", "CarVantor", "Gears"}},
-        {"no gears", "cars.json", [](json& j) { Car(j, "CarNomad")["baseSkills"]["Gears"] = 0; },
+        {"no gears",
+         "cars.json",
+         [](json& j) { Car(j, "CarNomad")["baseSkills"]["Gears"] = 0; },
          {"cars.json", "CarNomad", "Gears"}},
-        {"zero max speed", "cars.json", [](json& j) { Car(j, "CarRavina")["baseSkills"]["MaxSpeed"] = 0; },
+        {"zero max speed",
+         "cars.json",
+         [](json& j) { Car(j, "CarRavina")["baseSkills"]["MaxSpeed"] = 0; },
          {"cars.json", "CarRavina", "MaxSpeed"}},
-        {"weights off 1", "chests.json", [](json& j) { j["chests"][2]["prizes"][0]["weights"][0][0] = 0.9; },
+        {"weights off 1",
+         "chests.json",
+         [](json& j) { j["chests"][2]["prizes"][0]["weights"][0][0] = 0.9; },
          {"chests.json", "ChestRare", "prizes.weights"}},
-        {"levels of unequal length", "cars.json",
+        {"levels of unequal length",
+         "cars.json",
          [](json& j) { Car(j, "CarKestrel")["coreParts"][0]["skills"]["MaxSpeed"].erase(0); },
          {"cars.json", "CarKestrel", "skills", "MaxSpeed"}},
     };
@@ -102,7 +128,8 @@ TEST_F(CatalogueTest, FaultsAreRefusedWithFileRecordAndField) {
             InventoryData::LoadFromFolder(data);
             ADD_FAILURE() << "accepted";
         } catch (const CatalogueError& e) {
-            for (const std::string& part : c.expected) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+            for (const std::string& part : c.expected)
+                EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
         }
     }
 }

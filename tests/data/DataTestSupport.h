@@ -4,43 +4,48 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include <unistd.h>
+#include "TestSupport.h"
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/PlayerStats.h"
 #include "data/save/SaveGameManager.h"
 #include "data/save/StorageUtils.h"
-#include "engine/scene/Engine.h"
-#include "engine/scene/GameObject.h"
+#include "engine/math/Random.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
-#include "engine/math/Random.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/WallClock.h"
-#include "TestSupport.h"
-#include <unistd.h>
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 
 namespace sv::test {
 
-inline std::filesystem::path SourceData() { return std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "data"; }
+inline std::filesystem::path SourceData() {
+    return std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "data";
+}
 
 /// The shipped catalogue, loaded once for the test program.
-inline std::unique_ptr<InventoryData> LoadShippedCatalogue() { return InventoryData::LoadFromFolder(SourceData()); }
+inline std::unique_ptr<InventoryData> LoadShippedCatalogue() {
+    return InventoryData::LoadFromFolder(SourceData());
+}
 
 /// A data folder of its own, the shipped settings and catalogue, a fresh progress record, a fixed clock and seed.
 class DataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("sorvanta-data-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() / ("sorvanta-data-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         Paths::SetDataFolder(folder);
         PlayerPrefs::UseFile(folder / "prefs.json");
-        Settings::SetCurrent(Settings::Load(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "settings.json", {}));
+        Settings::SetCurrent(
+            Settings::Load(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "settings.json", {}));
         InventoryData::SetInstance(LoadShippedCatalogue());
         PlayerStats::SetInstance(nullptr);
         Random::Seed(1234);

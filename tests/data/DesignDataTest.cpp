@@ -44,10 +44,11 @@ TEST_F(DesignDataTest, SkillQuantitiesOfStarterMiddleAndTopCars) {
         CarSkillType type;
         int starter, top, maxValue;
     };
-    for (Row r : {Row{CarSkillType::MaxSpeed, 55000, 100000, 110000}, Row{CarSkillType::Acceleration, 8000, 17000, 18000},
-                  Row{CarSkillType::BoostIncSpeed, 10000, 22000, 25000},
-                  Row{CarSkillType::BoostIncAcceleration, 6000, 15000, 16000}, Row{CarSkillType::NormalGrip, 650, 900, 1000},
-                  Row{CarSkillType::Gears, 5, 7, 7}, Row{CarSkillType::Endurance, 100, 500, 600}}) {
+    for (Row r :
+         {Row{CarSkillType::MaxSpeed, 55000, 100000, 110000}, Row{CarSkillType::Acceleration, 8000, 17000, 18000},
+          Row{CarSkillType::BoostIncSpeed, 10000, 22000, 25000},
+          Row{CarSkillType::BoostIncAcceleration, 6000, 15000, 16000}, Row{CarSkillType::NormalGrip, 650, 900, 1000},
+          Row{CarSkillType::Gears, 5, 7, 7}, Row{CarSkillType::Endurance, 100, 500, 600}}) {
         EXPECT_EQ(starter->GetBaseSkillValueQuantity(r.type), r.starter);
         EXPECT_EQ(top->GetBaseSkillValueQuantity(r.type), r.top);
         EXPECT_EQ(inv.GetCarSkillByType(r.type)->maxValue, r.maxValue);
@@ -56,7 +57,8 @@ TEST_F(DesignDataTest, SkillQuantitiesOfStarterMiddleAndTopCars) {
     EXPECT_EQ(inv.GetCarSkillByType(CarSkillType::JumpDampening)->valueType, CarSkillValueType::InverseNormalized);
     EXPECT_EQ(CarStats::GetBasePerformance(starter), 435);
     EXPECT_NEAR(CarStats::GetBasePerformance(top), 1240, 5);
-    int middle = (CarStats::GetBasePerformance(inv.cars[3].get()) + CarStats::GetBasePerformance(inv.cars[4].get())) / 2;
+    int middle =
+        (CarStats::GetBasePerformance(inv.cars[3].get()) + CarStats::GetBasePerformance(inv.cars[4].get())) / 2;
     EXPECT_NEAR(middle, 765, 40);
 }
 
@@ -69,7 +71,8 @@ TEST_F(DesignDataTest, EveryCarHasRivalsWithinItsBand) {
         int high = static_cast<int>(std::lround(pr * 1.2));
         int rivals = 0;
         for (const CarData* other : inv.cups.front()->GetAllowedCarOponents(*car)) {
-            if (other != car.get() && CarStats::GetBasePerformance(other) <= high && CarStats::GetMaxPerformance(other) >= low) {
+            if (other != car.get() && CarStats::GetBasePerformance(other) <= high &&
+                CarStats::GetMaxPerformance(other) >= low) {
                 ++rivals;
             }
         }
@@ -90,20 +93,24 @@ TEST_F(DesignDataTest, LeaguesCupsAndTheirPrizes) {
     EXPECT_NE(std::find(first->carsToUnlock.begin(), first->carsToUnlock.end(), starter), first->carsToUnlock.end());
     EXPECT_NE(std::find(first->carsToAutomaticPurchase.begin(), first->carsToAutomaticPurchase.end(), starter),
               first->carsToAutomaticPurchase.end());
-    for (std::size_t i = 1; i < leagues.size(); ++i) EXPECT_GT(leagues[i]->leaguePoints - leagues[i - 1]->leaguePoints, 33);
+    for (std::size_t i = 1; i < leagues.size(); ++i)
+        EXPECT_GT(leagues[i]->leaguePoints - leagues[i - 1]->leaguePoints, 33);
     for (const LeagueData* l : leagues) {
         for (const PrizeValue& p : l->prizes) {
-            EXPECT_TRUE(p.type == PrizeType::SoftCurrency || p.type == PrizeType::HardCurrency || p.type == PrizeType::Chest);
+            EXPECT_TRUE(p.type == PrizeType::SoftCurrency || p.type == PrizeType::HardCurrency ||
+                        p.type == PrizeType::Chest);
         }
     }
     // The tutorial pays, through the first league's prizes, 1000 soft and 5 hard.
     int soft = 0;
     int hard = 0;
-    for (const PrizeValue& p : first->prizes) (p.type == PrizeType::SoftCurrency ? soft : hard) += p.currencyValue.quantity;
+    for (const PrizeValue& p : first->prizes)
+        (p.type == PrizeType::SoftCurrency ? soft : hard) += p.currencyValue.quantity;
     EXPECT_EQ(soft, 1000);
     EXPECT_EQ(hard, 5);
     for (const auto& racer : inv.tutorialRaceConfig.players) {
-        EXPECT_FALSE(racer->playerConfig->carStats->GetSelectedSkin()->bundleConfig.isCloud) << "the tutorial's cars are local";
+        EXPECT_FALSE(racer->playerConfig->carStats->GetSelectedSkin()->bundleConfig.isCloud)
+            << "the tutorial's cars are local";
     }
 }
 
@@ -115,11 +122,12 @@ TEST_F(DesignDataTest, ChestsShopAndRewards) {
         EXPECT_LE(chest->prizeDatas.size(), 8u);
         EXPECT_LT(chest->unlockDuration, 86400);
         for (const ChestPrizeData& e : chest->prizeDatas) {
-            float total = e.type == PrizeType::Skin       ? ProbabilityUtil::GetTotalProbability(e.skinProbabilities)
-                          : e.type == PrizeType::CarWheel ? ProbabilityUtil::GetTotalProbability(e.carWheelProbabilities)
-                          : e.type == PrizeType::SoftCurrency ? ProbabilityUtil::GetTotalProbability(e.softCurrencyProbabilities)
-                          : e.type == PrizeType::HardCurrency ? ProbabilityUtil::GetTotalProbability(e.hardCurrencyProbabilities)
-                                                              : ProbabilityUtil::GetTotalProbability(*e.BlueprintList(e.type));
+            float total =
+                e.type == PrizeType::Skin           ? ProbabilityUtil::GetTotalProbability(e.skinProbabilities)
+                : e.type == PrizeType::CarWheel     ? ProbabilityUtil::GetTotalProbability(e.carWheelProbabilities)
+                : e.type == PrizeType::SoftCurrency ? ProbabilityUtil::GetTotalProbability(e.softCurrencyProbabilities)
+                : e.type == PrizeType::HardCurrency ? ProbabilityUtil::GetTotalProbability(e.hardCurrencyProbabilities)
+                                                    : ProbabilityUtil::GetTotalProbability(*e.BlueprintList(e.type));
             EXPECT_NEAR(total, 1.0f, 1e-5f) << ident;
         }
     }

@@ -129,8 +129,9 @@ TEST_F(EconomyTest, WeightedPicksUseLessOrEqual) {
     EXPECT_EQ(ProbabilityUtil::PickField<int>(halves, get, 0.6f).value, 200);
     EXPECT_EQ(ProbabilityUtil::PickField<int>(make({{0.0f, 7}, {1.0f, 8}}), get, 0.0f).value, 7);
     EXPECT_TRUE(ProbabilityUtil::PickField<int>(make({{0.4f, 1}, {0.4f, 2}}), get, 0.9f).isDefault);
-    auto least = ProbabilityUtil::GetMinimumElementField(make({{0.1f, 50}, {0.2f, 20}, {0.3f, 20}, {0.4f, 80}}), get,
-                                                         std::function<int(int, int)>([](int a, int b) { return a - b; }));
+    auto least =
+        ProbabilityUtil::GetMinimumElementField(make({{0.1f, 50}, {0.2f, 20}, {0.3f, 20}, {0.4f, 80}}), get,
+                                                std::function<int(int, int)>([](int a, int b) { return a - b; }));
     EXPECT_EQ(least.value, 20);
     EXPECT_TRUE(ProbabilityUtil::ProbabilitiesAreComplete(make({{0.25f, 0}, {0.25f, 0}, {0.5f, 0}})));
     EXPECT_FALSE(ProbabilityUtil::ProbabilitiesAreComplete(make({{0.3f, 0}, {0.3f, 0}})));
@@ -191,11 +192,13 @@ TEST_F(EconomyTest, ShopPurchasesGrantEveryProduct) {
     EXPECT_TRUE(car.IsSkinPurchased(car.GetCarData()->GetSkinBySkinIdent(offer.skinIdent, false)));
     EXPECT_EQ(player->currencySoft, offer.softCurrency);
     EXPECT_EQ(player->currencyHard, offer.hardCurrency);
-    EXPECT_EQ(car.GetCarTuningPartStatsWithIdent(offer.blueprints[0].ident)->collectedBlueprints(), offer.blueprints[0].quantity);
+    EXPECT_EQ(car.GetCarTuningPartStatsWithIdent(offer.blueprints[0].ident)->collectedBlueprints(),
+              offer.blueprints[0].quantity);
     std::vector<PrizeType> kinds;
     for (const PrizeValue& p : player->pendingPrizes) kinds.push_back(p.type);
-    EXPECT_EQ(kinds, (std::vector<PrizeType>{PrizeType::Car, PrizeType::Skin, PrizeType::CarWheel, PrizeType::EpicBlueprints,
-                                             PrizeType::SoftCurrency, PrizeType::HardCurrency}));
+    EXPECT_EQ(kinds,
+              (std::vector<PrizeType>{PrizeType::Car, PrizeType::Skin, PrizeType::CarWheel, PrizeType::EpicBlueprints,
+                                      PrizeType::SoftCurrency, PrizeType::HardCurrency}));
     EXPECT_FALSE(item.IsSold()) << "the shop card records the sale";
 }
 

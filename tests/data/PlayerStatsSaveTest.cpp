@@ -39,20 +39,45 @@ TEST_F(PlayerStatsSaveTest, SavedFormKeepsTheFieldNamesAndOrder) {
     p.cupDifficultyFactor = 0.3f;
     p.dailyMissionsManager.Roll();
     ojson saved = ojson::parse(p.ToJson());
-    EXPECT_EQ(Keys(saved),
-              (std::vector<std::string>{"isGameTutorialComplete", "currencySoft", "currencyHard", "currencyScrap",
-                                        "currentCarIdent", "currentPurchasedCarIdent", "playerInfo", "carsStats",
-                                        "currentLeaguePoints", "targetLeaguePoints", "cupConveyorBeltIndex",
-                                        "cupDifficultyFactor", "chestConveyorBeltIndex", "hasOpenedFirstFreeChest",
-                                        "hasPlayedFirstCup", "hasPromptedReview", "cupIDBeingPlayed",
-                                        "_json_dateTriggersArray", "_json_fastLapsArray",
-                                        "_json_videoRewardPlacementIdPlaysArray", "playerStatistics", "installedVersions",
-                                        "purchasedCarOffers", "leaguePrizesClaimed", "totalVideos", "pendingPrizes",
-                                        "pendingCarsToUnlock", "chestsSlots", "chestSlotConveyorBeltIndex",
-                                        "numCupsChestOpened", "numCups", "dailyMissionsManager", "dailyRewardsManager",
-                                        "notificationInfos", "currentShopCars", "currentShopBlueprints",
-                                        "currentShopChests"}));
-    EXPECT_EQ(Keys(saved["playerInfo"]), (std::vector<std::string>{"ident", "name", "countryCode", "photo", "isLocalPlayer"}));
+    EXPECT_EQ(Keys(saved), (std::vector<std::string>{"isGameTutorialComplete",
+                                                     "currencySoft",
+                                                     "currencyHard",
+                                                     "currencyScrap",
+                                                     "currentCarIdent",
+                                                     "currentPurchasedCarIdent",
+                                                     "playerInfo",
+                                                     "carsStats",
+                                                     "currentLeaguePoints",
+                                                     "targetLeaguePoints",
+                                                     "cupConveyorBeltIndex",
+                                                     "cupDifficultyFactor",
+                                                     "chestConveyorBeltIndex",
+                                                     "hasOpenedFirstFreeChest",
+                                                     "hasPlayedFirstCup",
+                                                     "hasPromptedReview",
+                                                     "cupIDBeingPlayed",
+                                                     "_json_dateTriggersArray",
+                                                     "_json_fastLapsArray",
+                                                     "_json_videoRewardPlacementIdPlaysArray",
+                                                     "playerStatistics",
+                                                     "installedVersions",
+                                                     "purchasedCarOffers",
+                                                     "leaguePrizesClaimed",
+                                                     "totalVideos",
+                                                     "pendingPrizes",
+                                                     "pendingCarsToUnlock",
+                                                     "chestsSlots",
+                                                     "chestSlotConveyorBeltIndex",
+                                                     "numCupsChestOpened",
+                                                     "numCups",
+                                                     "dailyMissionsManager",
+                                                     "dailyRewardsManager",
+                                                     "notificationInfos",
+                                                     "currentShopCars",
+                                                     "currentShopBlueprints",
+                                                     "currentShopChests"}));
+    EXPECT_EQ(Keys(saved["playerInfo"]),
+              (std::vector<std::string>{"ident", "name", "countryCode", "photo", "isLocalPlayer"}));
     EXPECT_EQ(saved["playerInfo"]["photo"], ojson({{"instanceID", 0}}));
     EXPECT_EQ(Keys(saved["carsStats"][0]),
               (std::vector<std::string>{"carIdent", "state", "selectedSkinIdent", "selectedWheelsIdent",
@@ -61,8 +86,9 @@ TEST_F(PlayerStatsSaveTest, SavedFormKeepsTheFieldNamesAndOrder) {
     EXPECT_EQ(saved["carsStats"][0]["state"], 10);
     EXPECT_EQ(Keys(saved["carsStats"][0]["tuningPartStats"][0]),
               (std::vector<std::string>{"carTuningPartIdent", "level", "_collectedBlueprints"}));
-    EXPECT_EQ(Keys(saved["pendingPrizes"][0]), (std::vector<std::string>{"type", "currencyValue", "blueprint", "skin", "carWheel",
-                                                                         "chest", "carIdent", "cupPoints", "leaguePoints"}));
+    EXPECT_EQ(Keys(saved["pendingPrizes"][0]),
+              (std::vector<std::string>{"type", "currencyValue", "blueprint", "skin", "carWheel", "chest", "carIdent",
+                                        "cupPoints", "leaguePoints"}));
     EXPECT_EQ(Keys(saved["dailyMissionsManager"]["dailyMissions"][0]["dailyMissionValue"]),
               (std::vector<std::string>{"type", "target", "rangeMin", "rangeMax", "extraInfo"}));
     EXPECT_EQ(saved["cupDifficultyFactor"].dump(), "0.3") << "the shortest text that reads back to the float";

@@ -69,9 +69,11 @@ TEST_F(ProgressionTest, BotCupsHaveUniqueIdentsAndMatchedCars) {
         }
         CupResult result(std::make_shared<CupConfig>(config));
         RaceResult race;
-        for (int i = 0; i < 4; ++i) race.playerResults.push_back({config.GetRaceConfig(0).players[i], 0, false, {}, false, i + 1, 3 - i});
+        for (int i = 0; i < 4; ++i)
+            race.playerResults.push_back({config.GetRaceConfig(0).players[i], 0, false, {}, false, i + 1, 3 - i});
         result.AddRaceResult(race);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(result.cupPlayerResults[i].points, 3 - i) << "each bot keeps its own points";
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(result.cupPlayerResults[i].points, 3 - i) << "each bot keeps its own points";
     }
 }
 
@@ -97,17 +99,17 @@ TEST_F(ProgressionTest, GhostsFromTheBackendAreCheckedBeforeTheyRace) {
         g.time_02 = 70.25f;
         return g;
     };
-    std::vector<DBGhost> ghosts = {ghost("Known", "CarKestrel", "KestrelApex", "recording"),
-                                   ghost("UnknownCar", "CarNoSuch", "", "recording"),
-                                   ghost("Broken", "CarTalon", "TalonStock", "garbage"),
-                                   ghost("OddSkin", "CarTalon", "NoSuchSkin", "recording")};
+    std::vector<DBGhost> ghosts = {
+        ghost("Known", "CarKestrel", "KestrelApex", "recording"), ghost("UnknownCar", "CarNoSuch", "", "recording"),
+        ghost("Broken", "CarTalon", "TalonStock", "garbage"), ghost("OddSkin", "CarTalon", "NoSuchSkin", "recording")};
     CupConfig config(InventoryData::instance()->GetCupByIdent("CupCoast"), ghosts, readers);
     ASSERT_EQ(config.playerCount(), 3);
     EXPECT_EQ(config.GetPlayer(1)->playerInfo.ident, "Player2");
     EXPECT_EQ(config.GetPlayer(2)->playerInfo.ident, "Player3");
     EXPECT_EQ(config.GetPlayer(2)->playerInfo.name, "OddSkin");
     EXPECT_EQ(config.GetPlayer(2)->carStats->selectedSkinIdent, "TalonStock") << "unknown skin: the default";
-    EXPECT_EQ(config.GetPlayer(2)->carStats->selectedWheelsIdent, "WheelTurbine") << "unknown wheels: the skin's default";
+    EXPECT_EQ(config.GetPlayer(2)->carStats->selectedWheelsIdent, "WheelTurbine")
+        << "unknown wheels: the skin's default";
     EXPECT_EQ(config.GetPlayer(1)->playerInfo.photo, nullptr) << "a bad photo is no photo";
     const RaceConfig& second = config.GetRaceConfig(1);
     ASSERT_EQ(second.players.size(), 3u);
@@ -143,7 +145,8 @@ TEST_F(ProgressionTest, CupResultRanksAndEndRules) {
     CupResult result(std::make_shared<CupConfig>(config));
     auto race = [&](std::vector<int> points) {
         RaceResult r;
-        for (int i = 0; i < 4; ++i) r.playerResults.push_back({config.GetRaceConfig(0).players[i], 0, false, {}, false, 0, points[i]});
+        for (int i = 0; i < 4; ++i)
+            r.playerResults.push_back({config.GetRaceConfig(0).players[i], 0, false, {}, false, 0, points[i]});
         result.AddRaceResult(r);
     };
     race({1, 3, 2, 0});
@@ -190,7 +193,9 @@ TEST_F(ProgressionTest, MissionsProgressCompleteAndClaimOnce) {
     EXPECT_EQ(DailyMissionsRollHelper::GetSpeedMetersObjValue(12), 240);
     std::set<DailyMissionData::Difficulty> difficulties;
     for (std::size_t i = 1; i < missions.dailyMissions.size(); ++i) {
-        difficulties.insert(InventoryData::instance()->GetDailyMissionDataByType(missions.dailyMissions[i].dailyMissionValue.type)->difficulty);
+        difficulties.insert(InventoryData::instance()
+                                ->GetDailyMissionDataByType(missions.dailyMissions[i].dailyMissionValue.type)
+                                ->difficulty);
     }
     EXPECT_EQ(difficulties.size(), 3u);
 }

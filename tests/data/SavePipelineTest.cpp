@@ -27,7 +27,9 @@ protected:
         return s.str();
     }
     std::string StoredClear() { return StringCipher::FromSettings().Decrypt(Stored(folder / "sd.dat")); }
-    void WriteStored(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+    void WriteStored(const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
     std::string Cipher(const std::string& clear) { return StringCipher::FromSettings().Encrypt(clear); }
 
     /// Loads through the pipeline and returns what the callback received.
@@ -209,7 +211,8 @@ protected:
         manager->gameObject().SetActive(true);
     }
     void SetDate(const std::filesystem::path& file, int secondsAgo) {
-        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
+        std::filesystem::last_write_time(
+            file, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
     }
     std::filesystem::path cloud;
 };
@@ -241,7 +244,8 @@ TEST_F(RemoteSaveTest, AConflictKeepsTheCopyOnThisDevice) {
     WriteStored(cloud / "sd.dat", Cipher(Record(8)));
     EXPECT_EQ(Soft(LoadText()), 7) << "no copy was saved remotely before: a conflict";
     RunFrames(3);
-    EXPECT_EQ(Soft(StringCipher::FromSettings().Decrypt(Stored(cloud / "sd.dat"))), 7) << "and it goes to the cloud too";
+    EXPECT_EQ(Soft(StringCipher::FromSettings().Decrypt(Stored(cloud / "sd.dat"))), 7)
+        << "and it goes to the cloud too";
     WriteStored(cloud / "sd.dat", Cipher(Record(8)));
     PlayerPrefsHelper::SetBool(PlayerPrefsHelper::PrefType::SaveCloudBefore, false);
     manager->UserSelectedLoadFromRemote();

@@ -9,8 +9,10 @@ class StringCipherTest : public test::DataTest {};
 TEST_F(StringCipherTest, KnownTextsGiveTheStoredForm) {
     StringCipher cipher = StringCipher::FromSettings();
     EXPECT_EQ(cipher.Encrypt(""), "DvUfAaN9FwUi05/1HcxBug==");
-    EXPECT_EQ(cipher.Encrypt("{\"name\":\"Zoë 🏁\"}"), "qHpuKbtuiSSx8ole5IkK4d4SyM3H07KNO7164EHf6RDPNtKjYkMhgM8ByRa/x1Tb");
-    EXPECT_EQ(cipher.Decrypt("qHpuKbtuiSSx8ole5IkK4d4SyM3H07KNO7164EHf6RDPNtKjYkMhgM8ByRa/x1Tb"), "{\"name\":\"Zoë 🏁\"}");
+    EXPECT_EQ(cipher.Encrypt("{\"name\":\"Zoë 🏁\"}"),
+              "qHpuKbtuiSSx8ole5IkK4d4SyM3H07KNO7164EHf6RDPNtKjYkMhgM8ByRa/x1Tb");
+    EXPECT_EQ(cipher.Decrypt("qHpuKbtuiSSx8ole5IkK4d4SyM3H07KNO7164EHf6RDPNtKjYkMhgM8ByRa/x1Tb"),
+              "{\"name\":\"Zoë 🏁\"}");
 }
 
 TEST_F(StringCipherTest, LengthFollowsTheUtf16CodeUnits) {

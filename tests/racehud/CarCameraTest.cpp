@@ -52,8 +52,8 @@ TEST_F(CarCameraRigTest, FarClippingKeepsTheTerrainAtTheFarPlane) {
     struct Case {
         bool overrideOn;
         float terrain, other;
-        float far;       ///< Expected far plane.
-        float cullOther; ///< Expected distance of an ordinary layer.
+        float far;        ///< Expected far plane.
+        float cullOther;  ///< Expected distance of an ordinary layer.
     };
     const float before = camera.farClipPlane;
     for (Case c : {Case{false, 900, 300, before, 0}, Case{true, 900, 300, 900, 300}, Case{true, 500, 500, 500, 0},
@@ -78,9 +78,8 @@ TEST_F(CarCameraRigTest, TheGlossValueFollowsTheRigHeight) {
 }
 
 TEST_F(CarCameraRigTest, TheRingBlendsNeighbouringAnchors) {
-    std::vector<Ref<Transform>*> ring{&rig->cameraUpRight, &rig->cameraRight, &rig->cameraDownRight,
-                                      &rig->cameraDown,    &rig->cameraDownLeft, &rig->cameraLeft,
-                                      &rig->cameraUpLeft,  &rig->cameraUp};
+    std::vector<Ref<Transform>*> ring{&rig->cameraUpRight,  &rig->cameraRight, &rig->cameraDownRight, &rig->cameraDown,
+                                      &rig->cameraDownLeft, &rig->cameraLeft,  &rig->cameraUpLeft,    &rig->cameraUp};
     for (std::size_t i = 0; i < ring.size(); ++i) {
         GameObject& anchor = GameObject::Create("Anchor");
         anchor.transform().SetPosition({static_cast<float>(i) * 10.0f, 0, 0});

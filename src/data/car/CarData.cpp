@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "data/catalogue/InventoryData.h"
-#include "engine/platform/Paths.h"
 #include "engine/math/Random.h"
+#include "engine/platform/Paths.h"
 
 namespace sv {
 namespace {
@@ -30,9 +30,13 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-std::string CarSkin::GetModelAssetName() const { return Lower(ident); }
+std::string CarSkin::GetModelAssetName() const {
+    return Lower(ident);
+}
 
-std::string CarData::GetDefaultSkinIdent() const { return skinsOnPurchase.empty() ? "" : skinsOnPurchase.front(); }
+std::string CarData::GetDefaultSkinIdent() const {
+    return skinsOnPurchase.empty() ? "" : skinsOnPurchase.front();
+}
 
 const CarSkin* CarData::GetSkinBySkinIdent(const std::string& skinIdent, bool returnsDefaultIfNull) const {
     for (const auto& skin : skins) {
@@ -142,7 +146,9 @@ CarSkillValue CarData::GetMaxSkillValueByType(CarSkillType type, bool includeCor
     return {type, static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX))};
 }
 
-std::string CarData::GetFullModelName() const { return (brand ? brand->brandName : std::string()) + " " + modelName; }
+std::string CarData::GetFullModelName() const {
+    return (brand ? brand->brandName : std::string()) + " " + modelName;
+}
 
 std::vector<const CarSkin*> CarData::GetDownloadedSkins() const {
     std::vector<const CarSkin*> out;

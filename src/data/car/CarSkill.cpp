@@ -16,7 +16,9 @@ float CarSkillValue::QuantityToType(int quantity, CarSkillValueType valueType) {
     return static_cast<float>(quantity);
 }
 
-int CarSkillData::GetUIFormattedValue(float value) const { return RoundToInt(uiFormatMultiplier * value); }
+int CarSkillData::GetUIFormattedValue(float value) const {
+    return RoundToInt(uiFormatMultiplier * value);
+}
 
 float CarSkillData::GetNormalizedValue(float value, bool isIncrement) const {
     float range = static_cast<float>(maxValue - minValue);

@@ -29,15 +29,24 @@ enum class CarSkillType : int {
 
 /// Every skill type in ascending order of value.
 inline constexpr std::array<CarSkillType, 18> kAllCarSkillTypes = {
-    CarSkillType::Acceleration,         CarSkillType::MaxSpeed,
-    CarSkillType::NormalGrip,           CarSkillType::SpecialGrip,
-    CarSkillType::Endurance,            CarSkillType::ObstacleResistance,
-    CarSkillType::BoostDuration,        CarSkillType::BoostInitialFill,
-    CarSkillType::BoostIncSpeed,        CarSkillType::BoostIncAcceleration,
-    CarSkillType::BoostRefill,          CarSkillType::StartBoostIncAcceleration,
-    CarSkillType::JumpDampening,        CarSkillType::MaxRPM,
-    CarSkillType::Gears,                CarSkillType::GearsNeutralTime,
-    CarSkillType::CoinMultiplicator,    CarSkillType::Magnet,
+    CarSkillType::Acceleration,
+    CarSkillType::MaxSpeed,
+    CarSkillType::NormalGrip,
+    CarSkillType::SpecialGrip,
+    CarSkillType::Endurance,
+    CarSkillType::ObstacleResistance,
+    CarSkillType::BoostDuration,
+    CarSkillType::BoostInitialFill,
+    CarSkillType::BoostIncSpeed,
+    CarSkillType::BoostIncAcceleration,
+    CarSkillType::BoostRefill,
+    CarSkillType::StartBoostIncAcceleration,
+    CarSkillType::JumpDampening,
+    CarSkillType::MaxRPM,
+    CarSkillType::Gears,
+    CarSkillType::GearsNeutralTime,
+    CarSkillType::CoinMultiplicator,
+    CarSkillType::Magnet,
 };
 
 /// How a stored integer quantity becomes the game's value.

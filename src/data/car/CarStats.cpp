@@ -17,7 +17,9 @@ const CarSkillData* SkillData(CarSkillType type) {
     return inventory ? inventory->GetCarSkillByType(type) : nullptr;
 }
 
-int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+int ClampToInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
 
 // The PR weights of acceleration, max speed, boost speed and boost acceleration; they sum to 1.
 constexpr float kPrWeightAcceleration = 0.30f;
@@ -66,7 +68,8 @@ void CarCorePartStats::Upgrade(CarStats& carStats, bool /*fromVideo*/) {
     carStats.UpdateStats();
     PlayerStats::instance().Save(false);
     CarCorePartStatsUpgrade upgrade{this, &carStats};
-    EventManager::Raise(&EventManager::onCarCorePartStatsUpgrade, upgrade, path->levels[static_cast<std::size_t>(level)].carSkillValues);
+    EventManager::Raise(&EventManager::onCarCorePartStatsUpgrade, upgrade,
+                        path->levels[static_cast<std::size_t>(level)].carSkillValues);
 }
 
 // ---- Tuning parts ----
@@ -117,7 +120,8 @@ void CarTuningPartStats::Upgrade(CarStats& carStats, bool /*fromVideo*/) {
     carStats.UpdateStats();
     PlayerStats::instance().Save(false);
     CarTuningPartStatsUpgrade upgrade{this, &carStats};
-    EventManager::Raise(&EventManager::onCarTuningPartStatsUpgrade, upgrade, path->levels[static_cast<std::size_t>(level)].carSkillValues);
+    EventManager::Raise(&EventManager::onCarTuningPartStatsUpgrade, upgrade,
+                        path->levels[static_cast<std::size_t>(level)].carSkillValues);
 }
 
 bool CarTuningPartConfig::IsCarTuningPartInstalled(const CarTuningPartStats& part) const {
@@ -184,7 +188,8 @@ void CarStats::ResetStats(const CarData* data) {
     tuningPartStats.clear();
     tuningPartConfigs.clear();
     for (const auto& path : data->coreParts) {
-        if (path.carCorePartData) corePartStats.push_back(std::make_shared<CarCorePartStats>(path.carCorePartData->ident, 0));
+        if (path.carCorePartData)
+            corePartStats.push_back(std::make_shared<CarCorePartStats>(path.carCorePartData->ident, 0));
     }
     for (const auto& path : data->tuningParts) {
         if (!path.carTuningPartData) continue;
@@ -243,7 +248,9 @@ CarTuningPartConfig& CarStats::GetTuningPartConfig(int index) {
     return tuningPartConfigs[static_cast<std::size_t>(index)];
 }
 
-CarTuningPartConfig& CarStats::GetCurrentTuningConfig() { return GetTuningPartConfig(selectedTuningPartConfig); }
+CarTuningPartConfig& CarStats::GetCurrentTuningConfig() {
+    return GetTuningPartConfig(selectedTuningPartConfig);
+}
 
 const CarTuningPartConfig& CarStats::GetCurrentTuningConfig() const {
     static const CarTuningPartConfig kEmpty;
@@ -254,8 +261,8 @@ const CarTuningPartConfig& CarStats::GetCurrentTuningConfig() const {
 }
 
 bool CarStats::IsSkinPurchased(const CarSkin* skin) const {
-    return skin && std::find(purchasedSkinIdents.begin(), purchasedSkinIdents.end(), skin->ident) !=
-                       purchasedSkinIdents.end();
+    return skin &&
+           std::find(purchasedSkinIdents.begin(), purchasedSkinIdents.end(), skin->ident) != purchasedSkinIdents.end();
 }
 
 bool CarStats::IsWheelsPurchased(const CarWheelData* wheels) const {
@@ -358,7 +365,9 @@ int CarStats::GetSkillValueQuantityByType(CarSkillType type) {
     return it == totalSkillValues.end() ? 0 : it->second;
 }
 
-CarSkillValue CarStats::GetSkillValueByType(CarSkillType type) { return {type, GetSkillValueQuantityByType(type)}; }
+CarSkillValue CarStats::GetSkillValueByType(CarSkillType type) {
+    return {type, GetSkillValueQuantityByType(type)};
+}
 
 int CarStats::GetUIFormattedSkillValueByType(CarSkillType type) {
     int total = GetSkillValueQuantityByType(type);
@@ -408,8 +417,9 @@ int CarStats::GetBasePerformance(const CarData* car) {
 int CarStats::GetMaxPerformance(const CarData* car) {
     if (!car) return 0;
     auto top = [&](CarSkillType t) { return car->GetMaxSkillValueByType(t, true, true); };
-    return GetPerformance(top(CarSkillType::MaxSpeed), top(CarSkillType::Acceleration), top(CarSkillType::BoostIncSpeed),
-                          top(CarSkillType::BoostIncAcceleration), top(CarSkillType::NormalGrip));
+    return GetPerformance(top(CarSkillType::MaxSpeed), top(CarSkillType::Acceleration),
+                          top(CarSkillType::BoostIncSpeed), top(CarSkillType::BoostIncAcceleration),
+                          top(CarSkillType::NormalGrip));
 }
 
 bool CarStats::RepairAgainstDesign() {
@@ -452,7 +462,8 @@ bool CarStats::RepairAgainstDesign() {
         if (!record) {
             corePartStats.push_back(std::make_shared<CarCorePartStats>(path.carCorePartData->ident, 0));
             changed = true;
-        } else if (int bounded = std::clamp(record->level, 0, std::max(path.GetMaxLevel(), 0)); bounded != record->level) {
+        } else if (int bounded = std::clamp(record->level, 0, std::max(path.GetMaxLevel(), 0));
+                   bounded != record->level) {
             record->level = bounded;
             changed = true;
         }

@@ -11,7 +11,9 @@ struct AssetBundleConfig {
     bool isCloud = false;
 
     /// True for a cloud bundle that is not on the device yet.
-    bool IsDownloadBundleNeeded() const { return isCloud && !(isCloudBundleDownloaded && isCloudBundleDownloaded(bundleName)); }
+    bool IsDownloadBundleNeeded() const {
+        return isCloud && !(isCloudBundleDownloaded && isCloudBundleDownloaded(bundleName));
+    }
 
     /// Answers whether an on-demand bundle has been delivered; set by the asset service. While it is unset no
     /// cloud bundle counts as delivered.

@@ -6,9 +6,9 @@
 
 #include "data/catalogue/CatalogueNames.h"
 #include "data/catalogue/CatalogueReader.h"
+#include "data/catalogue/InventoryData.h"
 #include "track/TrackCatalogue.h"
 #include "track/tools/TrackContent.h"
-#include "data/catalogue/InventoryData.h"
 
 namespace sv {
 namespace {
@@ -145,7 +145,8 @@ private:
         for (auto it = map.begin(); it != map.end(); ++it) {
             CarSkillType type = r.Enum(json(it.key()), field, names::kSkills);
             if (!_inv.GetCarSkillByType(type)) r.Fail(field, "skill " + it.key() + " has no record in skills.json");
-            if (!it.value().is_number_integer()) r.Fail(field, "the quantity of " + it.key() + " must be a whole number");
+            if (!it.value().is_number_integer())
+                r.Fail(field, "the quantity of " + it.key() + " must be a whole number");
             out.emplace_back(type, it.value().get<int>());
         }
     }
@@ -158,7 +159,8 @@ private:
         CurrencyType currency = r.Enum(o, "priceCurrency", names::kCurrencies, CurrencyType::Soft);
         std::vector<Level> levels(prices.size());
         for (std::size_t i = 0; i < prices.size(); ++i) {
-            if (!prices[i].is_number_integer() || prices[i].get<int>() < 0) r.Fail("prices", "must be whole numbers from 0");
+            if (!prices[i].is_number_integer() || prices[i].get<int>() < 0)
+                r.Fail("prices", "must be whole numbers from 0");
             levels[i].price = CurrencyValue(currency, prices[i].get<int>());
         }
         const json& skills = r.Field(o, "skills");
@@ -288,7 +290,8 @@ private:
                 car->skins.push_back(std::move(skin));
             }
             if (car->skins.empty()) r.Fail("skins", "a car needs at least one skin (opponents draw from them)");
-            for (const std::string& w : r.Strings(c, "wheels")) car->wheels.push_back(Resolve(r, _inv.wheels, w, "wheels"));
+            for (const std::string& w : r.Strings(c, "wheels"))
+                car->wheels.push_back(Resolve(r, _inv.wheels, w, "wheels"));
             if (car->wheels.empty()) r.Fail("wheels", "a car needs at least one wheel set (opponents draw from them)");
             for (const auto& skin : car->skins) {
                 if (!car->GetWheelDataByWheelIdent(skin->defaultWheelsIdent, nullptr, false)) {
@@ -300,18 +303,23 @@ private:
             car->skinsOnPurchase = r.Strings(c, "skinsOnPurchase");
             if (car->skinsOnPurchase.empty()) r.Fail("skinsOnPurchase", "needs at least the default skin");
             for (const std::string& s : car->skinsOnPurchase) {
-                if (!car->GetSkinBySkinIdent(s, false)) r.Fail("skinsOnPurchase", "'" + s + "' is not a skin of the car");
+                if (!car->GetSkinBySkinIdent(s, false))
+                    r.Fail("skinsOnPurchase", "'" + s + "' is not a skin of the car");
             }
-            if (car->GetDefaultSkin()->bundleConfig.isCloud) r.Fail("skinsOnPurchase", "the default skin must be local");
+            if (car->GetDefaultSkin()->bundleConfig.isCloud)
+                r.Fail("skinsOnPurchase", "the default skin must be local");
             car->wheelsOnPurchase = r.Strings(c, "wheelsOnPurchase");
             for (const std::string& w : car->wheelsOnPurchase) {
-                if (!car->GetWheelDataByWheelIdent(w, nullptr, false)) r.Fail("wheelsOnPurchase", "'" + w + "' is not among the car's wheels");
+                if (!car->GetWheelDataByWheelIdent(w, nullptr, false))
+                    r.Fail("wheelsOnPurchase", "'" + w + "' is not among the car's wheels");
             }
-            if (car->GetBaseSkillValueQuantity(CarSkillType::MaxSpeed) <= 0) r.Fail("baseSkills.MaxSpeed", "must be above 0");
+            if (car->GetBaseSkillValueQuantity(CarSkillType::MaxSpeed) <= 0)
+                r.Fail("baseSkills.MaxSpeed", "must be above 0");
             for (int gears : {car->GetBaseSkillValueQuantity(CarSkillType::Gears),
                               car->GetMaxSkillValueByType(CarSkillType::Gears, true, true).quantity}) {
                 if (gears < kMinGears || gears > kMaxGears) {
-                    r.Fail("baseSkills.Gears", fmt::format("{} gears: a car has 1 to 7, with every part at its last level too", gears));
+                    r.Fail("baseSkills.Gears",
+                           fmt::format("{} gears: a car has 1 to 7, with every part at its last level too", gears));
                 }
             }
             _inv.cars.push_back(std::move(car));
@@ -328,7 +336,8 @@ private:
         }
         r.SetRecord(kTutorialCar);
         const CarData* tutorial = Resolve(r, _inv.cars, kTutorialCar, "cars");
-        if (!tutorial->GetSkinBySkinIdent(kTutorialSkin, false)) r.Fail("skins", std::string("needs the tutorial's skin ") + kTutorialSkin);
+        if (!tutorial->GetSkinBySkinIdent(kTutorialSkin, false))
+            r.Fail("skins", std::string("needs the tutorial's skin ") + kTutorialSkin);
         if (!tutorial->GetWheelDataByWheelIdent(kTutorialWheels, nullptr, false)) {
             r.Fail("wheels", std::string("needs the tutorial's wheels ") + kTutorialWheels);
         }
@@ -340,9 +349,8 @@ private:
         CatalogueReader r("tracks");
         std::filesystem::path sources = _folder.parent_path() / "tracks";
         std::error_code ec;
-        std::shared_ptr<const TrackContent> content = std::filesystem::is_directory(sources, ec)
-                                                          ? TrackContent::LoadFolder(sources)
-                                                          : TrackContent::Shipped();
+        std::shared_ptr<const TrackContent> content =
+            std::filesystem::is_directory(sources, ec) ? TrackContent::LoadFolder(sources) : TrackContent::Shipped();
         if (!content) r.Fail("tracks", "the track folder could not be read");
         if (TrackCatalogue::Current().chunks.empty()) TrackCatalogue::SetCurrent(content->catalogue);
         _inv.trackContent = content;
@@ -350,11 +358,14 @@ private:
     }
 
     template <class Entry, class Value>
-    void ReadWeights(const CatalogueReader& r, const json& list, const char* field, std::vector<Entry>& out, Value value) {
-        if (!list.is_array() || list.empty()) r.Fail(field, "needs at least one [weight, value] pair (the roll draws from it)");
+    void ReadWeights(const CatalogueReader& r, const json& list, const char* field, std::vector<Entry>& out,
+                     Value value) {
+        if (!list.is_array() || list.empty())
+            r.Fail(field, "needs at least one [weight, value] pair (the roll draws from it)");
         float total = 0.0f;
         for (const json& pair : list) {
-            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number()) r.Fail(field, "entries are [weight, value] pairs");
+            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number())
+                r.Fail(field, "entries are [weight, value] pairs");
             Entry e;
             e.probability = pair[0].get<float>();
             if (e.probability < 0.0f) r.Fail(field, "weights are from 0 to 1");
@@ -362,7 +373,8 @@ private:
             total += e.probability;
             out.push_back(e);
         }
-        if (std::fabs(total - 1.0f) > kWeightTolerance) r.Fail(field, fmt::format("the weights sum to {}, not 1", total));
+        if (std::fabs(total - 1.0f) > kWeightTolerance)
+            r.Fail(field, fmt::format("the weights sum to {}, not 1", total));
     }
 
     PrizeValue ReadPrize(const CatalogueReader& r, const json& p, const char* field, bool currencyOrChestOnly) {
@@ -410,19 +422,38 @@ private:
                 entry.type = r.Enum(r.Field(e, "type"), "prizes.type", names::kPrizeTypes);
                 const json& weights = r.Field(e, "weights");
                 auto quantity = [&](auto& item, const json& v) {
-                    if (!v.is_number_integer() || v.get<int>() < 0) r.Fail("prizes.weights", "quantities are whole numbers from 0");
+                    if (!v.is_number_integer() || v.get<int>() < 0)
+                        r.Fail("prizes.weights", "quantities are whole numbers from 0");
                     item.quantity = v.get<int>();
                 };
-                auto rarity = [&](auto& item, const json& v) { item.rarity = r.Enum(v, "prizes.weights", names::kRarities); };
+                auto rarity = [&](auto& item, const json& v) {
+                    item.rarity = r.Enum(v, "prizes.weights", names::kRarities);
+                };
                 switch (entry.type) {
-                    case PrizeType::SoftCurrency: ReadWeights(r, weights, "prizes.weights", entry.softCurrencyProbabilities, quantity); break;
-                    case PrizeType::HardCurrency: ReadWeights(r, weights, "prizes.weights", entry.hardCurrencyProbabilities, quantity); break;
-                    case PrizeType::CommonBlueprints: ReadWeights(r, weights, "prizes.weights", entry.commonBlueprintProbabilities, quantity); break;
-                    case PrizeType::RareBlueprints: ReadWeights(r, weights, "prizes.weights", entry.rareBlueprintProbabilities, quantity); break;
-                    case PrizeType::EpicBlueprints: ReadWeights(r, weights, "prizes.weights", entry.epicBlueprintProbabilities, quantity); break;
-                    case PrizeType::LegendaryBlueprints: ReadWeights(r, weights, "prizes.weights", entry.legendaryBlueprintProbabilities, quantity); break;
-                    case PrizeType::Skin: ReadWeights(r, weights, "prizes.weights", entry.skinProbabilities, rarity); break;
-                    case PrizeType::CarWheel: ReadWeights(r, weights, "prizes.weights", entry.carWheelProbabilities, rarity); break;
+                    case PrizeType::SoftCurrency:
+                        ReadWeights(r, weights, "prizes.weights", entry.softCurrencyProbabilities, quantity);
+                        break;
+                    case PrizeType::HardCurrency:
+                        ReadWeights(r, weights, "prizes.weights", entry.hardCurrencyProbabilities, quantity);
+                        break;
+                    case PrizeType::CommonBlueprints:
+                        ReadWeights(r, weights, "prizes.weights", entry.commonBlueprintProbabilities, quantity);
+                        break;
+                    case PrizeType::RareBlueprints:
+                        ReadWeights(r, weights, "prizes.weights", entry.rareBlueprintProbabilities, quantity);
+                        break;
+                    case PrizeType::EpicBlueprints:
+                        ReadWeights(r, weights, "prizes.weights", entry.epicBlueprintProbabilities, quantity);
+                        break;
+                    case PrizeType::LegendaryBlueprints:
+                        ReadWeights(r, weights, "prizes.weights", entry.legendaryBlueprintProbabilities, quantity);
+                        break;
+                    case PrizeType::Skin:
+                        ReadWeights(r, weights, "prizes.weights", entry.skinProbabilities, rarity);
+                        break;
+                    case PrizeType::CarWheel:
+                        ReadWeights(r, weights, "prizes.weights", entry.carWheelProbabilities, rarity);
+                        break;
                     default: r.Fail("prizes.type", "a chest gives currency, blueprints, skins or wheels");
                 }
                 chest->prizeDatas.push_back(std::move(entry));
@@ -476,7 +507,8 @@ private:
             item->keyName = r.String(s, "keyName", item->ident);
             if (r.Has(s, "price")) item->price = ReadCurrency(r, r.Field(s, "price"), "price");
             item->productPrice = r.Int(s, "productPrice", 0);
-            for (const json& c : r.ArrayOrEmpty(s, "currencies")) item->productCurrencies.push_back(ReadCurrency(r, c, "currencies"));
+            for (const json& c : r.ArrayOrEmpty(s, "currencies"))
+                item->productCurrencies.push_back(ReadCurrency(r, c, "currencies"));
             for (const json& c : r.ArrayOrEmpty(s, "chests")) {
                 ChestValue value{r.String(c, "chest"), r.String(c, "car", "")};
                 Resolve(r, _inv.chests, value.chestIdent, "chests");
@@ -509,7 +541,8 @@ private:
             offer->carIdent = r.String(o, "car");
             offer->skinIdent = r.String(o, "skin");
             const CarData* car = Resolve(r, _inv.cars, offer->carIdent, "car");
-            if (!car->GetSkinBySkinIdent(offer->skinIdent, false)) r.Fail("skin", "'" + offer->skinIdent + "' is not a skin of the car");
+            if (!car->GetSkinBySkinIdent(offer->skinIdent, false))
+                r.Fail("skin", "'" + offer->skinIdent + "' is not a skin of the car");
             offer->softCurrency = r.Int(o, "soft", 0);
             offer->hardCurrency = r.Int(o, "hard", 0);
             for (const json& b : r.ArrayOrEmpty(o, "blueprints")) {
@@ -521,7 +554,8 @@ private:
             }
             offer->modelColor = r.Color(o, "modelColor", offer->modelColor);
             offer->packColor = r.Color(o, "packColor", offer->packColor);
-            offer->scrollItemBackgroundColor = r.Color(o, "scrollItemBackgroundColor", offer->scrollItemBackgroundColor);
+            offer->scrollItemBackgroundColor =
+                r.Color(o, "scrollItemBackgroundColor", offer->scrollItemBackgroundColor);
             offer->topText = r.String(o, "topText", offer->topText);
             offer->bottomText = r.String(o, "bottomText", offer->bottomText);
             _inv.carOffers.push_back(std::move(offer));
@@ -540,7 +574,8 @@ private:
         if (skin->bundleConfig.isCloud) r.Fail("players.skin", "the tutorial's cars must be local");
         config->carStats->selectedSkinIdent = skin->ident;
         std::string wheels = r.String(p, "wheels", skin->defaultWheelsIdent);
-        if (!car->GetWheelDataByWheelIdent(wheels, nullptr, false)) r.Fail("players.wheels", "not among the car's wheels");
+        if (!car->GetWheelDataByWheelIdent(wheels, nullptr, false))
+            r.Fail("players.wheels", "not among the car's wheels");
         config->carStats->selectedWheelsIdent = wheels;
         config->gasMultiplier = r.Float(p, "gas", 1.0f);
         return config;
@@ -561,7 +596,8 @@ private:
             cup->iconAssetName = r.String(c, "icon", "");
             cup->weather = r.Enum(c, "weather", names::kWeathers, CupData::Weather::Clear);
             cup->timeday = r.Enum(c, "timeday", names::kTimedays, CupData::Timeday::Day);
-            for (const json& s : r.ArrayOrEmpty(c, "surfaces")) cup->surfaces.push_back(r.Enum(s, "surfaces", names::kSurfaces));
+            for (const json& s : r.ArrayOrEmpty(c, "surfaces"))
+                cup->surfaces.push_back(r.Enum(s, "surfaces", names::kSurfaces));
             cup->uiColor = r.Color(c, "uiColor", glm::vec4(1.0f));
             for (const std::string& t : r.Strings(c, "tracks")) {
                 const RoadTrackData* track = _inv.GetTrackByName(t);
@@ -606,10 +642,12 @@ private:
             league->carsToUnlock = r.Strings(l, "carsToUnlock");
             league->carsToAutomaticPurchase = r.Strings(l, "carsToAutomaticPurchase");
             for (const std::string& c : league->carsToUnlock) Resolve(r, _inv.cars, c, "carsToUnlock");
-            for (const std::string& c : league->carsToAutomaticPurchase) Resolve(r, _inv.cars, c, "carsToAutomaticPurchase");
+            for (const std::string& c : league->carsToAutomaticPurchase)
+                Resolve(r, _inv.cars, c, "carsToAutomaticPurchase");
             for (const json& p : r.ArrayOrEmpty(l, "prizes")) league->prizes.push_back(ReadPrize(r, p, "prizes", true));
             for (const std::string& c : r.Strings(l, "cups")) league->cups.push_back(Resolve(r, _inv.cups, c, "cups"));
-            if (league->cups.empty()) r.Fail("cups", "a league needs at least one cup (its cup sequence draws from it)");
+            if (league->cups.empty())
+                r.Fail("cups", "a league needs at least one cup (its cup sequence draws from it)");
             _inv.leagues.push_back(std::move(league));
         }
         if (_inv.leagues.empty()) {
@@ -639,8 +677,8 @@ private:
         }
         // Kinds whose availability depends on the player's progress; a roll needs others of every difficulty.
         static const std::set<DailyMissionType> kConditional = {
-            DailyMissionType::RaceWithCar, DailyMissionType::WinUsingTuningPart, DailyMissionType::WinUsingCarTier,
-            DailyMissionType::UpgradeParts, DailyMissionType::ReachNextLeague, DailyMissionType::CompleteMissions};
+            DailyMissionType::RaceWithCar,  DailyMissionType::WinUsingTuningPart, DailyMissionType::WinUsingCarTier,
+            DailyMissionType::UpgradeParts, DailyMissionType::ReachNextLeague,    DailyMissionType::CompleteMissions};
         for (const auto& [name, difficulty] : names::kDifficulties) {
             bool any = std::any_of(_inv.dailyMissions.begin(), _inv.dailyMissions.end(), [&](const auto& m) {
                 return m->difficulty == difficulty && m->isRollable && !kConditional.count(m->type);
@@ -687,7 +725,9 @@ private:
 
 }  // namespace
 
-void LoadCatalogue(InventoryData& inventory, const std::filesystem::path& folder) { Loader(inventory, folder).Run(); }
+void LoadCatalogue(InventoryData& inventory, const std::filesystem::path& folder) {
+    Loader(inventory, folder).Run();
+}
 
 std::unique_ptr<InventoryData> InventoryData::LoadFromFolder(const std::filesystem::path& folder) {
     auto inventory = std::make_unique<InventoryData>();

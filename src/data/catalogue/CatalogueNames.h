@@ -71,11 +71,13 @@ inline const Table<PrizeType> kPrizeTypes = {
     {"LeaguePoints", PrizeType::LeaguePoints},
 };
 
-inline const Table<HardcodedChestID> kHardcodedChests = {
-    {"None", HardcodedChestID::None}, {"FirstSlot", HardcodedChestID::FirstSlot}, {"FirstFree", HardcodedChestID::FirstFree}};
+inline const Table<HardcodedChestID> kHardcodedChests = {{"None", HardcodedChestID::None},
+                                                         {"FirstSlot", HardcodedChestID::FirstSlot},
+                                                         {"FirstFree", HardcodedChestID::FirstFree}};
 
-inline const Table<ShopItemData::Type> kShopItemTypes = {
-    {"Instant", ShopItemData::Type::Instant}, {"Priced", ShopItemData::Type::Priced}, {"Video", ShopItemData::Type::Video}};
+inline const Table<ShopItemData::Type> kShopItemTypes = {{"Instant", ShopItemData::Type::Instant},
+                                                         {"Priced", ShopItemData::Type::Priced},
+                                                         {"Video", ShopItemData::Type::Video}};
 
 inline const Table<ShopItemSection> kShopSections = {{"Offer", ShopItemSection::Offer},
                                                      {"Chest", ShopItemSection::Chest},
@@ -123,10 +125,13 @@ inline const Table<CupData::Weather> kWeathers = {{"Clear", CupData::Weather::Cl
 inline const Table<CupData::Timeday> kTimedays = {
     {"Day", CupData::Timeday::Day}, {"Sunset", CupData::Timeday::Sunset}, {"Night", CupData::Timeday::Night}};
 
-inline const Table<RoadSurfaceData::SurfaceType> kSurfaces = {
-    {"Asphalt", RoadSurfaceData::SurfaceType::Asphalt}, {"Gravel", RoadSurfaceData::SurfaceType::Gravel},
-    {"AsphaltWet", RoadSurfaceData::SurfaceType::AsphaltWet}, {"Grass", RoadSurfaceData::SurfaceType::Grass},
-    {"Snow", RoadSurfaceData::SurfaceType::Snow}, {"DryGrass", RoadSurfaceData::SurfaceType::DryGrass}, {"Sand", RoadSurfaceData::SurfaceType::Sand}};
+inline const Table<RoadSurfaceData::SurfaceType> kSurfaces = {{"Asphalt", RoadSurfaceData::SurfaceType::Asphalt},
+                                                              {"Gravel", RoadSurfaceData::SurfaceType::Gravel},
+                                                              {"AsphaltWet", RoadSurfaceData::SurfaceType::AsphaltWet},
+                                                              {"Grass", RoadSurfaceData::SurfaceType::Grass},
+                                                              {"Snow", RoadSurfaceData::SurfaceType::Snow},
+                                                              {"DryGrass", RoadSurfaceData::SurfaceType::DryGrass},
+                                                              {"Sand", RoadSurfaceData::SurfaceType::Sand}};
 
 using Chunk = RoadChunkData::ChunkType;
 inline const Table<Chunk> kChunks = {
@@ -154,11 +159,10 @@ inline const Table<Chunk> kChunks = {
 };
 
 using Section = RoadSectionData::SectionType;
-inline const Table<Section> kSections = {{"Straight", Section::Straight}, {"Start", Section::Start},
-                                         {"Finish", Section::Finish},     {"Obstacle", Section::Obstacle},
-                                         {"Narrowing", Section::Narrowing}, {"Jump", Section::Jump},
-                                         {"Curve", Section::Curve},       {"Twist", Section::Twist},
-                                         {"Cross", Section::Cross}};
+inline const Table<Section> kSections = {
+    {"Straight", Section::Straight}, {"Start", Section::Start},         {"Finish", Section::Finish},
+    {"Obstacle", Section::Obstacle}, {"Narrowing", Section::Narrowing}, {"Jump", Section::Jump},
+    {"Curve", Section::Curve},       {"Twist", Section::Twist},         {"Cross", Section::Cross}};
 
 using Obstacle = RoadSectionData::ObstacleType;
 inline const Table<Obstacle> kObstacles = {{"None", Obstacle::None},

@@ -55,7 +55,8 @@ public:
         Fail(field, "unknown value " + v.dump());
     }
     template <class E>
-    E Enum(const json& o, const char* field, const std::vector<std::pair<std::string_view, E>>& names, E fallback) const {
+    E Enum(const json& o, const char* field, const std::vector<std::pair<std::string_view, E>>& names,
+           E fallback) const {
         return Has(o, field) ? Enum(Field(o, field), field, names) : fallback;
     }
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "engine/math/Random.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
-#include "engine/math/Random.h"
 
 namespace sv {
 namespace {
@@ -49,9 +49,13 @@ const InventoryData* InventoryData::instance() {
     return current.get();
 }
 
-void InventoryData::Unload() { Current().reset(); }
+void InventoryData::Unload() {
+    Current().reset();
+}
 
-void InventoryData::SetInstance(std::unique_ptr<InventoryData> catalogue) { Current() = std::move(catalogue); }
+void InventoryData::SetInstance(std::unique_ptr<InventoryData> catalogue) {
+    Current() = std::move(catalogue);
+}
 
 const CarData* InventoryData::GetCarByIdent(const std::string& ident) const {
     return FindFirst(cars, [&](const CarData& c) { return c.ident == ident; });
@@ -116,7 +120,8 @@ std::vector<const ShopItemData*> InventoryData::GetShopItemsWithSection(ShopItem
 
 const CarOfferData* InventoryData::GetCarOfferWithCarAndSkinIdent(const std::string& carIdent,
                                                                   const std::string& skinIdent) const {
-    return FindFirst(carOffers, [&](const CarOfferData& o) { return o.carIdent == carIdent && o.skinIdent == skinIdent; });
+    return FindFirst(carOffers,
+                     [&](const CarOfferData& o) { return o.carIdent == carIdent && o.skinIdent == skinIdent; });
 }
 
 bool InventoryData::IsCarOffer(const std::string& ident) const {
@@ -160,7 +165,7 @@ std::vector<const RoadSectionData*> InventoryData::GetSectionsByType(RoadSection
 }
 
 std::vector<const RoadSectionData*> InventoryData::GetSectionsByTypeAndWidth(RoadSectionData::SectionType type,
-                                                                            bool wide) const {
+                                                                             bool wide) const {
     std::vector<const RoadSectionData*> out;
     for (const RoadSectionData* s : GetSectionsByType(type)) {
         if (s->isWide == wide) out.push_back(s);

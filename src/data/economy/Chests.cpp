@@ -7,8 +7,8 @@
 #include "data/catalogue/InventoryData.h"
 #include "data/economy/CurrencyManager.h"
 #include "data/progress/PlayerStats.h"
-#include "engine/platform/Log.h"
 #include "engine/math/Random.h"
+#include "engine/platform/Log.h"
 
 namespace sv {
 namespace {
@@ -18,7 +18,9 @@ using RarityField = ProbabilityUtil::ProbabilityArrayElementField<RarityType>;
 auto Quantity = [](const auto& e) { return e.quantity; };
 auto Rarity = [](const auto& e) { return e.rarity; };
 
-bool CarMatches(const std::string& carIdent, const CarStats& car) { return carIdent.empty() || carIdent == car.carIdent; }
+bool CarMatches(const std::string& carIdent, const CarStats& car) {
+    return carIdent.empty() || carIdent == car.carIdent;
+}
 
 template <class T>
 const T* PickUniform(const std::vector<T>& list) {
@@ -46,10 +48,11 @@ bool GrantPrize(const PrizeValue& prize, bool fromChestRoll, bool skipHardCurren
             if (!car) return false;  // An empty blueprint, or a car the player's record lacks: nothing.
             CarTuningPartStats* part = car->GetCarTuningPartStatsWithIdent(prize.blueprint.ident);
             const InventoryData* inventory = InventoryData::instance();
-            const CarTuningPartData* data = inventory ? inventory->GetCarTuningPartByIdent(prize.blueprint.ident) : nullptr;
+            const CarTuningPartData* data =
+                inventory ? inventory->GetCarTuningPartByIdent(prize.blueprint.ident) : nullptr;
             if (!part || !data) return false;
-            part->SetCollectedBlueprints(SaturatingAdd(part->collectedBlueprints(), std::max(0, prize.blueprint.quantity)),
-                                         car->carIdent);
+            part->SetCollectedBlueprints(
+                SaturatingAdd(part->collectedBlueprints(), std::max(0, prize.blueprint.quantity)), car->carIdent);
             int compensation = RarityData::GetBlueprintCompensation(data->rarityType,
                                                                     std::max(0, prize.blueprint.quantityCompensation));
             if (compensation > 0) CurrencyManager::AddCurrency(CurrencyType::Soft, compensation);
@@ -68,18 +71,15 @@ bool GrantPrize(const PrizeValue& prize, bool fromChestRoll, bool skipHardCurren
         case PrizeType::CarWheel: {
             CarStats* car = player.GetCarStatsByIdent(prize.carWheel.carIdent);
             const CarData* carData = car ? car->GetCarData() : nullptr;
-            const CarWheelData* wheels = carData ? carData->GetWheelDataByWheelIdent(prize.carWheel.ident, nullptr, false) : nullptr;
+            const CarWheelData* wheels =
+                carData ? carData->GetWheelDataByWheelIdent(prize.carWheel.ident, nullptr, false) : nullptr;
             if (!wheels) return false;
             car->PurchaseWheels(wheels);
             player.pendingPrizes.push_back(prize);
             return true;
         }
-        case PrizeType::Chest:
-            Log::Warning("A chest cannot contain a chest as prize");
-            return false;
-        default:
-            (void)fromChestRoll;
-            return false;
+        case PrizeType::Chest: Log::Warning("A chest cannot contain a chest as prize"); return false;
+        default: (void)fromChestRoll; return false;
     }
 }
 
@@ -114,8 +114,9 @@ PrizeValue ChestPrizeData::RandomPrizeValue(const std::string& carIdent) const {
         case PrizeType::HardCurrency: {
             const auto& list = type == PrizeType::SoftCurrency ? softCurrencyProbabilities : hardCurrencyProbabilities;
             auto drawn = ProbabilityUtil::GetRandomElementField(list, Quantity);
-            prize.currencyValue = CurrencyValue(type == PrizeType::SoftCurrency ? CurrencyType::Soft : CurrencyType::Hard,
-                                                drawn.isDefault ? 0 : drawn.value);
+            prize.currencyValue =
+                CurrencyValue(type == PrizeType::SoftCurrency ? CurrencyType::Soft : CurrencyType::Hard,
+                              drawn.isDefault ? 0 : drawn.value);
             break;
         }
         case PrizeType::CommonBlueprints:
@@ -157,8 +158,8 @@ PrizeValue::Blueprint ChestPrizeData::GetBlueprint(PrizeType blueprintType, cons
             if (path.carTuningPartData->rarityType != rarity) continue;
             long long room = path.MaxBlueprintsRequiredForCurrentLevel(part->level);
             // The surplus lies between none and the whole offer.
-            long long surplus = std::clamp<long long>(static_cast<long long>(part->collectedBlueprints()) + quantity - room,
-                                                      0, quantity);
+            long long surplus = std::clamp<long long>(
+                static_cast<long long>(part->collectedBlueprints()) + quantity - room, 0, quantity);
             candidates.push_back({path.carTuningPartData->ident, car->carIdent, quantity - static_cast<int>(surplus),
                                   static_cast<int>(surplus)});
         }
@@ -228,8 +229,8 @@ bool ChestPrizeData::GetGuaranteedPrize(bool isPurchased, PrizeValue& out) const
             const auto& list = type == PrizeType::SoftCurrency ? softCurrencyProbabilities : hardCurrencyProbabilities;
             auto least = ProbabilityUtil::GetMinimumElementField(list, Quantity, byQuantity);
             if (least.isDefault) return false;
-            out.currencyValue = CurrencyValue(type == PrizeType::SoftCurrency ? CurrencyType::Soft : CurrencyType::Hard,
-                                              least.value);
+            out.currencyValue =
+                CurrencyValue(type == PrizeType::SoftCurrency ? CurrencyType::Soft : CurrencyType::Hard, least.value);
             return true;
         }
         case PrizeType::CommonBlueprints:
@@ -264,9 +265,9 @@ void ChestData::ProcessChest(const std::string& carIdent, bool isPurchased, Hard
     if (addChestPrize) player.pendingPrizes.push_back(PrizeValue::CreateChestPrize(ident, carIdent));
     std::vector<PrizeValue> prizes;
     const InventoryData* inventory = InventoryData::instance();
-    const std::vector<PrizeValue>* fixed =
-        hardcodedChestID != HardcodedChestID::None && inventory ? inventory->GetPrizeValuesByHardcodedChestID(hardcodedChestID)
-                                                                : nullptr;
+    const std::vector<PrizeValue>* fixed = hardcodedChestID != HardcodedChestID::None && inventory
+                                               ? inventory->GetPrizeValuesByHardcodedChestID(hardcodedChestID)
+                                               : nullptr;
     if (fixed && !fixed->empty()) {
         prizes = *fixed;  // Copies: granting never touches the design records.
     } else {

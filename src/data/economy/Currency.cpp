@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "data/economy/PrizeValue.h"
 #include "data/Rounding.h"
+#include "data/economy/PrizeValue.h"
 
 namespace sv {
 namespace {
@@ -20,7 +20,9 @@ int SpriteIndex(CurrencyType type) {
     return -1;
 }
 
-int Channel(float c) { return RoundToInt(Clamp01(c) * 255.0f); }
+int Channel(float c) {
+    return RoundToInt(Clamp01(c) * 255.0f);
+}
 
 }  // namespace
 
@@ -54,15 +56,16 @@ std::string CurrencyValue::AsText(CurrencyFormat format, CurrencyType type, int 
     return AsText(format, type, quantity, DefaultColorFromType(type));
 }
 
-std::string CurrencyValue::AsText(CurrencyFormat format) const { return AsText(format, currencyType, quantity); }
+std::string CurrencyValue::AsText(CurrencyFormat format) const {
+    return AsText(format, currencyType, quantity);
+}
 
 std::string CurrencyValue::AsText(CurrencyFormat format, glm::vec4 iconColor) const {
     return AsText(format, currencyType, quantity, iconColor);
 }
 
 std::string CurrencyValue::AsText(CurrencyFormat format, bool sizeInPercent, int iconSize, VOffset vOffset) const {
-    return AsText(format, currencyType, quantity, DefaultColorFromType(currencyType), sizeInPercent, iconSize,
-                  vOffset);
+    return AsText(format, currencyType, quantity, DefaultColorFromType(currencyType), sizeInPercent, iconSize, vOffset);
 }
 
 std::string CurrencyValue::AsText(CurrencyFormat format, bool sizeInPercent, int iconSize) const {
@@ -71,7 +74,8 @@ std::string CurrencyValue::AsText(CurrencyFormat format, bool sizeInPercent, int
 
 int CurrencyValue::CompareTo(const CurrencyValue* other) const {
     if (!other) return 1;
-    if (other->currencyType == currencyType) return quantity < other->quantity ? -1 : (quantity > other->quantity ? 1 : 0);
+    if (other->currencyType == currencyType)
+        return quantity < other->quantity ? -1 : (quantity > other->quantity ? 1 : 0);
     if (currencyType == CurrencyType::Hard) return 1;
     if (currencyType == CurrencyType::Scrap) return -1;
     return 0;

@@ -28,9 +28,18 @@ int* Balance(PlayerStats& p, CurrencyType type) {
 void Statistics(PlayerStats& p, CurrencyType type, int*& accum, int*& spent) {
     auto& s = p.playerStatistics;
     switch (type) {
-        case CurrencyType::Soft: accum = &s.currencySoftAccum; spent = &s.currencySoftSpent; return;
-        case CurrencyType::Hard: accum = &s.currencyHardAccum; spent = &s.currencyHardSpent; return;
-        case CurrencyType::Scrap: accum = &s.currencyScrapAccum; spent = &s.currencyScrapSpent; return;
+        case CurrencyType::Soft:
+            accum = &s.currencySoftAccum;
+            spent = &s.currencySoftSpent;
+            return;
+        case CurrencyType::Hard:
+            accum = &s.currencyHardAccum;
+            spent = &s.currencyHardSpent;
+            return;
+        case CurrencyType::Scrap:
+            accum = &s.currencyScrapAccum;
+            spent = &s.currencyScrapSpent;
+            return;
     }
     accum = spent = nullptr;
 }
@@ -148,8 +157,9 @@ std::vector<const ShopItemData*> CurrencyManager::GetHardCurrencyItemDatasCoveri
         if (covers) out.push_back(item);
     }
     if (ordered) {
-        std::stable_sort(out.begin(), out.end(),
-                         [](const ShopItemData* a, const ShopItemData* b) { return a->productPrice < b->productPrice; });
+        std::stable_sort(out.begin(), out.end(), [](const ShopItemData* a, const ShopItemData* b) {
+            return a->productPrice < b->productPrice;
+        });
     }
     return out;
 }

@@ -80,7 +80,8 @@ public:
     template <class T>
     static bool ProbabilitiesAreComplete(const std::vector<T>& list) {
         float total = GetTotalProbability(list);
-        float tolerance = std::max(1e-6f * std::max(std::fabs(total), 1.0f), 8.0f * std::numeric_limits<float>::denorm_min());
+        float tolerance =
+            std::max(1e-6f * std::max(std::fabs(total), 1.0f), 8.0f * std::numeric_limits<float>::denorm_min());
         return std::fabs(total - 1.0f) < tolerance;
     }
 };

@@ -48,7 +48,8 @@ void ShopItemData::ProcessPurchase(bool isFreeChest, HardcodedChestID hardcodedC
         }
         if (const CarWheelData* wheels = carData->GetWheelDataByWheelIdent(item.productWheelIdent, nullptr, false)) {
             car->PurchaseWheels(wheels);
-            player.pendingPrizes.push_back(PrizeValue::CreateWheelPrize({wheels->ident, car->carIdent, wheels->rarity}));
+            player.pendingPrizes.push_back(
+                PrizeValue::CreateWheelPrize({wheels->ident, car->carIdent, wheels->rarity}));
         }
     }
     for (const BlueprintItem& item : productBlueprints) {

@@ -7,8 +7,8 @@
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/Leagues.h"
 #include "data/progress/PlayerStats.h"
-#include "engine/platform/Log.h"
 #include "engine/math/Random.h"
+#include "engine/platform/Log.h"
 
 namespace sv {
 namespace {
@@ -136,13 +136,17 @@ std::shared_ptr<PlayerConfig> CupConfig::GetLocalPlayer() const {
     return nullptr;
 }
 
-bool CupConfig::IsFirstTrack(int trackIndex) const { return trackIndex == 0 && _data && !_data->tracks.empty(); }
+bool CupConfig::IsFirstTrack(int trackIndex) const {
+    return trackIndex == 0 && _data && !_data->tracks.empty();
+}
 
 bool CupConfig::IsLastTrack(int trackIndex) const {
     return _data && !_data->tracks.empty() && trackIndex + 1 == static_cast<int>(_data->tracks.size());
 }
 
-bool CupConfig::IsOneTrackCup() const { return _data && _data->tracks.size() == 1; }
+bool CupConfig::IsOneTrackCup() const {
+    return _data && _data->tracks.size() == 1;
+}
 
 std::shared_ptr<PlayerConfig> CupConfig::CreateLocalPlayerConfig() {
     PlayerStats& player = PlayerStats::instance();
@@ -176,7 +180,8 @@ CupConfig CupConfig::CreateBotCupConfig(const CupData* cupData) {
 
     std::vector<const CarData*> candidates = cupData->GetAllowedCarOponents(*playerCar);
     std::erase_if(candidates, [](const CarData* c) { return c->GetDownloadedSkins().empty(); });
-    if (auto it = std::find(candidates.begin(), candidates.end(), playerCar); it != candidates.end()) candidates.erase(it);
+    if (auto it = std::find(candidates.begin(), candidates.end(), playerCar); it != candidates.end())
+        candidates.erase(it);
     std::erase_if(candidates, [&](const CarData* c) {
         return !(CarStats::GetBasePerformance(c) <= high && CarStats::GetMaxPerformance(c) >= low);
     });
@@ -246,7 +251,8 @@ CupConfig CupConfig::CreateTutorialCupConfig(bool usePlayerCurrentCar) {
         copy->playerConfig = DeepCopy(entry->playerConfig);
         entry = std::move(copy);
     }
-    if (race.players.empty()) race.players.push_back(std::make_shared<RacePlayerInfo>(std::make_shared<PlayerConfig>(), 1));
+    if (race.players.empty())
+        race.players.push_back(std::make_shared<RacePlayerInfo>(std::make_shared<PlayerConfig>(), 1));
     auto& first = race.players.front();
     std::shared_ptr<PlayerConfig> config = usePlayerCurrentCar ? CreateLocalPlayerConfig() : first->playerConfig;
     if (const CarData* car = inventory->GetCarByIdent(kTutorialCar)) {

@@ -20,7 +20,8 @@ void CupResult::AddRaceResult(const RaceResult& result) {
     raceResults.push_back(result);
     for (const RacePlayerResult& entry : result.playerResults) {
         if (!entry.racePlayerInfo || !entry.racePlayerInfo->playerConfig) continue;
-        if (CupPlayerResult* player = GetPlayerResultWithPlayerIdent(entry.racePlayerInfo->playerConfig->playerInfo.ident)) {
+        if (CupPlayerResult* player =
+                GetPlayerResultWithPlayerIdent(entry.racePlayerInfo->playerConfig->playerInfo.ident)) {
             player->points += entry.racePoints;
         }
     }
@@ -30,7 +31,9 @@ void CupResult::AddRaceResult(const RaceResult& result) {
 void CupResult::SetRanks() {
     std::vector<CupPlayerResult*> sorted;
     for (auto& r : cupPlayerResults) sorted.push_back(&r);
-    auto isLocal = [](const CupPlayerResult* r) { return r->playerConfig && r->playerConfig->playerInfo.isLocalPlayer; };
+    auto isLocal = [](const CupPlayerResult* r) {
+        return r->playerConfig && r->playerConfig->playerInfo.isLocalPlayer;
+    };
     std::stable_sort(sorted.begin(), sorted.end(), [&](const CupPlayerResult* a, const CupPlayerResult* b) {
         if (a->points != b->points) return a->points > b->points;
         if (isLocal(a) != isLocal(b)) return isLocal(a);
@@ -53,7 +56,9 @@ CupPlayerResult* CupResult::GetLocalPlayerResult() {
     return nullptr;
 }
 
-const RaceResult* CupResult::GetLastRaceResult() const { return raceResults.empty() ? nullptr : &raceResults.back(); }
+const RaceResult* CupResult::GetLastRaceResult() const {
+    return raceResults.empty() ? nullptr : &raceResults.back();
+}
 
 int CupResult::GetRankForLocalPlayer() {
     CupPlayerResult* local = GetLocalPlayerResult();
@@ -75,8 +80,7 @@ int CupResult::GetLeaguePointsForLocalPlayer() {
 
 int CupResult::GetCupLeaguePointsForRankAndNumPlayers(int rank, int numPlayers) {
     if (rank == numPlayers) return kLastRankLeaguePoints;
-    return (numPlayers - rank) * kLeaguePointsPerRank +
-           Random::Range(-kLeaguePointsSpread, kLeaguePointsSpread + 1);
+    return (numPlayers - rank) * kLeaguePointsPerRank + Random::Range(-kLeaguePointsSpread, kLeaguePointsSpread + 1);
 }
 
 float CupResult::GetCupDifficultyResultFactor() {

@@ -56,7 +56,7 @@ struct PlayerConfig {
 
 /// The recorded run that drives a ghost racer.
 struct GhostInfo {
-    std::string filename;  ///< A shipped ghost file; empty for a ghost from the backend.
+    std::string filename;   ///< A shipped ghost file; empty for a ghost from the backend.
     float raceTime = 0.0f;  ///< Seconds.
     RaceLocation lastLocation;
     bool damaged = false;

@@ -170,7 +170,8 @@ bool DailyMissionsRollHelper::IsAvailableReachNextLeague() {
     return league && !league->isLastLeague();
 }
 
-bool DailyMissionsRollHelper::IsDailyMissionDataAvailableForCurrentPlayerStats(const DailyMissionData& data, int numRolls) {
+bool DailyMissionsRollHelper::IsDailyMissionDataAvailableForCurrentPlayerStats(const DailyMissionData& data,
+                                                                               int numRolls) {
     switch (data.type) {
         case Type::RaceWithCar: return IsAvailableRaceWithCar(numRolls);
         case Type::WinUsingTuningPart: return IsAvailableWinUsingTuningPart(numRolls);
@@ -191,7 +192,9 @@ DailyMissionValue DailyMissionsRollHelper::GetDailyMissionValueForCurrentPlayerS
         case Type::WinUsingTuningPart:
             value.extraInfo = DailyMissionValue::ExtraInfo{GetWinUsingTuningPartObjValue(n), 0};
             break;
-        case Type::WinUsingCarTier: value.extraInfo = DailyMissionValue::ExtraInfo{GetWinUsingCarTierObjValue(n), 0}; break;
+        case Type::WinUsingCarTier:
+            value.extraInfo = DailyMissionValue::ExtraInfo{GetWinUsingCarTierObjValue(n), 0};
+            break;
         case Type::WinUsingCarPR: GetWinUsingCarPRObjValue(n, value.rangeMin, value.rangeMax); break;
         case Type::SpeedMeters: value.extraInfo = DailyMissionValue::ExtraInfo{"", GetSpeedMetersObjValue(n)}; break;
         case Type::ReachNextLeague: {
@@ -229,7 +232,8 @@ bool DailyMission::IsSpecialConditionMet(const DailyMissionValue::ExtraInfo* ext
         case Type::WinUsingCarTier: return extraInfo && own && extraInfo->s == own->s;
         case Type::SpeedMeters: return extraInfo && extraInfo->i >= (own ? own->i : 0);
         case Type::WinUsingCarPR:
-            return extraInfo && dailyMissionValue.rangeMin <= extraInfo->i && extraInfo->i <= dailyMissionValue.rangeMax;
+            return extraInfo && dailyMissionValue.rangeMin <= extraInfo->i &&
+                   extraInfo->i <= dailyMissionValue.rangeMax;
         default: return static_cast<int>(dailyMissionValue.type) >= 1 && static_cast<int>(dailyMissionValue.type) <= 26;
     }
 }

@@ -17,7 +17,9 @@ const CupData* LeagueData::GetConveyorBeltCup() const {
     return cups[static_cast<std::size_t>(player.cupConveyorBeltIndex)];
 }
 
-bool LeagueData::isLastLeague() const { return LeagueManager::GetNextLeagueData(this) == this; }
+bool LeagueData::isLastLeague() const {
+    return LeagueManager::GetNextLeagueData(this) == this;
+}
 
 const CupData* LeagueData::GetRandomCup() const {
     if (cups.empty()) return nullptr;

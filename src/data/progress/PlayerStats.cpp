@@ -13,8 +13,8 @@
 #include "data/progress/PlayerStatsJson.h"
 #include "data/save/PlayerPrefsHelper.h"
 #include "data/save/SaveGameManager.h"
-#include "engine/platform/Log.h"
 #include "engine/math/Random.h"
+#include "engine/platform/Log.h"
 
 namespace sv {
 
@@ -44,7 +44,8 @@ std::string RegionOfLocale() {
         std::size_t underscore = locale.find('_');
         if (underscore == std::string::npos || underscore + 3 > locale.size()) return "";
         std::string region = locale.substr(underscore + 1, 2);
-        if (std::isalpha(static_cast<unsigned char>(region[0])) && std::isalpha(static_cast<unsigned char>(region[1]))) {
+        if (std::isalpha(static_cast<unsigned char>(region[0])) &&
+            std::isalpha(static_cast<unsigned char>(region[1]))) {
             return region;
         }
         return "";
@@ -160,15 +161,16 @@ void PlayerStats::CompleteLoad(bool /*hadText*/) {
             }
         }
         if (!currentPurchasedCarIdent.empty() && currentPurchasedCarIdent != fallback) {
-            Log::Warning("[PlayerStats] Current owned car '{}' is not an owned car; using '{}'", currentPurchasedCarIdent,
-                         fallback);
+            Log::Warning("[PlayerStats] Current owned car '{}' is not an owned car; using '{}'",
+                         currentPurchasedCarIdent, fallback);
         }
         currentPurchasedCarIdent = fallback;
     }
     CarStats* current = GetCarStatsByIdent(currentCarIdent);
     if (!current || !current->GetCarData()) {
         if (!currentCarIdent.empty()) {
-            Log::Warning("[PlayerStats] Current car '{}' is unknown; using '{}'", currentCarIdent, currentPurchasedCarIdent);
+            Log::Warning("[PlayerStats] Current car '{}' is unknown; using '{}'", currentCarIdent,
+                         currentPurchasedCarIdent);
         }
         currentCarIdent = currentPurchasedCarIdent;
     }
@@ -234,12 +236,15 @@ void PlayerStats::AddCupDifficultyFactorPoints(float points) {
 }
 
 bool PlayerStats::IsSomeChestSlotOnState(ChestSlotStats::State state) const {
-    return std::any_of(chestsSlots.begin(), chestsSlots.end(), [&](const ChestSlotStats& s) { return s.state == state; });
+    return std::any_of(chestsSlots.begin(), chestsSlots.end(),
+                       [&](const ChestSlotStats& s) { return s.state == state; });
 }
 
 void PlayerStats::AddChestToSlot(const ChestData*, HardcodedChestID, bool, int) {}
 
-bool PlayerStats::CanCupsBeAdded() const { return IsDateTriggerReached(GetChestCupsDateTriggerKey()); }
+bool PlayerStats::CanCupsBeAdded() const {
+    return IsDateTriggerReached(GetChestCupsDateTriggerKey());
+}
 
 void PlayerStats::AddChestCups(int cups, bool addPendingPrize) {
     if (!CanCupsBeAdded()) return;
@@ -310,7 +315,9 @@ void PlayerStats::RenewCarOffers() {
     }
 }
 
-CarStats* PlayerStats::GetCarStatsByIdent(const std::string& ident) const { return GetCarStatsPtr(ident).get(); }
+CarStats* PlayerStats::GetCarStatsByIdent(const std::string& ident) const {
+    return GetCarStatsPtr(ident).get();
+}
 
 std::shared_ptr<CarStats> PlayerStats::GetCarStatsPtr(const std::string& ident) const {
     for (const auto& car : carsStats) {

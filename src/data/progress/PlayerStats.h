@@ -29,7 +29,7 @@ public:
         std::int64_t ticks = 0;  ///< Local wall-clock ticks (DateTime).
     };
     struct FastLap {
-        std::string key;  ///< The track's scene name.
+        std::string key;    ///< The track's scene name.
         float time = 0.0f;  ///< Seconds.
     };
     struct VideoRewardPlacementIdPlays {

@@ -30,7 +30,9 @@ int EnumValue(E e) {
 
 // ---- Writing ----
 
-ojson Write(const CurrencyValue& v) { return ojson{{"currencyType", EnumValue(v.currencyType)}, {"quantity", v.quantity}}; }
+ojson Write(const CurrencyValue& v) {
+    return ojson{{"currencyType", EnumValue(v.currencyType)}, {"quantity", v.quantity}};
+}
 
 ojson Write(const PrizeValue& p) {
     ojson o;
@@ -40,13 +42,16 @@ ojson Write(const PrizeValue& p) {
                            {"carIdent", p.blueprint.carIdent},
                            {"quantity", p.blueprint.quantity},
                            {"quantityCompensation", p.blueprint.quantityCompensation}};
-    o["skin"] = ojson{{"ident", p.skin.ident}, {"carIdent", p.skin.carIdent}, {"rarityType", EnumValue(p.skin.rarityType)}};
-    o["carWheel"] = ojson{
-        {"ident", p.carWheel.ident}, {"carIdent", p.carWheel.carIdent}, {"rarityType", EnumValue(p.carWheel.rarityType)}};
+    o["skin"] =
+        ojson{{"ident", p.skin.ident}, {"carIdent", p.skin.carIdent}, {"rarityType", EnumValue(p.skin.rarityType)}};
+    o["carWheel"] = ojson{{"ident", p.carWheel.ident},
+                          {"carIdent", p.carWheel.carIdent},
+                          {"rarityType", EnumValue(p.carWheel.rarityType)}};
     o["chest"] = ojson{{"ident", p.chest.ident}, {"carIdent", p.chest.carIdent}};
     o["carIdent"] = p.carIdent;
     o["cupPoints"] = ojson{{"currentPoints", p.cupPoints.currentPoints}, {"targetPoints", p.cupPoints.targetPoints}};
-    o["leaguePoints"] = ojson{{"currentPoints", p.leaguePoints.currentPoints}, {"targetPoints", p.leaguePoints.targetPoints}};
+    o["leaguePoints"] =
+        ojson{{"currentPoints", p.leaguePoints.currentPoints}, {"targetPoints", p.leaguePoints.targetPoints}};
     return o;
 }
 
@@ -92,8 +97,10 @@ void ReadValue(const json& o, const char* key, int& field) {
     auto it = o.find(key);
     if (it == o.end()) return;
     if (it->is_number_integer()) {
-        long long v = it->is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(it->get<unsigned long long>(), LLONG_MAX))
-                                               : it->get<long long>();
+        long long v =
+            it->is_number_unsigned()
+                ? static_cast<long long>(std::min<unsigned long long>(it->get<unsigned long long>(), LLONG_MAX))
+                : it->get<long long>();
         field = static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
     }
 }
@@ -131,7 +138,8 @@ void ReadValue(const json& o, const char* key, std::vector<std::string>& field) 
 }
 
 template <class E>
-requires std::is_enum_v<E> void ReadValue(const json& o, const char* key, E& field) {
+requires std::is_enum_v<E>
+void ReadValue(const json& o, const char* key, E& field) {
     int v = static_cast<int>(field);
     ReadValue(o, key, v);
     field = static_cast<E>(v);
@@ -195,7 +203,6 @@ void Read(const json& o, PrizeValue& p) {
 
 }  // namespace
 
-
 std::string PlayerStatsJson::Write(const PlayerStats& s) {
     ojson o;
     o["isGameTutorialComplete"] = s.isGameTutorialComplete;
@@ -224,12 +231,16 @@ std::string PlayerStatsJson::Write(const PlayerStats& s) {
     o["hasPlayedFirstCup"] = s.hasPlayedFirstCup;
     o["hasPromptedReview"] = s.hasPromptedReview;
     o["cupIDBeingPlayed"] = s.cupIDBeingPlayed;
-    o["_json_dateTriggersArray"] =
-        WriteList(s._json_dateTriggersArray, [](const auto& t) { return ojson{{"key", t.key}, {"ticks", t.ticks}}; });
-    o["_json_fastLapsArray"] = WriteList(
-        s._json_fastLapsArray, [](const auto& f) { return ojson{{"key", f.key}, {"time", FloatForJson(f.time)}}; });
-    o["_json_videoRewardPlacementIdPlaysArray"] = WriteList(
-        s._json_videoRewardPlacementIdPlaysArray, [](const auto& v) { return ojson{{"key", v.key}, {"plays", v.plays}}; });
+    o["_json_dateTriggersArray"] = WriteList(s._json_dateTriggersArray, [](const auto& t) {
+        return ojson{{"key", t.key}, {"ticks", t.ticks}};
+    });
+    o["_json_fastLapsArray"] = WriteList(s._json_fastLapsArray, [](const auto& f) {
+        return ojson{{"key", f.key}, {"time", FloatForJson(f.time)}};
+    });
+    o["_json_videoRewardPlacementIdPlaysArray"] =
+        WriteList(s._json_videoRewardPlacementIdPlaysArray, [](const auto& v) {
+            return ojson{{"key", v.key}, {"plays", v.plays}};
+        });
     const auto& st = s.playerStatistics;
     o["playerStatistics"] = ojson{{"gamesPlayed", st.gamesPlayed},
                                   {"currencySoftAccum", st.currencySoftAccum},
@@ -255,27 +266,29 @@ std::string PlayerStatsJson::Write(const PlayerStats& s) {
     o["numCupsChestOpened"] = s.numCupsChestOpened;
     o["numCups"] = s.numCups;
     o["dailyMissionsManager"] = ojson{
-        {"dailyMissions", WriteList(s.dailyMissionsManager.dailyMissions,
-                                    [](const DailyMission& m) {
-                                        const auto& v = m.dailyMissionValue;
-                                        DailyMissionValue::ExtraInfo extra = v.extraInfo.value_or(DailyMissionValue::ExtraInfo{});
-                                        return ojson{{"dailyMissionValue", ojson{{"type", EnumValue(v.type)},
-                                                                                 {"target", v.target},
-                                                                                 {"rangeMin", v.rangeMin},
-                                                                                 {"rangeMax", v.rangeMax},
-                                                                                 {"extraInfo", ojson{{"s", extra.s}, {"i", extra.i}}}}},
-                                                     {"current", m.current},
-                                                     {"prizeValue", sv::Write(m.prizeValue)},
-                                                     {"isCompleted", m.isCompleted},
-                                                     {"isPrizeClaimed", m.isPrizeClaimed}};
-                                    })},
+        {"dailyMissions",
+         WriteList(s.dailyMissionsManager.dailyMissions,
+                   [](const DailyMission& m) {
+                       const auto& v = m.dailyMissionValue;
+                       DailyMissionValue::ExtraInfo extra = v.extraInfo.value_or(DailyMissionValue::ExtraInfo{});
+                       return ojson{{"dailyMissionValue", ojson{{"type", EnumValue(v.type)},
+                                                                {"target", v.target},
+                                                                {"rangeMin", v.rangeMin},
+                                                                {"rangeMax", v.rangeMax},
+                                                                {"extraInfo", ojson{{"s", extra.s}, {"i", extra.i}}}}},
+                                    {"current", m.current},
+                                    {"prizeValue", sv::Write(m.prizeValue)},
+                                    {"isCompleted", m.isCompleted},
+                                    {"isPrizeClaimed", m.isPrizeClaimed}};
+                   })},
         {"numRolls", s.dailyMissionsManager.numRolls}};
     o["dailyRewardsManager"] = ojson{{"_dailyRewardIndex", s.dailyRewardsManager._dailyRewardIndex}};
     o["notificationInfos"] = WriteList(s.notificationInfos, [](const NotificationInfo& n) {
         return ojson{{"type", EnumValue(n.type)}, {"carIdent", n.carIdent}, {"ident", n.ident}};
     });
-    o["currentShopCars"] = WriteList(
-        s.currentShopCars, [](const ShopCars& c) { return ojson{{"carIdent", c.carIdent}, {"skinIdent", c.skinIdent}}; });
+    o["currentShopCars"] = WriteList(s.currentShopCars, [](const ShopCars& c) {
+        return ojson{{"carIdent", c.carIdent}, {"skinIdent", c.skinIdent}};
+    });
     o["currentShopBlueprints"] = WriteList(s.currentShopBlueprints, [](const ShopBlueprints& b) {
         return ojson{{"carIdent", b.carIdent}, {"carTuningPartIdent", b.carTuningPartIdent}, {"quantity", b.quantity}};
     });
@@ -313,11 +326,12 @@ void PlayerStatsJson::Read(PlayerStats& s, const json& o) {
                 ReadValue(e, "selectedTuningPartConfig", car->selectedTuningPartConfig);
                 ReadValue(e, "purchasedSkinIdents", car->purchasedSkinIdents);
                 ReadValue(e, "purchasedWheelIdents", car->purchasedWheelIdents);
-                ReadList(e, "corePartStats", car->corePartStats, [](const json& j, std::shared_ptr<CarCorePartStats>& p) {
-                    p = std::make_shared<CarCorePartStats>();
-                    ReadValue(j, "carCorePartIdent", p->carCorePartIdent);
-                    ReadValue(j, "level", p->level);
-                });
+                ReadList(e, "corePartStats", car->corePartStats,
+                         [](const json& j, std::shared_ptr<CarCorePartStats>& p) {
+                             p = std::make_shared<CarCorePartStats>();
+                             ReadValue(j, "carCorePartIdent", p->carCorePartIdent);
+                             ReadValue(j, "level", p->level);
+                         });
                 std::erase_if(car->corePartStats, [](const auto& p) { return !p; });
                 ReadList(e, "tuningPartStats", car->tuningPartStats,
                          [](const json& j, std::shared_ptr<CarTuningPartStats>& p) {
@@ -327,9 +341,8 @@ void PlayerStatsJson::Read(PlayerStats& s, const json& o) {
                              ReadValue(j, "_collectedBlueprints", p->_collectedBlueprints);
                          });
                 std::erase_if(car->tuningPartStats, [](const auto& p) { return !p; });
-                ReadList(e, "tuningPartConfigs", car->tuningPartConfigs, [](const json& j, CarTuningPartConfig& c) {
-                    ReadValue(j, "idents", c.idents);
-                });
+                ReadList(e, "tuningPartConfigs", car->tuningPartConfigs,
+                         [](const json& j, CarTuningPartConfig& c) { ReadValue(j, "idents", c.idents); });
             }
             s.carsStats.push_back(std::move(car));
         }
@@ -404,7 +417,8 @@ void PlayerStatsJson::Read(PlayerStats& s, const json& o) {
         });
         ReadValue(*dm, "numRolls", s.dailyMissionsManager.numRolls);
     }
-    if (const json* dr = ObjectField(o, "dailyRewardsManager")) ReadValue(*dr, "_dailyRewardIndex", s.dailyRewardsManager._dailyRewardIndex);
+    if (const json* dr = ObjectField(o, "dailyRewardsManager"))
+        ReadValue(*dr, "_dailyRewardIndex", s.dailyRewardsManager._dailyRewardIndex);
     ReadList(o, "notificationInfos", s.notificationInfos, [](const json& j, NotificationInfo& n) {
         ReadValue(j, "type", n.type);
         ReadValue(j, "carIdent", n.carIdent);

@@ -32,7 +32,8 @@ bool PrizeIsKnown(const InventoryData& inv, const PrizeValue& p) {
         case PrizeType::Car:
         case PrizeType::UnlockCar: return inv.GetCarByIdent(p.carIdent) != nullptr;
         case PrizeType::Chest:
-            return inv.GetChestByIdent(p.chest.ident) && (p.chest.carIdent.empty() || inv.GetCarByIdent(p.chest.carIdent));
+            return inv.GetChestByIdent(p.chest.ident) &&
+                   (p.chest.carIdent.empty() || inv.GetCarByIdent(p.chest.carIdent));
     }
     return false;
 }
@@ -61,7 +62,8 @@ void DropUnknown(std::vector<T>& list, Pred known, const char* what) {
     std::size_t before = list.size();
     std::erase_if(list, [&](const T& item) { return !known(item); });
     if (list.size() != before) {
-        Log::Warning("[PlayerStats] Dropped {} {} that name records the game no longer has", before - list.size(), what);
+        Log::Warning("[PlayerStats] Dropped {} {} that name records the game no longer has", before - list.size(),
+                     what);
     }
 }
 
@@ -79,24 +81,30 @@ void PlayerStats::RepairAgainstCatalogue() {
     // Unknown cars stay in the record (and the file) but take no part in the game.
     for (const auto& car : carsStats) car->RepairAgainstDesign();
 
-    DropUnknown(pendingPrizes, [&](const PrizeValue& p) { return PrizeIsKnown(inv, p); }, "pending prizes");
-    DropUnknown(currentShopCars,
-                [&](const ShopCars& o) { return inv.GetCarOfferWithCarAndSkinIdent(o.carIdent, o.skinIdent) != nullptr; },
-                "car offers");
-    DropUnknown(currentShopBlueprints,
-                [&](const ShopBlueprints& o) { return KnownCarPart(inv, o.carIdent, o.carTuningPartIdent); },
-                "blueprint offers");
-    DropUnknown(currentShopChests,
-                [&](const ShopChests& o) {
-                    return inv.GetChestByIdent(o.chestIdent) && (o.carIdent.empty() || inv.GetCarByIdent(o.carIdent));
-                },
-                "chest offers");
-    DropUnknown(dailyMissionsManager.dailyMissions, [&](const DailyMission& m) { return MissionIsKnown(inv, m); },
-                "daily missions");
+    DropUnknown(
+        pendingPrizes, [&](const PrizeValue& p) { return PrizeIsKnown(inv, p); }, "pending prizes");
+    DropUnknown(
+        currentShopCars,
+        [&](const ShopCars& o) { return inv.GetCarOfferWithCarAndSkinIdent(o.carIdent, o.skinIdent) != nullptr; },
+        "car offers");
+    DropUnknown(
+        currentShopBlueprints,
+        [&](const ShopBlueprints& o) { return KnownCarPart(inv, o.carIdent, o.carTuningPartIdent); },
+        "blueprint offers");
+    DropUnknown(
+        currentShopChests,
+        [&](const ShopChests& o) {
+            return inv.GetChestByIdent(o.chestIdent) && (o.carIdent.empty() || inv.GetCarByIdent(o.carIdent));
+        },
+        "chest offers");
+    DropUnknown(
+        dailyMissionsManager.dailyMissions, [&](const DailyMission& m) { return MissionIsKnown(inv, m); },
+        "daily missions");
 
     int beltSize = static_cast<int>(inv.chestConveyorBelt.chestInfos.size());
     if (chestConveyorBeltIndex < 0 || chestConveyorBeltIndex >= std::max(beltSize, 1)) chestConveyorBeltIndex = 0;
-    if (!inv.GetDailyRewardDataWithIndex(dailyRewardsManager._dailyRewardIndex)) dailyRewardsManager._dailyRewardIndex = 0;
+    if (!inv.GetDailyRewardDataWithIndex(dailyRewardsManager._dailyRewardIndex))
+        dailyRewardsManager._dailyRewardIndex = 0;
 }
 
 }  // namespace sv

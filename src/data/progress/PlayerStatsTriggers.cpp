@@ -13,7 +13,9 @@ std::string PlayerStats::GetChestSlotDateTriggerKey(const ChestSlotStats* slot) 
     return "CHEST_SLOT_DATE_TRIGGER_" + (index < 0 ? fmt::format("{:03}", index) : fmt::format("{:02}", index));
 }
 
-bool PlayerStats::ExistsDateTrigger(const std::string& key) const { return _dateTriggers.count(key) > 0; }
+bool PlayerStats::ExistsDateTrigger(const std::string& key) const {
+    return _dateTriggers.count(key) > 0;
+}
 
 bool PlayerStats::GetDateTrigger(const std::string& key, DateTime& result) const {
     auto it = _dateTriggers.find(key);
@@ -25,9 +27,13 @@ bool PlayerStats::GetDateTrigger(const std::string& key, DateTime& result) const
     return true;
 }
 
-void PlayerStats::SetDateTrigger(const std::string& key, DateTime time) { _dateTriggers[key] = {key, time.ticks}; }
+void PlayerStats::SetDateTrigger(const std::string& key, DateTime time) {
+    _dateTriggers[key] = {key, time.ticks};
+}
 
-void PlayerStats::RemoveDateTrigger(const std::string& key) { _dateTriggers.erase(key); }
+void PlayerStats::RemoveDateTrigger(const std::string& key) {
+    _dateTriggers.erase(key);
+}
 
 bool PlayerStats::IsDateTriggerReached(const std::string& key) const {
     DateTime trigger;
@@ -46,7 +52,9 @@ void PlayerStats::SetTriggerForNextHourDayDate(const std::string& key, int hour)
     SetDateTrigger(key, now.Hour() < hour ? candidate : candidate.AddDays(1));
 }
 
-void PlayerStats::SetTriggerNow(const std::string& key) { SetDateTrigger(key, WallClock::Now()); }
+void PlayerStats::SetTriggerNow(const std::string& key) {
+    SetDateTrigger(key, WallClock::Now());
+}
 
 void PlayerStats::SetTriggerAddingSeconds(const std::string& key, int numSeconds) {
     SetDateTrigger(key, WallClock::Now().AddSeconds(numSeconds));
@@ -83,6 +91,8 @@ std::string PlayerStats::GetLogDateTriggers() const {
     return out;
 }
 
-void PlayerStats::LogDateTriggers() const { Log::Info("{}", GetLogDateTriggers()); }
+void PlayerStats::LogDateTriggers() const {
+    Log::Info("{}", GetLogDateTriggers());
+}
 
 }  // namespace sv

@@ -26,7 +26,9 @@ namespace {
 
 using SaveGame::StorageUtils;
 
-const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+const char* TrueFalse(bool b) {
+    return b ? "True" : "False";
+}
 
 constexpr int kMaxQuarantineNames = 1000;
 
@@ -248,13 +250,15 @@ void SaveGameManager::QuarantineLocal() {
         if (std::filesystem::exists(aside, ec)) continue;
         std::filesystem::rename(live, aside, ec);
         if (!ec) {
-            Log::Error("[SaveGameManager] The unreadable save was moved to {}; the progress starts new", aside.string());
+            Log::Error("[SaveGameManager] The unreadable save was moved to {}; the progress starts new",
+                       aside.string());
             return;
         }
         break;
     }
     _localWriteBlocked = true;
-    Log::Error("[SaveGameManager] The unreadable save could not be moved aside; it is kept and will not be overwritten");
+    Log::Error(
+        "[SaveGameManager] The unreadable save could not be moved aside; it is kept and will not be overwritten");
 }
 
 void SaveGameManager::Load(std::function<void(const std::string&)> callback) {
@@ -388,7 +392,9 @@ Routine SaveGameManager::LoadSequence(std::function<void(const std::string&)> ca
 
 // ---- Remote storage ----
 
-void SaveGameManager::DisableRemoteStorage() { StorageUtils::EnableRemoteStorage(false); }
+void SaveGameManager::DisableRemoteStorage() {
+    StorageUtils::EnableRemoteStorage(false);
+}
 
 void SaveGameManager::InitRemoteStorage() {
     if (gameObject().ActiveInHierarchy()) StartRoutine(InitRemoteSequence());
@@ -453,7 +459,8 @@ void SaveGameManager::Awake() {
 }
 
 void SaveGameManager::OnEnable() {
-    if (auto* remote = StorageUtils::RemoteStorage()) remote->FileWritten.Subscribe(this, &SaveGameManager::RemoteFileWritten);
+    if (auto* remote = StorageUtils::RemoteStorage())
+        remote->FileWritten.Subscribe(this, &SaveGameManager::RemoteFileWritten);
 }
 
 void SaveGameManager::OnDisable() {
@@ -473,6 +480,8 @@ void SaveGameManager::OnApplicationPause(bool paused) {
     if (paused) FlushPendingSaves();
 }
 
-void SaveGameManager::OnApplicationQuit() { FlushPendingSaves(); }
+void SaveGameManager::OnApplicationQuit() {
+    FlushPendingSaves();
+}
 
 }  // namespace sv

@@ -74,7 +74,9 @@ bool StorageUtilsImpl::OverwriteFile(const std::string& other, const std::string
     return WriteFile(other, ReadAllText(mine), error);
 }
 
-std::string StorageUtilsImpl::GetFileOwner(const std::string&) const { return PlayerPrefsHelper::GetUniqueUserID(); }
+std::string StorageUtilsImpl::GetFileOwner(const std::string&) const {
+    return PlayerPrefsHelper::GetUniqueUserID();
+}
 
 DateTime StorageUtilsImpl::GetFileDate(const std::string& file) const {
     std::error_code ec;
@@ -86,7 +88,9 @@ DateTime StorageUtilsImpl::GetFileDate(const std::string& file) const {
 
 // ---- Local ----
 
-std::filesystem::path StorageUtilsImplLocal::BuildPath(const std::string& file) const { return Paths::DataFolder() / file; }
+std::filesystem::path StorageUtilsImplLocal::BuildPath(const std::string& file) const {
+    return Paths::DataFolder() / file;
+}
 
 int StorageUtilsImplLocal::WriteAllBytes(const std::string& file, const std::string& bytes) {
     return WriteLocked(locker, file, bytes);
@@ -153,7 +157,9 @@ void StorageUtils::PrepareReserve() {
     if (!out) local.Delete(EXTRAMEMO_FILE);
 }
 
-StorageUtilsImpl& StorageUtils::LocalStorage() { return *State().local; }
+StorageUtilsImpl& StorageUtils::LocalStorage() {
+    return *State().local;
+}
 
 void StorageUtils::SetRemoteStorage(std::unique_ptr<StorageUtilsImpl> remote) {
     State().remote = std::move(remote);
@@ -196,7 +202,9 @@ int StorageUtils::WriteAllTextLocal(const std::string& file, const std::string& 
     return WriteWithReserve(LocalStorage(), file, text, 2 * text.size());
 }
 
-bool StorageUtils::IsRemoteStorageAvailable() { return State().remote && State().remote->IsAvailable(); }
+bool StorageUtils::IsRemoteStorageAvailable() {
+    return State().remote && State().remote->IsAvailable();
+}
 
 void StorageUtils::EnableRemoteStorage(bool useRemote) {
     if (State().remote) State().remote->EnableRemoteStorage(useRemote);
@@ -210,13 +218,17 @@ void StorageUtils::InitRemoteStorage() {
     f.remote->Init();
 }
 
-bool StorageUtils::IsRemoteStorageInitialized() { return !State().remote || State().remote->IsInitialized(); }
+bool StorageUtils::IsRemoteStorageInitialized() {
+    return !State().remote || State().remote->IsInitialized();
+}
 
 bool StorageUtils::ExistsRemote(const std::string& filename) {
     return State().remote ? State().remote->Exists(filename) : false;
 }
 
-bool StorageUtils::DeleteRemote(const std::string& file) { return State().remote ? State().remote->Delete(file) : false; }
+bool StorageUtils::DeleteRemote(const std::string& file) {
+    return State().remote ? State().remote->Delete(file) : false;
+}
 
 std::string StorageUtils::ReadAllBytesRemote(const std::string& file) {
     if (!State().remote) throw std::runtime_error("no remote storage");

@@ -118,7 +118,9 @@ public:
     static bool ExistsLocal(const std::string& filename) { return LocalStorage().Exists(filename); }
     static bool DeleteLocal(const std::string& file) { return LocalStorage().Delete(file); }
     static std::string ReadAllBytesLocal(const std::string& file) { return LocalStorage().ReadAllBytes(file); }
-    static std::vector<std::string> ReadAllLinesLocal(const std::string& file) { return LocalStorage().ReadAllLines(file); }
+    static std::vector<std::string> ReadAllLinesLocal(const std::string& file) {
+        return LocalStorage().ReadAllLines(file);
+    }
     static std::string ReadAllTextLocal(const std::string& file) { return LocalStorage().ReadAllText(file); }
     /// Writes; after a failure gives up part of the reserve and tries once more. 0 on success, negative on
     /// failure; the old file stays whole either way.

@@ -18,7 +18,8 @@ public:
 /// derives the same key and any install reads any save.
 class StringCipher {
 public:
-    StringCipher(std::string passPhrase, std::string salt) : _passPhrase(std::move(passPhrase)), _salt(std::move(salt)) {}
+    StringCipher(std::string passPhrase, std::string salt)
+        : _passPhrase(std::move(passPhrase)), _salt(std::move(salt)) {}
 
     /// The cipher of the game's settings; throws CipherError when they lack the key material.
     static StringCipher FromSettings();

@@ -47,8 +47,7 @@ void EnsureFolder(const std::filesystem::path& folder) {
         Log::Error("[Paths] Cannot create {}: {}", folder.string(), ec.message());
         return;
     }
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                                 ec);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
 }
 
 bool Fail(std::string* error, std::string what) {

@@ -27,7 +27,9 @@ Store& TheStore() {
     return store;
 }
 
-std::filesystem::path FileOf(Store& s) { return s.file.empty() ? Paths::DataFolder() / kFileName : s.file; }
+std::filesystem::path FileOf(Store& s) {
+    return s.file.empty() ? Paths::DataFolder() / kFileName : s.file;
+}
 
 void LoadLocked(Store& s) {
     if (s.loaded) return;
@@ -50,7 +52,8 @@ void LoadLocked(Store& s) {
 void WriteLocked(Store& s) {
     std::string error;
     std::filesystem::path file = FileOf(s);
-    if (!Paths::WriteFileAtomically(file, s.values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), true, &error)) {
+    if (!Paths::WriteFileAtomically(file, s.values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), true,
+                                    &error)) {
         Log::Error("[PlayerPrefs] Cannot store the preferences: {}", error);
     }
 }

@@ -41,7 +41,9 @@ constexpr std::int64_t kEpochDays = 719162;
 const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
-DateTime SystemNow() { return WallClock::FromSystemTime(std::chrono::system_clock::now()); }
+DateTime SystemNow() {
+    return WallClock::FromSystemTime(std::chrono::system_clock::now());
+}
 
 }  // namespace
 
@@ -128,8 +130,8 @@ DateTime WallClock::FromSystemTime(std::chrono::system_clock::time_point time) {
     auto sinceSecond = time - system_clock::from_time_t(t);
     std::int64_t subTicks = duration_cast<nanoseconds>(sinceSecond).count() / 100;
     if (subTicks < 0) subTicks = 0;
-    DateTime d = DateTime::FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                                     local.tm_min, local.tm_sec);
+    DateTime d = DateTime::FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                                     local.tm_sec);
     return {d.ticks + subTicks};
 }
 
