@@ -6,12 +6,15 @@
 #include "app/analytics/FPSDisplay.h"
 #include "core/EventManager.h"
 #include "core/UnitSystem.h"
+#include "data/save/PlayerPrefsHelper.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "race/GamePrefabsManager.h"
+#include "race/RaceConfig.h"
 #include "race/RaceMath.h"
+#include "race/RacerEntry.h"
 #include "race/TimeManager.h"
 #include "race/car/Car.h"
 #include "race/car/CarAudio.h"
@@ -113,8 +116,15 @@ void GameManager::Awake() {
     instance = *this;
     Random::Seed(randomSeed);
 
+    PlayerPrefsHelper::SetDefaultValuesIfNotExists();
     _unitSystem = std::make_unique<UnitSystem>();
-    _unitSystem->SetPreset(UnitSystem::DefaultPreset());
+    _unitSystem->SetPreset(PlayerPrefsHelper::GetInt(PlayerPrefsHelper::PrefType::UnitSystemPreset));
+    if (raceConfig && race.racers.empty()) {
+        if (!raceConfigFromCup) UsePlayersOwnCar(*raceConfig);
+        RaceSetup read = ReadRaceSetup(*raceConfig);
+        read.surfaces = race.surfaces;
+        race = std::move(read);
+    }
 
     if (!race.trackSceneName.empty()) {
         // The track's scene comes beside the race scene when it is not loaded yet.
@@ -213,6 +223,8 @@ void GameManager::RebuildResult() {
     inputs.racers = &race.racers;
     inputs.status = &_raceCurrentStatus;
     inputs.localVictory = IsGameFinishedWithVictory();
+    std::shared_ptr<RaceConfig> config = raceConfig;
+    if (config) inputs.setFastLap = [config](float time) { return SetFastLap(*config, time); };
     _raceResult.Populate(inputs);
 }
 
@@ -228,6 +240,7 @@ void GameManager::Victory() {
                                                    .Append("time", status ? status->raceFinishTime : 0.0f)
                                                    .Append("turbo_used", localBoosts)
                                                    .Append("fps", fps ? fps->fpsAvgResult() : 0.0f));
+        GrantTutorialPrizes();
     } else {
         RebuildResult();
     }

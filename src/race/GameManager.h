@@ -97,7 +97,9 @@ public:
 
     std::shared_ptr<RaceConfig> raceConfig;  ///< The race being run; the scene's own when no cup hands one over.
     RaceSetup race;                          ///< What the set-up reads from it.
-    std::vector<Ref<Car>> cars;              ///< One per racer, in the order of the configuration's players.
+    /// The configuration came from the cup being played; without a cup the player drives their own car.
+    bool raceConfigFromCup = false;
+    std::vector<Ref<Car>> cars;  ///< One per racer, in the order of the configuration's players.
     Ref<Road> road;
     Ref<RoadTrack> roadTrack;  ///< The race's track, with its sections and its terrain surface.
     int collisions = 0;        ///< Collisions of the local player's car.

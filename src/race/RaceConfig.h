@@ -3,20 +3,15 @@
 #include <memory>
 #include <vector>
 
+#include "race/RaceLocation.h"
+#include "race/RaceResult.h"
+
 namespace sv {
 
 struct PlayerConfig;
 struct GhostInfo;
 class RoadTrackData;
 class RaceRecord;
-
-/// A place on the track in road coordinates: section index along the track, chunk index within the section and
-/// the position along that chunk. The ghost format stores these members in this order.
-struct RaceLocation {
-    int section = 0;
-    int chunk = 0;
-    float percentage = 0.0f;
-};
 
 /// One racer's entry in a race. Entries are shared: a race configuration's copy holds the same entries.
 struct RacePlayerInfo {
@@ -46,22 +41,6 @@ struct RaceConfig {
         }
         return nullptr;
     }
-};
-
-/// The classified result of one racer.
-struct RacePlayerResult {
-    std::shared_ptr<RacePlayerInfo> racePlayerInfo;
-    float raceFinishTime = 0.0f;  ///< Seconds; 0 when the racer has no finish time.
-    bool isLocalRecord = false;
-    RaceLocation raceLastLocation;
-    bool isCarDamaged = false;
-    int racePosition = 0;  ///< From 1.
-    int racePoints = 0;
-};
-
-/// The classified result of one race, in finishing order.
-struct RaceResult {
-    std::vector<RacePlayerResult> playerResults;
 };
 
 }  // namespace sv

@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "core/EventManager.h"
+#include "core/UnitSystem.h"
 #include "engine/math/Quaternions.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Ease.h"
 #include "race/GameManager.h"
 #include "race/RaceMath.h"
+#include "race/RacerEntry.h"
 #include "race/TimeManager.h"
 #include "race/Trick.h"
 #include "race/car/Car.h"
@@ -73,7 +75,10 @@ Routine Car::BoostRoutine(CarEngine::BoostType type) {
         game->timeManager->AddSlowMotion(
             std::make_shared<TimeManager::SlowMotionConfig>(0.15f, 0.05f, 0.1f, Ease::InExpo));
     }
-    if (IsLocalPlayer() && type == CarEngine::BoostType::Input && game) ++game->localBoosts;
+    if (IsLocalPlayer() && type == CarEngine::BoostType::Input) {
+        if (game) ++game->localBoosts;
+        NotifyDailyMission(DailyMissionType::UseNitro, 1);
+    }
     _isBoostClear = true;
     co_await NextFrame{};
     float nitroDistance = 0.0f;
@@ -85,13 +90,17 @@ Routine Car::BoostRoutine(CarEngine::BoostType type) {
         if (!state || !state->canBoost()) engine->EnableBoost(CarEngine::BoostType::None);
         co_await NextFrame{};
     }
+    if (IsLocalPlayer() && nitroDistance > 0.0f) {
+        float metres =
+            UnitSystem::GetDistanceConversion(nitroDistance, UnitSystem::Distance::Units, UnitSystem::Distance::Meters);
+        NotifyDailyMission(DailyMissionType::NitroMeters, race::RoundToInt(metres));
+    }
     if (IsLocalPlayer()) {
         game = GameManager::Current();
         if (type == CarEngine::BoostType::Input && _isBoostClear && game) {
             game->AddTrick(std::make_shared<Trick>(Trick::TrickType::BoostClear, 0, Trick::moneyBoostClear, true));
         }
     }
-    (void)nitroDistance;
     EnableBoostEffects(false, type);
 }
 

@@ -1,10 +1,12 @@
 // The engine's ties to its car: skills read at start, the state-dependent refill, boosts started through the car,
 // and the sounds of starting, revving and wheel spin.
 #include "core/EventManager.h"
+#include "core/UnitSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "race/GameManager.h"
 #include "race/RaceMath.h"
+#include "race/RacerEntry.h"
 #include "race/car/Car.h"
 #include "race/car/CarAudio.h"
 #include "race/car/CarEngine.h"
@@ -44,7 +46,13 @@ void CarEngine::FixedUpdate() {
             refill = RefillMode::Move;
         yawPercentage = car->yawPercentage;
     }
-    Step(Time::DeltaTime(), refill, yawPercentage);
+    float dt = Time::DeltaTime();
+    Step(dt, refill, yawPercentage);
+    // Only the player's own driving counts for the player's speed mission.
+    if (_started && car && car->IsLocalPlayer()) {
+        float kmh = UnitSystem::GetSpeedConversion(_speedUnits, UnitSystem::Speed::Units, UnitSystem::Speed::Kmh);
+        NotifyDailyMission(DailyMissionType::SpeedMeters, race::RoundToInt(kmh * dt), "", race::RoundToInt(kmh));
+    }
 }
 
 void CarEngine::EnableBoost(BoostType type) {

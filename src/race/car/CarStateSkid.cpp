@@ -3,11 +3,13 @@
 #include <cmath>
 #include <memory>
 
+#include "core/UnitSystem.h"
 #include "engine/math/Quaternions.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "race/GameManager.h"
 #include "race/RaceMath.h"
+#include "race/RacerEntry.h"
 #include "race/Trick.h"
 #include "race/car/Car.h"
 #include "race/car/CarAudio.h"
@@ -285,6 +287,9 @@ void CarStateSkid::OnExit() {
     }
     _car.yawPercentage = 0.0f;
     if (_trick) {
+        float metres = UnitSystem::GetDistanceConversion(static_cast<float>(_trick->quantity),
+                                                         UnitSystem::Distance::Units, UnitSystem::Distance::Meters);
+        NotifyDailyMission(DailyMissionType::DriftMeters, race::RoundToInt(metres));
         _trick->money = static_cast<int>(std::floor(Trick::moneyDriftPerUnit * static_cast<float>(_trick->quantity)));
         _trick->isFinished = true;
     }

@@ -9,6 +9,7 @@
 #include "engine/tween/Ease.h"
 #include "race/GameManager.h"
 #include "race/RaceMath.h"
+#include "race/RacerEntry.h"
 #include "race/TimeManager.h"
 #include "race/Trick.h"
 #include "race/car/Car.h"
@@ -261,6 +262,7 @@ void CarStateJump::OnEnter() {
     if (_car.engine) _car.engine->onAir = true;
     _takeOffPosition = _car.physicsPosition();
     if (_car.IsLocalPlayer()) {
+        NotifyDailyMission(DailyMissionType::Jumps, 1);
         if (GameManager* game = GameManager::Current()) {
             _trick = std::make_shared<Trick>(Trick::TrickType::AirTime, 0, 0, false);
             game->AddTrick(_trick);
@@ -521,6 +523,7 @@ void CarStateFinish::OnEnter() {
         if (game && game->collisions == 0) {
             game->AddTrick(
                 std::make_shared<Trick>(Trick::TrickType::CollisionClear, 0, Trick::moneyCollisionClear, true));
+            NotifyDailyMission(DailyMissionType::RacesNoDamage, 1);
         }
     }
 }

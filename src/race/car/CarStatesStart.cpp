@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "race/GameManager.h"
 #include "race/RaceMath.h"
+#include "race/RacerEntry.h"
 #include "race/Trick.h"
 #include "race/car/Car.h"
 #include "race/car/CarAudio.h"
@@ -212,6 +213,7 @@ void CarStateRevStart::OnGameRace() {
                 break;
             case CarEngine::StartType::Best:
                 addTrick(Trick::TrickType::PerfectStart, Trick::moneyPerfectStart);
+                NotifyDailyMission(DailyMissionType::FastStart, 1);
                 result = "good";
                 break;
             case CarEngine::StartType::Skid:
