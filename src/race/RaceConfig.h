@@ -3,9 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "race/RaceLocation.h"
-#include "race/RaceResult.h"
-
 namespace sv {
 
 struct PlayerConfig;
@@ -28,7 +25,7 @@ struct RacePlayerInfo {
 /// A race's set-up: which track is raced and by whom, in grid order.
 struct RaceConfig {
     bool isTutorial = false;
-    const RoadTrackData* track = nullptr;
+    std::shared_ptr<const RoadTrackData> track;
     std::vector<std::shared_ptr<RacePlayerInfo>> players;
 
     /// The same flag and track, and a new list holding the same entries.

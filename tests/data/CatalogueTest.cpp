@@ -11,8 +11,13 @@ class CatalogueTest : public test::DataTest {
 protected:
     // A copy of the shipped data in which one file has been changed.
     std::filesystem::path Altered(const std::string& file, const std::function<void(json&)>& change) {
-        std::filesystem::path copy = folder / "catalogue";
+        std::filesystem::path copy = folder / "assets" / "data";
         std::filesystem::create_directories(copy);
+        std::filesystem::path tracks = folder / "assets" / "tracks";
+        if (!std::filesystem::exists(tracks)) {
+            std::filesystem::copy(test::SourceData().parent_path() / "tracks", tracks,
+                                  std::filesystem::copy_options::recursive);
+        }
         for (const auto& entry : std::filesystem::directory_iterator(test::SourceData())) {
             std::filesystem::copy_file(entry.path(), copy / entry.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
@@ -137,9 +142,10 @@ TEST_F(CatalogueTest, FaultsAreRefusedWithFileRecordAndField) {
 TEST_F(CatalogueTest, AMissingCatalogueLeavesTheInstanceEmptyAndLogs) {
     test::ExpectLoggedErrors errors;
     InventoryData::Unload();
+    std::filesystem::path previous = Paths::AssetFolder();
     Paths::SetAssetFolder(folder / "nowhere");
     EXPECT_EQ(InventoryData::instance(), nullptr);
-    Paths::SetAssetFolder({});
+    Paths::SetAssetFolder(previous);
     ASSERT_FALSE(errors.lines.empty());
     EXPECT_NE(errors.lines[0].find("game.json"), std::string::npos);
 }

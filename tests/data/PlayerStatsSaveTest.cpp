@@ -165,9 +165,9 @@ TEST_F(PlayerStatsSaveTest, MalformedValuesAndNonFiniteNumbersNeverFail) {
     EXPECT_EQ(loaded.playerInfo->name, "New Player");
 
     loaded.cupDifficultyFactor = NAN;
-    RoadTrackData trackX;
-    trackX.name = "TrackX";
-    loaded.SetFastLap(trackX, INFINITY);
+    RoadTrackData track;
+    track.name = "TrackX";
+    loaded.SetFastLap(track, INFINITY);
     loaded.playerInfo->name = "Bad \xFF name";
     std::string out = loaded.ToJson();
     json reread = json::parse(out);

@@ -9,6 +9,13 @@
 namespace sv {
 namespace {
 
+RacePlayerResult Entry(std::shared_ptr<RacePlayerInfo> racer, int points) {
+    RacePlayerResult result;
+    result.racePlayerInfo = std::move(racer);
+    result.racePoints = points;
+    return result;
+}
+
 class ProgressionTest : public test::DataTest {
 protected:
     void SetUp() override {
@@ -69,8 +76,7 @@ TEST_F(ProgressionTest, BotCupsHaveUniqueIdentsAndMatchedCars) {
         }
         CupResult result(std::make_shared<CupConfig>(config));
         RaceResult race;
-        for (int i = 0; i < 4; ++i)
-            race.playerResults.push_back({config.GetRaceConfig(0).players[i], 0, false, {}, false, i + 1, 3 - i});
+        for (int i = 0; i < 4; ++i) race.playerResults.push_back(Entry(config.GetRaceConfig(0).players[i], 3 - i));
         result.AddRaceResult(race);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(result.cupPlayerResults[i].points, 3 - i) << "each bot keeps its own points";
@@ -145,8 +151,7 @@ TEST_F(ProgressionTest, CupResultRanksAndEndRules) {
     CupResult result(std::make_shared<CupConfig>(config));
     auto race = [&](std::vector<int> points) {
         RaceResult r;
-        for (int i = 0; i < 4; ++i)
-            r.playerResults.push_back({config.GetRaceConfig(0).players[i], 0, false, {}, false, 0, points[i]});
+        for (int i = 0; i < 4; ++i) r.playerResults.push_back(Entry(config.GetRaceConfig(0).players[i], points[i]));
         result.AddRaceResult(r);
     };
     race({1, 3, 2, 0});

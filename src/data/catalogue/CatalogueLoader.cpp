@@ -7,8 +7,6 @@
 #include "data/catalogue/CatalogueNames.h"
 #include "data/catalogue/CatalogueReader.h"
 #include "data/catalogue/InventoryData.h"
-#include "track/TrackCatalogue.h"
-#include "track/tools/TrackContent.h"
 
 namespace sv {
 namespace {
@@ -344,17 +342,16 @@ private:
     }
 
     void ReadTracks() {
-        // Tracks, their section templates and pieces belong to the track folder; cups only name them. The sources
-        // lie beside this folder; the installed game has them in the tracks bundle.
-        CatalogueReader r("tracks");
-        std::filesystem::path sources = _folder.parent_path() / "tracks";
+        // The track folder lies beside the design data sources and is read by its own loader, which names its
+        // faults; the installed game has it in the tracks bundle.
+        std::filesystem::path tracks = _folder.parent_path() / "tracks";
         std::error_code ec;
-        std::shared_ptr<const TrackContent> content =
-            std::filesystem::is_directory(sources, ec) ? TrackContent::LoadFolder(sources) : TrackContent::Shipped();
-        if (!content) r.Fail("tracks", "the track folder could not be read");
-        if (TrackCatalogue::Current().chunks.empty()) TrackCatalogue::SetCurrent(content->catalogue);
-        _inv.trackContent = content;
-        for (const TrackDescription& track : content->tracks) _inv.tracks.push_back(track.data);
+        _inv.trackContent = std::filesystem::is_directory(tracks, ec)
+                                ? TrackContent::LoadFolder(tracks)
+                                : std::const_pointer_cast<TrackContent>(TrackContent::Shipped());
+        if (!_inv.trackContent) {
+            throw CatalogueError("tracks: the track files in " + tracks.string() + " cannot be read");
+        }
     }
 
     template <class Entry, class Value>
@@ -600,7 +597,7 @@ private:
                 cup->surfaces.push_back(r.Enum(s, "surfaces", names::kSurfaces));
             cup->uiColor = r.Color(c, "uiColor", glm::vec4(1.0f));
             for (const std::string& t : r.Strings(c, "tracks")) {
-                const RoadTrackData* track = _inv.GetTrackByName(t);
+                std::shared_ptr<const RoadTrackData> track = _inv.GetTrackByName(t);
                 if (!track) r.Fail("tracks", "names '" + t + "', which the track folder does not have");
                 cup->tracks.push_back(track);
             }

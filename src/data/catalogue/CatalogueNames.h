@@ -10,7 +10,6 @@
 #include "data/progress/Cups.h"
 #include "data/progress/DailyMissions.h"
 #include "track/RoadSurfaceData.h"
-#include "track/TrackData.h"
 
 namespace sv::names {
 
@@ -125,52 +124,11 @@ inline const Table<CupData::Weather> kWeathers = {{"Clear", CupData::Weather::Cl
 inline const Table<CupData::Timeday> kTimedays = {
     {"Day", CupData::Timeday::Day}, {"Sunset", CupData::Timeday::Sunset}, {"Night", CupData::Timeday::Night}};
 
-inline const Table<RoadSurfaceData::SurfaceType> kSurfaces = {{"Asphalt", RoadSurfaceData::SurfaceType::Asphalt},
-                                                              {"Gravel", RoadSurfaceData::SurfaceType::Gravel},
-                                                              {"AsphaltWet", RoadSurfaceData::SurfaceType::AsphaltWet},
-                                                              {"Grass", RoadSurfaceData::SurfaceType::Grass},
-                                                              {"Snow", RoadSurfaceData::SurfaceType::Snow},
-                                                              {"DryGrass", RoadSurfaceData::SurfaceType::DryGrass},
-                                                              {"Sand", RoadSurfaceData::SurfaceType::Sand}};
-
-using Chunk = RoadChunkData::ChunkType;
-inline const Table<Chunk> kChunks = {
-    {"Straight", Chunk::Straight},
-    {"CurveShort45Left", Chunk::CurveShort45Left},
-    {"CurveMid45Left", Chunk::CurveMid45Left},
-    {"CurveLong45Left", Chunk::CurveLong45Left},
-    {"CurveShort45Right", Chunk::CurveShort45Right},
-    {"CurveMid45Right", Chunk::CurveMid45Right},
-    {"CurveLong45Right", Chunk::CurveLong45Right},
-    {"CrossStraight", Chunk::CrossStraight},
-    {"CrossLeft", Chunk::CrossLeft},
-    {"CrossRight", Chunk::CrossRight},
-    {"StraightWide", Chunk::StraightWide},
-    {"StraightLongWide", Chunk::StraightLongWide},
-    {"CurveShortWide45Left", Chunk::CurveShortWide45Left},
-    {"CurveMidWide45Left", Chunk::CurveMidWide45Left},
-    {"CurveLongWide45Left", Chunk::CurveLongWide45Left},
-    {"CurveShortWide45Right", Chunk::CurveShortWide45Right},
-    {"CurveMidWide45Right", Chunk::CurveMidWide45Right},
-    {"CurveLongWide45Right", Chunk::CurveLongWide45Right},
-    {"CrossWideStraight", Chunk::CrossWideStraight},
-    {"CrossWideLeft", Chunk::CrossWideLeft},
-    {"CrossWideRight", Chunk::CrossWideRight},
-};
-
-using Section = RoadSectionData::SectionType;
-inline const Table<Section> kSections = {
-    {"Straight", Section::Straight}, {"Start", Section::Start},         {"Finish", Section::Finish},
-    {"Obstacle", Section::Obstacle}, {"Narrowing", Section::Narrowing}, {"Jump", Section::Jump},
-    {"Curve", Section::Curve},       {"Twist", Section::Twist},         {"Cross", Section::Cross}};
-
-using Obstacle = RoadSectionData::ObstacleType;
-inline const Table<Obstacle> kObstacles = {{"None", Obstacle::None},
-                                           {"Left", Obstacle::Left},
-                                           {"Right", Obstacle::Right},
-                                           {"Both", Obstacle::Both},
-                                           {"FirstLeftThenRight", Obstacle::FirstLeftThenRight},
-                                           {"FirstRightThenLeft", Obstacle::FirstRightThenLeft}};
+using Surface = RoadSurfaceData::SurfaceType;
+inline const Table<Surface> kSurfaces = {
+    {"Asphalt", Surface::Asphalt}, {"Gravel", Surface::Gravel}, {"AsphaltWet", Surface::AsphaltWet},
+    {"Grass", Surface::Grass},     {"Snow", Surface::Snow},     {"DryGrass", Surface::DryGrass},
+    {"Sand", Surface::Sand}};
 
 template <class E>
 std::string_view NameOf(const Table<E>& table, E value) {

@@ -1,8 +1,5 @@
 #include "data/catalogue/InventoryData.h"
 
-#include "track/TrackCatalogue.h"
-#include "track/tools/TrackContent.h"
-
 #include <algorithm>
 
 #include "engine/math/Random.h"
@@ -158,8 +155,8 @@ const RoadChunkData* InventoryData::GetChunkByType(RoadChunkData::ChunkType type
 std::vector<const RoadSectionData*> InventoryData::GetSectionsByType(RoadSectionData::SectionType type) const {
     std::vector<const RoadSectionData*> out;
     if (!trackContent) return out;
-    for (auto& s : trackContent->catalogue->sections) {
-        if (s->type == type) out.push_back(s.get());
+    for (const auto& s : trackContent->catalogue->sections) {
+        if (s && s->type == type) out.push_back(s.get());
     }
     return out;
 }
@@ -173,15 +170,9 @@ std::vector<const RoadSectionData*> InventoryData::GetSectionsByTypeAndWidth(Roa
     return out;
 }
 
-const RoadSectionData* InventoryData::GetSectionByIdent(const std::string& ident) const {
-    return trackContent ? trackContent->catalogue->GetSectionByName(ident).get() : nullptr;
-}
-
-const RoadTrackData* InventoryData::GetTrackByName(const std::string& name) const {
-    for (auto& t : tracks) {
-        if (t->name == name) return t.get();
-    }
-    return nullptr;
+std::shared_ptr<const RoadTrackData> InventoryData::GetTrackByName(const std::string& name) const {
+    const TrackDescription* track = trackContent ? trackContent->FindTrack(name) : nullptr;
+    return track ? track->data : nullptr;
 }
 
 }  // namespace sv

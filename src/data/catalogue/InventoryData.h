@@ -16,10 +16,9 @@
 #include "data/progress/Leagues.h"
 #include "race/RaceConfig.h"
 #include "track/TrackData.h"
+#include "track/tools/TrackContent.h"
 
 namespace sv {
-
-class TrackContent;
 
 /// A design-data fault found while loading: the message names the file, the record and the field.
 class CatalogueError : public std::runtime_error {
@@ -37,9 +36,8 @@ struct GameData {
 /// counts wherever a lookup returns the first match.
 class InventoryData {
 public:
-    /// The track folder's content (pieces, section templates, surfaces, tracks), which the cups name.
+    /// The chunk records, section templates and tracks of the track folder, read with the catalogue.
     std::shared_ptr<const TrackContent> trackContent;
-    std::vector<std::shared_ptr<const RoadTrackData>> tracks;
     const CupData* tutorialCup = nullptr;
     RaceConfig tutorialRaceConfig;  ///< A template: builders copy it, and copy its entries too.
     std::vector<std::unique_ptr<CupData>> cups;
@@ -100,8 +98,7 @@ public:
     const RoadChunkData* GetChunkByType(RoadChunkData::ChunkType type) const;
     std::vector<const RoadSectionData*> GetSectionsByType(RoadSectionData::SectionType type) const;
     std::vector<const RoadSectionData*> GetSectionsByTypeAndWidth(RoadSectionData::SectionType type, bool wide) const;
-    const RoadSectionData* GetSectionByIdent(const std::string& ident) const;
-    const RoadTrackData* GetTrackByName(const std::string& name) const;
+    std::shared_ptr<const RoadTrackData> GetTrackByName(const std::string& name) const;
 };
 
 }  // namespace sv

@@ -57,7 +57,7 @@ CupConfig::CupConfig(const CupData* data, std::vector<std::shared_ptr<PlayerConf
 CupConfig::CupConfig(const CupData* data) : _data(data) {
     _players.push_back(CreateLocalPlayerConfig());
     if (!data) return;
-    for (const RoadTrackData* track : data->tracks) {
+    for (const auto& track : data->tracks) {
         RaceConfig race;
         race.track = track;
         race.players.push_back(std::make_shared<RacePlayerInfo>(_players[0], 1));
@@ -229,7 +229,7 @@ CupConfig CupConfig::CreateBotCupConfig(const CupData* cupData) {
     }
 
     std::vector<RaceConfig> races;
-    for (const RoadTrackData* track : cupData->tracks) {
+    for (const auto& track : cupData->tracks) {
         RaceConfig race;
         race.track = track;
         for (std::size_t i = 0; i < racers.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/progress/CupConfig.h"
+#include "race/RaceResult.h"
 
 namespace sv {
 

@@ -7,6 +7,7 @@
 
 #include "data/catalogue/AssetBundleConfig.h"
 #include "race/RaceConfig.h"
+#include "race/RaceLocation.h"
 #include "track/RoadSurfaceData.h"
 #include "track/TrackData.h"
 
@@ -31,7 +32,7 @@ struct CupData {
     Timeday timeday = Timeday::Day;
     std::vector<RoadSurfaceData::SurfaceType> surfaces;
     glm::vec4 uiColor{1.0f};
-    std::vector<const RoadTrackData*> tracks;
+    std::vector<std::shared_ptr<const RoadTrackData>> tracks;
     AssetBundleConfig bundleConfig;
 
     /// The catalogue's cars of the player car's class, then of its previous and next classes.

@@ -145,7 +145,7 @@ void ReadValue(const json& o, const char* key, E& field) {
     field = static_cast<E>(v);
 }
 
-const json* ObjectField(const json& o, const char* key) {
+const json* JsonObject(const json& o, const char* key) {
     auto it = o.find(key);
     return it != o.end() && it->is_object() ? &*it : nullptr;
 }
@@ -169,33 +169,33 @@ void Read(const json& o, CurrencyValue& v) {
 
 void Read(const json& o, PrizeValue& p) {
     ReadValue(o, "type", p.type);
-    if (const json* c = ObjectField(o, "currencyValue")) Read(*c, p.currencyValue);
-    if (const json* b = ObjectField(o, "blueprint")) {
+    if (const json* c = JsonObject(o, "currencyValue")) Read(*c, p.currencyValue);
+    if (const json* b = JsonObject(o, "blueprint")) {
         ReadValue(*b, "ident", p.blueprint.ident);
         ReadValue(*b, "carIdent", p.blueprint.carIdent);
         ReadValue(*b, "quantity", p.blueprint.quantity);
         ReadValue(*b, "quantityCompensation", p.blueprint.quantityCompensation);
     }
-    if (const json* s = ObjectField(o, "skin")) {
+    if (const json* s = JsonObject(o, "skin")) {
         ReadValue(*s, "ident", p.skin.ident);
         ReadValue(*s, "carIdent", p.skin.carIdent);
         ReadValue(*s, "rarityType", p.skin.rarityType);
     }
-    if (const json* w = ObjectField(o, "carWheel")) {
+    if (const json* w = JsonObject(o, "carWheel")) {
         ReadValue(*w, "ident", p.carWheel.ident);
         ReadValue(*w, "carIdent", p.carWheel.carIdent);
         ReadValue(*w, "rarityType", p.carWheel.rarityType);
     }
-    if (const json* c = ObjectField(o, "chest")) {
+    if (const json* c = JsonObject(o, "chest")) {
         ReadValue(*c, "ident", p.chest.ident);
         ReadValue(*c, "carIdent", p.chest.carIdent);
     }
     ReadValue(o, "carIdent", p.carIdent);
-    if (const json* c = ObjectField(o, "cupPoints")) {
+    if (const json* c = JsonObject(o, "cupPoints")) {
         ReadValue(*c, "currentPoints", p.cupPoints.currentPoints);
         ReadValue(*c, "targetPoints", p.cupPoints.targetPoints);
     }
-    if (const json* l = ObjectField(o, "leaguePoints")) {
+    if (const json* l = JsonObject(o, "leaguePoints")) {
         ReadValue(*l, "currentPoints", p.leaguePoints.currentPoints);
         ReadValue(*l, "targetPoints", p.leaguePoints.targetPoints);
     }
@@ -306,7 +306,7 @@ void PlayerStatsJson::Read(PlayerStats& s, const json& o) {
     ReadValue(o, "currencyScrap", s.currencyScrap);
     ReadValue(o, "currentCarIdent", s.currentCarIdent);
     ReadValue(o, "currentPurchasedCarIdent", s.currentPurchasedCarIdent);
-    if (const json* p = ObjectField(o, "playerInfo")) {
+    if (const json* p = JsonObject(o, "playerInfo")) {
         auto info = std::make_shared<PlayerInfo>(s.playerInfo ? *s.playerInfo : PlayerInfo{});
         ReadValue(*p, "ident", info->ident);
         ReadValue(*p, "name", info->name);
@@ -369,7 +369,7 @@ void PlayerStatsJson::Read(PlayerStats& s, const json& o) {
                  ReadValue(j, "key", v.key);
                  ReadValue(j, "plays", v.plays);
              });
-    if (const json* st = ObjectField(o, "playerStatistics")) {
+    if (const json* st = JsonObject(o, "playerStatistics")) {
         auto& p = s.playerStatistics;
         ReadValue(*st, "gamesPlayed", p.gamesPlayed);
         ReadValue(*st, "currencySoftAccum", p.currencySoftAccum);
@@ -395,15 +395,15 @@ void PlayerStatsJson::Read(PlayerStats& s, const json& o) {
     ReadValue(o, "chestSlotConveyorBeltIndex", s.chestSlotConveyorBeltIndex);
     ReadValue(o, "numCupsChestOpened", s.numCupsChestOpened);
     ReadValue(o, "numCups", s.numCups);
-    if (const json* dm = ObjectField(o, "dailyMissionsManager")) {
+    if (const json* dm = JsonObject(o, "dailyMissionsManager")) {
         ReadList(*dm, "dailyMissions", s.dailyMissionsManager.dailyMissions, [](const json& j, DailyMission& m) {
-            if (const json* v = ObjectField(j, "dailyMissionValue")) {
+            if (const json* v = JsonObject(j, "dailyMissionValue")) {
                 auto& value = m.dailyMissionValue;
                 ReadValue(*v, "type", value.type);
                 ReadValue(*v, "target", value.target);
                 ReadValue(*v, "rangeMin", value.rangeMin);
                 ReadValue(*v, "rangeMax", value.rangeMax);
-                if (const json* e = ObjectField(*v, "extraInfo")) {
+                if (const json* e = JsonObject(*v, "extraInfo")) {
                     DailyMissionValue::ExtraInfo extra;
                     ReadValue(*e, "s", extra.s);
                     ReadValue(*e, "i", extra.i);
@@ -411,13 +411,13 @@ void PlayerStatsJson::Read(PlayerStats& s, const json& o) {
                 }
             }
             ReadValue(j, "current", m.current);
-            if (const json* p = ObjectField(j, "prizeValue")) sv::Read(*p, m.prizeValue);
+            if (const json* p = JsonObject(j, "prizeValue")) sv::Read(*p, m.prizeValue);
             ReadValue(j, "isCompleted", m.isCompleted);
             ReadValue(j, "isPrizeClaimed", m.isPrizeClaimed);
         });
         ReadValue(*dm, "numRolls", s.dailyMissionsManager.numRolls);
     }
-    if (const json* dr = ObjectField(o, "dailyRewardsManager"))
+    if (const json* dr = JsonObject(o, "dailyRewardsManager"))
         ReadValue(*dr, "_dailyRewardIndex", s.dailyRewardsManager._dailyRewardIndex);
     ReadList(o, "notificationInfos", s.notificationInfos, [](const json& j, NotificationInfo& n) {
         ReadValue(j, "type", n.type);

@@ -1,101 +1,80 @@
 #include "engine/platform/Paths.h"
 
-#include <SDL2/SDL_filesystem.h>
-#include <SDL2/SDL_stdinc.h>
+#include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
 #include <mutex>
-#include <system_error>
+#include <optional>
 
 #include "engine/platform/Log.h"
 
 namespace sv {
 namespace {
+std::mutex gMutex;
+std::optional<std::filesystem::path> gData;
+std::optional<std::filesystem::path> gAssets;
+}  // namespace
 
-std::mutex gPathsMutex;
-std::filesystem::path gDataOverride;
-std::filesystem::path gAssetOverride;
-std::filesystem::path gDataFolder;  ///< Resolved once.
-
-constexpr const char* kAppName = "Sorvanta";
-
-std::filesystem::path ResolveUserDataFolder() {
-    char* pref = SDL_GetPrefPath("", kAppName);
-    if (pref) {
-        std::filesystem::path p(pref);
-        SDL_free(pref);
-        return p;
+std::filesystem::path Paths::DataFolder() {
+    std::lock_guard lock(gMutex);
+    if (!gData) {
+        char* pref = SDL_GetPrefPath("", "Sorvanta");
+        if (pref) {
+            gData = std::filesystem::path(pref);
+            SDL_free(pref);
+        } else {
+            Log::Error("[Paths] No data folder: {}", SDL_GetError());
+            gData = std::filesystem::temp_directory_path() / "Sorvanta";
+        }
     }
-    // SDL could not make the folder; fall back to the same rule by hand.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    std::filesystem::path base = xdg && *xdg ? std::filesystem::path(xdg)
-                                 : home      ? std::filesystem::path(home) / ".local" / "share"
-                                             : std::filesystem::temp_directory_path();
-    return base / kAppName;
-}
-
-void EnsureFolder(const std::filesystem::path& folder) {
     std::error_code ec;
-    if (std::filesystem::exists(folder, ec)) return;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        Log::Error("[Paths] Cannot create {}: {}", folder.string(), ec.message());
-        return;
+    if (!std::filesystem::exists(*gData, ec)) {
+        // The player's progress and preferences live here: readable by the owner alone.
+        std::filesystem::create_directories(*gData, ec);
+        std::filesystem::permissions(*gData, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                     ec);
     }
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+    return *gData;
 }
 
+void Paths::SetDataFolder(const std::filesystem::path& folder) {
+    std::lock_guard lock(gMutex);
+    gData = folder;
+}
+
+std::filesystem::path Paths::AssetFolder() {
+    std::lock_guard lock(gMutex);
+    if (!gAssets) {
+        char* base = SDL_GetBasePath();
+        std::filesystem::path bin = base ? std::filesystem::path(base) : std::filesystem::current_path();
+        if (base) SDL_free(base);
+        gAssets = (bin / ".." / "share" / "sorvanta").lexically_normal();
+    }
+    return *gAssets;
+}
+
+void Paths::SetAssetFolder(const std::filesystem::path& folder) {
+    std::lock_guard lock(gMutex);
+    gAssets = folder;
+}
+
+void Paths::Reset() {
+    std::lock_guard lock(gMutex);
+    gData.reset();
+    gAssets.reset();
+}
+
+namespace {
 bool Fail(std::string* error, std::string what) {
     if (error) *error = std::move(what);
     return false;
 }
-
 }  // namespace
-
-std::filesystem::path Paths::DataFolder() {
-    std::filesystem::path folder;
-    {
-        std::lock_guard lock(gPathsMutex);
-        if (!gDataOverride.empty()) {
-            folder = gDataOverride;
-        } else {
-            if (gDataFolder.empty()) gDataFolder = ResolveUserDataFolder();
-            folder = gDataFolder;
-        }
-    }
-    EnsureFolder(folder);
-    return folder;
-}
-
-void Paths::SetDataFolder(const std::filesystem::path& folder) {
-    std::lock_guard lock(gPathsMutex);
-    gDataOverride = folder;
-}
-
-std::filesystem::path Paths::AssetFolder() {
-    std::lock_guard lock(gPathsMutex);
-    if (!gAssetOverride.empty()) return gAssetOverride;
-    char* base = SDL_GetBasePath();
-    std::filesystem::path exeFolder = base ? std::filesystem::path(base) : std::filesystem::current_path();
-    if (base) SDL_free(base);
-    return (exeFolder / ".." / "share" / "sorvanta").lexically_normal();
-}
-
-void Paths::SetAssetFolder(const std::filesystem::path& folder) {
-    std::lock_guard lock(gPathsMutex);
-    gAssetOverride = folder;
-}
-
-void Paths::Reset() {
-    std::lock_guard lock(gPathsMutex);
-    gDataOverride.clear();
-    gAssetOverride.clear();
-}
 
 bool Paths::WriteFileAtomically(const std::filesystem::path& path, std::string_view data, bool ownerOnly,
                                 std::string* error) {
