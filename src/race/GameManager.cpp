@@ -8,6 +8,7 @@
 #include "core/UnitSystem.h"
 #include "data/save/PlayerPrefsHelper.h"
 #include "engine/math/Random.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -90,6 +91,8 @@ std::shared_ptr<Trick> GameManager::GetUnfinishedTrick(Trick::TrickType type) co
 }
 
 namespace {
+constexpr const char* kGameSceneKeyword = "GAME_SCENE";  ///< Shaders draw the race's variants while it is set.
+
 /// The race's place in the frame: the controller first, then the engines, wheels and sounds, the cars, and their
 /// drivers, which read what the cars did.
 void RegisterExecutionOrder() {
@@ -166,11 +169,13 @@ void GameManager::Start() {
 
 void GameManager::OnEnable() {
     if (_duplicate) return;
+    Shader::EnableKeyword(kGameSceneKeyword);
     EventManager::Subscribe(&EventManager::onCarCrossedFinishLine, this, &GameManager::OnCarCrossedFinishLine);
     EventManager::Subscribe(&EventManager::onCarFatalDamaged, this, &GameManager::OnCarFatalDamaged);
 }
 
 void GameManager::OnDisable() {
+    if (!_duplicate) Shader::DisableKeyword(kGameSceneKeyword);
     EventManager::Unsubscribe(&EventManager::onCarCrossedFinishLine, this, &GameManager::OnCarCrossedFinishLine);
     EventManager::Unsubscribe(&EventManager::onCarFatalDamaged, this, &GameManager::OnCarFatalDamaged);
 }

@@ -16,14 +16,14 @@ class RaceCurrentStatus;
 /// The classified result of one racer, with its points for the cup.
 struct RacePlayerResult {
     std::shared_ptr<RacePlayerInfo> racePlayerInfo;
-    bool isLocalPlayer = false;
     float raceFinishTime = 0.0f;    ///< Seconds; 0 without a finish time.
     bool isLocalRecord = false;     ///< The local player's time became the track's fastest lap.
     RaceLocation raceLastLocation;  ///< Where the racer ended (a ghost's recorded place).
-    Ref<Car> liveCar;               ///< When set, the location follows this car as it keeps moving.
     bool isCarDamaged = false;      ///< Out of the race: destroyed, or the local player without victory.
     int racePosition = 0;
     int racePoints = 0;
+    bool isLocalPlayer = false;
+    Ref<Car> liveCar = {};  ///< When set, the location follows this car as it keeps moving.
 
     /// The racer's place on the road now.
     RaceLocation LastLocation() const;

@@ -218,3 +218,38 @@ TEST(RaycastColliderCheckerTest, AFastBodyReportsTheThinColliderItPassedThrough)
 
 }  // namespace
 }  // namespace sv
+
+namespace sv {
+namespace {
+
+/// A replay driver as the ghost replay makes one.
+class ReplayDriver : public ControlHandler {
+public:
+    ReplayDriver() { _isFileGhostHandler = true; }
+};
+
+TEST_F(CarSetupTest, AnOpponentReplayingARecordingIsAGhostWithoutBodyEngineOrSound) {
+    Car::ghostDriverFactory = [](Car&) -> ControlHandler* {
+        return &GameObject::Create("ControlHandlerGhost").AddComponent<ReplayDriver>();
+    };
+    opponent.hasValidGhost = true;
+    StartRace(1);
+    Frame(2);
+    Car::ghostDriverFactory = nullptr;
+    Car& ghost = CarOf(2);
+    EXPECT_TRUE(ghost.controlHandler()->IsFileGhostHandler());
+    EXPECT_TRUE(In(ghost, CarStateType::GhostStartingLine));
+    EXPECT_EQ(ghost.GetComponent<Rigidbody>(), nullptr);
+    EXPECT_FALSE(ghost.GetComponent<BoxCollider>()->IsEnabled());
+    game->StartGame();
+    Frame();
+    EXPECT_TRUE(In(ghost, CarStateType::GhostEntryRace));
+    EXPECT_FALSE(ghost.engine->IsEnabled());
+    game->StartRace();
+    Frame();
+    EXPECT_TRUE(In(ghost, CarStateType::GhostRace));
+    EXPECT_TRUE(In(Local(), CarStateType::Move));
+}
+
+}  // namespace
+}  // namespace sv

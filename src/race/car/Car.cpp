@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/EventManager.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
@@ -58,6 +59,8 @@ RoadProbeResult RoadProbeResult::Resolve(const std::vector<RoadProbeHit>& hits, 
     result.canCollideWithTerrain = (stoppedByPrimary || sawSecondary) ? false : roadBoundsCollisionEnabled;
     return result;
 }
+
+std::function<ControlHandler*(Car&)> Car::ghostDriverFactory;
 
 Car::Car() = default;
 Car::Car(const Car& other)
@@ -113,7 +116,17 @@ void Car::Start() {
         _physicsPosition = transform().Position();
         _physicsRotation = transform().Rotation();
         _lastGear = engine ? engine->gear() : 0;
-        _stateMachine->SetState(CarStateType::Init);
+        ControlHandler* driver = _controlHandler.Get();
+        if (driver && driver->IsFileGhostHandler()) {
+            // A replayed recording moves the car itself: no body, no contacts, no engine, no sound.
+            for (Rigidbody* body : gameObject().GetComponentsInChildren<Rigidbody>(true)) GameObject::Destroy(*body);
+            for (Collider* collider : gameObject().GetComponentsInChildren<Collider>(true)) collider->SetEnabled(false);
+            if (CarEngine* e = engine.Get()) e->SetEnabled(false);
+            if (CarAudio* audio = carAudio.Get()) audio->SetEnabled(false);
+            _stateMachine->SetState(CarStateType::GhostInit);
+        } else {
+            _stateMachine->SetState(CarStateType::Init);
+        }
     }
     size = GetCarBounds().Size();
     if (ControlHandler* driver = _controlHandler.Get()) {
@@ -123,6 +136,12 @@ void Car::Start() {
 }
 
 void Car::CreateDriver() {
+    if (!IsLocalPlayer() && _racer.profile.hasValidGhost && ghostDriverFactory) {
+        if (ControlHandler* ghostDriver = ghostDriverFactory(*this)) {
+            _controlHandler = *ghostDriver;
+            return;
+        }
+    }
     GameObject& object = GameObject::Create(IsLocalPlayer() ? "ControlHandlerScreen" : "ControlHandlerAI");
     if (IsLocalPlayer()) {
         ControlHandlerScreen& screen = object.AddComponent<ControlHandlerScreen>();

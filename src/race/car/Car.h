@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,10 @@ public:
     bool isInsideCameraSight = true;
     float yawPercentage = 0.0f;  ///< Drift strength: drift angle over the surface's largest drift angle.
     glm::vec3 size{0.0f};        ///< The world box's size, measured when the car starts.
+
+    /// Makes the driver of an opponent whose racer replays a recording; the ghost replay installs it. Without it
+    /// such an opponent is driven by the AI.
+    static std::function<ControlHandler*(Car&)> ghostDriverFactory;
 
     Car();
     Car(const Car& other);
