@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "engine/platform/Preferences.h"
 #include "engine/text/Font.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/Utf8.h"
@@ -82,6 +83,10 @@ TEST_F(LabelTest, PushesEveryPropertyToBothTextsAndWrapsFixedWidthDigits) {
 
 class LocalizationTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        PlayerPrefs::UseFile(std::filesystem::path(SORVANTA_BUILD_DIR) / "ui-test-prefs.json");
+        PlayerPrefs::DeleteAll();
+    }
     void TearDown() override { Localization::Clear(); }
 };
 
@@ -105,6 +110,13 @@ TEST_F(LocalizationTest, ChoiceIsStoredOnceAndAppliedOnlyWhenSwitched) {
     unsetenv("LC_ALL");
     unsetenv("LC_MESSAGES");
     EXPECT_EQ(Localization::DeviceLanguage(), "fr");
+    EXPECT_EQ(LocalizationUtil::GetCurrentLanguage(), "fr") << "first use stores the device's shipped language";
+    EXPECT_EQ(PlayerPrefs::GetString("LU_LANGUAGE"), "fr");
+    setenv("LANG", "de_DE.UTF-8", 1);
+    EXPECT_EQ(LocalizationUtil::GetCurrentLanguage(), "fr") << "later calls keep the stored choice";
+    PlayerPrefs::DeleteAll();
+    setenv("LANG", "ja_JP.UTF-8", 1);
+    EXPECT_EQ(LocalizationUtil::GetCurrentLanguage(), "en") << "a device language not shipped falls back";
     LocalizationUtil::SetCurrentLanguage("de");
     EXPECT_EQ(LocalizationUtil::GetCurrentLanguage(), "de");
     EXPECT_EQ(LocalizationUtil::Get("showcase.buy"), "Buy") << "storing a choice does not switch the texts";
