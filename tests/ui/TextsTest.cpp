@@ -2,6 +2,8 @@
 // and shipped locales that are complete and drawable.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "TestSupport.h"
@@ -84,10 +86,16 @@ TEST_F(LabelTest, PushesEveryPropertyToBothTextsAndWrapsFixedWidthDigits) {
 class LocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerPrefs::UseFile(std::filesystem::path(SORVANTA_BUILD_DIR) / "ui-test-prefs.json");
+        // One file per process: the suites' tests run in parallel processes.
+        PlayerPrefs::UseFile(std::filesystem::path(SORVANTA_BUILD_DIR) /
+                             ("ui-test-prefs-" + std::to_string(::getpid()) + ".json"));
         PlayerPrefs::DeleteAll();
     }
-    void TearDown() override { Localization::Clear(); }
+    void TearDown() override {
+        Localization::Clear();
+        std::error_code ignored;
+        std::filesystem::remove(PlayerPrefs::File(), ignored);
+    }
 };
 
 TEST_F(LocalizationTest, MissingTextsShowTheKeyAndLoadedDataReportsThem) {
