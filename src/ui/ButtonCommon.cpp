@@ -1,6 +1,7 @@
 #include "ui/ButtonCommon.h"
 
 #include "engine/platform/Display.h"
+#include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -48,6 +49,8 @@ SV_BUTTON_SETTER(bool, AutoSize, _autoSize)
 SV_BUTTON_SETTER(HorizontalAlignment, HorizontalAlignment, _horizontalAlignment)
 SV_BUTTON_SETTER(VerticalAlignment, VerticalAlignment, _verticalAlignment)
 SV_BUTTON_SETTER(bool, EnableGlow, _enableGlow)
+SV_BUTTON_SETTER(bool, EnableCurrency, _enableCurrency)
+SV_BUTTON_SETTER(float, CurrencyFontSizeMultiplier, _currencyFontSizeMultiplier)
 SV_BUTTON_SETTER(bool, EnableScaler, _enableScaler)
 SV_BUTTON_SETTER(bool, EnableHighlighter, _enableHighlighter)
 SV_BUTTON_SETTER(bool, MarkAsSelected, _markAsSelected)
@@ -60,6 +63,11 @@ SV_BUTTON_SETTER(bool, EnableVignetteOnSelected, _enableVignetteOnSelected)
 
 void ButtonCommon::SetText(std::string_view text) {
     _text = std::string(text);
+    ParametersUpdated();
+}
+
+void ButtonCommon::SetCurrencyValue(const CurrencyValue& value) {
+    _currencyValue = value;
     ParametersUpdated();
 }
 
@@ -140,6 +148,7 @@ void ButtonCommon::ParametersUpdated() {
     UpdateCorner();
     UpdateImage();
     UpdateLabel();
+    UpdateCurrency();
     UpdateButtonComponents();
     UpdateSelectedState();
     UpdateCustomInfo();
@@ -220,6 +229,30 @@ void ButtonCommon::UpdateLabel() {
     if (config == GraphicConfig::None) return;
     if (auto mat = MaterialsFor(config).text) l->SetTextMaterial(mat);
     l->SetColor(Tint());
+}
+
+void ButtonCommon::UpdateCurrency() {
+    Component* widget = currency.Get();
+    auto* price = dynamic_cast<IPriceDisplay*>(widget);
+    if (!price) return;
+    widget->gameObject().SetActive(_enableCurrency);
+    price->SetFontSize(_fontSize * _currencyFontSizeMultiplier);
+    price->SetAutoSize(_autoSize);
+    const GraphicConfig config = EffectiveConfig();
+    if (!_enableCurrency || config == GraphicConfig::None) return;
+    const bool soft = _currencyValue.currencyType == CurrencyType::Soft;
+    if (config == GraphicConfig::FullRectPistachio || (config == GraphicConfig::FullRectBase && soft)) {
+        price->SetIconColor(kWhite);
+        price->SetUseCustomColor(true);
+    } else if (config == GraphicConfig::FullRectBaseBrighter || config == GraphicConfig::FullRectYellow) {
+        const auto& dark = UIMaterials::Current().materialFontTextDark;
+        price->SetIconColor(dark ? dark->GetColor("_FaceColor") : kWhite);
+        price->SetUseCustomColor(true);
+    } else {
+        price->SetUseCustomColor(false);
+    }
+    price->SetCurrency(_currencyValue);
+    price->SetLabelMaterial(MaterialsFor(config).text, Tint());
 }
 
 void ButtonCommon::UpdateButtonComponents() {

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "core/BackKeyControls.h"
+#include "data/economy/Currency.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/text/TextLayout.h"
@@ -37,6 +38,7 @@ public:
     Ref<Image> vignette;
     Ref<Image> image;
     Ref<Label> label;
+    Ref<Component> currency;  ///< The price widget (an IPriceDisplay).
     Ref<ButtonScaler> scaler;
     Ref<ButtonHighlighter> highlighter;
     Ref<Image> selectedImage;
@@ -79,6 +81,8 @@ public:
     SV_BUTTON_PROPERTY(HorizontalAlignment, HorizontalAlignment, _horizontalAlignment)
     SV_BUTTON_PROPERTY(VerticalAlignment, VerticalAlignment, _verticalAlignment)
     SV_BUTTON_PROPERTY(bool, EnableGlow, _enableGlow)
+    SV_BUTTON_PROPERTY(bool, EnableCurrency, _enableCurrency)
+    SV_BUTTON_PROPERTY(float, CurrencyFontSizeMultiplier, _currencyFontSizeMultiplier)
     SV_BUTTON_PROPERTY(bool, EnableScaler, _enableScaler)
     SV_BUTTON_PROPERTY(bool, EnableHighlighter, _enableHighlighter)
     SV_BUTTON_PROPERTY(bool, MarkAsSelected, _markAsSelected)
@@ -89,6 +93,10 @@ public:
     SV_BUTTON_PROPERTY(bool, EnableVignetteOnSelected, _enableVignetteOnSelected)
 #undef SV_BUTTON_PROPERTY
 
+    const CurrencyValue& GetCurrencyValue() const {
+        return _currencyValue;
+    }
+    void SetCurrencyValue(const CurrencyValue& value);
     const std::string& GetText() const {
         return _text;
     }
@@ -149,6 +157,7 @@ private:
     void UpdateCorner();
     void UpdateImage();
     void UpdateLabel();
+    void UpdateCurrency();
     void UpdateButtonComponents();
     void UpdateSelectedState();
     void UpdateCustomInfo();
@@ -172,6 +181,9 @@ private:
     HorizontalAlignment _horizontalAlignment = HorizontalAlignment::Center;
     VerticalAlignment _verticalAlignment = VerticalAlignment::Middle;
     bool _enableGlow = false;
+    bool _enableCurrency = false;
+    CurrencyValue _currencyValue;
+    float _currencyFontSizeMultiplier = 1.0f;
     bool _enableScaler = true;
     bool _enableHighlighter = true;
     bool _markAsSelected = false;

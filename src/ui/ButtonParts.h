@@ -1,11 +1,17 @@
 #pragma once
 
+#include <memory>
+
+#include <glm/glm.hpp>
+
 #include "engine/scene/Component.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace sv {
 
+class Material;
+struct CurrencyValue;
 class Graphic;
 class Image;
 class Label;
@@ -53,6 +59,19 @@ public:
 class ButtonGlow : public Component {
 public:
     GlowType glowType = GlowType::None;
+};
+
+/// What a configurable button drives on its price widget (the shop's currency display implements it).
+class IPriceDisplay {
+public:
+    virtual ~IPriceDisplay() = default;
+    virtual void SetFontSize(float size) = 0;
+    virtual void SetAutoSize(bool autoSize) = 0;
+    /// Use `iconColor` instead of the currency's own icon colour.
+    virtual void SetUseCustomColor(bool custom) = 0;
+    virtual void SetIconColor(glm::vec4 color) = 0;
+    virtual void SetCurrency(const CurrencyValue& value) = 0;
+    virtual void SetLabelMaterial(std::shared_ptr<Material> material, glm::vec4 color) = 0;
 };
 
 /// Shrinks a button while a finger is down, on unscaled time.

@@ -4,15 +4,11 @@
 
 #include "engine/platform/Log.h"
 
-#if __has_include("engine/platform/Preferences.h")
 #include "engine/platform/Preferences.h"
-#define SV_HAS_PLAYER_PREFS 1
-#endif
 
 namespace sv {
 namespace {
 
-#ifdef SV_HAS_PLAYER_PREFS
 bool HasStoredLanguage() {
     return PlayerPrefs::HasKey(LocalizationUtil::LanguagePrefsKey);
 }
@@ -22,22 +18,6 @@ std::string StoredLanguage() {
 void StoreLanguage(std::string_view code) {
     PlayerPrefs::SetString(LocalizationUtil::LanguagePrefsKey, code);
 }
-#else
-// Until the preference store is part of the build, the choice lives for the process.
-std::optional<std::string>& Stored() {
-    static std::optional<std::string> stored;
-    return stored;
-}
-bool HasStoredLanguage() {
-    return Stored().has_value();
-}
-std::string StoredLanguage() {
-    return Stored().value_or("");
-}
-void StoreLanguage(std::string_view code) {
-    Stored() = std::string(code);
-}
-#endif
 
 }  // namespace
 

@@ -2,10 +2,13 @@
 // and shipped locales that are complete and drawable.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "engine/platform/Preferences.h"
 #include "engine/text/Font.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/Utf8.h"
@@ -82,7 +85,17 @@ TEST_F(LabelTest, PushesEveryPropertyToBothTextsAndWrapsFixedWidthDigits) {
 
 class LocalizationTest : public ::testing::Test {
 protected:
-    void TearDown() override { Localization::Clear(); }
+    void SetUp() override {
+        // One file per process: the suites' tests run in parallel processes.
+        PlayerPrefs::UseFile(std::filesystem::path(SORVANTA_BUILD_DIR) /
+                             ("ui-test-prefs-" + std::to_string(::getpid()) + ".json"));
+        PlayerPrefs::DeleteAll();
+    }
+    void TearDown() override {
+        Localization::Clear();
+        std::error_code ignored;
+        std::filesystem::remove(PlayerPrefs::File(), ignored);
+    }
 };
 
 TEST_F(LocalizationTest, MissingTextsShowTheKeyAndLoadedDataReportsThem) {
@@ -105,6 +118,13 @@ TEST_F(LocalizationTest, ChoiceIsStoredOnceAndAppliedOnlyWhenSwitched) {
     unsetenv("LC_ALL");
     unsetenv("LC_MESSAGES");
     EXPECT_EQ(Localization::DeviceLanguage(), "fr");
+    EXPECT_EQ(LocalizationUtil::GetCurrentLanguage(), "fr") << "first use stores the device's shipped language";
+    EXPECT_EQ(PlayerPrefs::GetString("LU_LANGUAGE"), "fr");
+    setenv("LANG", "de_DE.UTF-8", 1);
+    EXPECT_EQ(LocalizationUtil::GetCurrentLanguage(), "fr") << "later calls keep the stored choice";
+    PlayerPrefs::DeleteAll();
+    setenv("LANG", "ja_JP.UTF-8", 1);
+    EXPECT_EQ(LocalizationUtil::GetCurrentLanguage(), "en") << "a device language not shipped falls back";
     LocalizationUtil::SetCurrentLanguage("de");
     EXPECT_EQ(LocalizationUtil::GetCurrentLanguage(), "de");
     EXPECT_EQ(LocalizationUtil::Get("showcase.buy"), "Buy") << "storing a choice does not switch the texts";

@@ -39,13 +39,16 @@ protected:
 };
 
 TEST_F(UiShowcaseTest, StackedWindowsOverTheBlurAtEveryScreenShape) {
-    const glm::ivec2 sizes[] = {{1280, 720}, {1024, 768}, {2400, 1080}};
-    for (glm::ivec2 size : sizes) {
-        SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
+    // Each shape in another language, so that the pictures show accented and longer texts too.
+    const std::pair<glm::ivec2, const char*> shapes[] = {
+        {{1280, 720}, "en"}, {{1024, 768}, "fr"}, {{2400, 1080}, "de"}};
+    for (const auto& [size, language] : shapes) {
+        SCOPED_TRACE(fmt::format("{}x{} {}", size.x, size.y, language));
+        ASSERT_TRUE(Localization::SetActiveLanguage(language));
         ui->SetScreenSizeOverride(size);
         UiShowcase showcase = BuildUiShowcase(PaintShowcaseBackdrop(size.x / 2, size.y / 2));
         Frames(3);
-        std::string tag = fmt::format("{}x{}", size.x, size.y);
+        std::string tag = fmt::format("{}x{}_{}", size.x, size.y, language);
         Capture(size, "showcase_" + tag);
 
         WindowManager& windows = *showcase.windowManager;

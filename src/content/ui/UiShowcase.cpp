@@ -149,7 +149,7 @@ void GaugeCard(Node screen) {
     fill.color = theme::kTeal;
     fill.raycastTarget = false;
     Node glowNode = dial.Child("Glow");
-    glowNode.Fill({-40, -40, -40, -40});
+    glowNode.Fill({40, 40, 40, 40});  // Inside the ring, clear of the window's edges.
     Image& glow = glowNode.Object().AddComponent<Image>();
     glow.SetSprite(UiAssets::Get().SpriteNamed("glow_radial"));
     glow.SetMaterial(UiAssets::Get().AdditiveMaterial({theme::kTeal.x, theme::kTeal.y, theme::kTeal.z, 0.35f}));

@@ -48,7 +48,7 @@ GraphicMaskAnimator& AddSweep(GameObject& frame, Image& wipe, GraphicMaskAnimato
 
 }  // namespace
 
-GameObject& BuildWindowShell(Transform& parent, const std::vector<WindowPanelSpec>& panels) {
+GameObject& BuildWindowShell(Transform& parent, const std::vector<WindowPanelRecipe>& panels) {
     RectTransform& shellRect = NewRect("WindowShell", parent, false);
     shellRect.Stretch();
     GameObject& shell = shellRect.gameObject();
@@ -119,28 +119,29 @@ GameObject& BuildWindowShell(Transform& parent, const std::vector<WindowPanelSpe
     pair.outAnimator = Ref<GraphicMaskAnimator>(&AddSweep(frame, wipe, GraphicMaskAnimator::Action::Hide));
     window.graphicMaskAnimatorInOutWrapper = Ref<GraphicMaskAnimatorInOutWrapper>(&pair);
 
-    for (const WindowPanelSpec& spec : panels) {
+    for (const WindowPanelRecipe& recipe : panels) {
         RectTransform& panelRect = NewRect("Panel", containerRect);
         panelRect.Stretch();
         auto& sub = panelRect.gameObject().AddComponent<SubWindow>();
-        sub.windowType = spec.type;
-        sub.size = spec.size;
-        sub.titleKey = spec.titleKey;
-        sub.useOriginalTitle = spec.useOriginalTitle;
-        sub.useCloseButton = spec.useCloseButton;
-        sub.moveHeaderCurrenciesToTheFront = spec.moveHeaderCurrenciesToTheFront;
-        if (spec.build) {
+        sub.windowType = recipe.type;
+        sub.size = recipe.size;
+        sub.titleKey = recipe.titleKey;
+        sub.useOriginalTitle = recipe.useOriginalTitle;
+        sub.useCloseButton = recipe.useCloseButton;
+        sub.moveHeaderCurrenciesToTheFront = recipe.moveHeaderCurrenciesToTheFront;
+        if (recipe.build) {
             // Built at the panel's design size, so that the kit sizes texts and rows for it.
             panelRect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-            panelRect.SetSizeDelta(spec.size - glm::vec2(2.0f * theme::kPadding, theme::kPadding + kContentTop));
-            spec.build(Node(panelRect));
+            panelRect.SetSizeDelta(recipe.size - glm::vec2(2.0f * theme::kPadding, theme::kPadding + kContentTop));
+            recipe.build(Node(panelRect));
             panelRect.Stretch();
         }
     }
     return shell;
 }
 
-WindowManager& BuildWindowSystem(kit::Node screen, const std::vector<WindowPanelSpec>& panels, Component* background) {
+WindowManager& BuildWindowSystem(kit::Node screen, const std::vector<WindowPanelRecipe>& panels,
+                                 Component* background) {
     RectTransform& systemRect = NewRect("Windows", screen.Rect(), false);
     systemRect.Stretch();
     auto& manager = systemRect.gameObject().AddComponent<WindowManager>();
@@ -168,7 +169,7 @@ void BuildTouchBlocker(int sortingOrder) {
     go.SetActive(true);
 }
 
-std::vector<WindowPanelSpec> GenericTestWindowPanels() {
+std::vector<WindowPanelRecipe> GenericTestWindowPanels() {
     WindowTypes::Register<WindowGenericBigTest>(WindowType::GenericBigTest);
     WindowTypes::Register<WindowGenericMediumTest>(WindowType::GenericMediumTest);
     WindowTypes::Register<WindowGenericSmallTest>(WindowType::GenericSmallTest);
@@ -179,7 +180,7 @@ std::vector<WindowPanelSpec> GenericTestWindowPanels() {
         row.SecondaryButton("window.test.openMedium").OnClick(content, &WindowGenericTest::OpenGenericMediumTest);
         row.PrimaryButton("window.test.openSmall").OnClick(content, &WindowGenericTest::OpenGenericSmallTest);
     };
-    std::vector<WindowPanelSpec> panels;
+    std::vector<WindowPanelRecipe> panels;
     panels.push_back(
         {WindowType::GenericBigTest, {1500, 860}, "window.test.bigTitle", true, true, false, [buttons](Node panel) {
              auto& content = panel.Object().AddComponent<WindowGenericBigTest>();

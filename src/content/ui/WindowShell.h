@@ -16,7 +16,7 @@ class WindowManager;
 
 /// One content panel of the window shell: its type, design size, title, flags, and what builds it (the content
 /// component and its layout, inside the panel's node).
-struct WindowPanelSpec {
+struct WindowPanelRecipe {
     WindowType type = WindowType::GenericBigTest;
     glm::vec2 size{1000.0f, 700.0f};
     std::string titleKey;
@@ -28,18 +28,18 @@ struct WindowPanelSpec {
 
 /// Builds the window shell template (inactive) under `parent`: the dimming panel, the slanted frame with its clip
 /// rectangle, the in and out sweeps with a teal wipe, the title tab, the close button (also pressed by Escape) and
-/// one panel per spec.
-GameObject& BuildWindowShell(Transform& parent, const std::vector<WindowPanelSpec>& panels);
+/// one panel per recipe.
+GameObject& BuildWindowShell(Transform& parent, const std::vector<WindowPanelRecipe>& panels);
 
 /// Builds a screen's window system under `screen`: the container that shells open in, the template and the
 /// manager. `background` (an IWindowBackground) is frozen and blurred while windows are open.
-WindowManager& BuildWindowSystem(kit::Node screen, const std::vector<WindowPanelSpec>& panels, Component* background);
+WindowManager& BuildWindowSystem(kit::Node screen, const std::vector<WindowPanelRecipe>& panels, Component* background);
 
 /// The scene's shared touch blocker: a full-screen catcher on its own canvas in front of everything, reached
 /// through LoadingAndTouchSwallower::instance.
 void BuildTouchBlocker(int sortingOrder);
 
 /// The three stacking test windows (big, medium, small).
-std::vector<WindowPanelSpec> GenericTestWindowPanels();
+std::vector<WindowPanelRecipe> GenericTestWindowPanels();
 
 }  // namespace sv

@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/TextInput.h"
 
 namespace sv {
 namespace {
@@ -41,6 +42,10 @@ Key MapKey(SDL_Keycode code) {
 
 Application::Application(Display& display, FrameClock clock) : _display(display), _clock(clock) {
     _lastCounter = SDL_GetPerformanceCounter();
+    // Text fields ask for the platform's text entry only while they have the focus.
+    SDL_StopTextInput();
+    TextInput::platformStart = [] { SDL_StartTextInput(); };
+    TextInput::platformStop = [] { SDL_StopTextInput(); };
 }
 
 bool Application::PumpEvents(Engine& engine) {
@@ -63,6 +68,7 @@ bool Application::PumpEvents(Engine& engine) {
                 if (e.key.repeat) break;
                 if (Key k = MapKey(e.key.keysym.sym); k != Key::None) Input::SetKey(k, e.type == SDL_KEYDOWN);
                 break;
+            case SDL_TEXTINPUT: TextInput::Type(e.text.text); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && events) {
                     _mouseDown = true;

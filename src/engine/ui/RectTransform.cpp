@@ -2,6 +2,15 @@
 
 namespace sv {
 
+void RectTransform::Absorb() const {
+    if (!_applied) return;
+    glm::vec2 local(LocalPosition());
+    if (local != _appliedLocal) {
+        _anchoredPosition += local - _appliedLocal;
+        _appliedLocal = local;
+    }
+}
+
 void RectTransform::SetAnchorMin(glm::vec2 v) {
     _anchorMin = v;
     Apply();
@@ -20,6 +29,7 @@ void RectTransform::SetPivot(glm::vec2 v) {
     Apply();
 }
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
+    Absorb();
     _anchoredPosition = v;
     Apply();
 }
@@ -29,6 +39,7 @@ void RectTransform::SetSizeDelta(glm::vec2 v) {
 }
 
 void RectTransform::SetOffsetMin(glm::vec2 v) {
+    Absorb();
     glm::vec2 offsetMax = OffsetMax();
     _sizeDelta = offsetMax - v;
     _anchoredPosition = v + _sizeDelta * _pivot;
@@ -36,6 +47,7 @@ void RectTransform::SetOffsetMin(glm::vec2 v) {
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 v) {
+    Absorb();
     glm::vec2 offsetMin = OffsetMin();
     _sizeDelta = v - offsetMin;
     _anchoredPosition = offsetMin + _sizeDelta * _pivot;
@@ -43,6 +55,7 @@ void RectTransform::SetOffsetMax(glm::vec2 v) {
 }
 
 void RectTransform::Stretch(glm::vec4 insets) {
+    Absorb();
     _anchorMin = {0, 0};
     _anchorMax = {1, 1};
     glm::vec2 offsetMin{insets.x, insets.y};
@@ -72,14 +85,14 @@ Rect RectTransform::LocalRect() const {
 }
 
 void RectTransform::SetLocalPositionAnchored(glm::vec3 position) {
-    glm::vec3 current = LocalPosition();
-    _anchoredPosition += glm::vec2(position) - glm::vec2(current);
-    if (current.z != position.z) SetLocalPosition({current.x, current.y, position.z});
+    SetLocalPosition(position);
     Apply();
 }
 
 void RectTransform::SetParentKeepingPlace(Transform* parent) {
+    Absorb();
     SetParent(parent, true);
+    _applied = false;  // The local position now belongs to the new parent.
     Rect p = ParentRect();
     glm::vec2 anchorRef = p.Min() + p.Size() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
     _anchoredPosition = glm::vec2(LocalPosition()) - anchorRef;
@@ -87,12 +100,15 @@ void RectTransform::SetParentKeepingPlace(Transform* parent) {
 }
 
 void RectTransform::Apply() {
+    Absorb();
     Rect parent = ParentRect();
     // The pivot sits at the anchored position measured from the anchor reference point (anchors lerped by pivot).
     glm::vec2 anchorRef = parent.Min() + parent.Size() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
     glm::vec3 p = LocalPosition();
     glm::vec2 xy = anchorRef + _anchoredPosition;
     if (p.x != xy.x || p.y != xy.y) SetLocalPosition({xy.x, xy.y, p.z});
+    _appliedLocal = xy;
+    _applied = true;
     for (Transform* child : Children()) {
         if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->Apply();
     }

@@ -39,7 +39,10 @@ public:
     glm::vec2 AnchorMin() const { return _anchorMin; }
     glm::vec2 AnchorMax() const { return _anchorMax; }
     glm::vec2 Pivot() const { return _pivot; }
-    glm::vec2 AnchoredPosition() const { return _anchoredPosition; }
+    glm::vec2 AnchoredPosition() const {
+        Absorb();
+        return _anchoredPosition;
+    }
     glm::vec2 SizeDelta() const { return _sizeDelta; }
     void SetAnchorMin(glm::vec2 v);
     void SetAnchorMax(glm::vec2 v);
@@ -48,8 +51,8 @@ public:
     void SetAnchoredPosition(glm::vec2 v);
     void SetSizeDelta(glm::vec2 v);
     /// Offsets of the lower-left and upper-right corners from their anchors.
-    glm::vec2 OffsetMin() const { return _anchoredPosition - _sizeDelta * _pivot; }
-    glm::vec2 OffsetMax() const { return _anchoredPosition + _sizeDelta * (glm::vec2(1.0f) - _pivot); }
+    glm::vec2 OffsetMin() const { return AnchoredPosition() - _sizeDelta * _pivot; }
+    glm::vec2 OffsetMax() const { return AnchoredPosition() + _sizeDelta * (glm::vec2(1.0f) - _pivot); }
     void SetOffsetMin(glm::vec2 v);
     void SetOffsetMax(glm::vec2 v);
     /// Stretches over the parent with the given insets (left, bottom, right, top).
@@ -76,11 +79,16 @@ public:
 
 private:
     Rect ParentRect() const;
+    /// A local position written directly (a tween, SetPosition) since the last Apply moves the anchored position
+    /// with it, so that the next layout pass keeps it.
+    void Absorb() const;
 
     glm::vec2 _anchorMin{0.5f};
     glm::vec2 _anchorMax{0.5f};
     glm::vec2 _pivot{0.5f};
-    glm::vec2 _anchoredPosition{0.0f};
+    mutable glm::vec2 _anchoredPosition{0.0f};
+    mutable glm::vec2 _appliedLocal{0.0f};  ///< The local x, y that Apply last wrote.
+    mutable bool _applied = false;
     glm::vec2 _sizeDelta{100.0f};
 };
 

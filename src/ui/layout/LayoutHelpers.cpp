@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/catalogue/InventoryData.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -148,6 +149,14 @@ void AutoAspectRatioFitter::Update() {
     if (!img || !fitter || !img->sprite || img->sprite->pixels.height <= 0.0f) return;
     const float ratio = img->sprite->pixels.width / img->sprite->pixels.height;
     if (std::abs(fitter->aspectRatio - ratio) > kRatioEpsilon) fitter->aspectRatio = ratio;
+}
+
+// ---- AutoImageColorWithRarity -------------------------------------------------------------------------------------
+
+void AutoImageColorWithRarity::Awake() {
+    const InventoryData* catalogue = InventoryData::instance();
+    const RarityData* record = catalogue ? catalogue->GetRarityByType(rarity) : nullptr;
+    if (Image* img = GetComponent<Image>(); img && record) img->SetColor(record->color);
 }
 
 // ---- Rebuilders ----------------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "data/economy/Currency.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/RectTransform.h"
 
@@ -75,6 +76,14 @@ public:
 
 private:
     Ref<AspectRatioFitter> _aspectRatioFitter;
+};
+
+/// Colours the image on its object with a rarity's colour from the design catalogue, when created.
+class AutoImageColorWithRarity : public Component {
+public:
+    RarityType rarity = RarityType::Common;
+
+    void Awake() override;
 };
 
 /// Rebuilds its subtree's layout when it starts and every frame.

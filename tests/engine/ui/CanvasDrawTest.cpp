@@ -145,3 +145,29 @@ TEST_F(CanvasDrawTest, TextDrawsCrispGlyphsAndCostsNothingWhenUnchanged) {
 
 }  // namespace
 }  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST_F(CanvasDrawTest, WorldCanvasIsDrawnByTheCameraThatSeesIt) {
+    Camera& camera = MakeCamera({0, 0, -10}, {0, 0, 0, 1});
+    camera.targetTexture = std::make_shared<RenderTexture>(320, 180, 24);
+    GameObject& world = GameObject::CreateWith<RectTransform>("Sign");
+    Canvas& sign = world.AddComponent<Canvas>();
+    sign.renderMode = CanvasRenderMode::WorldSpace;
+    auto& rt = static_cast<RectTransform&>(world.transform());
+    rt.SetSizeDelta({400, 400});
+    rt.SetLocalScale(glm::vec3(0.01f));  // Four units across, in front of the camera.
+    Box("Green", rt, {0, 0}, {400, 400}, {0, 1, 0, 1});
+    engine.Frame(1.0 / 60.0);
+    module->RenderCameras();
+    Bitmap b = camera.targetTexture->ReadPixels();
+    EXPECT_GT(b.At(160, 90).y, 200) << "the sign faces the camera at its centre";
+    EXPECT_EQ(b.At(10, 10).y, 0);
+    camera.cullingMask = 0;
+    module->RenderCameras();
+    EXPECT_EQ(camera.targetTexture->ReadPixels().At(160, 90).y, 0) << "a camera that does not see its layer skips it";
+}
+
+}  // namespace
+}  // namespace sv

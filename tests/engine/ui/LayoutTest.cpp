@@ -82,3 +82,24 @@ TEST_F(LayoutTest, GridWrapsIntoRows) {
 
 }  // namespace
 }  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST_F(LayoutTest, DirectPositionWritesSurviveTheParentBeingAppliedAgain) {
+    GameObject& go = GameObject::CreateWith<RectTransform>("Moved", canvas);
+    auto& rt = static_cast<RectTransform&>(go.transform());
+    rt.SetAnchors({1, 1}, {1, 1});
+    rt.SetAnchoredPosition({-100, -50});
+    rt.SetLocalPosition(rt.LocalPosition() + glm::vec3(30, 0, 0));  // A tween or an animation writing directly.
+    canvas->gameObject().GetComponent<Canvas>()->FitToScreen({2400, 1080}, 1.0f);
+    EXPECT_NEAR(rt.AnchoredPosition().x, -70.0f, 1e-4f) << "the write moved the anchored position";
+    EXPECT_NEAR(rt.WorldCorners()[2].x, 2400.0f - 70.0f + 50.0f, 1e-3f) << "still measured from its anchor";
+    go.transform().SetPosition({500, 400, 0});
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas);
+    canvas->Apply();
+    EXPECT_NEAR(go.transform().Position().x, 500.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace sv

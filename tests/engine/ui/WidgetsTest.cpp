@@ -129,3 +129,75 @@ TEST_F(WidgetsTest, ScrollViewDragsWithinBoundsAndSnapsToAChild) {
 
 }  // namespace
 }  // namespace sv
+
+#include "engine/platform/Input.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextInput.h"
+
+namespace sv {
+namespace {
+
+TEST_F(WidgetsTest, InputFieldTakesTypedTextWithinItsRulesAndEndsOnReturn) {
+    GameObject& go = Element("Name", {600, 100});
+    auto& field = go.AddComponent<InputField>();
+    GameObject& label = GameObject::CreateWith<RectTransform>("Text", &go.transform());
+    field.textComponent = Ref<Text>(&label.AddComponent<Text>());
+    field.characterLimit = 5;
+    int starts = 0;
+    TextInput::platformStart = [&] { ++starts; };
+    std::string ended;
+    field.onEndEdit.Subscribe(field, [&](const std::string& s) { ended = s; });
+    TextInput::Type("ignored while nothing has the focus");
+    Tap({960, 540});
+    EXPECT_TRUE(field.IsFocused());
+    EXPECT_EQ(starts, 1) << "the platform's text entry starts with the focus";
+    TextInput::Type("Zoë <b>");
+    Frame();
+    EXPECT_EQ(field.GetText(), "Zoë <") << "five characters, accents counted as one";
+    Input::SetKey(Key::Backspace, true);
+    Frame();
+    Input::SetKey(Key::Backspace, false);
+    EXPECT_EQ(field.GetText(), "Zoë ");
+    Input::SetKey(Key::Return, true);
+    Frame();
+    Input::SetKey(Key::Return, false);
+    EXPECT_FALSE(field.IsFocused());
+    EXPECT_EQ(ended, "Zoë ");
+    EXPECT_FALSE(TextInput::IsActive());
+    field.contentType = InputField::ContentType::IntegerNumber;
+    field.SetText("4x2");
+    EXPECT_EQ(field.GetText(), "42");
+    TextInput::platformStart = nullptr;
+}
+
+TEST_F(WidgetsTest, DropdownOpensItsRowsChoosesOneAndClosesOnATapOutside) {
+    GameObject& go = Element("Language", {400, 100});
+    auto& dropdown = go.AddComponent<Dropdown>();
+    dropdown.options = {"English", "Français", "Deutsch"};
+    GameObject& list = GameObject::CreateWith<RectTransform>("List", &go.transform());
+    static_cast<RectTransform&>(list.transform()).SetSizeDelta({400, 300});
+    GameObject& row = Element("Row", {400, 100}, &list.transform());
+    GameObject::CreateWith<RectTransform>("Label", &row.transform()).AddComponent<Text>();
+    dropdown.listTemplate = Ref<RectTransform>(static_cast<RectTransform*>(&list.transform()));
+    int chosen = -1;
+    dropdown.onValueChanged.Subscribe(dropdown, [&](int v) { chosen = v; });
+    Frame();
+    EXPECT_FALSE(list.ActiveSelf());
+    Tap({960, 540});
+    ASSERT_TRUE(dropdown.IsExpanded());
+    ASSERT_EQ(dropdown.Rows().size(), 3u);
+    dropdown.Rows()[2]->Press();
+    Frame();
+    EXPECT_EQ(chosen, 2);
+    EXPECT_FALSE(dropdown.IsExpanded());
+    Tap({960, 540});
+    ASSERT_TRUE(dropdown.IsExpanded());
+    Tap({100, 100});
+    EXPECT_FALSE(dropdown.IsExpanded()) << "a tap outside closes the list";
+    EXPECT_EQ(dropdown.Value(), 2);
+}
+
+}  // namespace
+}  // namespace sv
