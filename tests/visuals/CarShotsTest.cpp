@@ -24,6 +24,10 @@ TEST_F(CarShotsTest, Hatchback) {
     std::vector<WheelStyle> wheels = WheelStyle::ListFromJson(ReadSource("assets/models/wheels.json"), "wheels.json");
     for (const Livery& livery : shape.skins) {
         CarVisualAssets a = CarModeller::Build(shape, livery);
+        Bitmap texture(a.bodyTexture->Width(), a.bodyTexture->Height());
+        texture.rgba = a.bodyTexture->Pixels();
+        for (std::size_t i = 3; i < texture.rgba.size(); i += 4) texture.rgba[i] = 255;
+        texture.WritePng(std::filesystem::path(SORVANTA_BUILD_DIR) / "shots" / "visuals" / (livery.ident + "_texture.png"));
         Place("Body", a.body, a.bodyMaterial, glm::mat4(1.0f));
         if (a.parts) Place("Parts", a.parts, a.partsMaterial, glm::mat4(1.0f));
         Place("Shadow", a.shadow, a.shadowMaterial, glm::mat4(1.0f));
@@ -42,6 +46,7 @@ TEST_F(CarShotsTest, Hatchback) {
         Shoot(base + "_front.png", {6.0f, 2.4f, 9.0f}, {0.0f, 0.8f, 0.0f});
         Shoot(base + "_side.png", {14.0f, 1.5f, 0.0f}, {0.0f, 0.95f, 0.0f});
         Shoot(base + "_rear.png", {-4.0f, 3.2f, -10.5f}, {0.0f, 0.9f, 0.0f});
+        Shoot(base + "_close.png", {4.5f, 1.6f, 3.0f}, {1.4f, 1.0f, 1.2f});
         for (GameObject* root : std::vector<GameObject*>(scene->roots)) {
             if (root->name == "Body" || root->name == "Parts" || root->name == "Shadow" || root->name == "Wheel" ||
                 root->name == "Calliper") {
