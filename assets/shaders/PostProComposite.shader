@@ -59,8 +59,12 @@ vec3 Raindrops(vec2 uv) {
         float r = length(d);
         float inside = 1.0 - smoothstep(radius * 0.85, radius, r);
         float fade = smoothstep(0.0, 0.1, life) * (1.0 - smoothstep(0.75, 1.0, life));
-        result.xy += -d / max(radius, 1e-3) * inside * fade * 0.035 / cells * 6.0;
-        result.z += smoothstep(radius * 0.55, radius * 0.95, r) * inside * fade * 0.25;
+        // A drop is a small lens: it bends the picture behind it, darkens at its rim and catches the light on
+        // its upper side.
+        result.xy += -d / max(radius, 1e-3) * inside * fade * 0.21 / cells;
+        float rim = smoothstep(radius * 0.6, radius * 0.95, r);
+        float glint = smoothstep(0.0, radius, d.y) * (1.0 - smoothstep(radius * 0.3, radius * 0.7, length(d - vec2(0.0, radius * 0.45))));
+        result.z += (glint * 0.35 - rim * 0.12) * inside * fade;
     }
     return result;
 }
