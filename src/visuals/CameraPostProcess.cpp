@@ -74,7 +74,8 @@ void CameraPostProcess::Start() {
     if (!enableDynamicResolution) {
         resolutionScale = 1.0f;
     } else {
-        std::optional<float> stored = RenderPreferences::Current().GetFloat(RenderPreferences::kDynamicResolutionScaleKey);
+        std::optional<float> stored =
+            RenderPreferences::Current().GetFloat(RenderPreferences::kDynamicResolutionScaleKey);
         // A stored value from another build or edited by hand must still be a scale the controller would pick.
         bool usable = stored && std::isfinite(*stored);
         resolutionScale = usable ? std::clamp(*stored, kMinScale, kMaxScale) : kDefaultScale;
@@ -106,8 +107,8 @@ void CameraPostProcess::OnDisable() {
 
 void CameraPostProcess::Update() {
     float dt = Time::DeltaTime();
-    _currentColorMult = std::clamp(_currentColorMult + dt * kColorMultPerSecond * (enableColorMult ? 1.0f : -1.0f),
-                                   0.0f, 1.0f);
+    _currentColorMult =
+        std::clamp(_currentColorMult + dt * kColorMultPerSecond * (enableColorMult ? 1.0f : -1.0f), 0.0f, 1.0f);
     if (!enableBackgroundBlur && _backgroundBlurRendered) {
         _backgroundBlurRendered = false;
         if (Camera* camera = _cameraColor.Get()) camera->cullingMask = _backgroundBlurRestoreMask;
@@ -119,8 +120,8 @@ void CameraPostProcess::Update() {
 void CameraPostProcess::UpdateDynamicResolution(float dt) {
     _elapsedSinceStart += dt;
     float timeScale = Time::TimeScale();
-    bool running = enableDynamicResolution && !enableBackgroundBlur && timeScale > 0.0f &&
-                   _elapsedSinceStart > kWarmUpSeconds;
+    bool running =
+        enableDynamicResolution && !enableBackgroundBlur && timeScale > 0.0f && _elapsedSinceStart > kWarmUpSeconds;
     if (!running) {
         _dynamicResolutionDownsizeElapsed = 0.0f;
         _dynamicResolutionUpsizeElapsed = 0.0f;
@@ -155,8 +156,8 @@ float CameraPostProcess::SunVisibility() const {
     if (width <= 0.0f || height <= 0.0f) return 0.0f;
     glm::vec3 screen = camera->WorldToScreenPoint(lensFlareSunPosition);
     glm::vec2 sun(screen.x / width, screen.y / height);
-    bool inWindow = sun.x > kFlareWindowMin && sun.x < kFlareWindowMax && sun.y > kFlareWindowMin &&
-                    sun.y < kFlareWindowMax;
+    bool inWindow =
+        sun.x > kFlareWindowMin && sun.x < kFlareWindowMax && sun.y > kFlareWindowMin && sun.y < kFlareWindowMax;
     if (!inWindow || screen.z <= 0.0f) return 0.0f;
     glm::vec3 eye = camera->transform().Position();
     int free = 0;
@@ -232,9 +233,8 @@ void CameraDynamicResolution::Start() {
         if (_rt) c.targetTexture = _rt;
     });
     camera->onPostRender.Subscribe(*this, [](Camera& c) { c.targetTexture = nullptr; });
-    camera->AddImageStep(*this, [](RenderTexture& source, RenderTexture* destination) {
-        Graphics::Blit(&source, destination);
-    });
+    camera->AddImageStep(
+        *this, [](RenderTexture& source, RenderTexture* destination) { Graphics::Blit(&source, destination); });
 }
 
 void CameraDynamicResolution::OnDestroy() {

@@ -137,9 +137,8 @@ void CameraPostProcess::RegisterImageStep(bool wanted) {
     if (!camera) return;
     // Without effects the camera draws straight to the screen: no step, so no copy either.
     if (wanted && !_stepRegistered) {
-        camera->AddImageStep(*this, [this](RenderTexture& source, RenderTexture* destination) {
-            ImageStep(source, destination);
-        });
+        camera->AddImageStep(
+            *this, [this](RenderTexture& source, RenderTexture* destination) { ImageStep(source, destination); });
         _stepRegistered = true;
     } else if (!wanted && _stepRegistered) {
         camera->RemoveImageSteps(*this);
@@ -247,7 +246,8 @@ void CameraPostProcess::Composite(RenderTexture& source, RenderTexture* destinat
     Camera* camera = _cameraColor.Get();
     if (enableDOF && camera) {
         float focus = dofFocusDistance;
-        if (Transform* target = dofAutoFocus.Get()) focus = glm::length(target->Position() - camera->transform().Position());
+        if (Transform* target = dofAutoFocus.Get())
+            focus = glm::length(target->Position() - camera->transform().Position());
         float nearPlane = camera->nearClipPlane;
         float farPlane = camera->farClipPlane;
         float range = std::max(farPlane - nearPlane, 1e-3f);

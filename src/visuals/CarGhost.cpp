@@ -189,8 +189,8 @@ void CarGhostQuadRenderer::LateUpdate() {
         for (const Ref<Car>& ref : game->cars) {
             Car* other = ref.Get();
             if (!other || other == owner) continue;
-            others.push_back({glm::length(other->transform().Position() - owner->transform().Position()),
-                              other->IsLocalPlayer()});
+            others.push_back(
+                {glm::length(other->transform().Position() - owner->transform().Position()), other->IsLocalPlayer()});
         }
     }
     if (MeshRenderer* r = q->meshRenderer()) r->InstanceMaterial().SetFloat("_Opacity", QuadOpacity(others));

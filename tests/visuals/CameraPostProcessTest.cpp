@@ -108,7 +108,10 @@ TEST_F(CameraPostProcessTest, TheStoredScaleIsClampedIntoTheControllersRange) {
         std::optional<float> stored;
         float expected;
     };
-    const Case cases[] = {{std::nullopt, 0.8f}, {0.9f, 0.9f}, {0.2f, 0.7f}, {5.0f, 1.0f},
+    const Case cases[] = {{std::nullopt, 0.8f},
+                          {0.9f, 0.9f},
+                          {0.2f, 0.7f},
+                          {5.0f, 1.0f},
                           {std::numeric_limits<float>::quiet_NaN(), 0.8f}};
     for (const Case& c : cases) {
         RenderPreferences::SetCurrent(nullptr);

@@ -8,6 +8,7 @@
 #include "race/car/Car.h"
 #include "race/car/CarEngine.h"
 #include "visuals/CarModel.h"
+#include "visuals/CarPicture.h"
 #include "visuals/CarVisualLibrary.h"
 #include "visuals/MaterialOpacityGroup.h"
 
@@ -241,6 +242,20 @@ TEST_F(CarModelTest, GarageBounceCompletesARunningOneFirst) {
     EXPECT_NEAR(m.transform().LocalPosition().y, 0.1f, 1e-5f) << "back at rest, then raised again";
     m.StopGarageAnimation();
     EXPECT_NEAR(m.transform().LocalPosition().y, 0.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace sv::test
+
+namespace sv::test {
+namespace {
+
+TEST(CarPictureTest, TheShopZoomNeverShrinksThePicture) {
+    CarPicture picture;
+    picture.shopZoom = 0.5f;
+    EXPECT_FLOAT_EQ(picture.ShopScale(), 1.0f);
+    picture.shopZoom = 1.3f;
+    EXPECT_FLOAT_EQ(picture.ShopScale(), 1.3f);
 }
 
 }  // namespace
