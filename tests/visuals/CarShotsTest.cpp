@@ -46,6 +46,10 @@ TEST_F(CarShotsTest, EveryModelFromTheFrontQuarterTheSideAndTheRear) {
             Shoot(base + "_front.png", {6.0f, 2.4f, 9.0f}, {0.0f, 0.8f, 0.0f});
             Shoot(base + "_side.png", {14.0f, 1.5f, 0.0f}, {0.0f, 0.95f, 0.0f});
             Bitmap rear = Shoot(base + "_rear.png", {-4.0f, 3.2f, -10.5f}, {0.0f, 0.9f, 0.0f});
+            if (&livery == &shape.skins.front()) {
+                Shoot(shape.ident + "_nose.png", {1.6f, 1.2f, 8.5f}, {0.0f, 0.75f, 3.0f}, 24.0f);
+                Shoot(shape.ident + "_tail.png", {-1.4f, 1.4f, -8.5f}, {0.0f, 0.85f, -3.0f}, 24.0f);
+            }
             // The car fills the middle of the rear view: the centre is not the ground's grey.
             glm::u8vec4 c = rear.At(rear.width / 2, rear.height / 2);
             EXPECT_FALSE(std::abs(int(c.x) - int(c.z)) < 6 && std::abs(int(c.x) - int(c.y)) < 6 && c.x > 80 &&

@@ -19,6 +19,7 @@ constexpr float kSillTuck = 0.07f;                 ///< The sill sits this far i
 constexpr float kMinimumRise = 0.02f;              ///< Least height between neighbouring corners of the outline.
 constexpr float kCapRingScales[] = {0.72f, 0.4f};  ///< Inner rings of the end faces, as fractions of the outline.
 constexpr float kUndersideZone = 0.85f;        ///< Outline zones below this are the underside.
+constexpr float kSharpEndZone = 0.9f;          ///< Below this zone the nose and the tail are not rounded.
 constexpr float kUndersideTexelShare = 0.25f;  ///< Texture room the underside gets per unit, against the rest.
 
 struct Outline {
@@ -232,7 +233,10 @@ CarBody CarBody::Build(const CarShape& s) {
         for (std::size_t k = 0; k < ring; ++k) {
             bool left = k < half - 1;
             std::size_t i = left ? k : (ring - 1 - k);
-            glm::vec2 p = o.points[i] - normals[i] * inset;
+            // The round of an end reaches over the top and the sides; the lower edge stays sharp, as a bumper's
+            // does, so that the end face runs down to the sill.
+            float w = std::clamp((o.zones[i] - kSharpEndZone) / (CarBody::kZoneWaist - kSharpEndZone), 0.0f, 1.0f);
+            glm::vec2 p = o.points[i] - normals[i] * inset * w * w * (3.0f - 2.0f * w);
             if (i == 0 || i == half - 1) p.x = 0.0f;
             r.points.emplace_back(left ? -p.x : p.x, p.y, z);
             r.zones.push_back(o.zones[i]);

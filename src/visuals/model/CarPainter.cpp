@@ -222,9 +222,9 @@ void CarPainter::PaintTrim(const Sample& s, glm::vec4& c) const {
         Over(c, trim, Coverage(p.y - (sill + _shape.sillTrim), s.pixel));
     }
     // The lower edge of the nose and the tail.
-    bool endFace = s.zone >= CarBody::kZoneFace || std::abs(n.z) > 0.55f;
-    if (endFace && _shape.lowerTrim > 0.0f) {
-        Over(c, trim, Coverage(p.y - (sill + _shape.lowerTrim), s.pixel));
+    float endFace = s.zone >= CarBody::kZoneFace ? 1.0f : SmoothStep(0.45f, 0.65f, std::abs(n.z));
+    if (endFace > 0.0f && _shape.lowerTrim > 0.0f) {
+        Over(c, trim, Coverage(p.y - (sill + _shape.lowerTrim), s.pixel) * endFace);
     }
     // Lips round the arches.
     if (_shape.archTrim > 0.0f && s.zone < CarBody::kZoneFace && std::abs(n.x) > 0.1f) {
@@ -353,7 +353,7 @@ void CarPainter::PaintMark(const BodyMark& m, std::size_t index, const Sample& s
                 glm::vec2 local((q.x - centre.x) * readSign, q.y - centre.y);
                 cov *= _markText[index]->Coverage(local, s.pixel);
             }
-            mark = glm::vec4(m.color, CarSurface::kMirror);
+            mark = glm::vec4(m.color, CarSurface::kGloss);
             break;
         }
     }
