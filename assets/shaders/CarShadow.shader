@@ -5,7 +5,7 @@
 #pragma zwrite off
 #pragma offset -1 -1
 #pragma property _MainTex white
-#pragma property _Color 0 0 0.02 0.72
+#pragma property _Color 0 0 0.02 0.85
 #pragma property _Opacity 1
 
 #pragma vertex

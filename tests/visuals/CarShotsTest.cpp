@@ -1,53 +1,63 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "CarShotsSupport.h"
+#include "content/visuals/CarVisualTemplates.h"
 #include "engine/render/Renderer.h"
-#include "visuals/model/CarModeller.h"
-#include "visuals/model/CarShape.h"
-#include "visuals/model/WheelShape.h"
+#include "visuals/CarModel.h"
+#include "visuals/CarVisualLibrary.h"
 
 namespace sv::test {
 namespace {
 
 using CarShotsTest = PhotoStudio;
 
-void Place(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, const glm::mat4& m) {
-    GameObject& go = GameObject::Create(name);
-    go.transform().SetPosition(glm::vec3(m[3]));
-    go.transform().SetRotation(glm::quat_cast(glm::mat3(m)));
-    go.AddComponent<MeshFilter>(std::move(mesh));
-    go.AddComponent<MeshRenderer>(std::move(material));
+/// A whole car as the race shows it: the model and four (or six) wheels at its anchors.
+GameObject& Assemble(CarVisualLibrary& library, const CarShape& shape, const Livery& livery, std::size_t wheelIndex) {
+    GameObject& model = *BuildCarModelObject(livery.ident, nullptr, true, &library);
+    CarModel& m = *model.GetComponent<CarModel>();
+    const WheelStyle& style = library.Wheels()[wheelIndex % library.Wheels().size()];
+    std::vector<std::pair<glm::vec3, bool>> anchors = {{m.GetFrontLeftWheelLocalPosition(), true},
+                                                       {m.GetFrontRightWheelLocalPosition(), false},
+                                                       {m.GetRearLeftWheelLocalPosition(), true},
+                                                       {m.GetRearRightWheelLocalPosition(), false}};
+    if (shape.middleAxleZ) {
+        anchors.push_back({{-m.wheelXSpacingRear * 0.5f, m.wheelRadius, *shape.middleAxleZ}, true});
+        anchors.push_back({{m.wheelXSpacingRear * 0.5f, m.wheelRadius, *shape.middleAxleZ}, false});
+    }
+    for (auto [anchor, left] : anchors) {
+        GameObject& wheel = *BuildWheelObject(style.ident, shape.wheelRadius, shape.wheelWidth, livery.caliper,
+                                              &model.transform(), true, &library);
+        wheel.transform().SetLocalPosition(anchor);
+        if (left) wheel.transform().SetLocalRotation(EulerToQuat({0.0f, 180.0f, 0.0f}));
+    }
+    return model;
 }
 
-TEST_F(CarShotsTest, Hatchback) {
-    CarShape shape = CarShape::FromJson(ReadSource("assets/models/cars/hatchback.json"), "hatchback.json");
-    std::vector<WheelStyle> wheels = WheelStyle::ListFromJson(ReadSource("assets/models/wheels.json"), "wheels.json");
-    for (const Livery& livery : shape.skins) {
-        CarVisualAssets a = CarModeller::Build(shape, livery);
-        Place("Body", a.body, a.bodyMaterial, glm::mat4(1.0f));
-        if (a.parts) Place("Parts", a.parts, a.partsMaterial, glm::mat4(1.0f));
-        Place("Shadow", a.shadow, a.shadowMaterial, glm::mat4(1.0f));
-        WheelVisualAssets w = CarModeller::BuildWheel(wheels[0], shape.wheelRadius, shape.wheelWidth, livery.caliper);
-        for (float side : {-1.0f, 1.0f}) {
-            for (float end : {-1.0f, 1.0f}) {
-                float track = end > 0 ? shape.trackFront : shape.trackRear;
-                glm::vec3 p(side * track * 0.5f, shape.wheelRadius, shape.wheelZOffset + end * shape.wheelbase * 0.5f);
-                glm::mat4 m = glm::translate(glm::mat4(1.0f), p);
-                if (side < 0) m = glm::rotate(m, glm::pi<float>(), glm::vec3(0, 1, 0));
-                Place("Wheel", w.spinning, w.material, m);
-                Place("Calliper", w.fixed, w.material, m);
+TEST_F(CarShotsTest, EveryModelFromTheFrontQuarterTheSideAndTheRear) {
+    auto library = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
+    ASSERT_FALSE(library->Models().empty());
+    std::size_t wheel = 0;
+    for (const CarShape& shape : library->Models()) {
+        for (const Livery& livery : shape.skins) {
+            GameObject& car = Assemble(*library, shape, livery, wheel++);
+            std::string base = shape.ident + "_" + livery.ident;
+            Shoot(base + "_front.png", {6.0f, 2.4f, 9.0f}, {0.0f, 0.8f, 0.0f});
+            Shoot(base + "_side.png", {14.0f, 1.5f, 0.0f}, {0.0f, 0.95f, 0.0f});
+            Bitmap rear = Shoot(base + "_rear.png", {-4.0f, 3.2f, -10.5f}, {0.0f, 0.9f, 0.0f});
+            if (&livery == &shape.skins.front()) {
+                Shoot(shape.ident + "_nose.png", {1.6f, 1.2f, 8.5f}, {0.0f, 0.75f, 3.0f}, 24.0f);
+                Shoot(shape.ident + "_tail.png", {-1.4f, 1.4f, -8.5f}, {0.0f, 0.85f, -3.0f}, 24.0f);
             }
+            // The car fills the middle of the rear view: the centre is not the ground's grey.
+            glm::u8vec4 c = rear.At(rear.width / 2, rear.height / 2);
+            EXPECT_FALSE(std::abs(int(c.x) - int(c.z)) < 6 && std::abs(int(c.x) - int(c.y)) < 6 && c.x > 80 &&
+                         c.x < 120)
+                << base;
+            GameObject::DestroyImmediate(car);
         }
-        std::string base = shape.ident + "_" + livery.ident;
-        Shoot(base + "_front.png", {6.0f, 2.4f, 9.0f}, {0.0f, 0.8f, 0.0f});
-        Shoot(base + "_side.png", {14.0f, 1.5f, 0.0f}, {0.0f, 0.95f, 0.0f});
-        Shoot(base + "_rear.png", {-4.0f, 3.2f, -10.5f}, {0.0f, 0.9f, 0.0f});
-        for (GameObject* root : std::vector<GameObject*>(scene->roots)) {
-            if (root->name == "Body" || root->name == "Parts" || root->name == "Shadow" || root->name == "Wheel" ||
-                root->name == "Calliper") {
-                GameObject::DestroyImmediate(*root);
-            }
-        }
+        library->ReleaseAssets();
     }
 }
 

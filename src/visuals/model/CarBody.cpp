@@ -18,6 +18,9 @@ constexpr float kArchEdgeGap = 0.004f;             ///< Units between the two se
 constexpr float kSillTuck = 0.07f;                 ///< The sill sits this far in from the widest point.
 constexpr float kMinimumRise = 0.02f;              ///< Least height between neighbouring corners of the outline.
 constexpr float kCapRingScales[] = {0.72f, 0.4f};  ///< Inner rings of the end faces, as fractions of the outline.
+constexpr float kUndersideZone = 0.85f;        ///< Outline zones below this are the underside.
+constexpr float kSharpEndZone = 0.9f;          ///< Below this zone the nose and the tail are not rounded.
+constexpr float kUndersideTexelShare = 0.25f;  ///< Texture room the underside gets per unit, against the rest.
 
 struct Outline {
     std::vector<glm::vec2> points;  ///< Right half, from the bottom centre up to the top centre.
@@ -230,7 +233,10 @@ CarBody CarBody::Build(const CarShape& s) {
         for (std::size_t k = 0; k < ring; ++k) {
             bool left = k < half - 1;
             std::size_t i = left ? k : (ring - 1 - k);
-            glm::vec2 p = o.points[i] - normals[i] * inset;
+            // The round of an end reaches over the top and the sides; the lower edge stays sharp, as a bumper's
+            // does, so that the end face runs down to the sill.
+            float w = std::clamp((o.zones[i] - kSharpEndZone) / (CarBody::kZoneWaist - kSharpEndZone), 0.0f, 1.0f);
+            glm::vec2 p = o.points[i] - normals[i] * inset * w * w * (3.0f - 2.0f * w);
             if (i == 0 || i == half - 1) p.x = 0.0f;
             r.points.emplace_back(left ? -p.x : p.x, p.y, z);
             r.zones.push_back(o.zones[i]);
@@ -268,38 +274,41 @@ CarBody CarBody::Build(const CarShape& s) {
         }
     }
 
-    // Atlas coordinates: u by distance around the section from the top centre, v by distance along the length.
+    // Atlas coordinates: u by distance around the section from the top centre (the underside, which nobody
+    // sees, counts a quarter), v by distance along the length, the same for the whole section so that the
+    // texture is not sheared where a ring climbs an arch.
     const std::size_t stationsTotal = rings.size();
     std::vector<std::vector<float>> around(stationsTotal, std::vector<float>(ring, 0.0f));
     float maxHalfAround = 0.0f;
     const std::size_t topIndex = half - 1;
+    auto weight = [&](const Ring& r, std::size_t a, std::size_t b) {
+        return (r.zones[a] < kUndersideZone && r.zones[b] < kUndersideZone) ? kUndersideTexelShare : 1.0f;
+    };
     for (std::size_t i = 0; i < stationsTotal; ++i) {
         const auto& pts = rings[i].points;
         for (std::size_t k = topIndex + 1; k < ring; ++k) {
-            around[i][k] = around[i][k - 1] + glm::length(pts[k] - pts[k - 1]);
+            around[i][k] = around[i][k - 1] + glm::length(pts[k] - pts[k - 1]) * weight(rings[i], k - 1, k);
         }
         for (std::size_t k = topIndex; k-- > 0;) {
-            around[i][k] = around[i][k + 1] - glm::length(pts[k + 1] - pts[k]);
+            around[i][k] = around[i][k + 1] - glm::length(pts[k + 1] - pts[k]) * weight(rings[i], k, k + 1);
         }
         maxHalfAround = std::max({maxHalfAround, around[i][ring - 1], -around[i][0]});
     }
-    std::vector<float> along(ring, 0.0f);
-    std::vector<std::vector<float>> alongAt(stationsTotal, std::vector<float>(ring, 0.0f));
-    float maxAlong = 0.0f;
+    std::vector<float> alongAt(stationsTotal, 0.0f);
+    std::vector<float> steps(ring);
     for (std::size_t i = 1; i < stationsTotal; ++i) {
-        for (std::size_t k = 0; k < ring; ++k) {
-            along[k] += glm::length(rings[i].points[k] - rings[i - 1].points[k]);
-            alongAt[i][k] = along[k];
-            maxAlong = std::max(maxAlong, along[k]);
-        }
+        for (std::size_t k = 0; k < ring; ++k) steps[k] = glm::length(rings[i].points[k] - rings[i - 1].points[k]);
+        std::nth_element(steps.begin(), steps.begin() + std::ptrdiff_t(ring / 2), steps.end());
+        alongAt[i] = alongAt[i - 1] + steps[ring / 2];
     }
+    float maxAlong = alongAt.back();
     // Keep the texel size the same in both directions: the larger extent decides.
-    float scale = std::max(2.0f * maxHalfAround, maxAlong / BodyAtlasLayout::kSkinTop);
+    float scale = std::max(2.0f * maxHalfAround / BodyAtlasLayout::kSkinRight, maxAlong);
 
     MeshBuilder& m = body.mesh;
     for (std::size_t i = 0; i < stationsTotal; ++i) {
         for (std::size_t k = 0; k < ring; ++k) {
-            glm::vec2 uv(0.5f + around[i][k] / scale, alongAt[i][k] / scale);
+            glm::vec2 uv(0.5f * BodyAtlasLayout::kSkinRight + around[i][k] / scale, alongAt[i] / scale);
             m.Add(rings[i].points[k], glm::vec3(0, 1, 0), glm::vec4(1.0f), uv);
             body.zones.push_back(rings[i].zones[k]);
         }
@@ -355,10 +364,10 @@ CarBody CarBody::Build(const CarShape& s) {
         }
         normal = glm::length(normal) > 0.0f ? glm::normalize(normal) : glm::vec3(0, 0, 1);
         if ((normal.z > 0.0f) != nose) normal = -normal;
-        float u0 = nose ? 0.0f : BodyAtlasLayout::kNoseCapRight;
-        float uWidth = 0.5f;
-        float vHeight = 1.0f - BodyAtlasLayout::kCapBottom;
-        // The face's own projection, x across and y up, fitted into its strip.
+        // The face's own projection, x across and y up, turned a quarter so that its width runs along the
+        // column beside the skin: the nose in the column's lower half, the tail in its upper half.
+        float v0 = nose ? 0.0f : 0.5f;
+        float columnWidth = 1.0f - BodyAtlasLayout::kSkinRight;
         float minY = 1e9f;
         float maxY = -1e9f;
         float maxX = 0.0f;
@@ -367,11 +376,10 @@ CarBody CarBody::Build(const CarShape& s) {
             maxY = std::max(maxY, p.y);
             maxX = std::max(maxX, std::abs(p.x));
         }
-        float faceScale = std::max({(2.0f * maxX) / uWidth, (maxY - minY) / vHeight, 1e-3f});
+        float faceScale = std::max({(2.0f * maxX) / 0.5f, (maxY - minY) / columnWidth, 1e-3f});
         auto faceUv = [&](glm::vec3 p) {
             float x = nose ? p.x : -p.x;  // seen from outside, left to right
-            return glm::vec2(u0 + uWidth * 0.5f + x / faceScale,
-                             BodyAtlasLayout::kCapBottom + (p.y - minY) / faceScale);
+            return glm::vec2(BodyAtlasLayout::kSkinRight + (p.y - minY) / faceScale, v0 + 0.25f + x / faceScale);
         };
         std::vector<std::uint32_t> outer;
         for (std::size_t k = 0; k < edge.points.size(); ++k) {

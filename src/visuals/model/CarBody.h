@@ -10,12 +10,10 @@ namespace sv {
 
 struct CarShape;
 
-/// Where the body's parts lie in its texture: the lofted skin fills the lower part, the nose and tail faces share
-/// the strip above it.
+/// Where the body's parts lie in its texture: the lofted skin fills the left part (u from 0 to kSkinRight), the
+/// nose and tail faces share the column to its right.
 struct BodyAtlasLayout {
-    static constexpr float kSkinTop = 0.8f;       ///< v of the top of the skin's area.
-    static constexpr float kCapBottom = 0.805f;   ///< v of the bottom of the face strip.
-    static constexpr float kNoseCapRight = 0.5f;  ///< The nose face takes u 0..0.5, the tail face 0.5..1.
+    static constexpr float kSkinRight = 0.8f;
 };
 
 /// The lofted body of a car model: a smooth skin from cross-sections along the length with wheel arches cut out,

@@ -73,7 +73,7 @@ CarVisualAssets CarModeller::Build(const CarShape& shape, const Livery& livery, 
     glm::vec2 footprint(a.bounds.Size().x * 1.42f, (shape.zFront - shape.zRear) * 1.2f);
     a.shadow = ShadowMesh(footprint);
     a.shadowMaterial = std::make_shared<Material>(Shader::Find(kShadowShader));
-    a.shadowMaterial->SetMainTexture(ShadowTexture());
+    a.shadowMaterial->SetMainTexture(ShadowTexture(shape, footprint));
     a.shadowMaterial->name = livery.ident + " shadow";
     return a;
 }
@@ -107,25 +107,36 @@ std::shared_ptr<Mesh> CarModeller::ShadowMesh(glm::vec2 size) {
     return mesh;
 }
 
-std::shared_ptr<Texture2D> CarModeller::ShadowTexture() {
-    static std::weak_ptr<Texture2D> shared;
-    if (auto existing = shared.lock()) return existing;
-    // A rounded rectangle that is darkest under the body and fades out past its edges.
-    const int n = kShadowTextureSize;
-    auto t = std::make_shared<Texture2D>(n, n, true);
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            glm::vec2 p((float(x) + 0.5f) / float(n) * 2.0f - 1.0f, (float(y) + 0.5f) / float(n) * 2.0f - 1.0f);
-            glm::vec2 q = glm::abs(p) - glm::vec2(0.42f, 0.6f);
-            float d = glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f);
-            float a = std::clamp(1.0f - (d + 0.12f) / 0.52f, 0.0f, 1.0f);
+std::shared_ptr<Texture2D> CarModeller::ShadowTexture(const CarShape& shape, glm::vec2 footprint) {
+    // Soft under the body and darkest where the tyres meet the ground.
+    const int w = kShadowTextureSize;
+    const int h = kShadowTextureSize * 2;
+    auto t = std::make_shared<Texture2D>(w, h, true);
+    glm::vec2 body(footprint.x / 1.42f * 0.5f, (shape.zFront - shape.zRear) * 0.5f);
+    float midZ = 0.5f * (shape.zFront + shape.zRear);
+    std::vector<glm::vec2> wheels;
+    for (float side : {-1.0f, 1.0f}) {
+        wheels.push_back({side * (shape.trackFront - shape.wheelWidth) * 0.5f, shape.wheelZOffset + shape.wheelbase * 0.5f});
+        wheels.push_back({side * (shape.trackRear - shape.wheelWidth) * 0.5f, shape.wheelZOffset - shape.wheelbase * 0.5f});
+        if (shape.middleAxleZ) wheels.push_back({side * (shape.trackRear - shape.wheelWidth) * 0.5f, *shape.middleAxleZ});
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            glm::vec2 p(((float(x) + 0.5f) / float(w) - 0.5f) * footprint.x,
+                        ((float(y) + 0.5f) / float(h) - 0.5f) * footprint.y + midZ);
+            glm::vec2 q = glm::abs(p - glm::vec2(0.0f, midZ)) - (body - glm::vec2(0.35f));
+            float d = glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - 0.35f;
+            float a = std::clamp(0.62f - d / 0.9f, 0.0f, 0.78f);
+            for (glm::vec2 wheel : wheels) {
+                glm::vec2 e = (p - wheel) / glm::vec2(shape.wheelWidth * 0.75f, shape.wheelRadius * 0.8f);
+                a = std::max(a, std::clamp(1.1f - glm::length(e) * 0.9f, 0.0f, 1.0f));
+            }
             a = a * a * (3.0f - 2.0f * a);
-            t->SetPixel(x, y, glm::u8vec4(255, 255, 255, std::uint8_t(a * 255.0f)));
+            t->SetPixel(x, y, glm::u8vec4(255, 255, 255, std::uint8_t(std::clamp(a, 0.0f, 1.0f) * 255.0f)));
         }
     }
     t->SetWrapMode(TextureWrap::Clamp);
     t->Apply();
-    shared = t;
     return t;
 }
 

@@ -55,7 +55,8 @@ public:
     static std::shared_ptr<Material> MakeGhost(const Material& opaque);
     /// The soft shadow under a car of this footprint (units), lying at kShadowHeight.
     static std::shared_ptr<Mesh> ShadowMesh(glm::vec2 size);
-    static std::shared_ptr<Texture2D> ShadowTexture();
+    /// Soft under the body of `shape`, darkest under its tyres, over a quad of `footprint` units.
+    static std::shared_ptr<Texture2D> ShadowTexture(const CarShape& shape, glm::vec2 footprint);
 };
 
 }  // namespace sv

@@ -213,7 +213,7 @@ void CarPainter::PaintTrim(const Sample& s, glm::vec4& c) const {
     glm::vec4 trim(_livery.trim, CarSurface::kMatte);
     // Underside and the wheel wells.
     if (s.zone < CarBody::kZoneFace) {
-        float d = std::min((s.zone - 0.85f) * kUnitsPerZone, (n.y + 0.55f) * 0.3f);
+        float d = std::min((s.zone - 0.85f) * kUnitsPerZone, (n.y + 0.3f) * 0.3f);
         Over(c, trim, Coverage(d, s.pixel));
     }
     float sill = _shape.sill.Evaluate(p.z);
@@ -222,9 +222,9 @@ void CarPainter::PaintTrim(const Sample& s, glm::vec4& c) const {
         Over(c, trim, Coverage(p.y - (sill + _shape.sillTrim), s.pixel));
     }
     // The lower edge of the nose and the tail.
-    bool endFace = s.zone >= CarBody::kZoneFace || std::abs(n.z) > 0.55f;
-    if (endFace && _shape.lowerTrim > 0.0f) {
-        Over(c, trim, Coverage(p.y - (sill + _shape.lowerTrim), s.pixel));
+    float endFace = s.zone >= CarBody::kZoneFace ? 1.0f : SmoothStep(0.45f, 0.65f, std::abs(n.z));
+    if (endFace > 0.0f && _shape.lowerTrim > 0.0f) {
+        Over(c, trim, Coverage(p.y - (sill + _shape.lowerTrim), s.pixel) * endFace);
     }
     // Lips round the arches.
     if (_shape.archTrim > 0.0f && s.zone < CarBody::kZoneFace && std::abs(n.x) > 0.1f) {
@@ -244,29 +244,34 @@ void CarPainter::PaintMark(const BodyMark& m, std::size_t index, const Sample& s
     const glm::vec3& n = s.normal;
     glm::vec2 q;
     float readSign = 1.0f;  // which way text runs in the view's first coordinate
+    float facing = 1.0f;    // how squarely the surface faces the view, softened so that edges stay smooth
     switch (m.view) {
         case BodyMark::View::Front:
-            if (p.z < _shape.zFront - m.depth || n.z < -0.2f) return;
+            if (p.z < _shape.zFront - m.depth) return;
+            facing = SmoothStep(-0.3f, -0.1f, n.z);
             q = glm::vec2(m.mirror ? std::abs(p.x) : p.x, p.y);
             readSign = -1.0f;
             break;
         case BodyMark::View::Rear:
-            if (p.z > _shape.zRear + m.depth || n.z > 0.2f) return;
+            if (p.z > _shape.zRear + m.depth) return;
+            facing = SmoothStep(-0.3f, -0.1f, -n.z);
             q = glm::vec2(m.mirror ? std::abs(p.x) : p.x, p.y);
             break;
         case BodyMark::View::Side:
-            if (std::abs(n.x) < kSideFacing || s.zone >= CarBody::kZoneFace) return;
-            if (!m.mirror && p.x < 0.0f) return;
+            if (s.zone >= CarBody::kZoneFace || (!m.mirror && p.x < 0.0f)) return;
+            facing = SmoothStep(kSideFacing - 0.1f, kSideFacing + 0.1f, std::abs(n.x));
             q = glm::vec2(p.z, p.y);
             readSign = p.x >= 0.0f ? 1.0f : -1.0f;
             break;
         case BodyMark::View::Top:
-            if (n.y < kTopFacing || s.zone < 3.3f || s.zone >= CarBody::kZoneFace) return;
+            if (s.zone >= CarBody::kZoneFace) return;
+            facing = SmoothStep(kTopFacing - 0.08f, kTopFacing + 0.08f, n.y) * SmoothStep(3.2f, 3.45f, s.zone);
             q = glm::vec2(m.mirror ? std::abs(p.x) : p.x, p.z);
             break;
     }
+    if (facing <= 0.0f) return;
     float d = m.shape.Distance(q);
-    float cov = Coverage(d, s.pixel);
+    float cov = Coverage(d, s.pixel) * facing;
     if (cov <= 0.0f) return;
     glm::vec4 trim(0.02f, 0.02f, 0.025f, CarSurface::kSatin);
     glm::vec4 mark;
@@ -348,7 +353,7 @@ void CarPainter::PaintMark(const BodyMark& m, std::size_t index, const Sample& s
                 glm::vec2 local((q.x - centre.x) * readSign, q.y - centre.y);
                 cov *= _markText[index]->Coverage(local, s.pixel);
             }
-            mark = glm::vec4(m.color, CarSurface::kMirror);
+            mark = glm::vec4(m.color, CarSurface::kGloss);
             break;
         }
     }

@@ -107,15 +107,16 @@ void Splitter(const CarShape& s, glm::vec4 trim, MeshBuilder& m) {
 void Diffuser(const CarShape& s, glm::vec4 trim, glm::vec4 satin, MeshBuilder& m) {
     float depth = s.extras.diffuserDepth;
     if (depth <= 0.0f) return;
-    float y = s.sill.Evaluate(s.zRear) - 0.08f;
+    float y = s.sill.Evaluate(s.zRear) - 0.02f;
     float hw = s.halfWidth.Evaluate(s.zRear + 0.3f) - 0.25f;
-    // A plate rising towards the tail with fins standing under it.
-    glm::mat4 plate = AtRotatedX({0.0f, y + 0.05f, s.zRear + depth * 0.5f}, 10.0f);
-    m.RoundedBox(plate, {hw * 2.0f, 0.04f, depth + 0.1f}, 0.015f, trim, 1);
+    // A plate under the tail rising towards its end, with fins hanging from it.
+    glm::mat4 plate = AtRotatedX({0.0f, y, s.zRear + depth * 0.5f}, 8.0f);
+    m.RoundedBox(plate, {hw * 2.0f, 0.035f, depth}, 0.012f, trim, 1);
     int fins = s.extras.diffuserFins;
     for (int i = 0; i < fins; ++i) {
         float x = fins == 1 ? 0.0f : -hw * 0.8f + 1.6f * hw * float(i) / float(fins - 1);
-        m.RoundedBox(At({x, y - 0.02f, s.zRear + depth * 0.45f}), {0.03f, 0.14f, depth * 0.9f}, 0.01f, satin, 1);
+        m.RoundedBox(AtRotatedX({x, y - 0.035f, s.zRear + depth * 0.45f}, 8.0f), {0.025f, 0.08f, depth * 0.9f}, 0.008f,
+                     satin, 1);
     }
 }
 

@@ -142,7 +142,7 @@ struct CarShape {
     float tailLean = 0.0f;  ///< Rear face rake: units forward per unit up.
 
     float sillTrim = 0.14f;   ///< Height of the dark band along the sills, units.
-    float archTrim = 0.04f;   ///< Width of the dark lip round the arches.
+    float archTrim = 0.06f;   ///< Width of the dark lip round the arches.
     float lowerTrim = 0.16f;  ///< Height of the dark lower edge of the nose and tail.
 
     std::vector<BodyBump> bumps;

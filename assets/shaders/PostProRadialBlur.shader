@@ -1,0 +1,36 @@
+// Speed blur: the picture smeared towards the vanishing point, more the farther from the centre; the amount goes
+// in alpha so that the composite keeps the middle sharp.
+#pragma ztest Always
+#pragma zwrite off
+#pragma cull off
+#pragma property _MainTex white
+#pragma property _StepBlur 0.01
+#pragma property _MinDistanceBlur 0
+#pragma property _MaxDistanceBlur 1
+#pragma property _VerticalFactor 1
+#pragma property _CenterScreenCoords 0.5 0.35 0 0
+#pragma property _VanishingPointScreenCoords 0.5 0.65 0 0
+
+#pragma vertex
+out vec2 vUV;
+void main() { gl_Position = SvFullScreenVertex(vUV); }
+
+#pragma fragment
+uniform sampler2D _MainTex;
+uniform float _StepBlur;
+uniform float _MinDistanceBlur;
+uniform float _MaxDistanceBlur;
+uniform float _VerticalFactor;
+uniform vec4 _CenterScreenCoords;
+uniform vec4 _VanishingPointScreenCoords;
+in vec2 vUV;
+void main() {
+    const int kTaps = 8;
+    vec2 toVanish = _VanishingPointScreenCoords.xy - vUV;
+    vec3 c = vec3(0.0);
+    for (int i = 0; i < kTaps; ++i) c += texture(_MainTex, vUV + toVanish * _StepBlur * float(i)).rgb;
+    c /= float(kTaps);
+    vec2 fromCentre = (vUV - _CenterScreenCoords.xy) * vec2(1.0, _VerticalFactor);
+    float amount = smoothstep(_MinDistanceBlur, max(_MaxDistanceBlur, _MinDistanceBlur + 1e-3), length(fromCentre));
+    sv_Target = vec4(c, amount * clamp(_StepBlur * 60.0, 0.0, 1.0));
+}

@@ -1,0 +1,291 @@
+// The resources and the passes of the race camera's image effects.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Maths.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "race/GameManager.h"
+#include "race/car/Car.h"
+#include "visuals/CameraPostProcess.h"
+
+namespace sv {
+
+namespace {
+
+constexpr const char* kDepthCameraName = "Depth camera";
+constexpr float kBlurReferenceWidth = 2048.0f;  ///< Blur radii are given for a texture this wide.
+
+/// Keeps `rt` at `d` while it is needed (made anew when the description changed), and frees its memory but keeps
+/// the object while it is not. True when a new texture was made.
+bool Keep(std::shared_ptr<RenderTexture>& rt, const RenderTextureDescriptor& d, bool needed) {
+    if (!needed) {
+        if (rt) rt->Release();
+        return false;
+    }
+    if (rt && rt->Descriptor() == d) return false;
+    rt = std::make_shared<RenderTexture>(d);
+    rt->SetWrapMode(TextureWrap::Clamp);
+    rt->SetFilterMode(FilterMode::Bilinear);
+    return true;
+}
+
+std::shared_ptr<Material> MaterialFor(std::shared_ptr<Material>& slot, std::shared_ptr<Shader>& shader,
+                                      const char* fallbackName) {
+    if (!shader) shader = Shader::Find(fallbackName);
+    if (!slot && shader) slot = std::make_shared<Material>(shader);
+    return slot;
+}
+
+void SetKeyword(Material& m, const char* keyword, bool on) {
+    if (on) {
+        m.EnableKeyword(keyword);
+    } else {
+        m.DisableKeyword(keyword);
+    }
+}
+
+}  // namespace
+
+void CameraPostProcess::BuildResources(glm::ivec2 screen) {
+    if (!_cameraDepth) {
+        Transform* child = nullptr;
+        for (Transform* c : transform().Children()) {
+            if (c->gameObject().name == kDepthCameraName) child = c;
+        }
+        if (!child) child = &GameObject::Create(kDepthCameraName, &transform()).transform();
+        Camera* depth = child->gameObject().GetComponent<Camera>();
+        if (!depth) {
+            depth = &child->gameObject().AddComponent<Camera>();
+            depth->SetEnabled(false);
+        }
+        _cameraDepth = depth;
+    }
+    if (!_cameraColor) {
+        _cameraColor = GetComponent<Camera>();
+        if (Camera* c = _cameraColor.Get()) c->targetTexture = nullptr;
+        _callbacksBound = false;
+    }
+    Camera* camera = _cameraColor.Get();
+    if (camera && !_callbacksBound) {
+        camera->onPreRender.Subscribe(*this, [this](Camera& c) { PreRender(c); });
+        camera->onPostRender.Subscribe(*this, [this](Camera& c) { PostRender(c); });
+        _callbacksBound = true;
+        _stepRegistered = false;
+    }
+    MaterialFor(_materialBlurH, shaderBlurH, "PostProBlurH");
+    MaterialFor(_materialBlurV, shaderBlurV, "PostProBlurV");
+    MaterialFor(_materialMotionBlur, shaderMotionBlur, "PostProMotionBlur");
+    MaterialFor(_materialRadialBlur, shaderRadialBlur, "PostProRadialBlur");
+    MaterialFor(_materialPostPro, shaderPostPro, "PostProComposite");
+    if (!shaderDepth) shaderDepth = Shader::Find("PostProDepth");
+
+    bool wanted = !Approximately(resolutionScale, 1.0f) || enableDOF || enableVignette || enableMotionBlur ||
+                  enableRadialBlur || enableBackgroundBlur || enableLensFlare;
+    glm::ivec2 colorSize(int(std::floor(resolutionScale * float(screen.x))),
+                         int(std::floor(resolutionScale * float(screen.y))));
+    glm::ivec2 halfSize = colorSize / 2;
+    // Nothing to draw into on a screen without pixels: no textures of zero size, and the camera draws directly.
+    bool drawable = halfSize.x > 0 && halfSize.y > 0;
+    _isPostProRequired = wanted && drawable && _materialPostPro != nullptr;
+
+    RenderTextureDescriptor color;
+    color.width = colorSize.x;
+    color.height = colorSize.y;
+    color.depthBufferBits = 24;
+    color.msaaSamples = std::max(1, antialiasing);
+    Keep(_rtColor, color, _isPostProRequired);
+
+    RenderTextureDescriptor depth = color;
+    depth.format = RenderTextureFormat::Depth;
+    depth.depthBufferBits = 16;
+    depth.msaaSamples = 1;
+    Keep(_rtDepth, depth, _isPostProRequired && enableDOF);
+
+    RenderTextureDescriptor half;
+    half.width = halfSize.x;
+    half.height = halfSize.y;
+    half.depthBufferBits = 0;
+    bool blurNeeded = _isPostProRequired && (enableDOF || enableBackgroundBlur);
+    if (Keep(_rtBlurPing, half, blurNeeded)) {
+        _rtBlurPong.reset();
+        // A frozen background lived in the old pair: draw the scene once more and freeze it again.
+        if (_backgroundBlurRendered) {
+            _backgroundBlurRendered = false;
+            if (camera) camera->cullingMask = _backgroundBlurRestoreMask;
+        }
+    }
+    Keep(_rtBlurPong, _rtBlurPing ? _rtBlurPing->Descriptor() : half, blurNeeded);
+
+    RenderTextureDescriptor accum = color;
+    accum.depthBufferBits = 0;
+    accum.msaaSamples = 1;
+    bool motion = _isPostProRequired && enableMotionBlur;
+    if (Keep(_rtAccum, accum, motion) || !enableMotionBlur) _blitRtAccum = true;
+    Keep(_rtRadialBlur, half, _isPostProRequired && enableRadialBlur);
+
+    RegisterImageStep(_isPostProRequired);
+}
+
+void CameraPostProcess::RegisterImageStep(bool wanted) {
+    Camera* camera = _cameraColor.Get();
+    if (!camera) return;
+    // Without effects the camera draws straight to the screen: no step, so no copy either.
+    if (wanted && !_stepRegistered) {
+        camera->AddImageStep(
+            *this, [this](RenderTexture& source, RenderTexture* destination) { ImageStep(source, destination); });
+        _stepRegistered = true;
+    } else if (!wanted && _stepRegistered) {
+        camera->RemoveImageSteps(*this);
+        _stepRegistered = false;
+    }
+}
+
+void CameraPostProcess::DestroyTextures() {
+    _rtColor.reset();
+    _rtDepth.reset();
+    _rtBlurPing.reset();
+    _rtBlurPong.reset();
+    _rtAccum.reset();
+    _rtRadialBlur.reset();
+}
+
+void CameraPostProcess::PreRender(Camera& camera) {
+    if (_isPostProRequired && _rtColor) camera.targetTexture = _rtColor;
+}
+
+void CameraPostProcess::PostRender(Camera& camera) {
+    camera.targetTexture = nullptr;
+}
+
+void CameraPostProcess::ImageStep(RenderTexture& source, RenderTexture* destination) {
+    if (!_isPostProRequired) {
+        Graphics::Blit(&source, destination);
+        return;
+    }
+    if (enableBackgroundBlur && _rtBlurPong) {
+        if (!_backgroundBlurRendered) {
+            BlurInto(source, backgroundBlurRadius);
+            _backgroundBlurRendered = true;
+            if (Camera* camera = _cameraColor.Get()) {
+                _backgroundBlurRestoreMask = camera->cullingMask;
+                camera->cullingMask = 0;
+            }
+        } else {
+            _rtBlurPong->MarkRestoreExpected();
+        }
+        Graphics::Blit(_rtBlurPong.get(), destination);
+        return;
+    }
+    if (enableMotionBlur && _rtAccum) MotionBlur(source);
+    if (enableDOF && _rtBlurPong) BlurInto(source, dofBlurRadius);
+    if (enableRadialBlur && _rtRadialBlur) RadialBlur(source);
+    Composite(source, destination);
+}
+
+void CameraPostProcess::BlurInto(RenderTexture& source, float radius) {
+    if (!_rtBlurPing || !_rtBlurPong || !_materialBlurH || !_materialBlurV) return;
+    float r = float(_rtBlurPing->Width()) * (1.0f / kBlurReferenceWidth) * radius;
+    _materialBlurH->SetFloat("_BlurRadius", r);
+    _materialBlurV->SetFloat("_BlurRadius", r);
+    _rtBlurPing->DiscardContents();
+    _rtBlurPong->DiscardContents();
+    Graphics::Blit(&source, _rtBlurPing.get(), _materialBlurH.get());
+    Graphics::Blit(_rtBlurPing.get(), _rtBlurPong.get(), _materialBlurV.get());
+}
+
+void CameraPostProcess::MotionBlur(RenderTexture& source) {
+    if (_blitRtAccum) {
+        Graphics::Blit(&source, _rtAccum.get());
+        _blitRtAccum = false;
+    }
+    Material& m = *_materialMotionBlur;
+    m.SetTexture("_MainTex", _rtAccum);
+    m.SetFloat("_AccumOrig", 1.0f - motionBlurAmount);
+    m.SetFloat("_Contrast", motionBlurContrast);
+    m.SetFloat("_Brightness", motionBlurBrightness);
+    glm::vec2 point(0.5f, 0.5f);
+    glm::vec2 direction(0.0f, 1.0f);
+    GameManager* game = GameManager::Current();
+    Car* car = game ? game->GetLocalPlayerCar() : nullptr;
+    Camera* camera = _cameraColor.Get();
+    if (car && camera) {
+        glm::vec3 p = camera->WorldToViewportPoint(car->transform().Position());
+        glm::vec3 ahead = camera->WorldToViewportPoint(car->transform().Position() + car->transform().Forward());
+        point = glm::vec2(p);
+        glm::vec2 d = glm::vec2(ahead) - point;
+        float len = glm::length(d);
+        direction = len > 1e-6f ? d / len : glm::vec2(0.0f, 1.0f);
+    }
+    m.SetVector("_FocusViewportPoint", {point.x, point.y, 0.0f, 0.0f});
+    m.SetVector("_FocusViewportDirection", {direction.x, direction.y, 0.0f, 0.0f});
+    _rtAccum->MarkRestoreExpected();
+    Graphics::Blit(&source, _rtAccum.get(), &m);
+}
+
+void CameraPostProcess::RadialBlur(RenderTexture& source) {
+    Material& m = *_materialRadialBlur;
+    m.SetFloat("_StepBlur", radialBlurStep);
+    m.SetFloat("_MinDistanceBlur", radialBlurMinDistance);
+    m.SetFloat("_MaxDistanceBlur", radialBlurMaxDistance);
+    m.SetFloat("_VerticalFactor", radialBlurVerticalFactor);
+    m.SetVector("_CenterScreenCoords", {radialBlurCenterScreenCoords.x, radialBlurCenterScreenCoords.y, 0.0f, 0.0f});
+    m.SetVector("_VanishingPointScreenCoords",
+                {radialBlurVanishingPointScreenCoords.x, radialBlurVanishingPointScreenCoords.y, 0.0f, 0.0f});
+    _rtRadialBlur->DiscardContents();
+    Graphics::Blit(&source, _rtRadialBlur.get(), &m);
+}
+
+void CameraPostProcess::Composite(RenderTexture& source, RenderTexture* destination) {
+    Material& m = *_materialPostPro;
+    Camera* camera = _cameraColor.Get();
+    if (enableDOF && camera) {
+        float focus = dofFocusDistance;
+        if (Transform* target = dofAutoFocus.Get())
+            focus = glm::length(target->Position() - camera->transform().Position());
+        float nearPlane = camera->nearClipPlane;
+        float farPlane = camera->farClipPlane;
+        float range = std::max(farPlane - nearPlane, 1e-3f);
+        float goal = InverseLerp(nearPlane, farPlane, focus);
+        _dofCurrentFocusNormalized = MoveTowards(_dofCurrentFocusNormalized, goal, Time::DeltaTime());
+        m.EnableKeyword(kDofKeyword);
+        m.SetFloat("_DOFFocusDistance", _dofCurrentFocusNormalized);
+        m.SetFloat("_DOFNearFocusRange", dofNearFocusRange / range);
+        m.SetFloat("_DOFFarFocusRange", dofFarFocusRange / range);
+        m.SetFloat("_DOFExposure", dofExposure);
+    } else {
+        m.DisableKeyword(kDofKeyword);
+    }
+    SetKeyword(m, kRadialBlurKeyword, enableRadialBlur && _rtRadialBlur);
+    SetKeyword(m, kVignetteKeyword, enableVignette);
+    if (enableVignette) {
+        m.SetFloat("_VignettePower", vignettePower);
+        m.SetFloat("_VignetteThreshold", vignetteThreshold);
+    }
+    SetKeyword(m, kRaindropsKeyword, enableRaindrops);
+    m.SetColor("_ColorMult", glm::mix(glm::vec4(1.0f), colorMult, _currentColorMult));
+    std::shared_ptr<Texture> image = enableMotionBlur && _rtAccum ? std::shared_ptr<Texture>(_rtAccum)
+                                     : (_rtColor.get() == &source)
+                                         ? std::shared_ptr<Texture>(_rtColor)
+                                         : std::shared_ptr<Texture>(std::shared_ptr<Texture>(), &source);
+    m.SetTexture("_ColorTex", image);
+    m.SetTexture("_DepthTex", _rtDepth);
+    m.SetTexture("_BlurTex", _rtBlurPong);
+    m.SetTexture("_RadialBlurTex", _rtRadialBlur);
+    SetKeyword(m, kLensFlareKeyword, enableLensFlare);
+    if (enableLensFlare) {
+        m.SetColor("_LensFlareConfig",
+                   {_sunNormalizedPosition.x, _sunNormalizedPosition.y, lensFlareSunSize, _lensFlareIntensity});
+    }
+    // The material reads the picture from "_ColorTex": no source is bound.
+    Graphics::Blit(static_cast<Texture*>(nullptr), destination, &m);
+    // A picture borrowed from the engine must not outlive this step.
+    if (image.get() == &source && image != _rtColor) m.SetTexture("_ColorTex", nullptr);
+}
+
+}  // namespace sv

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "visuals/model/CarModeller.h"
+#include "visuals/model/CarShape.h"
+#include "visuals/model/WheelShape.h"
+
+namespace sv {
+
+class AssetBundle;
+
+/// The car model sources and wheel styles, read once, with the meshes, textures and materials built from them on
+/// first use and shared by every car that shows the same skin or wheels.
+class CarVisualLibrary {
+public:
+    static constexpr const char* kBundleName = "carmodels";
+    static constexpr const char* kWheelsFile = "models/wheels.json";
+    static constexpr const char* kCarsFolder = "models/cars/";
+
+    /// Reads `cars/*.json` and `wheels.json` below a folder (the sources in assets/models). Throws CarShapeError.
+    static std::shared_ptr<CarVisualLibrary> LoadFolder(const std::filesystem::path& folder);
+    /// Reads the same files from a baked bundle. Throws CarShapeError.
+    static std::shared_ptr<CarVisualLibrary> LoadBundle(const AssetBundle& bundle);
+    /// The shipped library, from the car model bundle beside the game; empty (and an error in the log) when it
+    /// cannot be read.
+    static CarVisualLibrary& Shipped();
+    /// Replaces the shipped library (tests, tools); nullptr goes back to loading it.
+    static void SetShipped(std::shared_ptr<CarVisualLibrary> library);
+
+    CarVisualLibrary(std::vector<CarShape> models, std::vector<WheelStyle> wheels);
+
+    const std::vector<CarShape>& Models() const { return _models; }
+    const std::vector<WheelStyle>& Wheels() const { return _wheels; }
+    const CarShape* FindModel(std::string_view ident) const;
+    /// The model and livery of a skin, by ident in any case; both null when unknown.
+    std::pair<const CarShape*, const Livery*> FindSkin(std::string_view skinIdent) const;
+    const WheelStyle* FindWheel(std::string_view ident) const;
+
+    /// The drawing assets of a skin, built on first use; nullptr for an unknown skin.
+    std::shared_ptr<const CarVisualAssets> SkinAssets(std::string_view skinIdent,
+                                                      int textureSize = CarModeller::kTextureSize);
+    /// The drawing assets of a wheel style at a size, built on first use; nullptr for an unknown style.
+    std::shared_ptr<const WheelVisualAssets> WheelAssets(std::string_view wheelIdent, float radius, float width,
+                                                         glm::vec3 caliper);
+    /// Drops the built assets (cars still showing them keep theirs).
+    void ReleaseAssets();
+
+private:
+    std::vector<CarShape> _models;
+    std::vector<WheelStyle> _wheels;
+    std::map<std::string, std::shared_ptr<const CarVisualAssets>> _skinAssets;
+    std::map<std::string, std::shared_ptr<const WheelVisualAssets>> _wheelAssets;
+};
+
+}  // namespace sv

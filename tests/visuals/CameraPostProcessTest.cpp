@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include "engine/math/Quaternions.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderTestSupport.h"
+#include "engine/render/RenderTexture.h"
+#include "visuals/CameraPostProcess.h"
+#include "visuals/RenderPreferences.h"
+
+namespace sv::test {
+namespace {
+
+class CameraPostProcessTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        RenderPreferences::SetCurrent(nullptr);
+        QualitySettings::SetLevel(2);
+    }
+    void TearDown() override {
+        RenderPreferences::SetCurrent(nullptr);
+        QualitySettings::SetLevel(1);
+    }
+
+    /// The race camera with its post-processing, looking along +z from the origin.
+    CameraPostProcess& MakeRaceCamera(bool dynamicResolution = false) {
+        GameObject& go = GameObject::Create("Race camera", nullptr, false);
+        Camera& camera = go.AddComponent<Camera>();
+        camera.clearFlags = CameraClearFlags::SolidColor;
+        camera.backgroundColor = {0.1f, 0.2f, 0.3f, 1.0f};
+        camera.farClipPlane = 5000.0f;
+        CameraPostProcess& post = go.AddComponent<CameraPostProcess>();
+        post.enableDynamicResolution = dynamicResolution;
+        go.SetActive(true);
+        return post;
+    }
+
+    void Frames(int count, double seconds = 1.0 / 60.0) {
+        for (int i = 0; i < count; ++i) engine.Frame(seconds);
+    }
+};
+
+TEST_F(CameraPostProcessTest, WithNothingOnTheCameraDrawsStraightToTheScreen) {
+    CameraPostProcess& post = MakeRaceCamera();
+    Camera& camera = *post.GetComponent<Camera>();
+    Frames(1);
+    EXPECT_FLOAT_EQ(post.resolutionScale, 1.0f) << "the controller is off: full size";
+    EXPECT_FALSE(post.IsPostProRequired());
+    EXPECT_FALSE(camera.HasImageSteps());
+    EXPECT_EQ(post.colorTexture(), nullptr);
+    // Rain drops and the colour multiply alone need no pass either.
+    post.enableRaindrops = true;
+    post.enableColorMult = true;
+    Frames(1);
+    EXPECT_FALSE(post.IsPostProRequired());
+    post.enableVignette = true;
+    Frames(1);
+    EXPECT_TRUE(post.IsPostProRequired());
+    EXPECT_TRUE(camera.HasImageSteps());
+    ASSERT_NE(post.colorTexture(), nullptr);
+    EXPECT_EQ(post.colorTexture()->Width(), 320);
+    EXPECT_EQ(camera.targetTexture, nullptr) << "the target goes back to the screen after each render";
+}
+
+TEST_F(CameraPostProcessTest, TexturesFollowTheEffectsAndTheScale) {
+    CameraPostProcess& post = MakeRaceCamera();
+    Frames(1);
+    post.resolutionScale = 0.7f;
+    post.enableMotionBlur = true;
+    post.enableRadialBlur = true;
+    post.enableBackgroundBlur = true;
+    Frames(1);
+    ASSERT_NE(post.colorTexture(), nullptr);
+    EXPECT_EQ(post.colorTexture()->Width(), 224);
+    EXPECT_EQ(post.colorTexture()->Height(), 126);
+    EXPECT_EQ(post.accumTexture()->Width(), 224);
+    EXPECT_EQ(post.radialBlurTexture()->Width(), 112);
+    EXPECT_EQ(post.blurPongTexture()->Height(), 63);
+    EXPECT_EQ(post.depthTexture(), nullptr) << "no depth of field";
+    // An effect switched off keeps its texture object but frees its memory.
+    const RenderTexture* accum = post.accumTexture().get();
+    post.enableMotionBlur = false;
+    Frames(1);
+    EXPECT_EQ(post.accumTexture().get(), accum);
+    EXPECT_FALSE(post.accumTexture()->IsCreated());
+}
+
+TEST_F(CameraPostProcessTest, AZeroSizeScreenMakesNoTextures) {
+    CameraPostProcess& post = MakeRaceCamera();
+    post.enableVignette = true;
+    post.enableBackgroundBlur = true;
+    post.BuildResources({0, 0});
+    EXPECT_FALSE(post.IsPostProRequired());
+    EXPECT_EQ(post.colorTexture(), nullptr);
+    EXPECT_EQ(post.blurPingTexture(), nullptr);
+    EXPECT_FALSE(post.GetComponent<Camera>()->HasImageSteps());
+    post.BuildResources({1, 1});
+    EXPECT_EQ(post.colorTexture(), nullptr) << "a half-size texture of a one-pixel screen would be empty too";
+    post.BuildResources({64, 32});
+    ASSERT_NE(post.colorTexture(), nullptr);
+    EXPECT_EQ(post.blurPingTexture()->Width(), 32);
+}
+
+TEST_F(CameraPostProcessTest, TheStoredScaleIsClampedIntoTheControllersRange) {
+    struct Case {
+        std::optional<float> stored;
+        float expected;
+    };
+    const Case cases[] = {{std::nullopt, 0.8f},
+                          {0.9f, 0.9f},
+                          {0.2f, 0.7f},
+                          {5.0f, 1.0f},
+                          {std::numeric_limits<float>::quiet_NaN(), 0.8f}};
+    for (const Case& c : cases) {
+        RenderPreferences::SetCurrent(nullptr);
+        if (c.stored) RenderPreferences::Current().SetFloat(RenderPreferences::kDynamicResolutionScaleKey, *c.stored);
+        CameraPostProcess& post = MakeRaceCamera(true);
+        Frames(1);
+        EXPECT_FLOAT_EQ(post.resolutionScale, c.expected);
+        GameObject::DestroyImmediate(post.gameObject());
+        EXPECT_FLOAT_EQ(*RenderPreferences::Current().GetFloat(RenderPreferences::kDynamicResolutionScaleKey),
+                        c.expected)
+            << "kept when the camera goes";
+    }
+}
+
+TEST_F(CameraPostProcessTest, TheControllerLowersOnSlowFramesAndOnlyRaisesUntilItHasLowered) {
+    RenderPreferences::Current().SetFloat(RenderPreferences::kDynamicResolutionScaleKey, 0.8f);
+    CameraPostProcess& post = MakeRaceCamera(true);
+    Frames(300, 1.0 / 60.0);  // two seconds of warm-up, then fast for more than two: raised once
+    EXPECT_FLOAT_EQ(post.resolutionScale, 0.9f);
+    Frames(25 * 4, 1.0 / 25.0);  // between 22 and 28: no change
+    EXPECT_FLOAT_EQ(post.resolutionScale, 0.9f);
+    Frames(21 * 3, 1.0 / 21.0);
+    EXPECT_NEAR(post.resolutionScale, 0.8f, 1e-5f);
+    EXPECT_TRUE(post.didDownsizeResolution());
+    Frames(21 * 10, 1.0 / 21.0);
+    EXPECT_FLOAT_EQ(post.resolutionScale, 0.7f) << "never below 0.7";
+    Frames(60 * 6, 1.0 / 60.0);
+    EXPECT_FLOAT_EQ(post.resolutionScale, 0.7f) << "after a lowering it never rises again in this race";
+    GameObject::DestroyImmediate(post.gameObject());
+
+    CameraPostProcess& next = MakeRaceCamera(true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(next.resolutionScale, 0.7f) << "the next race starts at the stored scale";
+    Frames(60 * 5, 1.0 / 60.0);
+    EXPECT_GT(next.resolutionScale, 0.75f);
+}
+
+TEST_F(CameraPostProcessTest, TheFlareFollowsTheShareOfFreeRaysToTheSun) {
+    engine.AddModule<PhysicsModule>();
+    CameraPostProcess& post = MakeRaceCamera();
+    post.enableLensFlare = true;
+    // Away from the origin, so that a ray cast along the sample's position instead of from the camera to it
+    // would miss the wall.
+    post.transform().SetPosition({300.0f, 0.0f, 0.0f});
+    post.lensFlareSunPosition = {300.0f, 0.0f, 500.0f};
+    post.lensFlareSunSize = 0.05f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(post.SunVisibility(), 1.0f);
+    EXPECT_NEAR(post.sunNormalizedPosition().x, 0.5f, 1e-3f);
+    // A wall in front of the right of the sun blocks the three samples on that side...
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().SetPosition({351.0f, 0.0f, 100.0f});
+    BoxCollider& box = wall.AddComponent<BoxCollider>();
+    box.size = {100.0f, 100.0f, 1.0f};
+    EXPECT_NEAR(post.SunVisibility(), 6.0f / 9.0f, 1e-5f);
+    // ...and moved over the middle, the centre and the samples above and below it too.
+    wall.transform().SetPosition({349.0f, 0.0f, 100.0f});
+    EXPECT_NEAR(post.SunVisibility(), 3.0f / 9.0f, 1e-5f);
+    // Driven towards its target at 2 per second; a sun behind the camera drives it to 0.
+    post.GetComponent<Camera>()->transform().SetRotation(EulerToQuat({0.0f, 180.0f, 0.0f}));
+    float before = post.lensFlareIntensity();
+    Frames(1, 0.1);
+    EXPECT_NEAR(post.lensFlareIntensity(), std::max(0.0f, before - 0.2f), 1e-4f);
+}
+
+TEST_F(CameraPostProcessTest, TheBackgroundBlurFreezesThePictureUntilItIsSwitchedOff) {
+    CameraPostProcess& post = MakeRaceCamera();
+    Camera& camera = *post.GetComponent<Camera>();
+    camera.cullingMask = 0xF0F0u;
+    Frames(1);
+    post.enableBackgroundBlur = true;
+    Frames(1);
+    EXPECT_TRUE(post.isBackgroundBlurRendered());
+    EXPECT_EQ(camera.cullingMask, 0u) << "the scene is not drawn while frozen";
+    Frames(2);
+    EXPECT_EQ(camera.cullingMask, 0u);
+    // A new screen size loses the frozen picture with the old textures: it is taken again.
+    post.BuildResources({200, 100});
+    EXPECT_FALSE(post.isBackgroundBlurRendered());
+    EXPECT_EQ(camera.cullingMask, 0xF0F0u);
+    Frames(1);
+    EXPECT_TRUE(post.isBackgroundBlurRendered());
+    post.enableBackgroundBlur = false;
+    Frames(1);
+    EXPECT_EQ(camera.cullingMask, 0xF0F0u) << "the mask is back on the next frame";
+}
+
+TEST_F(CameraPostProcessTest, AtLowQualityTheRadialBlurIsSwitchedOffEveryFrame) {
+    QualitySettings::SetLevel(0);
+    CameraPostProcess& post = MakeRaceCamera();
+    post.enableRadialBlur = true;
+    Frames(1);
+    EXPECT_FALSE(post.enableRadialBlur);
+    QualitySettings::SetLevel(1);
+    post.enableRadialBlur = true;
+    Frames(1);
+    EXPECT_TRUE(post.enableRadialBlur);
+}
+
+TEST_F(CameraPostProcessTest, TheColourMultiplyBlendsInAtThreePerSecond) {
+    CameraPostProcess& post = MakeRaceCamera();
+    post.enableColorMult = true;
+    Frames(1, 0.1);
+    EXPECT_NEAR(post.currentColorMult(), 0.3f, 1e-5f);
+    Frames(5, 0.1);
+    EXPECT_FLOAT_EQ(post.currentColorMult(), 1.0f);
+}
+
+}  // namespace
+}  // namespace sv::test

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include "CarShotsSupport.h"
+#include "content/visuals/CarVisualTemplates.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/TweenModule.h"
+#include "race/GamePrefabsManager.h"
+#include "race/car/Car.h"
+#include "race/car/CarEngine.h"
+#include "visuals/CarModel.h"
+#include "visuals/CarPicture.h"
+#include "visuals/CarVisualLibrary.h"
+#include "visuals/MaterialOpacityGroup.h"
+
+namespace sv::test {
+namespace {
+
+constexpr int kSmallTexture = 64;
+
+class CarModelTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (!Library()) {
+            Library() = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
+        }
+    }
+    static std::shared_ptr<CarVisualLibrary>& Library() {
+        static std::shared_ptr<CarVisualLibrary> library;
+        return library;
+    }
+
+    /// A model of the first skin, optionally under a car whose engine revs in neutral.
+    CarModel& MakeModel(Transform* parent = nullptr) {
+        const CarShape& shape = Library()->Models().front();
+        auto assets = Library()->SkinAssets(shape.skins.front().ident, kSmallTexture);
+        return *BuildCarModelObject(shape, *assets, parent, true).GetComponent<CarModel>();
+    }
+
+    /// A car object whose components stay switched off: only its engine is driven, by hand.
+    Car& MakeCar() {
+        GameObject& go = GameObject::Create("Car", nullptr, false);
+        Car& car = go.AddComponent<Car>();
+        CarEngine& carEngine = go.AddComponent<CarEngine>();
+        car.SetEnabled(false);
+        carEngine.SetEnabled(false);
+        car.engine = carEngine;
+        CarEngineSkills skills;
+        skills.maxRPM = 7000.0f;
+        carEngine.Setup(skills, false);
+        carEngine.SetStarted(true);
+        carEngine.EnableNeutral(true, false, false);
+        go.SetActive(true);
+        return car;
+    }
+
+    /// Revs the engine in neutral until the rpm fraction passes `fraction`.
+    static void Rev(CarEngine& e, float fraction) {
+        e.gas = true;
+        for (int i = 0; i < 1000; ++i) {
+            float t = (e.rpm() - e.minRPM()) / (e.GetCurrentMaxRPM() - e.minRPM());
+            if (t > fraction) return;
+            e.Step(0.01f, CarEngine::RefillMode::None, 0.0f);
+        }
+    }
+
+    void Frame() { engine.Frame(1.0 / 60.0); }
+};
+
+TEST_F(CarModelTest, DefaultAnchorsSitAtTheCornersOfTheWheelbase) {
+    GameObject& go = GameObject::Create("Model");
+    CarModel& m = go.AddComponent<CarModel>();
+    go.transform().SetPosition({10.0f, 0.0f, 0.0f});
+    EXPECT_EQ(m.GetFrontLeftWheelLocalPosition(), glm::vec3(-1.5f, 0.4f, 2.25f));
+    EXPECT_EQ(m.GetFrontRightWheelLocalPosition(), glm::vec3(1.5f, 0.4f, 2.25f));
+    EXPECT_EQ(m.GetRearLeftWheelLocalPosition(), glm::vec3(-1.5f, 0.4f, -2.25f));
+    EXPECT_EQ(m.GetRearRightWheelLocalPosition(), glm::vec3(1.5f, 0.4f, -2.25f));
+    EXPECT_EQ(m.GetRearRightWheelWorldPosition(), glm::vec3(11.5f, 0.4f, -2.25f));
+}
+
+TEST_F(CarModelTest, SetUpCollectsExhaustsAndGroupsBatchesAndHidesTheGhost) {
+    CarModel& m = MakeModel();
+    Frame();
+    EXPECT_GT(m.GetExhaustsCount(), 0);
+    EXPECT_EQ(m.BoostParticles().size(), std::size_t(m.GetExhaustsCount()));
+    EXPECT_EQ(m.OpacityGroups().size(), 2u) << "the ghost bodywork and the shadow";
+    EXPECT_FALSE(m.ghostBodywork->gameObject().ActiveSelf());
+    EXPECT_TRUE(m.opaqueBodywork->gameObject().ActiveSelf());
+    EXPECT_EQ(m.gameObject().Layer(), 9) << "moved to the car layer";
+    auto* body = m.opaqueBodywork->Children().front()->gameObject().GetComponent<MeshRenderer>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body->Batch(), nullptr);
+    // Boost and spit effects do nothing harmful without the race's templates.
+    m.PlayExhaustBoostParticles();
+    m.PlayExhaustSpitFlameParticles();
+    m.StopExhaustBoostParticles();
+}
+
+TEST_F(CarModelTest, GhostOpacityPicksTheBodyworkAndFadesTheGroups) {
+    CarModel& m = MakeModel();
+    Frame();
+    struct Case {
+        float opacity;
+        bool opaque, ghost, rest;
+    };
+    const Case cases[] = {{1.0f, true, false, true},
+                          {0.5f, false, true, true},
+                          {0.0f, false, false, false},
+                          {-1.0f, false, false, false},
+                          {1.2f, true, false, true}};
+    for (const Case& c : cases) {
+        m.SetGhostOpacity(c.opacity);
+        EXPECT_EQ(m.opaqueBodywork->gameObject().ActiveSelf(), c.opaque) << c.opacity;
+        EXPECT_EQ(m.ghostBodywork->gameObject().ActiveSelf(), c.ghost) << c.opacity;
+        EXPECT_EQ(m.shadowRoot->gameObject().ActiveSelf(), c.rest) << c.opacity;
+        EXPECT_EQ(m.exhaustsRoot->gameObject().ActiveSelf(), c.rest) << c.opacity;
+    }
+    m.SetGhostOpacity(0.5f);
+    for (const auto& group : m.OpacityGroups()) EXPECT_FLOAT_EQ(group->opacity(), 0.5f);
+    // The groups write their materials after the frame's updates; each copy belongs to this car alone.
+    Frame();
+    auto* ghostBody = m.ghostBodywork->Children().front()->gameObject().GetComponent<MeshRenderer>();
+    EXPECT_FLOAT_EQ(ghostBody->sharedMaterials[0]->GetFloat("_Opacity"), 0.5f);
+    EXPECT_NE(ghostBody->sharedMaterials[0],
+              Library()->SkinAssets(Library()->Models().front().skins.front().ident, kSmallTexture)->ghostBodyMaterial);
+}
+
+TEST_F(CarModelTest, BodyworkBoundsFollowTheBodyworkInUse) {
+    CarModel& m = MakeModel();
+    Frame();
+    Bounds opaque = m.GetBodyworkBounds();
+    EXPECT_GT(opaque.Size().z, 5.5f);
+    EXPECT_GT(opaque.Size().x, 2.8f);
+    m.SetGhostOpacity(0.5f);
+    Bounds ghost = m.GetBodyworkBounds();
+    EXPECT_NEAR(glm::length(ghost.center - opaque.center), 0.0f, 1e-3f);
+    m.SetGhostOpacity(0.0f);
+    EXPECT_EQ(m.GetBodyworkBounds().Size(), glm::vec3(0.0f));
+}
+
+TEST_F(CarModelTest, JoltingShakesAFreshOffsetEachFrameAboveHalfTheRpmRange) {
+    Car& car = MakeCar();
+    CarModel& m = MakeModel(&car.transform());
+    Frame();
+    ASSERT_EQ(m.OwningCar(), &car);
+    glm::vec3 rest = m.bodyworkRoot->LocalPosition();
+    m.EnableBodyworkJolting(true);
+    Frame();
+    EXPECT_FALSE(m.JoltTween().IsActive()) << "the engine idles: no shake";
+    Rev(*car.engine, 0.6f);
+    Frame();
+    ASSERT_TRUE(m.JoltTween().IsActive());
+    std::uint64_t first = m.JoltTween().Id();
+    Frame();
+    EXPECT_NE(m.JoltTween().Id(), first) << "a new shake every frame";
+    glm::vec3 offset = m.bodyworkRoot->LocalPosition() - rest;
+    EXPECT_LE(std::abs(offset.y), CarModel::kJoltStrength.y + 1e-4f);
+    // Switched off: the last shake plays out and the bodywork comes back to rest.
+    m.EnableBodyworkJolting(false);
+    for (int i = 0; i < 12; ++i) Frame();
+    EXPECT_FALSE(m.JoltTween().IsActive());
+    EXPECT_EQ(m.bodyworkRoot->LocalPosition(), rest);
+}
+
+/// The race's registry with particle templates for the exhaust effects.
+GamePrefabsManager& MakeRegistry() {
+    GameObject& go = GameObject::Create("Prefabs", nullptr, false);
+    GamePrefabsManager& registry = go.AddComponent<GamePrefabsManager>();
+    auto particles = [&](const char* name) {
+        GameObject& t = GameObject::Create(name, &go.transform(), false);
+        ParticleSystem& ps = t.AddComponent<ParticleSystem>();
+        ps.playOnAwake = false;
+        return Ref<GameObject>(t);
+    };
+    registry.exhaustBoostFlameLoop = particles("Boost loop");
+    registry.exhaustBoostFlame = particles("Boost burst");
+    registry.exhaustSpitFlame = particles("Spit");
+    registry.engineIdleSmokeParticles = particles("Idle smoke");
+    registry.engineStartSmokeParticles = particles("Start smoke");
+    go.SetActive(true);
+    return registry;
+}
+
+int CountChildrenNamed(const Transform& t, const std::string& name) {
+    int n = 0;
+    for (const Transform* c : t.Children()) n += c->gameObject().name == name ? 1 : 0;
+    return n;
+}
+
+TEST_F(CarModelTest, ExhaustEffectsUseTheRaceTemplates) {
+    MakeRegistry();
+    Car& car = MakeCar();
+    CarModel& m = MakeModel(&car.transform());
+    Frame();
+    ASSERT_GT(m.GetExhaustsCount(), 0);
+    Transform& pipe = m.GetExhaust(0);
+    m.PlayExhaustBoostParticles();
+    m.PlayExhaustBoostParticles();
+    EXPECT_EQ(CountChildrenNamed(pipe, "Boost burst"), 1) << "the loop plays already: no second burst";
+    EXPECT_TRUE(m.BoostParticles()[0]->IsPlaying());
+    m.StopExhaustBoostParticles();
+    EXPECT_FALSE(m.BoostParticles()[0]->IsPlaying());
+    m.PlayExhaustSpitFlameParticles();
+    EXPECT_EQ(CountChildrenNamed(pipe, "Spit"), 1);
+    // Hidden exhausts (a vanished ghost) play nothing.
+    m.SetGhostOpacity(0.0f);
+    m.PlayExhaustSpitFlameParticles();
+    EXPECT_EQ(CountChildrenNamed(pipe, "Spit"), 1);
+    m.SetGhostOpacity(1.0f);
+
+    // Start smoke, then idle smoke while the engine stays in neutral, growing faster with the rpm.
+    ParticleSystem& idle = *m.IdleParticles()[0];
+    float baseSpeed = idle.velocitySpeedModifier;
+    m.PlayExhaustEngineStartParticles();
+    EXPECT_TRUE(idle.IsPlaying());
+    Rev(*car.engine, 0.9f);
+    Frame();
+    EXPECT_GT(idle.velocitySpeedModifier, baseSpeed * 2.5f);
+    car.engine->EnableNeutral(false, false, false);
+    Frame();
+    EXPECT_FALSE(idle.IsPlaying());
+}
+
+TEST_F(CarModelTest, AnEngineOutOfNeutralStartsAndStopsTheIdleSmokeAtOnce) {
+    MakeRegistry();
+    Car& car = MakeCar();
+    CarModel& m = MakeModel(&car.transform());
+    Frame();
+    car.engine->EnableNeutral(false, false, false);
+    m.PlayExhaustEngineStartParticles();
+    EXPECT_FALSE(m.IdleParticles()[0]->IsPlaying());
+}
+
+TEST_F(CarModelTest, GarageBounceCompletesARunningOneFirst) {
+    CarModel& m = MakeModel();
+    m.SetEnabled(false);
+    m.transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    m.PlayGarageAnimation(0.1f, 1.5f);
+    EXPECT_FLOAT_EQ(m.transform().LocalPosition().y, 0.1f);
+    Frame();
+    m.PlayGarageAnimation(0.1f, 1.5f);
+    EXPECT_NEAR(m.transform().LocalPosition().y, 0.1f, 1e-5f) << "back at rest, then raised again";
+    m.StopGarageAnimation();
+    EXPECT_NEAR(m.transform().LocalPosition().y, 0.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace sv::test
+
+namespace sv::test {
+namespace {
+
+TEST(CarPictureTest, TheShopZoomNeverShrinksThePicture) {
+    CarPicture picture;
+    picture.shopZoom = 0.5f;
+    EXPECT_FLOAT_EQ(picture.ShopScale(), 1.0f);
+    picture.shopZoom = 1.3f;
+    EXPECT_FLOAT_EQ(picture.ShopScale(), 1.3f);
+}
+
+}  // namespace
+}  // namespace sv::test
