@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/EventManager.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,6 +22,7 @@
 #include "race/drivers/ControlHandler.h"
 #include "race/drivers/ControlHandlerAI.h"
 #include "race/drivers/ControlHandlerScreen.h"
+#include "race/ghosts/ControlHandlerGhost.h"
 #include "track/RoadChunk.h"
 #include "track/RoadSection.h"
 #include "track/RoadSurfaceData.h"
@@ -113,7 +115,17 @@ void Car::Start() {
         _physicsPosition = transform().Position();
         _physicsRotation = transform().Rotation();
         _lastGear = engine ? engine->gear() : 0;
-        _stateMachine->SetState(CarStateType::Init);
+        ControlHandler* driver = _controlHandler.Get();
+        if (driver && driver->IsFileGhostHandler()) {
+            // A replayed ghost is only placed: nothing of it takes part in the physics, and it has no engine.
+            for (Rigidbody* body : gameObject().GetComponentsInChildren<Rigidbody>(true)) GameObject::Destroy(*body);
+            for (Collider* collider : gameObject().GetComponentsInChildren<Collider>(true)) collider->SetEnabled(false);
+            if (engine) engine->SetEnabled(false);
+            if (CarAudio* audio = carAudio.Get()) audio->SetEnabled(false);
+            _stateMachine->SetState(CarStateType::GhostInit);
+        } else {
+            _stateMachine->SetState(CarStateType::Init);
+        }
     }
     size = GetCarBounds().Size();
     if (ControlHandler* driver = _controlHandler.Get()) {
@@ -123,11 +135,16 @@ void Car::Start() {
 }
 
 void Car::CreateDriver() {
-    GameObject& object = GameObject::Create(IsLocalPlayer() ? "ControlHandlerScreen" : "ControlHandlerAI");
+    const bool ghostDriven = !IsLocalPlayer() && _racer.profile.hasValidGhost;
+    GameObject& object = GameObject::Create(IsLocalPlayer() ? "ControlHandlerScreen"
+                                            : ghostDriven   ? "ControlHandlerGhost"
+                                                            : "ControlHandlerAI");
     if (IsLocalPlayer()) {
         ControlHandlerScreen& screen = object.AddComponent<ControlHandlerScreen>();
         screen.isControlEnabled = false;
         _controlHandler = screen;
+    } else if (ghostDriven) {
+        _controlHandler = object.AddComponent<ControlHandlerGhost>();
     } else {
         ControlHandlerAI& ai = object.AddComponent<ControlHandlerAI>();
         GameManager* game = GameManager::Current();
