@@ -34,7 +34,7 @@ endforeach()
 # Loose files the game reads directly.
 file(GLOB_RECURSE LOOSE_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/settings.json
      ${CMAKE_SOURCE_DIR}/assets/shaders/* ${CMAKE_SOURCE_DIR}/assets/sound/*
-     ${CMAKE_SOURCE_DIR}/assets/data/*)
+     ${CMAKE_SOURCE_DIR}/assets/data/* ${CMAKE_SOURCE_DIR}/assets/resources/*)
 set(LOOSE_OUTPUTS)
 foreach(src ${LOOSE_ASSETS})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/assets ${src})

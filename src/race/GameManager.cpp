@@ -26,6 +26,7 @@
 #include "race/drivers/ControlHandlerBot.h"
 #include "race/drivers/ControlHandlerKeyboard.h"
 #include "race/drivers/ControlHandlerScreen.h"
+#include "race/ghosts/ControlHandlerGhost.h"
 #include "track/RoadSurfaceData.h"
 #include "track/RoadTrack.h"
 
@@ -106,6 +107,7 @@ void RegisterExecutionOrder() {
     ExecutionOrder::Set<ControlHandlerKeyboard>(10);
     ExecutionOrder::Set<ControlHandlerAI>(10);
     ExecutionOrder::Set<ControlHandlerBot>(10);
+    ExecutionOrder::Set<ControlHandlerGhost>(10);
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 namespace sv {
 
+class RaceRecord;
 struct RacePlayerInfo;
 
 /// A car's skills as the race uses them, converted from the car's stats to game values.
@@ -31,7 +32,9 @@ struct RacerProfile {
     std::string skinIdent;
     std::string wheelsIdent;
     // A racer driven by a recording knows its outcome from the start.
-    bool hasValidGhost = false;
+    bool hasValidGhost = false;  ///< The entry has a ghost with a file name or a loaded record.
+    std::shared_ptr<RaceRecord> ghostRecord;  ///< The entry's loaded recording, when it has one.
+    std::string ghostFileName;                ///< Else the shipped recording to load.
     float ghostRaceTime = 0.0f;
     RaceLocation ghostLastLocation;
     bool ghostDamaged = false;

@@ -22,6 +22,7 @@
 #include "race/drivers/ControlHandler.h"
 #include "race/drivers/ControlHandlerAI.h"
 #include "race/drivers/ControlHandlerScreen.h"
+#include "race/ghosts/ControlHandlerGhost.h"
 #include "track/RoadChunk.h"
 #include "track/RoadSection.h"
 #include "track/RoadSurfaceData.h"
@@ -118,10 +119,10 @@ void Car::Start() {
         _lastGear = engine ? engine->gear() : 0;
         ControlHandler* driver = _controlHandler.Get();
         if (driver && driver->IsFileGhostHandler()) {
-            // A replayed recording moves the car itself: no body, no contacts, no engine, no sound.
+            // A replayed ghost is only placed: nothing of it takes part in the physics, and it has no engine.
             for (Rigidbody* body : gameObject().GetComponentsInChildren<Rigidbody>(true)) GameObject::Destroy(*body);
             for (Collider* collider : gameObject().GetComponentsInChildren<Collider>(true)) collider->SetEnabled(false);
-            if (CarEngine* e = engine.Get()) e->SetEnabled(false);
+            if (engine) engine->SetEnabled(false);
             if (CarAudio* audio = carAudio.Get()) audio->SetEnabled(false);
             _stateMachine->SetState(CarStateType::GhostInit);
         } else {
@@ -136,17 +137,16 @@ void Car::Start() {
 }
 
 void Car::CreateDriver() {
-    if (!IsLocalPlayer() && _racer.profile.hasValidGhost && ghostDriverFactory) {
-        if (ControlHandler* ghostDriver = ghostDriverFactory(*this)) {
-            _controlHandler = *ghostDriver;
-            return;
-        }
-    }
-    GameObject& object = GameObject::Create(IsLocalPlayer() ? "ControlHandlerScreen" : "ControlHandlerAI");
+    const bool ghostDriven = !IsLocalPlayer() && _racer.profile.hasValidGhost;
+    GameObject& object = GameObject::Create(IsLocalPlayer() ? "ControlHandlerScreen"
+                                            : ghostDriven   ? "ControlHandlerGhost"
+                                                            : "ControlHandlerAI");
     if (IsLocalPlayer()) {
         ControlHandlerScreen& screen = object.AddComponent<ControlHandlerScreen>();
         screen.isControlEnabled = false;
         _controlHandler = screen;
+    } else if (ghostDriven) {
+        _controlHandler = object.AddComponent<ControlHandlerGhost>();
     } else {
         ControlHandlerAI& ai = object.AddComponent<ControlHandlerAI>();
         GameManager* game = GameManager::Current();

@@ -32,37 +32,37 @@ enum class Kind : std::uint8_t {
     FlagArray
 };
 
-struct MemberSpec {
+struct MemberShape {
     std::string_view name;
     gf::BinaryType type;
     gf::PrimitiveType primitive = gf::PrimitiveType::Int32;  ///< For primitive members.
     Kind target = Kind::Record;                              ///< For class and system-class members.
 };
 
-struct ClassSpec {
+struct ClassShape {
     Kind kind;
     std::string name;
     bool system;     ///< A class of the system library, written without a library id.
     bool valueType;  ///< An enumeration: only ever inline in the member that holds it.
-    std::vector<MemberSpec> members;
+    std::vector<MemberShape> members;
 };
 
 /// Inline objects nest at most three deep in a ghost; anything deeper is not one.
 constexpr int kMaxNesting = 8;
 
-MemberSpec Single(std::string_view name) {
+MemberShape Single(std::string_view name) {
     return {name, gf::BinaryType::Primitive, gf::PrimitiveType::Single};
 }
-MemberSpec Int32(std::string_view name) {
+MemberShape Int32(std::string_view name) {
     return {name, gf::BinaryType::Primitive, gf::PrimitiveType::Int32};
 }
-MemberSpec Of(std::string_view name, gf::BinaryType type, Kind target) {
+MemberShape Of(std::string_view name, gf::BinaryType type, Kind target) {
     return {name, type, gf::PrimitiveType::Int32, target};
 }
 
-const std::vector<ClassSpec>& Schema() {
+const std::vector<ClassShape>& Schema() {
     using BT = gf::BinaryType;
-    static const std::vector<ClassSpec> schema = {
+    static const std::vector<ClassShape> schema = {
         {Kind::Record,
          std::string(gf::kRecordClass),
          false,
@@ -102,18 +102,18 @@ const std::vector<ClassSpec>& Schema() {
     return schema;
 }
 
-const ClassSpec* FindClass(std::string_view name) {
-    for (const ClassSpec& spec : Schema()) {
-        if (spec.name == name) return &spec;
+const ClassShape* FindClass(std::string_view name) {
+    for (const ClassShape& shape : Schema()) {
+        if (shape.name == name) return &shape;
     }
     return nullptr;
 }
 
-const ClassSpec& SpecOf(Kind kind) {
-    for (const ClassSpec& spec : Schema()) {
-        if (spec.kind == kind) return spec;
+const ClassShape& ShapeOf(Kind kind) {
+    for (const ClassShape& shape : Schema()) {
+        if (shape.kind == kind) return shape;
     }
-    return Schema().front();  // Arrays have no class spec; callers never ask for one.
+    return Schema().front();  // Arrays have no class shape; callers never ask for one.
 }
 
 bool IsArray(Kind kind) {
@@ -123,7 +123,7 @@ bool IsArray(Kind kind) {
 std::string_view NameOf(Kind kind) {
     if (kind == Kind::TickArray) return gf::kTickArrayClass;
     if (kind == Kind::FlagArray) return gf::kFlagArrayClass;
-    return SpecOf(kind).name;
+    return ShapeOf(kind).name;
 }
 
 struct Failure {
@@ -258,28 +258,28 @@ private:
         }
     }
 
-    void ReadMemberTypes(const ClassSpec& spec, const std::vector<std::uint8_t>& order, std::size_t at) {
+    void ReadMemberTypes(const ClassShape& shape, const std::vector<std::uint8_t>& order, std::size_t at) {
         std::size_t count = order.size();
         std::vector<std::uint8_t> types(count);
         for (std::size_t i = 0; i < count; ++i) types[i] = U8();
         for (std::size_t i = 0; i < count; ++i) {
-            const MemberSpec& member = spec.members[order[i]];
+            const MemberShape& member = shape.members[order[i]];
             if (types[i] != static_cast<std::uint8_t>(member.type)) {
-                FailAt(at, fmt::format("member '{}' of '{}' has type code {}, not {}", member.name, spec.name, types[i],
-                                       static_cast<int>(member.type)));
+                FailAt(at, fmt::format("member '{}' of '{}' has type code {}, not {}", member.name, shape.name,
+                                       types[i], static_cast<int>(member.type)));
             }
             switch (member.type) {
                 case gf::BinaryType::Primitive: {
                     std::uint8_t primitive = U8();
                     if (primitive != static_cast<std::uint8_t>(member.primitive)) {
-                        FailAt(at, fmt::format("member '{}' of '{}' has primitive type {}", member.name, spec.name,
+                        FailAt(at, fmt::format("member '{}' of '{}' has primitive type {}", member.name, shape.name,
                                                primitive));
                     }
                     break;
                 }
                 case gf::BinaryType::SystemClass:
                     if (String() != NameOf(member.target)) {
-                        FailAt(at, fmt::format("member '{}' of '{}' holds another class", member.name, spec.name));
+                        FailAt(at, fmt::format("member '{}' of '{}' holds another class", member.name, shape.name));
                     }
                     break;
                 case gf::BinaryType::Class: {
@@ -287,7 +287,7 @@ private:
                     std::size_t libraryAt = _pos;
                     std::int32_t library = I32();
                     if (className != NameOf(member.target)) {
-                        FailAt(at, fmt::format("member '{}' of '{}' holds another class", member.name, spec.name));
+                        FailAt(at, fmt::format("member '{}' of '{}' holds another class", member.name, shape.name));
                     }
                     CheckLibrary(library, libraryAt);
                     break;
@@ -317,47 +317,47 @@ private:
             order = found->second.order;
         } else {
             std::string_view name = String();
-            const ClassSpec* spec = FindClass(name);
-            if (!spec) FailAt(at, fmt::format("class '{}' is not part of a ghost", name));
+            const ClassShape* shape = FindClass(name);
+            if (!shape) FailAt(at, fmt::format("class '{}' is not part of a ghost", name));
             bool system = type == gf::RecordType::SystemClassWithMembersAndTypes;
-            if (spec->system != system) {
+            if (shape->system != system) {
                 FailAt(at, fmt::format("class '{}' is written as {} class", name, system ? "a system" : "a library"));
             }
             std::int32_t count = I32();
-            if (count != static_cast<std::int32_t>(spec->members.size())) {
-                FailAt(at, fmt::format("class '{}' has {} members, not {}", name, count, spec->members.size()));
+            if (count != static_cast<std::int32_t>(shape->members.size())) {
+                FailAt(at, fmt::format("class '{}' has {} members, not {}", name, count, shape->members.size()));
             }
-            std::vector<bool> seen(spec->members.size(), false);
+            std::vector<bool> seen(shape->members.size(), false);
             for (std::int32_t i = 0; i < count; ++i) {
                 std::string_view member = String();
                 std::size_t index = 0;
-                while (index < spec->members.size() && spec->members[index].name != member) ++index;
-                if (index == spec->members.size())
+                while (index < shape->members.size() && shape->members[index].name != member) ++index;
+                if (index == shape->members.size())
                     FailAt(at, fmt::format("class '{}' has no member '{}'", name, member));
                 if (seen[index]) FailAt(at, fmt::format("member '{}' of '{}' appears twice", member, name));
                 seen[index] = true;
                 order.push_back(static_cast<std::uint8_t>(index));
             }
-            ReadMemberTypes(*spec, order, at);
+            ReadMemberTypes(*shape, order, at);
             if (!system) CheckLibrary(I32(), _pos - 4);
-            kind = spec->kind;
+            kind = shape->kind;
             _metadata.emplace(id, Metadata{kind, order});
         }
-        const ClassSpec& spec = SpecOf(kind);
+        const ClassShape& shape = ShapeOf(kind);
         if (expected && kind != *expected) {
-            FailAt(at, fmt::format("a '{}' where a '{}' belongs", spec.name, NameOf(*expected)));
+            FailAt(at, fmt::format("a '{}' where a '{}' belongs", shape.name, NameOf(*expected)));
         }
-        if (!expected && spec.valueType) FailAt(at, fmt::format("an enumeration '{}' outside its member", spec.name));
+        if (!expected && shape.valueType) FailAt(at, fmt::format("an enumeration '{}' outside its member", shape.name));
 
         Object object;
         object.kind = kind;
-        object.members.resize(spec.members.size());
-        for (std::uint8_t index : order) object.members[index] = ReadMember(spec.members[index], depth);
+        object.members.resize(shape.members.size());
+        for (std::uint8_t index : order) object.members[index] = ReadMember(shape.members[index], depth);
         if (!_objects.emplace(id, std::move(object)).second) FailAt(at, fmt::format("object id {} appears twice", id));
         return id;
     }
 
-    Value ReadMember(const MemberSpec& member, int depth) {
+    Value ReadMember(const MemberShape& member, int depth) {
         Value value;
         if (member.type == gf::BinaryType::Primitive) {
             value.tag = Value::Tag::Primitive;
@@ -375,7 +375,7 @@ private:
         gf::RecordType type = NextRecord();
         bool classRecord = type == gf::RecordType::ClassWithId || type == gf::RecordType::ClassWithMembersAndTypes ||
                            type == gf::RecordType::SystemClassWithMembersAndTypes;
-        if (SpecOf(member.target).valueType) {
+        if (ShapeOf(member.target).valueType) {
             if (!classRecord) UnexpectedRecord(type, at, fmt::format("for the enumeration '{}'", member.name));
             std::int32_t id = ReadClass(type, &member.target, depth + 1);
             value.tag = Value::Tag::Primitive;
@@ -474,10 +474,10 @@ private:
                 for (const auto& entry : object.elements) check(id, entry.second, element);
                 continue;
             }
-            const ClassSpec& spec = SpecOf(object.kind);
+            const ClassShape& shape = ShapeOf(object.kind);
             for (std::size_t i = 0; i < object.members.size(); ++i) {
                 if (object.members[i].tag == Value::Tag::Reference)
-                    check(id, object.members[i].id, spec.members[i].target);
+                    check(id, object.members[i].id, shape.members[i].target);
             }
         }
     }
@@ -541,7 +541,7 @@ private:
             float* fields[] = {&tick.timestamp, &tick.px, &tick.py, &tick.pz,        &tick.qx,
                                &tick.qy,        &tick.qz, &tick.qw, &tick.speedUnits};
             for (std::size_t f = 0; f < std::size(fields); ++f) {
-                *fields[f] = Finite(t[f], fmt::format("{} of {}", SpecOf(Kind::Tick).members[f].name, where));
+                *fields[f] = Finite(t[f], fmt::format("{} of {}", ShapeOf(Kind::Tick).members[f].name, where));
             }
             tick.gear = AsInt(t[9]);
             if (t[10].tag != Value::Tag::Reference) throw Failure{fmt::format("{} has no race location", where)};

@@ -12,7 +12,7 @@ namespace {
 constexpr int kGzipWindowBits = 16 + MAX_WBITS;  ///< zlib's way of asking for the gzip wrapper and nothing else.
 constexpr int kMemoryLevel = 8;
 constexpr std::size_t kChunkBytes = 64 * 1024;
-/// zlib counts in 32-bit sizes; larger spans are fed in pieces.
+/// zlib counts in 32-bit sizes; larger spans are refused.
 constexpr std::size_t kMaxFeed = std::numeric_limits<uInt>::max();
 }  // namespace
 

@@ -32,6 +32,7 @@ bool RaceRecord::operator==(const RaceRecord& other) const {
 
 RaceRecord::Tick RaceRecord::GetLerpedTickWithTimestamp(float timestamp) {
     const int n = static_cast<int>(ticks.size());
+    if (n == 0) return Tick{};
     // A stored cursor outside the samples (from another writer) restarts like an earlier time does.
     if (timestamp < _lastTimeStamp || _ghostIndex < 0 || _ghostIndex > n) _ghostIndex = 0;
     _lastTimeStamp = timestamp;

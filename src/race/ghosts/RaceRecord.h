@@ -62,7 +62,7 @@ public:
     std::vector<Tick> ticks;  ///< In recording order, timestamps ascending.
 
     /// The sample for a played race time: the first or last sample itself outside the recording, else a blend of
-    /// the two samples around the time. Moves the playback cursor; needs at least one sample.
+    /// the two samples around the time. Moves the playback cursor; an empty sample without any.
     Tick GetLerpedTickWithTimestamp(float timestamp);
     /// The index of the sample whose gear and flags the last `GetLerpedTickWithTimestamp` took.
     int lastFlagSourceIndex() const { return _lastFlagSourceIndex; }
