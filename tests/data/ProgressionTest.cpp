@@ -1,13 +1,22 @@
 #include <set>
 
 #include "DataTestSupport.h"
+#include "core/UnitSystem.h"
 #include "data/economy/CurrencyManager.h"
 #include "data/progress/CupConfig.h"
 #include "data/progress/CupResult.h"
 #include "data/progress/Leagues.h"
+#include "data/save/PlayerPrefsHelper.h"
 
 namespace sv {
 namespace {
+
+RacePlayerResult Entry(std::shared_ptr<RacePlayerInfo> racer, int points) {
+    RacePlayerResult result;
+    result.racePlayerInfo = std::move(racer);
+    result.racePoints = points;
+    return result;
+}
 
 class ProgressionTest : public test::DataTest {
 protected:
@@ -69,8 +78,7 @@ TEST_F(ProgressionTest, BotCupsHaveUniqueIdentsAndMatchedCars) {
         }
         CupResult result(std::make_shared<CupConfig>(config));
         RaceResult race;
-        for (int i = 0; i < 4; ++i)
-            race.playerResults.push_back({config.GetRaceConfig(0).players[i], 0, false, {}, false, i + 1, 3 - i});
+        for (int i = 0; i < 4; ++i) race.playerResults.push_back(Entry(config.GetRaceConfig(0).players[i], 3 - i));
         result.AddRaceResult(race);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(result.cupPlayerResults[i].points, 3 - i) << "each bot keeps its own points";
@@ -145,8 +153,7 @@ TEST_F(ProgressionTest, CupResultRanksAndEndRules) {
     CupResult result(std::make_shared<CupConfig>(config));
     auto race = [&](std::vector<int> points) {
         RaceResult r;
-        for (int i = 0; i < 4; ++i)
-            r.playerResults.push_back({config.GetRaceConfig(0).players[i], 0, false, {}, false, 0, points[i]});
+        for (int i = 0; i < 4; ++i) r.playerResults.push_back(Entry(config.GetRaceConfig(0).players[i], points[i]));
         result.AddRaceResult(r);
     };
     race({1, 3, 2, 0});
@@ -279,6 +286,32 @@ TEST_F(ProgressionTest, CupsTowardTheCupsChest) {
     player->AddChestCups(-5, true);
     EXPECT_EQ(player->numCups, 0);
     EXPECT_EQ(player->pendingPrizes.size(), queued);
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST_F(ProgressionTest, MissionTextParametersFollowThePlayersUnits) {
+    DailyMissionValue drift;
+    drift.type = DailyMissionType::DriftMeters;
+    drift.target = 750;
+    EXPECT_EQ(drift.GetLocalizationParameters(false),
+              (std::vector<std::string>{"750", UnitSystem::GetDistanceText(UnitSystem::Distance::Meters)}));
+    PlayerPrefsHelper::SetInt(PlayerPrefsHelper::PrefType::UnitSystemPreset, 1);
+    EXPECT_EQ(drift.GetLocalizationParameters(false)[1], UnitSystem::GetDistanceText(UnitSystem::Distance::Yards));
+    DailyMissionValue car;
+    car.type = DailyMissionType::RaceWithCar;
+    car.extraInfo = DailyMissionValue::ExtraInfo{"CarKestrel", 0};
+    EXPECT_EQ(car.GetLocalizationParameters(false), std::vector<std::string>{"Kestrel"});
+    DailyMissionValue pr;
+    pr.type = DailyMissionType::WinUsingCarPR;
+    pr.rangeMin = 520;
+    pr.rangeMax = 720;
+    EXPECT_EQ(pr.GetLocalizationParameters(true)[1], "<color=#FF0000FF>720</color>");
+    EXPECT_FALSE(pr.GetLocalization(false).empty());
 }
 
 }  // namespace

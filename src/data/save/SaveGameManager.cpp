@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -74,12 +75,23 @@ void SaveGameManager::EncryptThread::Encrypt(std::string clearString) {
         _shared->running = true;
         _shared->failed = false;
     }
+    // The key material is read here, on the main thread: the worker touches nothing but its own copies, so it
+    // may outlive everything else at exit.
+    std::optional<StringCipher> cipher;
+    try {
+        cipher = StringCipher::FromSettings();
+    } catch (const std::exception&) {
+        std::lock_guard lock(_shared->mutex);
+        _shared->failed = true;
+        _shared->running = false;
+        return;
+    }
     std::shared_ptr<Shared> shared = _shared;
-    std::thread([shared, generation, clear = std::move(clearString)] {
+    std::thread([shared, generation, cipher = std::move(*cipher), clear = std::move(clearString)] {
         std::string result;
         bool failed = false;
         try {
-            result = StringCipher::FromSettings().Encrypt(clear);
+            result = cipher.Encrypt(clear);
         } catch (const std::exception&) {
             failed = true;
         }

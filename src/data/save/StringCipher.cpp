@@ -20,14 +20,12 @@ constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Keeps OpenSSL's own exit-time clean-up away: an encryption still running on a worker thread at exit must not
-// find the library torn down under it.
-void InitOpenSsl() {
-    static bool done = [] {
-        OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
-        return true;
-    }();
-    (void)done;
+// find the library torn down under it. Only the first initialisation chooses, so it runs before main.
+bool InitOpenSsl() {
+    static bool done = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+    return done;
 }
+[[maybe_unused]] const bool kOpenSslReady = InitOpenSsl();
 
 struct CipherContextDeleter {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
