@@ -1,4 +1,7 @@
+#include <fstream>
 #include "DataTestSupport.h"
+
+#include "app/analytics/DiagnosticsFiles.h"
 #include "data/economy/CurrencyManager.h"
 
 namespace sv {
@@ -139,6 +142,44 @@ TEST_F(CarStatsTest, RepairBringsASaveInLineWithTheDesign) {
     EXPECT_EQ(car.state, CarStats::State::Locked);
     EXPECT_GT(car.GetCurrentPerformance(), 0) << "unknown parts count for nothing and crash nothing";
     EXPECT_FALSE(car.RepairAgainstDesign());
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+// The analytics events of the car records, as the events file receives them.
+TEST_F(CarStatsTest, PurchasesUpgradesAndTuningAreReported) {
+    FirstStart();
+    CarStats& nomad = Car("CarNomad");
+    nomad.Purchase("Garage");
+    nomad.GetCarCorePartStatsWithIdent("CoreGearbox")->Upgrade(nomad, true);
+    CarTuningPartStats& filter = *nomad.GetCarTuningPartStatsWithIdent("TuneAirFilter");
+    filter.SetCollectedBlueprints(1, nomad.carIdent);
+    nomad.GetTuningPartConfig(2).InstallCarTuningPart(nomad, filter);
+    std::ifstream in(DiagnosticsFiles::EventsFile());
+    std::vector<nlohmann::json> events;
+    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
+    auto find = [&](const std::string& name) {
+        for (auto it = events.rbegin(); it != events.rend(); ++it) {
+            if ((*it)["event"] == name) return (*it)["parameters"];
+        }
+        return nlohmann::json();
+    };
+    EXPECT_EQ(find("car_bought"),
+              nlohmann::json({{"car_id", "CarNomad"}, {"price", 8000}, {"car_class", "D"}, {"context", "Garage"}}));
+    nlohmann::json upgraded = find("car_upgraded");
+    EXPECT_EQ(upgraded["upgrade_level"], 1);
+    EXPECT_EQ(upgraded["purchase_type"], "video");
+    EXPECT_EQ(upgraded["upgrade_type"], "core");
+    EXPECT_EQ(upgraded["part_id"], "CoreGearbox");
+    nlohmann::json tuned = find("car_tuned");
+    EXPECT_EQ(tuned["slot"], 1);
+    EXPECT_EQ(tuned["car_config"], 1) << "the selected configuration, whichever was changed";
+    EXPECT_EQ(tuned["part_level"], 1);
+    EXPECT_EQ(tuned["action"], "install");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 #include "TestSupport.h"
+#include "app/analytics/AnalyticsManager.h"
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/PlayerStats.h"
 #include "data/save/SaveGameManager.h"
@@ -44,6 +45,7 @@ protected:
         std::filesystem::create_directories(folder);
         Paths::SetDataFolder(folder);
         PlayerPrefs::UseFile(folder / "prefs.json");
+        AnalyticsManager::ResetInstance();
         Settings::SetCurrent(
             Settings::Load(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "settings.json", {}));
         InventoryData::SetInstance(LoadShippedCatalogue());

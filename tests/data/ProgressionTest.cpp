@@ -1,10 +1,12 @@
 #include <set>
 
 #include "DataTestSupport.h"
+#include "core/UnitSystem.h"
 #include "data/economy/CurrencyManager.h"
 #include "data/progress/CupConfig.h"
 #include "data/progress/CupResult.h"
 #include "data/progress/Leagues.h"
+#include "data/save/PlayerPrefsHelper.h"
 
 namespace sv {
 namespace {
@@ -284,6 +286,32 @@ TEST_F(ProgressionTest, CupsTowardTheCupsChest) {
     player->AddChestCups(-5, true);
     EXPECT_EQ(player->numCups, 0);
     EXPECT_EQ(player->pendingPrizes.size(), queued);
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST_F(ProgressionTest, MissionTextParametersFollowThePlayersUnits) {
+    DailyMissionValue drift;
+    drift.type = DailyMissionType::DriftMeters;
+    drift.target = 750;
+    EXPECT_EQ(drift.GetLocalizationParameters(false),
+              (std::vector<std::string>{"750", UnitSystem::GetDistanceText(UnitSystem::Distance::Meters)}));
+    PlayerPrefsHelper::SetInt(PlayerPrefsHelper::PrefType::UnitSystemPreset, 1);
+    EXPECT_EQ(drift.GetLocalizationParameters(false)[1], UnitSystem::GetDistanceText(UnitSystem::Distance::Yards));
+    DailyMissionValue car;
+    car.type = DailyMissionType::RaceWithCar;
+    car.extraInfo = DailyMissionValue::ExtraInfo{"CarKestrel", 0};
+    EXPECT_EQ(car.GetLocalizationParameters(false), std::vector<std::string>{"Kestrel"});
+    DailyMissionValue pr;
+    pr.type = DailyMissionType::WinUsingCarPR;
+    pr.rangeMin = 520;
+    pr.rangeMax = 720;
+    EXPECT_EQ(pr.GetLocalizationParameters(true)[1], "<color=#FF0000FF>720</color>");
+    EXPECT_FALSE(pr.GetLocalization(false).empty());
 }
 
 }  // namespace

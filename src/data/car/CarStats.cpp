@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/analytics/AnalyticsManager.h"
 #include "core/EventManager.h"
 #include "data/Rounding.h"
 #include "data/catalogue/InventoryData.h"
@@ -15,6 +16,32 @@ namespace {
 const CarSkillData* SkillData(CarSkillType type) {
     const InventoryData* inventory = InventoryData::instance();
     return inventory ? inventory->GetCarSkillByType(type) : nullptr;
+}
+
+std::string ClassName(const CarData* car) {
+    return car && car->carClass ? car->carClass->className : "";
+}
+
+void SendUpgrade(const CarStats& car, const CurrencyValue& price, const std::string& part, int newLevel, bool fromVideo,
+                 const char* kind) {
+    AnalyticsManager::instance().SendEvent(AnalyticsManager::Event::car_upgraded,
+                                           AnalyticsParameters::Create()
+                                               .Append("car_id", car.carIdent)
+                                               .Append("car_class", ClassName(car.GetCarData()))
+                                               .Append("upgrade_price", price.quantity)
+                                               .Append("part_id", part)
+                                               .Append("upgrade_level", newLevel)
+                                               .Append("purchase_type", fromVideo ? "video" : "currency")
+                                               .Append("upgrade_type", kind));
+}
+
+void SendCustomized(const CarStats& car, const char* type, const std::string& ident) {
+    AnalyticsManager::instance().SendEvent(AnalyticsManager::Event::car_customized,
+                                           AnalyticsParameters::Create()
+                                               .Append("car_id", car.carIdent)
+                                               .Append("car_class", ClassName(car.GetCarData()))
+                                               .Append("type", type)
+                                               .Append("custom_id", ident));
 }
 
 int ClampToInt(long long v) {
@@ -60,9 +87,11 @@ bool CarCorePartStats::CanBeUpgraded(const CarStats& carStats) const {
     return CurrencyManager::IsEnoughCurrencyAvailable(price.currencyType, price.quantity);
 }
 
-void CarCorePartStats::Upgrade(CarStats& carStats, bool /*fromVideo*/) {
+void CarCorePartStats::Upgrade(CarStats& carStats, bool fromVideo) {
     const CarCorePartLevelPath* path = GetPath(carStats);
     if (!path || level >= path->GetMaxLevel()) return;
+    const CurrencyValue& price = path->levels[static_cast<std::size_t>(std::max(level, 0))].price;
+    SendUpgrade(carStats, price, carCorePartIdent, std::max(level, 0) + 1, fromVideo, "core");
     PlayerStats::instance().dailyMissionsManager.Notify(DailyMissionType::UpgradeParts, 1);
     level = std::max(level, 0) + 1;
     carStats.UpdateStats();
@@ -108,11 +137,13 @@ bool CarTuningPartStats::CanBeUpgraded(const CarStats& carStats) const {
     return CurrencyManager::IsEnoughCurrencyAvailable(price.currencyType, price.quantity);
 }
 
-void CarTuningPartStats::Upgrade(CarStats& carStats, bool /*fromVideo*/) {
+void CarTuningPartStats::Upgrade(CarStats& carStats, bool fromVideo) {
     const CarTuningPartLevelPath* path = GetPath(carStats);
     if (!path) return;
     int required = path->GetRequiredBlueprintsForCurrentLevel(level);
     if (level >= path->GetMaxLevel() || _collectedBlueprints < required) return;
+    SendUpgrade(carStats, path->GetPriceForCurrentLevel(level), carTuningPartIdent, std::max(level, 0) + 1, fromVideo,
+                "tuning");
     PlayerStats::instance().dailyMissionsManager.Notify(DailyMissionType::UpgradeParts, 1);
     int previous = _collectedBlueprints;
     level = std::max(level, 0) + 1;
@@ -156,6 +187,15 @@ void CarTuningPartConfig::AfterChange(CarStats& carStats, CarTuningPartStats& pa
         EventManager::Raise(&EventManager::onTuningPartUninstall, &carStats, &part, slot);
     }
     PlayerStats::instance().Save(false);
+    AnalyticsManager::instance().SendEvent(AnalyticsManager::Event::car_tuned,
+                                           AnalyticsParameters::Create()
+                                               .Append("car_id", carStats.carIdent)
+                                               .Append("car_class", ClassName(carStats.GetCarData()))
+                                               .Append("part_id", part.carTuningPartIdent)
+                                               .Append("part_level", part.level + 1)
+                                               .Append("slot", slot + 1)
+                                               .Append("car_config", carStats.selectedTuningPartConfig + 1)
+                                               .Append("action", install ? "install" : "uninstall"));
 }
 
 // ---- The car ----
@@ -276,9 +316,15 @@ void CarStats::Unlock() {
     EventManager::Raise(&EventManager::onCarUnlocked, this);
 }
 
-void CarStats::Purchase(const std::string& /*context*/) {
+void CarStats::Purchase(const std::string& context) {
     if (state != State::Unlocked) return;
     const CarData* car = GetCarData();
+    AnalyticsManager::instance().SendEvent(AnalyticsManager::Event::car_bought,
+                                           AnalyticsParameters::Create()
+                                               .Append("car_id", carIdent)
+                                               .Append("price", car ? car->purchasePrice.quantity : 0)
+                                               .Append("car_class", ClassName(car))
+                                               .Append("context", context));
     state = State::Purchased;
     if (car) {
         for (const std::string& ident : car->skinsOnPurchase) {
@@ -321,11 +367,13 @@ void CarStats::PurchaseWheels(const CarWheelData* wheels) {
 void CarStats::ChangeSkin(const CarSkin* skin) {
     selectedSkinIdent = skin ? skin->ident : "";
     EventManager::Raise(&EventManager::onSkinChange, skin);
+    SendCustomized(*this, "skin", selectedSkinIdent);
 }
 
 void CarStats::ChangeWheels(const CarWheelData* wheels) {
     selectedWheelsIdent = wheels ? wheels->ident : "";
     EventManager::Raise(&EventManager::onWheelsChange, wheels);
+    SendCustomized(*this, "wheels", selectedWheelsIdent);
 }
 
 void CarStats::UpdateStats() {

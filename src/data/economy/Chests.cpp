@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/analytics/AnalyticsManager.h"
 #include "data/Rounding.h"
 #include "data/catalogue/InventoryData.h"
 #include "data/economy/CurrencyManager.h"
@@ -259,7 +260,13 @@ bool ChestPrizeData::GetGuaranteedPrize(bool isPurchased, PrizeValue& out) const
 }
 
 void ChestData::ProcessChest(const std::string& carIdent, bool isPurchased, HardcodedChestID hardcodedChestID,
-                             int /*price*/, int /*slot*/, bool addChestPrize) const {
+                             int price, int slot, bool addChestPrize) const {
+    AnalyticsManager::instance().SendEvent(AnalyticsManager::Event::pack_opened,
+                                           AnalyticsParameters::Create()
+                                               .Append("pack_type", ident)
+                                               .Append("pack_slot", slot)
+                                               .Append("pack_price", price)
+                                               .Append("car_id", carIdent.empty() ? std::string("none") : carIdent));
     PlayerStats& player = PlayerStats::instance();
     player.dailyMissionsManager.Notify(DailyMissionType::OpenChests, 1);
     if (addChestPrize) player.pendingPrizes.push_back(PrizeValue::CreateChestPrize(ident, carIdent));

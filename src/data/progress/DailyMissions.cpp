@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <set>
 
+#include "app/analytics/AnalyticsManager.h"
 #include "core/EventManager.h"
+#include "core/UnitSystem.h"
 #include "data/Rounding.h"
+#include "data/catalogue/CatalogueNames.h"
 #include "data/catalogue/InventoryData.h"
 #include "data/economy/CurrencyManager.h"
 #include "data/progress/Leagues.h"
 #include "data/progress/PlayerStats.h"
+#include "data/save/PlayerPrefsHelper.h"
 #include "engine/math/Random.h"
+#include "ui/LocalizationUtil.h"
+#include "ui/RichText.h"
 
 namespace sv {
 namespace {
@@ -57,6 +63,21 @@ T PickUniform(const std::vector<T>& list, T fallback) {
 template <std::size_t N>
 int PickUniform(const int (&values)[N]) {
     return values[Random::Range(0, static_cast<int>(N))];
+}
+
+void SendMission(AnalyticsManager::Event event, const DailyMissionValue& value) {
+    const InventoryData* inventory = InventoryData::instance();
+    const DailyMissionData* kind = inventory ? inventory->GetDailyMissionDataByType(value.type) : nullptr;
+    DailyMissionValue::ExtraInfo extra = value.extraInfo.value_or(DailyMissionValue::ExtraInfo{});
+    AnalyticsManager::instance().SendEvent(
+        event, AnalyticsParameters::Create()
+                   .Append("difficulty", kind ? std::string(names::NameOf(names::kDifficulties, kind->difficulty)) : "")
+                   .Append("type", std::string(names::NameOf(names::kMissionTypes, value.type)))
+                   .Append("target", value.target)
+                   .Append("rangeMin", value.rangeMin)
+                   .Append("rangeMax", value.rangeMax)
+                   .Append("extraInt", extra.i)
+                   .Append("extraString", extra.s));
 }
 
 }  // namespace
@@ -207,6 +228,65 @@ DailyMissionValue DailyMissionsRollHelper::GetDailyMissionValueForCurrentPlayerS
     return value;
 }
 
+std::vector<std::string> DailyMissionValue::GetLocalizationParameters(bool useRichParams) const {
+    UnitSystem units;
+    units.SetPreset(PlayerPrefsHelper::GetInt(PlayerPrefsHelper::PrefType::UnitSystemPreset));
+    const InventoryData* inventory = InventoryData::instance();
+    const std::string s = extraInfo ? extraInfo->s : "";
+    auto distance = [&] {
+        return std::to_string(RoundToInt(UnitSystem::GetDistanceConversion(
+            static_cast<float>(target), UnitSystem::Distance::Meters, units.distanceUnit)));
+    };
+    std::vector<std::string> params;
+    switch (type) {
+        case Type::DriftMeters:
+        case Type::NitroMeters: params = {distance(), units.GetDistanceText()}; break;
+        case Type::SpeedMeters: {
+            float speed = UnitSystem::GetSpeedConversion(static_cast<float>(extraInfo ? extraInfo->i : 0),
+                                                         UnitSystem::Speed::Kmh, units.speedUnit);
+            params = {distance(), units.GetDistanceText(), std::to_string(RoundToInt(speed)), units.GetSpeedText()};
+            break;
+        }
+        case Type::RaceWithCar: {
+            const CarData* car = inventory ? inventory->GetCarByIdent(s) : nullptr;
+            params = {car ? car->modelName : s};
+            break;
+        }
+        case Type::ReachNextLeague: {
+            const LeagueData* league = inventory ? inventory->GetLeagueByIdent(s) : nullptr;
+            params = {LocalizationUtil::Get(league ? league->keyName : s)};
+            break;
+        }
+        case Type::WinUsingTuningPart: {
+            const CarTuningPartData* part = inventory ? inventory->GetCarTuningPartByIdent(s) : nullptr;
+            params = {LocalizationUtil::Get(part ? part->keyName : s)};
+            break;
+        }
+        case Type::WinUsingCarTier: params = {s}; break;
+        case Type::WinUsingCarPR: params = {std::to_string(rangeMin), std::to_string(rangeMax)}; break;
+        case Type::CompleteMissions: break;
+        default: params = {std::to_string(target)}; break;
+    }
+    if (useRichParams) {
+        for (std::string& p : params) p = RichText::Create(p).SetColor({1.0f, 0.0f, 0.0f, 1.0f}).ToString();
+    }
+    return params;
+}
+
+std::string DailyMissionValue::GetLocalization(bool useRichParams) const {
+    const InventoryData* inventory = InventoryData::instance();
+    const DailyMissionData* kind = inventory ? inventory->GetDailyMissionDataByType(type) : nullptr;
+    std::string text = LocalizationUtil::Get(kind ? kind->keyName : "");
+    std::vector<std::string> params = GetLocalizationParameters(useRichParams);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const std::string place = "{" + std::to_string(i) + "}";
+        for (std::size_t at = text.find(place); at != std::string::npos; at = text.find(place, at + params[i].size())) {
+            text.replace(at, place.size(), params[i]);
+        }
+    }
+    return text;
+}
+
 DailyMission::DailyMission(DailyMissionValue value) : dailyMissionValue(std::move(value)) {
     const InventoryData* inventory = InventoryData::instance();
     const DailyMissionData* kind = inventory ? inventory->GetDailyMissionDataByType(dailyMissionValue.type) : nullptr;
@@ -243,12 +323,16 @@ void DailyMission::Notify(Type type, int quantity, const DailyMissionValue::Extr
     current = std::min(SaturatingAdd(current, quantity), dailyMissionValue.target);
     isCompleted = current >= dailyMissionValue.target;
     EventManager::Raise(&EventManager::onDailyMissionUpdated, this);
-    if (isCompleted) PlayerStats::instance().dailyMissionsManager.Notify(Type::CompleteMissions, 1);
+    if (isCompleted) {
+        SendMission(AnalyticsManager::Event::mission_completed, dailyMissionValue);
+        PlayerStats::instance().dailyMissionsManager.Notify(Type::CompleteMissions, 1);
+    }
 }
 
 bool DailyMission::Claim() {
     if (!isCompleted || isPrizeClaimed) return false;
     isPrizeClaimed = true;
+    SendMission(AnalyticsManager::Event::mission_claimed, dailyMissionValue);
     if (prizeValue.type == PrizeType::SoftCurrency || prizeValue.type == PrizeType::HardCurrency) {
         CurrencyManager::AddCurrency(prizeValue.currencyValue);
         PlayerStats::instance().pendingPrizes.push_back(prizeValue);
@@ -325,6 +409,8 @@ bool DailyRewardsManager::ClaimCurrentReward() {
     const DailyRewardData* reward = inventory ? inventory->GetDailyRewardDataWithIndex(_dailyRewardIndex) : nullptr;
     if (!reward || !IsAnyDailyRewardClaimable()) return false;
     PrizeValue prize = reward->prize;
+    AnalyticsManager::instance().SendEvent(AnalyticsManager::Event::daily_rewards_claimed,
+                                           AnalyticsParameters::Create().Append("day", reward->order));
     MoveIndex();
     PlayerStats& player = PlayerStats::instance();
     if (prize.type == PrizeType::SoftCurrency || prize.type == PrizeType::HardCurrency) {

@@ -59,6 +59,11 @@ struct DailyMissionValue {
     int rangeMin = 0;
     int rangeMax = 0;
     std::optional<ExtraInfo> extraInfo;
+
+    /// The parameters of the mission text in the player's units (red rich text when asked), in text order.
+    std::vector<std::string> GetLocalizationParameters(bool useRichParams) const;
+    /// The localised text of the kind's key, its "{0}"-style places filled with the parameters.
+    std::string GetLocalization(bool useRichParams) const;
 };
 
 /// One of the day's missions.

@@ -72,6 +72,8 @@ TEST_F(PlatformTest, AtomicWritesNeverLeaveAHalfFile) {
 }
 
 TEST_F(PlatformTest, TheUsersDataFolderFollowsXdg) {
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    std::string saved = previous ? previous : "";
     setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
     Paths::Reset();
     // The folder is resolved once for the process, under the user's data home, and created.
@@ -80,6 +82,11 @@ TEST_F(PlatformTest, TheUsersDataFolderFollowsXdg) {
     EXPECT_TRUE(std::filesystem::is_directory(data));
     EXPECT_EQ(Paths::AssetFolder().filename(), "sorvanta");
     EXPECT_EQ(Paths::AssetFolder().parent_path().filename(), "share");
+    if (previous) {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
 }
 
 TEST(WallClockTest, CivilDatesAndTicks) {
