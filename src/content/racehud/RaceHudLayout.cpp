@@ -4,6 +4,7 @@
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
 #include "content/ui/WidgetKit.h"
+#include "engine/math/Quaternions.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -53,8 +54,10 @@ constexpr float kEdge = 36.0f;  ///< Inset of every corner group from the screen
 constexpr glm::vec2 kPositionPlate{330.0f, 150.0f};
 constexpr glm::vec2 kClockPlate{300.0f, 96.0f};
 constexpr glm::vec2 kProgressSize{720.0f, 40.0f};
+constexpr float kProgressGap = 40.0f;  ///< Between the strip and the plates beside it.
 constexpr glm::vec2 kSpeedPlate{420.0f, 190.0f};
 constexpr float kBoostButtonSize = 230.0f;
+constexpr glm::vec2 kNitroPlate{450.0f, 110.0f};
 constexpr glm::vec2 kTrickRow{470.0f, 70.0f};
 constexpr int kTrickRows = 4;
 constexpr glm::vec2 kDialSize{420.0f, 420.0f};
@@ -148,6 +151,7 @@ PlayerInfoRacePosition& MakeBadge(Node parent, std::string_view name, Anchor anc
     look.autoSize = false;
     look.glow = {0.0f, 0.0f, 0.0f, 0.6f};
     look.horizontal = HorizontalAlignment::Left;
+    look.upperCase = false;
     Label& label = MakeText(root, "Label", look, Anchor::Stretch, {});
     badge.label = label;
     badge.root = root.Rect();
@@ -171,7 +175,11 @@ void BuildTopBar(Node panel, HUD& hud) {
     percentage.label =
         MakeText(plate, "Percentage", Figures(34, theme::kTealBright), Anchor::TopRight, {110, 44}, {-30, -22});
 
+    // The strip fills the room between the position and the clock, whatever the screen's width.
     Node progress = At(bar, "Progress", Anchor::Top, kProgressSize, {0, -kEdge - 8});
+    progress.Rect().SetAnchors({0, 1}, {1, 1});
+    progress.Rect().SetOffsetMin({kEdge + kPositionPlate.x + kProgressGap, -kEdge - 8 - kProgressSize.y});
+    progress.Rect().SetOffsetMax({-(kEdge + theme::kCloseButtonSize + 24 + kClockPlate.x + kProgressGap), -kEdge - 8});
     AddImage(At(progress, "Background", Anchor::Stretch, {}), "hud_plate", glm::vec4(1.0f), true);
     Node strip = At(progress, "Strip", Anchor::Stretch, {});
     strip.Rect().Stretch({40, 12, 40, 12});
@@ -194,6 +202,12 @@ void BuildTopBar(Node panel, HUD& hud) {
     Node clock = Plate(bar, "Clock", Anchor::TopRight, kClockPlate, {-kEdge - theme::kCloseButtonSize - 24, -kEdge});
     HUDCronometer& cronometer = clock.Object().AddComponent<HUDCronometer>();
     cronometer.label = MakeText(clock, "Time", Figures(50), Anchor::Stretch, {});
+
+    // The pause button comes with the race view, in the corner beside the clock.
+    kit::ButtonNode pause = bar.IconButton(icons::kPause, GraphicConfig::FullRectBase, theme::kCloseButtonSize);
+    pause.Place(Anchor::TopRight, {theme::kCloseButtonSize, theme::kCloseButtonSize}, {-kEdge, -kEdge});
+    pause.OnClick(hud, &HUD::OnPauseButtonPressed);
+    hud.pauseButton = pause.Common().button;
 }
 
 void BuildLeftBar(Node panel, HUD& hud) {
@@ -245,13 +259,14 @@ void BuildBottomBar(Node panel, HUD& hud) {
     HUDTextSpeed& speed = speedo.Object().AddComponent<HUDTextSpeed>();
     TextLook big = Figures(112);
     big.horizontal = HorizontalAlignment::Right;
-    speed.label = MakeText(speedo, "Value", big, Anchor::TopLeft, {220, 120}, {40, -12});
-    TextLook unit = Heading(32, theme::kTextSecondary);
+    speed.label = MakeText(speedo, "Value", big, Anchor::TopLeft, {210, 120}, {30, -10});
+    TextLook unit = Heading(30, theme::kTextSecondary);
     unit.horizontal = HorizontalAlignment::Left;
     unit.glow.w = 0.0f;
-    speed.unitLabel = MakeText(speedo, "Unit", unit, Anchor::TopLeft, {110, 44}, {268, -66});
+    unit.upperCase = false;
+    speed.unitLabel = MakeText(speedo, "Unit", unit, Anchor::TopLeft, {90, 40}, {248, -74});
     HUDGears& gears = speedo.Object().AddComponent<HUDGears>();
-    Node gearBox = At(speedo, "Gear", Anchor::TopRight, {78, 78}, {-34, -22});
+    Node gearBox = At(speedo, "Gear", Anchor::TopRight, {74, 74}, {-40, -24});
     AddImage(gearBox, "hud_ring", theme::kTeal);
     gears.label = MakeText(gearBox, "Value", Figures(50, theme::kTealBright), Anchor::Stretch, {});
     HUDBarTachometer& tacho = speedo.Object().AddComponent<HUDBarTachometer>();
@@ -263,7 +278,7 @@ void BuildBottomBar(Node panel, HUD& hud) {
     rpm.glowFirstColor = rpm.glowSecondColor = rpm.glowThirdColor = rpm.glowFourthColor = {1, 1, 1, 0.15f};
     tacho.bar = rpm;
 
-    Node boost = At(bar, "Boost", Anchor::BottomRight, {kBoostButtonSize, kBoostButtonSize}, {-kEdge, kEdge});
+    Node boost = At(bar, "Boost", Anchor::BottomRight, {kBoostButtonSize, kBoostButtonSize}, {-kEdge - 20, kEdge + 130});
     HUDBoostButton& button = boost.Object().AddComponent<HUDBoostButton>();
     button.canvasGroup = boost.Object().AddComponent<CanvasGroup>();
     AddImage(At(boost, "Face", Anchor::Stretch, {}), "hud_boost");
@@ -291,8 +306,10 @@ void BuildBottomBar(Node panel, HUD& hud) {
     press.onClick.Subscribe(&hud, &HUD::OnBoostButtonPressed);
     hud.boostButton = button;
 
-    HUDBoost& tank = boost.Object().AddComponent<HUDBoost>();
-    tank.bar = MakeBar(bar, "Tank", Anchor::BottomRight, {330, 30}, {-kEdge - kBoostButtonSize - 24, kEdge + 40});
+    Node nitro = Plate(bar, "Nitro", Anchor::BottomRight, kNitroPlate, {-kEdge, kEdge});
+    nitro.Icon(icons::kBolt, 76, theme::kTealBright).Place(Anchor::Left, {80, 80}, {34, 0});
+    HUDBoost& tank = nitro.Object().AddComponent<HUDBoost>();
+    tank.bar = MakeBar(nitro, "Tank", Anchor::Right, {300, 40}, {-40, 0});
     tank.bar->barsFirstColor = tank.bar->barsSecondColor = theme::kTeal;
     tank.bar->barsThirdColor = tank.bar->barsFourthColor = theme::kTealBright;
     tank.bar->glowFirstColor = tank.bar->glowSecondColor = tank.bar->glowThirdColor =
@@ -322,6 +339,7 @@ void BuildStartTachometer(Node panel, HUD& hud) {
     tacho.imageFastStartGoodHigh = zone("GoodHigh", {1.0f, 0.5f, 0.0f, 0.9f});
     Node bright = At(dial, "Bright", Anchor::Stretch, {});
     bright.Rect().Stretch({60, 60, 60, 60});
+    bright.Rect().SetLocalRotation(EulerToQuat({0.0f, 0.0f, -tacho.needleMinAngle}));
     Image& curved = AddImage(bright, "hud_ring", glm::vec4(1.0f));
     curved.type = ImageType::Filled;
     curved.fillMethod = FillMethod::Radial360;
@@ -337,7 +355,7 @@ void BuildStartTachometer(Node panel, HUD& hud) {
     TextLook rpm = Figures(64);
     tacho.text = MakeText(dial, "Rpm", rpm, Anchor::Center, {260, 80}, {0, -96});
     TextLook guide = Heading(40);
-    tacho.guide = MakeText(dial, "Guide", guide, Anchor::Bottom, {520, 60}, {0, -70});
+    tacho.guide = MakeText(dial, "Guide", guide, Anchor::Top, {520, 64}, {0, 70});
     Node pedal = At(root, "GasPedal", Anchor::Right, {220, 90}, {230, -110});
     Node glow = At(pedal, "Glow", Anchor::Stretch, {});
     AddImage(glow, "hud_plate", theme::kTealBright, true);
@@ -431,11 +449,6 @@ HUDManager& BuildRaceHud() {
     BuildLeftBar(panel, hud);
     BuildBottomBar(panel, hud);
     BuildStartTachometer(panel, hud);
-    kit::ButtonNode pause = panel.IconButton(icons::kPause, GraphicConfig::FullRectBase, theme::kCloseButtonSize);
-    pause.Place(Anchor::TopRight, {theme::kCloseButtonSize, theme::kCloseButtonSize}, {-kEdge, -kEdge});
-    pause.OnClick(hud, &HUD::OnPauseButtonPressed);
-    hud.pauseButton = pause.Common().button;
-    pause.Object().SetActive(false);
 
     // The road sign floats in the world ahead of the car.
     GameObject& sign = GameObject::Create("RoadSignal");
