@@ -19,6 +19,7 @@
 #include "racehud/hud/HUDCarOverlay.h"
 #include "racehud/hud/HUDCarTrick.h"
 #include "racehud/hud/HUDCrossLine.h"
+#include "racehud/hud/HUDDamage.h"
 #include "racehud/hud/HUDFlash.h"
 #include "racehud/hud/HUDManager.h"
 #include "racehud/hud/HUDPosition.h"
@@ -37,6 +38,7 @@
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 #include "ui/LocalizationUtil.h"
+#include "ui/animation/CanvasAnimation.h"
 #include "ui/mask/GraphicMaskAnimator.h"
 #include "ui/mask/GraphicMaskRect.h"
 
@@ -61,6 +63,8 @@ constexpr glm::vec2 kNitroPlate{450.0f, 110.0f};
 constexpr glm::vec2 kTrickRow{470.0f, 70.0f};
 constexpr int kTrickRows = 4;
 constexpr glm::vec2 kDialSize{420.0f, 420.0f};
+constexpr float kTachometerFadeSeconds = 0.35f;
+constexpr glm::vec2 kDamagePlate{450.0f, 96.0f};
 constexpr float kCountdownSize = 230.0f;
 constexpr glm::vec2 kCardSize{620.0f, 190.0f};
 constexpr glm::vec2 kStandingsSize{1280.0f, 860.0f};
@@ -130,6 +134,37 @@ HUDBar& MakeBar(Node parent, std::string_view name, Anchor anchor, glm::vec2 siz
     bar.glow = AddImage(glow, "hud_bar");
     bar.filledBars = AddImage(At(n, "Fill", Anchor::Stretch, {}), "hud_bar");
     return bar;
+}
+
+/// A triggered fade of an object's canvas group, sliding in from (or out to) an offset.
+CanvasAnimation& AddFade(GameObject& object, bool in, glm::vec3 slide, float seconds) {
+    if (!object.GetComponent<CanvasGroup>()) object.AddComponent<CanvasGroup>();
+    CanvasAnimation& a = object.AddComponent<CanvasAnimation>();
+    a.isActiveOnEnable = false;
+    a.isActive = false;
+    a.useUnscaledTime = false;
+    a.AffectCanvasGroup = true;
+    a.TimeAniAlpha = seconds;
+    a.initial_Alpha = in ? 0.0f : 1.0f;
+    a.target_Alpha = in ? 1.0f : 0.0f;
+    a._tipoEaseAlpha = CanvasAnimation::Ease::linear;
+    if (slide != glm::vec3(0.0f)) {
+        a.TimeAniPosition = seconds;
+        a.isOffsetPosition = true;
+        a.initial_Position = in ? slide : glm::vec3(0.0f);
+        a.target_Position = in ? glm::vec3(0.0f) : slide;
+        a._tipoEasePosition = in ? CanvasAnimation::Ease::easeOutCubic : CanvasAnimation::Ease::easeInCubic;
+    }
+    if (!in) a.HideObjectOnFinish = object;
+    return a;
+}
+
+/// An in and an out fade for one object.
+CanvasAnimationInOutWrapper& AddInOut(GameObject& object, glm::vec3 slide, float seconds) {
+    CanvasAnimationInOutWrapper& w = object.AddComponent<CanvasAnimationInOutWrapper>();
+    w.inAnimation = AddFade(object, true, slide, seconds);
+    w.outAnimation = AddFade(object, false, slide, seconds);
+    return w;
 }
 
 void PlaceStyles(PlayerInfoRacePosition& badge, int numberSize, int suffixSize) {
@@ -278,7 +313,8 @@ void BuildBottomBar(Node panel, HUD& hud) {
     rpm.glowFirstColor = rpm.glowSecondColor = rpm.glowThirdColor = rpm.glowFourthColor = {1, 1, 1, 0.15f};
     tacho.bar = rpm;
 
-    Node boost = At(bar, "Boost", Anchor::BottomRight, {kBoostButtonSize, kBoostButtonSize}, {-kEdge - 20, kEdge + 130});
+    Node boost =
+        At(bar, "Boost", Anchor::BottomRight, {kBoostButtonSize, kBoostButtonSize}, {-kEdge - 20, kEdge + 130});
     HUDBoostButton& button = boost.Object().AddComponent<HUDBoostButton>();
     button.canvasGroup = boost.Object().AddComponent<CanvasGroup>();
     AddImage(At(boost, "Face", Anchor::Stretch, {}), "hud_boost");
@@ -315,6 +351,32 @@ void BuildBottomBar(Node panel, HUD& hud) {
     tank.bar->glowFirstColor = tank.bar->glowSecondColor = tank.bar->glowThirdColor =
         tank.bar->glowFourthColor = {0.45f, 0.97f, 0.86f, 0.3f};
     tank.bar->redAdder = tank.bar->greenAdder = tank.bar->blueAdder = -0.35f;
+
+    // The damage indicator above it: hidden while the car is intact.
+    Node damage = Plate(bar, "Damage", Anchor::BottomRight, kDamagePlate, {-kEdge, kEdge + kNitroPlate.y + 16});
+    HUDDamage& indicator = damage.Object().AddComponent<HUDDamage>();
+    indicator.canvasGroup = damage.Object().AddComponent<CanvasGroup>();
+    Node icon = At(damage, "Icon", Anchor::Left, {76, 76}, {30, 0});
+    indicator.iconBackground = AddImage(icon, "hud_ring", theme::kTextPrimary);
+    icon.Icon(icons::kWrench, 46, theme::kTextPrimary);
+    indicator.startColor = theme::kTextPrimary;
+    indicator.endColor = theme::kPink;
+    indicator.iconBackgroundBlinkColor = {0.35f, 0.05f, 0.12f, 1.0f};
+    HUDBar& damageBar = MakeBar(damage, "Bar", Anchor::Right, {300, 36}, {-40, 0});
+    damageBar.barsFirstColor = theme::kGold;
+    damageBar.barsSecondColor = theme::kGold;
+    damageBar.barsThirdColor = {1.0f, 0.5f, 0.1f, 1.0f};
+    damageBar.barsFourthColor = theme::kPink;
+    damageBar.glowFirstColor = damageBar.glowSecondColor = damageBar.glowThirdColor =
+        damageBar.glowFourthColor = {1.0f, 0.4f, 0.4f, 0.2f};
+    indicator.bar = damageBar;
+    CanvasAnimation& in = AddFade(damage.Object(), true, {200, 0, 0}, 0.3f);
+    CanvasAnimation& out = AddFade(damage.Object(), false, {200, 0, 0}, 0.3f);
+    out.HideObjectOnFinish.Reset();  // It stays in place, see-through, ready to come in again.
+    in.OnFinished.Subscribe(&indicator, &HUDDamage::CanvasAnimationDidFinished);
+    out.OnFinished.Subscribe(&indicator, &HUDDamage::CanvasAnimationDidFinished);
+    indicator.inAnimation = in;
+    indicator.outAnimation = out;
 }
 
 void BuildStartTachometer(Node panel, HUD& hud) {
@@ -356,16 +418,22 @@ void BuildStartTachometer(Node panel, HUD& hud) {
     tacho.text = MakeText(dial, "Rpm", rpm, Anchor::Center, {260, 80}, {0, -96});
     TextLook guide = Heading(40);
     tacho.guide = MakeText(dial, "Guide", guide, Anchor::Top, {520, 64}, {0, 70});
-    Node pedal = At(root, "GasPedal", Anchor::Right, {220, 90}, {230, -110});
-    Node glow = At(pedal, "Glow", Anchor::Stretch, {});
-    AddImage(glow, "hud_plate", theme::kTealBright, true);
-    TextLook hold = Heading(34);
-    MakeText(pedal, "Hint", hold, Anchor::Stretch, {}).SetText(LocalizationUtil::Get("hud.holdToRev"));
-    tacho.gasPedalGlow = glow.Rect();
-    hud.startTachometerBackground = background.Object();
-    hud.startTachometer = dial.Object();
-    hud.startTachometerGasPedal = pedal.Object();
-    hud.startTachometerGasPedalGlowWarning = glow.Rect();
+    // A glow round the dial while the gas is held.
+    Node held = At(dial, "GasGlow", Anchor::Stretch, {});
+    held.Rect().Stretch({-14, -14, -14, -14});
+    AddImage(held, "hud_ring", {0.45f, 0.97f, 0.86f, 0.8f});
+    held.Rect().SetAsFirstSibling();
+    tacho.gasPedalGlow = held.Rect();
+    // The hint beside the dial, shown until the player first holds the gas.
+    Node pedal = At(root, "GasPedal", Anchor::Right, {300, 96}, {310, -120});
+    Node warning = At(pedal, "Warning", Anchor::Stretch, {});
+    AddImage(warning, "hud_plate", glm::vec4(1.0f), true);
+    TextLook hold = Heading(36, theme::kTealBright);
+    MakeText(warning, "Hint", hold, Anchor::Stretch, {}).SetText(LocalizationUtil::Get("hud.holdToRev"));
+    hud.startTachometerGasPedalGlowWarning = warning.Rect();
+    hud.startTachometerBackgroundAnimations = AddInOut(background.Object(), {0, -120, 0}, kTachometerFadeSeconds);
+    hud.startTachometerAnimations = AddInOut(dial.Object(), {0, -120, 0}, kTachometerFadeSeconds);
+    hud.startTachometerGasPedalAnimations = AddInOut(pedal.Object(), {160, 0, 0}, kTachometerFadeSeconds);
 }
 
 void BuildCarGroups(Node panel, HUD& hud) {
@@ -466,6 +534,17 @@ HUDManager& BuildRaceHud() {
     Node card = Plate(cards, "Card", Anchor::BottomLeft, kCardSize, {0, 0});
     card.LayoutSize(kCardSize);
     PlayerInfoPole& info = card.Object().AddComponent<PlayerInfoPole>();
+    auto cardText = [&](const char* name, TextLook look, glm::vec2 size, glm::vec2 offset) {
+        look.horizontal = HorizontalAlignment::Left;
+        look.glow.w = 0.0f;
+        return Ref<Text>(MakeText(card, name, look, Anchor::TopLeft, size, offset).GetTextMesh());
+    };
+    info.imagePhoto = AddImage(At(card, "Photo", Anchor::Left, {130, 130}, {40, 0}), "hud_ring", theme::kTeal);
+    info.imagePlayerCountryFlag = AddImage(At(card, "Flag", Anchor::TopLeft, {66, 44}, {190, -34}), "");
+    info.textPlayerName = cardText("Name", Heading(54), {360, 64}, {268, -24});
+    info.textCarBrand = cardText("Brand", Heading(34, theme::kTealBright), {380, 44}, {194, -100});
+    info.textCarModel = cardText("Model", Heading(34, theme::kTextSecondary), {380, 44}, {194, -140});
+    info.imageCarBrand = AddImage(At(card, "Logo", Anchor::TopRight, {60, 60}, {-30, -110}), "");
     pole.infoRoot = card.Rect();
     pole.info = info;
     card.Object().SetActive(false);
