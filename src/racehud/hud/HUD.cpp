@@ -22,6 +22,7 @@
 #include "racehud/hud/PlayerInfoRacePosition.h"
 #include "ui/Label.h"
 #include "ui/LocalizationUtil.h"
+#include "ui/animation/CanvasAnimation.h"
 
 namespace sv {
 
@@ -45,9 +46,14 @@ void HUD::Start() {
     if (HUDCarOverlay* o = carOverlay.Get()) o->gameObject().SetActive(false);
     if (HUDBoostButton* b = boostButton.Get()) b->gameObject().SetActive(false);
     if (PlayerInfoRacePosition* p = carRacePosition.Get()) p->SetCar(_car.Get());
-    for (GameObject* go : {startTachometerBackground.Get(), startTachometer.Get(), startTachometerGasPedal.Get()}) {
-        if (go) go->SetActive(false);
+    for (CanvasAnimationInOutWrapper* w : StartTachometerWrappers()) {
+        if (CanvasAnimation* in = w ? w->inAnimation.Get() : nullptr) in->gameObject().SetActive(false);
     }
+}
+
+std::array<CanvasAnimationInOutWrapper*, 3> HUD::StartTachometerWrappers() const {
+    return {startTachometerBackgroundAnimations.Get(), startTachometerAnimations.Get(),
+            startTachometerGasPedalAnimations.Get()};
 }
 
 void HUD::EnablePlayerInfoBillboards(bool enable) {
@@ -61,8 +67,11 @@ void HUD::EnablePlayerInfoBillboards(bool enable) {
 }
 
 void HUD::ActivateStartTachometer() {
-    for (GameObject* go : {startTachometerBackground.Get(), startTachometer.Get(), startTachometerGasPedal.Get()}) {
-        if (go) go->SetActive(true);
+    for (CanvasAnimationInOutWrapper* w : StartTachometerWrappers()) {
+        if (CanvasAnimation* in = w ? w->inAnimation.Get() : nullptr) {
+            in->gameObject().SetActive(true);
+            in->Starting();
+        }
     }
     SetActive(startTachometerGasPedalGlowWarning.Get(), true);
     StartRoutine(WatchGas());
@@ -80,8 +89,8 @@ Routine HUD::WatchGas() {
 }
 
 void HUD::DisableStartTachometer() {
-    for (GameObject* go : {startTachometerBackground.Get(), startTachometer.Get(), startTachometerGasPedal.Get()}) {
-        if (go) go->SetActive(false);
+    for (CanvasAnimationInOutWrapper* w : StartTachometerWrappers()) {
+        if (CanvasAnimation* out = w ? w->outAnimation.Get() : nullptr) out->Starting();
     }
 }
 

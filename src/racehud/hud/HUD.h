@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <glm/glm.hpp>
 
 #include "engine/scene/Component.h"
@@ -9,6 +11,7 @@
 namespace sv {
 
 class Button;
+class CanvasAnimationInOutWrapper;
 class Camera;
 class CanvasGroup;
 class Car;
@@ -38,11 +41,11 @@ public:
     Ref<Transform> leftBar;
     Ref<Transform> topBar;
     Ref<Transform> bottomBar;
-    /// The start tachometer's background, dial and gas-pedal hint, in that order; each comes in with the countdown
-    /// view and leaves at the race start.
-    Ref<GameObject> startTachometerBackground;
-    Ref<GameObject> startTachometer;
-    Ref<GameObject> startTachometerGasPedal;
+    /// The in and out animations of the start tachometer's dial, its background and the gas-pedal hint; each comes
+    /// in with the countdown view and leaves at the race start.
+    Ref<CanvasAnimationInOutWrapper> startTachometerAnimations;
+    Ref<CanvasAnimationInOutWrapper> startTachometerBackgroundAnimations;
+    Ref<CanvasAnimationInOutWrapper> startTachometerGasPedalAnimations;
     Ref<Transform> startTachometerGasPedalGlowWarning;  ///< Asks the player to hold the gas before the start.
 
     static constexpr float kTrickLabelAlpha = 0.75f;
@@ -73,6 +76,8 @@ public:
 
 private:
     void EnableTextMeter(bool enable, const char* titleKey);
+    /// Background, dial and gas pedal, in the order they come in and go.
+    std::array<CanvasAnimationInOutWrapper*, 3> StartTachometerWrappers() const;
     void UpdateTextMeter(int distance);
     Routine WatchGas();
 

@@ -204,8 +204,8 @@ void HUDBoostButton::UpdateButton() {
     }
     if (Button* b = button.Get()) b->SetInteractable(available);
     if (CanvasGroup* g = canvasGroup.Get()) g->alpha = available ? 1.0f : kUnavailableAlpha;
-    if (Image* i = emptyImage.Get()) i->gameObject().SetActive(!available);
-    if (Image* i = fullImage.Get()) i->gameObject().SetActive(available);
+    if (Graphic* g = emptyImage.Get()) g->gameObject().SetActive(!available);
+    if (Graphic* g = fullImage.Get()) g->gameObject().SetActive(available);
     if (Label* l = labelPercentage.Get()) l->SetText(std::to_string(level));
     _previousNitroPerc = level;
 }

@@ -13,6 +13,7 @@ namespace sv {
 class AudioClip;
 class Button;
 class CanvasGroup;
+class Graphic;
 class Car;
 class HUDBar;
 class Image;
@@ -69,8 +70,8 @@ private:
 class HUDBoostButton : public Component {
 public:
     Ref<Image> fillImage;
-    Ref<Image> emptyImage;
-    Ref<Image> fullImage;
+    Ref<Graphic> emptyImage;  ///< Shown while the nitro cannot be fired.
+    Ref<Graphic> fullImage;   ///< Shown while it can.
     Ref<Button> button;
     Ref<CanvasGroup> canvasGroup;
     Ref<Label> labelPercentage;

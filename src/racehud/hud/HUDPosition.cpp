@@ -3,6 +3,7 @@
 #include "race/GameManager.h"
 #include "race/car/Car.h"
 #include "ui/Label.h"
+#include "ui/animation/CanvasAnimation.h"
 
 namespace sv {
 
@@ -40,7 +41,14 @@ void HUDPosition::Start() {
 namespace sv {
 
 void HUDPosition::Update() {
-    if (GetPlayerPosition() != _lastUpdatedPosition) UpdateLabel();
+    CanvasAnimationInOutWrapper* wrapper = animationWrapper.Get();
+    if (wrapper && wrapper->IsAnimating()) return;
+    if (GetPlayerPosition() == _lastUpdatedPosition) return;
+    if (wrapper) {
+        wrapper->Play(false);
+    } else {
+        UpdateLabel();
+    }
 }
 
 }  // namespace sv

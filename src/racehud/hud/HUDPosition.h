@@ -7,6 +7,7 @@
 
 namespace sv {
 
+class CanvasAnimationInOutWrapper;
 class Label;
 
 /// The local car's race position with its ordinal suffix, and the number of racers.
@@ -15,6 +16,8 @@ public:
     Ref<Label> position;
     Ref<Label> suffix;
     Ref<Label> totalPlayers;
+    /// Plays on a change of position; its animation calls UpdateLabel. Without one the label changes at once.
+    Ref<CanvasAnimationInOutWrapper> animationWrapper;
 
     /// "st", "nd", "rd" for 1 to 3, "th" for every other value.
     static std::string GetSuffixWithPosition(int position);
@@ -23,7 +26,6 @@ public:
     int lastUpdatedPosition() const { return _lastUpdatedPosition; }
 
     void Start() override;
-    /// A changed position is shown; the in-out animation that carries the change joins with the canvas animations.
     void Update() override;
 
 private:

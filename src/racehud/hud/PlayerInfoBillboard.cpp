@@ -27,7 +27,10 @@ void PlayerInfoBillboard::SetCar(Car* car) {
         name->SetText(identity.name);
         name->SetColor(car->IsLocalPlayer() ? kLocalNameColor : glm::vec4(1.0f));
     }
-    if (Image* flag = imagePlayerCountry.Get()) flag->SetSprite(identity.flag);
+    if (Image* flag = imagePlayerCountry.Get()) {
+        flag->SetSprite(identity.flag);
+        flag->gameObject().SetActive(bool(identity.flag));
+    }
 }
 
 Car* PlayerInfoBillboard::car() const {

@@ -45,7 +45,8 @@ void LeaderboardPlayerRow::Show(const Ref<Text>& text, bool shown) {
 }
 
 void LeaderboardPlayerRow::Show(const Ref<Image>& image, bool shown) {
-    if (Image* i = image.Get()) i->gameObject().SetActive(shown);
+    // A picture that the racer lacks (no flag, no photo) leaves its place empty.
+    if (Image* i = image.Get()) i->gameObject().SetActive(shown && i->sprite);
 }
 
 void LeaderboardPlayerRow::Populate(int order, const RacerIdentity& identity, bool isLocalPlayer, bool isCarDamaged,
@@ -137,6 +138,7 @@ void LeaderboardResume::OnDisable() {
 
 void LeaderboardResume::SetHeader(bool /*isCupResume*/) {
     // The header names the cup being played; a race played on its own has none.
+    if (Image* logo = imageCupLogo.Get()) logo->gameObject().SetActive(bool(logo->sprite));
 }
 
 bool LeaderboardResume::IsShowingRaceResults() const {

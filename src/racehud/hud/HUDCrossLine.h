@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+namespace sv {
+
+class Label;
+class PlayerInfoRacePosition;
+
+/// The finish-line banner: the local car's position, or in a tutorial race not won a "finish" line instead.
+class HUDCrossLine : public Component {
+public:
+    Ref<PlayerInfoRacePosition> racePosition;
+    Ref<Label> finishLabel;
+
+    void Awake() override;
+};
+
+/// The race clock: minutes, seconds and tenths of the race so far.
+class HUDCronometer : public Component {
+public:
+    Ref<Label> label;
+
+    void Update() override;
+};
+
+}  // namespace sv
