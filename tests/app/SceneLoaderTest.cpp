@@ -8,9 +8,11 @@
 #include "app/analytics/DiagnosticsFiles.h"
 #include "app/boot/SceneLoader.h"
 #include "app/boot/SceneLoaderCanvas.h"
-#include "content/Scenes.h"
+#include "content/app/AppScenes.h"
 #include "core/EventManager.h"
+#include "data/progress/PlayerStats.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
@@ -24,15 +26,22 @@ protected:
                  ("sorvanta-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         Paths::SetDataFolder(folder);
+        // The shipped settings hold the save cipher's pass phrase.
+        Settings::SetCurrent(Settings::Load(Paths::AssetFolder() / "settings.json", folder / "settings.json"));
         SceneLoader::ResetProcessState();
         AnalyticsManager::ResetInstance();
-        RegisterScenes(engine.Scenes());
+        // A player past the tutorial: the first load goes to the menu. An empty store keeps the record's fields.
+        PlayerStats::SetInstance(std::make_shared<PlayerStats>());
+        PlayerStats::instance().isGameTutorialComplete = true;
+        // The app's own scenes only: the race scenes are left out of these tests.
+        RegisterAppScenes(engine.Scenes());
         engine.Scenes().Register("Garage", [](Scene&) { GameObject::Create("GarageRoot"); });
         engine.Scenes().Register("Menu", [](Scene&) { GameObject::Create("MenuRoot"); });
         engine.Scenes().LoadSceneAsync("Boot");
     }
     void TearDown() override {
         AnalyticsManager::ResetInstance();
+        PlayerStats::SetInstance(nullptr);
         Paths::Reset();
         std::filesystem::remove_all(folder);
     }
@@ -47,6 +56,11 @@ protected:
             }
         }
         return false;
+    }
+    static int PendingCarPrizes() {
+        int count = 0;
+        for (const PrizeValue& prize : PlayerStats::instance().pendingPrizes) count += prize.type == PrizeType::Car;
+        return count;
     }
     void WatchOutro() {
         frameRateSet = false;
@@ -72,8 +86,9 @@ TEST_F(SceneLoaderTest, FirstStartGoesThroughLoadingTwiceAndCountsItsSteps) {
     EXPECT_EQ(GameObject::Find("Splash"), nullptr) << "the single-mode pass dropped the first scene";
     EXPECT_NE(EventManager::instance.Id(), bootHub) << "the hub is renewed by every scene change";
     EXPECT_EQ(EventManager::instance->gameObject().transform().Parent()->gameObject().name, "RootManager");
-    // Two start-up steps, the shader keywords, the flags bundle and the two scenes.
-    EXPECT_EQ(SceneLoader::instance->CompletedOps(), 6);
+    // Two start-up steps, the shader keywords, the flags bundle, the two scenes, and the bundle of each car that
+    // a new player finds among the pending prizes.
+    EXPECT_EQ(SceneLoader::instance->CompletedOps(), 6 + PendingCarPrizes());
     EXPECT_FALSE(SceneLoader::IsFirstLoadPending());
     EXPECT_EQ(Time::TargetFrameRate(), SceneLoader::kFrameRateDefault);
     nlohmann::json keys = DiagnosticsFiles::ReadCrashKeys();
@@ -90,11 +105,11 @@ TEST_F(SceneLoaderTest, LaterChangesStartFromTheCountAndSaveWhatIsAsked) {
         engine.Frame(1.0 / 60.0);
         if (SceneLoader::instance->IsExecuting()) firstProgress = SceneLoader::instance->progress;
     }
-    EXPECT_FLOAT_EQ(firstProgress, 6.0f / 15.0f) << "the count is never reset";
+    EXPECT_FLOAT_EQ(firstProgress, float(6 + PendingCarPrizes()) / 15.0f) << "the count is never reset";
     ASSERT_TRUE(RunUntilSettled());
     EXPECT_EQ(SceneLoader::pendingSave, SceneLoader::PendingSaveType::None);
     // The save, the flags bundle and the two scenes; the once-per-process steps are not repeated.
-    EXPECT_EQ(SceneLoader::instance->CompletedOps(), 10);
+    EXPECT_EQ(SceneLoader::instance->CompletedOps(), 10 + 2 * PendingCarPrizes());
 }
 
 TEST_F(SceneLoaderTest, ASecondFirstLoadMakesTheChoiceAgainAndFinishes) {

@@ -5,14 +5,22 @@
 #include "app/analytics/AnalyticsManager.h"
 #include "app/analytics/FirebaseManager.h"
 #include "app/assets/AssetBundleManager.h"
+#include "app/boot/NavigationManager.h"
 #include "app/boot/RootManager.h"
 #include "app/boot/SceneLoaderCanvas.h"
 #include "core/EventManager.h"
+#include "data/car/CarData.h"
+#include "data/car/CarStats.h"
+#include "data/catalogue/InventoryData.h"
+#include "data/progress/CupConfig.h"
+#include "data/progress/PlayerStats.h"
+#include "data/save/PlayerPrefsHelper.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "track/TrackData.h"
 
 namespace sv {
 
@@ -107,16 +115,57 @@ void SceneLoader::AddMenuScenesToLoadQueue() {
     _scenesToLoad.emplace_back(SCENE_NAME_GARAGE, LoadSceneMode::Additive);
     _scenesToLoad.emplace_back(SCENE_NAME_MENU, LoadSceneMode::Additive);
     _bundlesToLoad.emplace_back(AssetBundleManager::GetFlagsBundleName(), AssetBundleManager::GROUPCOMMON);
+    PlayerStats& player = PlayerStats::instance();
+    const InventoryData* inventory = InventoryData::instance();
+    if (!player.isInitialized() || !inventory) return;
+    for (const PrizeValue& prize : player.pendingPrizes) {
+        if (prize.type != PrizeValue::Type::Car) continue;
+        const CarData* car = inventory->GetCarByIdent(prize.carIdent);
+        const CarSkin* skin = car ? car->GetDefaultSkin() : nullptr;
+        if (skin) QueueBundle(skin->bundleConfig.bundleName, AssetBundleManager::GROUPCARMODEL);
+    }
 }
 
 void SceneLoader::AddGameScenesToLoadQueue() {
     _scenesToLoad.clear();
     _bundlesToLoad.clear();
+    std::shared_ptr<RaceConfig> race = NavigationManager::instance().GetCurrentRaceConfig();
+    if (race && race->track) {
+        _scenesToLoad.emplace_back(race->track->GetSceneName(), LoadSceneMode::Additive);
+    } else {
+        Log::Warning("[SceneLoader] No race is set up: the race scene loads without a track");
+    }
     _scenesToLoad.emplace_back(SCENE_NAME_GAME, LoadSceneMode::Additive);
     _bundlesToLoad.emplace_back(AssetBundleManager::GetFlagsBundleName(), AssetBundleManager::GROUPCOMMON);
+    if (const std::shared_ptr<CupConfig>& cup = NavigationManager::instance().cupConfig()) AddCupCarsBundles(*cup);
 }
 
-void SceneLoader::AddCupCarsBundles(const CupConfig& /*cup*/) {}
+void SceneLoader::AddCupCarsBundles(const CupConfig& cup) {
+    for (int i = 0; i < cup.playerCount(); ++i) {
+        const std::shared_ptr<PlayerConfig>& player = cup.GetPlayer(i);
+        CarStats* stats = player ? player->carStats.get() : nullptr;
+        const CarData* car = stats ? stats->GetCarData() : nullptr;
+        if (!car) {
+            // A racer whose car the catalogue does not know has nothing to load; the others still do.
+            Log::Warning("[SceneLoader] Racer {} of the cup has no known car; its bundles are left out", i);
+            continue;
+        }
+        const CarSkin* skin = car->GetSkinBySkinIdent(stats->selectedSkinIdent, false);
+        if (!skin || skin->bundleConfig.IsDownloadBundleNeeded()) {
+            // A skin that is unknown or not on this device cannot be shown: the racer drives the default one.
+            skin = car->GetDefaultSkin();
+            if (skin) stats->selectedSkinIdent = skin->ident;
+        }
+        if (skin) QueueBundle(skin->bundleConfig.bundleName, AssetBundleManager::GROUPCARMODEL);
+        QueueBundle(CarData::GetSoundDataBundleName(), AssetBundleManager::GROUPCARMODEL);
+        if (stats->GetSelectedWheelData()) QueueBundle(CarWheelData::GetBundleName(), CarWheelData::GROUPWHEELS);
+    }
+}
+
+void SceneLoader::QueueBundle(const std::string& name, const std::string& group) {
+    if (name.empty() || ContainsLoadableBundle(name)) return;
+    _bundlesToLoad.emplace_back(name, group);
+}
 
 bool SceneLoader::ContainsLoadableBundle(std::string_view name) const {
     return std::any_of(_bundlesToLoad.begin(), _bundlesToLoad.end(),
@@ -163,6 +212,10 @@ void SceneLoader::RunLoadStep() {
     if (!IsProgressReady()) return;
     if (!_installedVersionsSet) {
         // Only now does the progress record know its installed versions.
+        const std::vector<std::string>& versions = PlayerStats::instance().installedVersions;
+        std::string joined;
+        for (const std::string& v : versions) joined += (joined.empty() ? "" : ", ") + v;
+        FirebaseManager::SetCustomKey("Installed versions", joined);
         _installedVersionsSet = true;
     }
     if (_isFirstLoad) {
@@ -203,23 +256,41 @@ void SceneLoader::StartServices() {
     FirebaseManager::SetCustomKey("Is emulator", analytics.IsEmulator() ? "True" : "False");
     FirebaseManager::SetCustomKey("A/B test", analytics.IsABTestGroupA() ? "A" : "B");
     analytics.SendEvent(AnalyticsManager::Event::ftue_splash_loading_start, nullptr);
+    PlayerPrefsHelper::SetDefaultValuesIfNotExists();
+    // Loads the design-data catalogue; a faulty one is logged by the catalogue itself.
+    InventoryData::instance();
 }
 
-void SceneLoader::StartProgressLoad() {}
+void SceneLoader::StartProgressLoad() {
+    PlayerStats::instance().Load();
+}
 
 bool SceneLoader::IsProgressReady() const {
-    return true;
+    return PlayerStats::instance().isInitialized();
 }
 
 void SceneLoader::MakeFirstLoadChoice() {
+    PlayerStats& player = PlayerStats::instance();
+    if (CarStats* current = player.GetCurrentCarStats()) {
+        const CarSkin* skin = current->GetSelectedSkin();
+        const CarData* car = current->GetCarData();
+        if (skin && car && skin->bundleConfig.IsDownloadBundleNeeded()) current->ChangeSkin(car->GetDefaultSkin());
+    }
     if (!_scenesToLoad.empty()) {
         _isFirstLoad = false;
         return;
     }
-    AddMenuScenesToLoadQueue();
+    if (player.isGameTutorialComplete) {
+        AddMenuScenesToLoadQueue();
+    } else {
+        NavigationManager::instance().SetCupConfig(
+            std::make_shared<CupConfig>(CupConfig::CreateTutorialCupConfig(true)));
+        AddGameScenesToLoadQueue();
+    }
 }
 
 void SceneLoader::SavePending() {
+    PlayerStats::instance().Save(pendingSave == PendingSaveType::Remote);
     pendingSave = PendingSaveType::None;
 }
 
@@ -274,7 +345,7 @@ Routine SceneLoader::Outro() {
     while (unload && !unload->isDone) co_await NextFrame{};
     EventManager::Raise(&EventManager::onSceneLoaderCanvasFinishOutro);
     bool race = IsSceneLoaded(SCENE_NAME_GAME);
-    bool fps60 = false;
+    bool fps60 = PlayerPrefsHelper::GetBool(PlayerPrefsHelper::PrefType::FPS60);
     Time::SetTargetFrameRate(race && fps60 ? kFrameRateRace : kFrameRateDefault);
     Screen::SetKeepAwake(false);
 }

@@ -100,6 +100,8 @@ private:
     void SavePending();
     void LoadNextScene();
     void FinishWithoutScene();
+    /// Queues a bundle once, at its first occurrence.
+    void QueueBundle(const std::string& name, const std::string& group);
     Routine Outro();
 
     static bool _isFirstLoad;

@@ -12,6 +12,7 @@
 #include "content/app/AppLook.h"
 #include "content/app/AppScenes.h"
 #include "core/EventManager.h"
+#include "data/save/SaveGameManager.h"
 #include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioModule.h"
@@ -161,6 +162,8 @@ void BuildBootScene() {
     GameObject::Create("AssetBundleManager", &root.transform()).AddComponent<AssetBundleManager>();
     GameObject::Create("SceneLoader", &root.transform()).AddComponent<SceneLoader>();
     GameObject::Create("FirebaseManager", &root.transform()).AddComponent<FirebaseManager>();
+    // The loader's start-up steps load the saved progress through it.
+    GameObject::Create("SaveGameManager", &root.transform()).AddComponent<SaveGameManager>();
     BuildAudioManager(root.transform());
     root.SetActive(true);
 
