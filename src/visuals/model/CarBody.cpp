@@ -18,9 +18,9 @@ constexpr float kArchEdgeGap = 0.004f;             ///< Units between the two se
 constexpr float kSillTuck = 0.07f;                 ///< The sill sits this far in from the widest point.
 constexpr float kMinimumRise = 0.02f;              ///< Least height between neighbouring corners of the outline.
 constexpr float kCapRingScales[] = {0.72f, 0.4f};  ///< Inner rings of the end faces, as fractions of the outline.
-constexpr float kUndersideZone = 0.85f;        ///< Outline zones below this are the underside.
-constexpr float kSharpEndZone = 0.9f;          ///< Below this zone the nose and the tail are not rounded.
-constexpr float kUndersideTexelShare = 0.25f;  ///< Texture room the underside gets per unit, against the rest.
+constexpr float kUndersideZone = 0.85f;            ///< Outline zones below this are the underside.
+constexpr float kSharpEndZone = 0.9f;              ///< Below this zone the nose and the tail are not rounded.
+constexpr float kUndersideTexelShare = 0.25f;      ///< Texture room the underside gets per unit, against the rest.
 
 struct Outline {
     std::vector<glm::vec2> points;  ///< Right half, from the bottom centre up to the top centre.

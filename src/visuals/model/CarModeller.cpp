@@ -116,9 +116,12 @@ std::shared_ptr<Texture2D> CarModeller::ShadowTexture(const CarShape& shape, glm
     float midZ = 0.5f * (shape.zFront + shape.zRear);
     std::vector<glm::vec2> wheels;
     for (float side : {-1.0f, 1.0f}) {
-        wheels.push_back({side * (shape.trackFront - shape.wheelWidth) * 0.5f, shape.wheelZOffset + shape.wheelbase * 0.5f});
-        wheels.push_back({side * (shape.trackRear - shape.wheelWidth) * 0.5f, shape.wheelZOffset - shape.wheelbase * 0.5f});
-        if (shape.middleAxleZ) wheels.push_back({side * (shape.trackRear - shape.wheelWidth) * 0.5f, *shape.middleAxleZ});
+        wheels.push_back(
+            {side * (shape.trackFront - shape.wheelWidth) * 0.5f, shape.wheelZOffset + shape.wheelbase * 0.5f});
+        wheels.push_back(
+            {side * (shape.trackRear - shape.wheelWidth) * 0.5f, shape.wheelZOffset - shape.wheelbase * 0.5f});
+        if (shape.middleAxleZ)
+            wheels.push_back({side * (shape.trackRear - shape.wheelWidth) * 0.5f, *shape.middleAxleZ});
     }
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {

@@ -248,13 +248,13 @@ void CarPainter::PaintMark(const BodyMark& m, std::size_t index, const Sample& s
     switch (m.view) {
         case BodyMark::View::Front:
             if (p.z < _shape.zFront - m.depth) return;
-            facing = SmoothStep(-0.3f, -0.1f, n.z);
+            facing = SmoothStep(m.facing - 0.12f, m.facing + 0.12f, n.z);
             q = glm::vec2(m.mirror ? std::abs(p.x) : p.x, p.y);
             readSign = -1.0f;
             break;
         case BodyMark::View::Rear:
             if (p.z > _shape.zRear + m.depth) return;
-            facing = SmoothStep(-0.3f, -0.1f, -n.z);
+            facing = SmoothStep(m.facing - 0.12f, m.facing + 0.12f, -n.z);
             q = glm::vec2(m.mirror ? std::abs(p.x) : p.x, p.y);
             break;
         case BodyMark::View::Side:
@@ -269,6 +269,9 @@ void CarPainter::PaintMark(const BodyMark& m, std::size_t index, const Sample& s
             q = glm::vec2(m.mirror ? std::abs(p.x) : p.x, p.z);
             break;
     }
+    constexpr float kZoneSoftness = 0.08f;
+    facing *= SmoothStep(m.zones.x - kZoneSoftness, m.zones.x + kZoneSoftness, s.zone) *
+              (1.0f - SmoothStep(m.zones.y - kZoneSoftness, m.zones.y + kZoneSoftness, s.zone));
     if (facing <= 0.0f) return;
     float d = m.shape.Distance(q);
     float cov = Coverage(d, s.pixel) * facing;

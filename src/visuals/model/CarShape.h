@@ -48,9 +48,13 @@ struct BodyMark {
     float glow = 1.0f;       ///< Lamp brightness 0..1.
     float bezel = 0.0f;      ///< Width of a rim in the accent colour, units.
     Pattern pattern = Pattern::None;
-    float patternScale = 0.08f;  ///< Units per pattern cell.
-    std::string text;            ///< Plates and badges.
-    float textHeight = 0.0f;     ///< 0 fits the shape.
+    float patternScale = 0.08f;   ///< Units per pattern cell.
+    std::string text;             ///< Plates and badges.
+    float textHeight = 0.0f;      ///< 0 fits the shape.
+    glm::vec2 zones{0.0f, 7.0f};  ///< The part of each cross-section it may cover (see CarBody's zones).
+    /// Front and rear: the least share of the surface's normal along the view's axis (negative values let a mark
+    /// wrap round the corners, as tail lamps do).
+    float facing = 0.2f;
 };
 
 /// A raised bulge on the upper body (a bonnet power bulge, an engine cover): added to the height of points above

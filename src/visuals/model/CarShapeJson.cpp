@@ -141,6 +141,8 @@ public:
         m.patternScale = Float(node, "patternScale", m.patternScale, where);
         m.text = String(node, "text", "", where);
         m.textHeight = Float(node, "textHeight", 0.0f, where);
+        if (node.contains("zones")) m.zones = Vec2(node.at("zones"), where + ".zones");
+        m.facing = Float(node, "facing", m.facing, where);
         return m;
     }
 

@@ -15,8 +15,8 @@ namespace sv {
 
 namespace {
 
-constexpr int kTyreSegments = 40;  ///< Segments round the tyre.
-constexpr int kRimSegments = 36;
+constexpr int kTyreSegments = 32;  ///< Segments round the tyre.
+constexpr int kRimSegments = 28;
 
 glm::mat4 SpokePlace(float angle, float radius, float x) {
     // Local frame of a spoke: x along the axle, y out along the spoke, z across it.
@@ -144,7 +144,7 @@ WheelMeshes WheelMeshes::Build(const WheelStyle& style, float radius, float widt
         place = glm::rotate(place, -lean, glm::vec3(0, 0, 1));
         place = glm::rotate(place, twist, glm::vec3(0, 1, 0));
         m.RoundedBox(place, {thickness, spokeLen + 0.02f, widthAtHub}, std::min(thickness, widthAtHub) * 0.4f, color,
-                     2);
+                     1);
     };
     float tau = glm::two_pi<float>();
     switch (style.design) {

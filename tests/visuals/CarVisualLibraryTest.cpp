@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/assets/AssetBundle.h"
+#include "visuals/CarVisualLibrary.h"
+#include "visuals/model/CarBody.h"
+#include "visuals/model/CarShape.h"
+
+namespace sv::test {
+namespace {
+
+TEST(CarVisualLibraryTest, TheShippedBundleHoldsEveryModelWithItsSkinsAndTheWheels) {
+    auto bundle = AssetBundle::Open(std::filesystem::path(SORVANTA_ASSET_DIR) / "bundles" / "carmodels.bundle");
+    ASSERT_NE(bundle, nullptr);
+    auto library = CarVisualLibrary::LoadBundle(*bundle);
+    EXPECT_EQ(library->Models().size(), 8u);
+    for (const char* ident : {"hatchback", "coupe", "rally", "muscle", "gt", "electric", "supercar", "sixwheeler"}) {
+        const CarShape* model = library->FindModel(ident);
+        ASSERT_NE(model, nullptr) << ident;
+        EXPECT_GE(model->skins.size(), 3u) << ident;
+        EXPECT_FLOAT_EQ(model->wheelbase, 4.5f) << ident;
+        EXPECT_NEAR(model->zFront - model->zRear, 6.5f, 0.35f) << ident;
+    }
+    EXPECT_TRUE(library->FindModel("sixwheeler")->middleAxleZ.has_value());
+    EXPECT_GE(library->Wheels().size(), 6u);
+    auto [model, livery] = library->FindSkin("POCKET-CHERRY");
+    ASSERT_NE(model, nullptr) << "skins are found in any case";
+    EXPECT_EQ(model->ident, "hatchback");
+    EXPECT_EQ(livery->plate, "PK 207");
+    EXPECT_EQ(library->FindSkin("nobody").first, nullptr);
+}
+
+TEST(CarVisualLibraryTest, AFaultySourceNamesItsFileAndEntry) {
+    struct Case {
+        const char* source;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"{", "broken.json"},
+        {R"({"name": "x"})", "ident"},
+        {R"({"ident": "x", "body": {"halfWidth": 1.5}})", "body.sill"},
+        {R"({"ident": "x", "body": {"halfWidth": 1.5, "sill": 0.4, "belt": 1, "top": 1.5, "cornerWidth": 1},
+             "marks": [{"view": "sideways", "polygon": [[0, 0], [1, 0], [1, 1]]}]})",
+         "marks[0].view"},
+        {R"({"ident": "x", "body": {"halfWidth": 1.5, "sill": 0.4, "belt": 1, "top": 1.5, "cornerWidth": 1},
+             "marks": [{"view": "side", "polygon": [[0, 0], [1, 0]]}]})",
+         "marks[0].polygon"},
+        {R"({"ident": "x", "body": {"halfWidth": 1.5, "sill": 0.4, "belt": 1, "top": 1.5, "cornerWidth": 1}})",
+         "skins"},
+    };
+    for (const Case& c : cases) {
+        try {
+            CarShape::FromJson(c.source, "broken.json");
+            ADD_FAILURE() << "accepted: " << c.source;
+        } catch (const CarShapeError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(CarVisualLibraryTest, TheBodyIsClosedAndItsArchesAreCutAboveTheWheels) {
+    auto library = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
+    for (const CarShape& shape : library->Models()) {
+        CarBody body = CarBody::Build(shape);
+        // Every edge of a closed surface is shared by exactly two triangles.
+        std::map<std::pair<glm::vec3, glm::vec3>, int,
+                 bool (*)(const std::pair<glm::vec3, glm::vec3>&, const std::pair<glm::vec3, glm::vec3>&)>
+            edges([](const auto& a, const auto& b) {
+                auto key = [](const std::pair<glm::vec3, glm::vec3>& e) {
+                    return std::tuple(e.first.x, e.first.y, e.first.z, e.second.x, e.second.y, e.second.z);
+                };
+                return key(a) < key(b);
+            });
+        const auto& v = body.mesh.Vertices();
+        const auto& idx = body.mesh.Indices();
+        auto round = [](glm::vec3 p) { return glm::round(p * 1e4f) / 1e4f; };
+        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+            for (int k = 0; k < 3; ++k) {
+                glm::vec3 a = round(v[idx[t + k]].position);
+                glm::vec3 b = round(v[idx[t + (k + 1) % 3]].position);
+                if (a == b) continue;
+                auto lessKey = std::tuple(a.x, a.y, a.z) < std::tuple(b.x, b.y, b.z);
+                ++edges[lessKey ? std::pair(a, b) : std::pair(b, a)];
+            }
+        }
+        int open = 0;
+        for (const auto& [edge, count] : edges) open += count == 1 ? 1 : 0;
+        EXPECT_EQ(open, 0) << shape.ident << ": the body has holes";
+        // Over each axle the body's lowest point clears the top of the tyre.
+        float axle = shape.wheelZOffset + 0.5f * shape.wheelbase;
+        float lowest = 1e9f;
+        for (const auto& vertex : v) {
+            if (std::abs(vertex.position.z - axle) < 0.02f && std::abs(vertex.position.x) < 1.2f) {
+                lowest = std::min(lowest, vertex.position.y);
+            }
+        }
+        EXPECT_GT(lowest, 2.0f * shape.wheelRadius) << shape.ident;
+    }
+}
+
+}  // namespace
+}  // namespace sv::test
