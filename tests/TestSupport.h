@@ -1,5 +1,8 @@
 #pragma once
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +12,11 @@
 namespace sv::test {
 
 bool& AllowLoggedErrors();
+
+/// A path in the temporary folder that no other test process shares (CTest runs tests in parallel).
+inline std::filesystem::path TempPath(std::string_view name) {
+    return std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
+}
 
 /// Collects the error lines logged while it lives; such errors do not fail the test.
 class ExpectLoggedErrors {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,7 +20,7 @@ namespace {
 class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / "sorvanta-analytics";
+        folder = test::TempPath("sorvanta-analytics");
         std::filesystem::remove_all(folder);
         Paths::SetDataFolder(folder);
         AnalyticsManager::ResetInstance();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <zip.h>
+#include "TestSupport.h"
 
 #include <filesystem>
 #include <map>
@@ -19,7 +21,7 @@ namespace {
 class AssetBundleManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / "sorvanta-bundle-manager";
+        folder = test::TempPath("sorvanta-bundle-manager");
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "bundles");
         Paths::SetAssetFolder(folder);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestSupport.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -77,7 +79,7 @@ public:
     RaceFixture() {
         Input::Reset();
         // Analytics of the races go to files in the data folder: keep them out of the user's.
-        std::filesystem::path folder = std::filesystem::temp_directory_path() / "sorvanta-race-tests";
+        std::filesystem::path folder = test::TempPath("sorvanta-race-tests");
         std::filesystem::create_directories(folder);
         Paths::SetDataFolder(folder);
         engine.AddModule<PhysicsModule>();

@@ -15,7 +15,7 @@ namespace sv {
 namespace {
 
 std::filesystem::path MakeBundle() {
-    auto path = std::filesystem::temp_directory_path() / "sorvanta-test.bundle";
+    auto path = test::TempPath("sorvanta-test.bundle");
     std::filesystem::remove(path);
     int error = 0;
     zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);

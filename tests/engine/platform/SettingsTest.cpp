@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -9,7 +11,7 @@ namespace sv {
 namespace {
 
 std::filesystem::path WriteTemp(const std::string& name, const std::string& text) {
-    auto dir = std::filesystem::temp_directory_path() / "sorvanta-settings-test";
+    auto dir = test::TempPath("sorvanta-settings-test");
     std::filesystem::create_directories(dir);
     auto path = dir / name;
     std::ofstream(path) << text;
