@@ -121,9 +121,6 @@ void BuildGameScene() {
     game.road = GameObject::Create("Road").AddComponent<Road>();
     gameObject.AddComponent<RaceStartSequence>();
     gameObject.SetActive(true);
-    for (const Ref<Car>& car : game.cars) {
-        if (Car* c = car.Get()) PaintCar(*c, RacerColour(c->GetPlayerNumber()));
-    }
 
     BuildCamera();
     BuildTouchArea();

@@ -1,5 +1,6 @@
 #include "content/race/RaceStartSequence.h"
 
+#include "content/race/CarTemplate.h"
 #include "core/EventManager.h"
 #include "engine/scene/Routine.h"
 #include "race/GameManager.h"
@@ -36,6 +37,10 @@ Routine RaceStartSequence::ShowGrid() {
     }};
     GameManager* game = GameManager::Current();
     if (!game) co_return;
+    // Every car has started by now: paint them by grid order.
+    for (std::size_t i = 0; i < game->cars.size(); ++i) {
+        if (Car* car = game->cars[i].Get()) PaintCar(*car, RacerColour(static_cast<int>(i) + 1));
+    }
     game->StartGame();
     // The player may rev on the grid from now on: a finger held lets the countdown begin.
     if (Car* car = game->GetLocalPlayerCar()) car->controlHandler()->isControlEnabled = true;
