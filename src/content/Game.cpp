@@ -3,9 +3,11 @@
 #include <stdexcept>
 
 #include "app/analytics/AnalyticsManager.h"
+#include "app/boot/NavigationManager.h"
 #include "app/boot/SceneLoader.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
@@ -42,8 +44,11 @@ Game::Game(const GameOptions& options) : _options(options) {
     _render = &_engine->AddModule<RenderModule>(display);
     _engine->AddModule<UIModule>();
     _engine->AddModule<AudioModule>();
+    // Rays, triggers and contacts: the cars find the road and the track's colliders through it.
+    _engine->AddModule<PhysicsModule>();
     // A game started again in the same process (a journey's restart) begins afresh.
     SceneLoader::ResetProcessState();
+    NavigationManager::ResetInstance();
     AnalyticsManager::ResetInstance();
     _application =
         std::make_unique<Application>(_render->GetDisplay(), FrameClock{options.simulatedClock, options.frameSeconds});

@@ -2,6 +2,7 @@
 
 #include "content/TrackScenes.h"
 #include "content/app/AppScenes.h"
+#include "content/race/RaceScene.h"
 #include "engine/scene/SceneManager.h"
 
 namespace sv {
@@ -9,6 +10,7 @@ namespace sv {
 void RegisterScenes(SceneManager& scenes) {
     RegisterAppScenes(scenes);
     RegisterTrackScenes(scenes);
+    RegisterRaceScene(scenes);
 }
 
 }  // namespace sv

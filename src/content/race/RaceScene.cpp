@@ -1,0 +1,154 @@
+#include "content/race/RaceScene.h"
+
+#include <algorithm>
+
+#include "app/analytics/FPSDisplay.h"
+#include "app/boot/NavigationManager.h"
+#include "app/boot/SceneLoader.h"
+#include "content/app/AppLook.h"
+#include "content/race/CarTemplate.h"
+#include "content/race/ChaseCamera.h"
+#include "content/race/RaceStartSequence.h"
+#include "content/race/RaceTouchArea.h"
+#include "data/car/CarSkill.h"
+#include "data/car/CarStats.h"
+#include "data/progress/Cups.h"
+#include "data/progress/PlayerStats.h"
+#include "engine/audio/AudioEmitter.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "race/GamePrefabsManager.h"
+#include "race/RaceConfig.h"
+#include "race/TimeManager.h"
+#include "race/car/Car.h"
+#include "track/Road.h"
+#include "track/RoadTrack.h"
+#include "track/TrackData.h"
+#include "track/tools/TrackContent.h"
+
+namespace sv {
+
+namespace {
+
+constexpr float kCameraFieldOfView = 58.0f;  ///< Degrees, vertical.
+constexpr float kCameraFarClip = 900.0f;     ///< Units: the far hills fade into fog before this.
+constexpr int kTouchCanvasOrder = -10;       ///< Under every HUD canvas, so that buttons take their taps first.
+constexpr int kMinGears = 1;
+constexpr int kMaxGears = 7;
+
+RacerProfile ProfileOf(const RacePlayerInfo& entry) {
+    RacerProfile profile;
+    const PlayerConfig* player = entry.playerConfig.get();
+    if (!player) return profile;
+    profile.isLocalPlayer = player->playerInfo.isLocalPlayer;
+    profile.gasMultiplier = player->gasMultiplier;
+    if (entry.ghost) {
+        profile.hasValidGhost = entry.raceRecord != nullptr;
+        profile.ghostRaceTime = entry.ghost->raceTime;
+        profile.ghostLastLocation = entry.ghost->lastLocation;
+        profile.ghostDamaged = entry.ghost->damaged;
+    }
+    CarStats* stats = player->carStats.get();
+    if (!stats || !stats->GetCarData()) return profile;
+    profile.carIdent = stats->carIdent;
+    profile.skinIdent = stats->selectedSkinIdent;
+    profile.wheelsIdent = stats->selectedWheelsIdent;
+    profile.performanceRating = stats->GetCurrentPerformance();
+    auto skill = [stats](CarSkillType type) { return stats->GetSkillValueConvertedByType(type); };
+    CarSkillValues& s = profile.skills;
+    s.normalGrip = skill(CarSkillType::NormalGrip);
+    s.specialGrip = skill(CarSkillType::SpecialGrip);
+    s.obstacleResistance = skill(CarSkillType::ObstacleResistance);
+    s.endurance = skill(CarSkillType::Endurance);
+    s.jumpDampening = skill(CarSkillType::JumpDampening);
+    CarEngineSkills& e = s.engine;
+    e.acceleration = skill(CarSkillType::Acceleration);
+    e.maxSpeed = skill(CarSkillType::MaxSpeed);
+    e.maxRPM = skill(CarSkillType::MaxRPM);
+    e.gears = std::clamp(static_cast<int>(skill(CarSkillType::Gears)), kMinGears, kMaxGears);
+    e.boostIncSpeed = skill(CarSkillType::BoostIncSpeed);
+    e.boostIncAcceleration = skill(CarSkillType::BoostIncAcceleration);
+    e.boostCapacity = skill(CarSkillType::BoostDuration);
+    e.boostInitialFill = skill(CarSkillType::BoostInitialFill);
+    e.boostRefill = skill(CarSkillType::BoostRefill);
+    e.startBoostIncAcceleration = skill(CarSkillType::StartBoostIncAcceleration);
+    e.gearsNeutralTime = skill(CarSkillType::GearsNeutralTime);
+    return profile;
+}
+
+void BuildCamera() {
+    GameObject& object = GameObject::Create("RaceCamera");
+    Camera& camera = object.AddComponent<Camera>();
+    camera.fieldOfView = kCameraFieldOfView;
+    camera.farClipPlane = kCameraFarClip;
+    object.AddComponent<ChaseCamera>();
+    // The race's ears ride with the camera; the boot scene's listener takes over again after the race.
+    object.AddComponent<AudioListener>();
+}
+
+void BuildTouchArea() {
+    Transform& canvas = applook::CreateCanvas("RaceTouchCanvas", kTouchCanvasOrder);
+    GameObject& area = GameObject::CreateWith<RectTransform>("RaceTouchArea", &canvas);
+    dynamic_cast<RectTransform&>(area.transform()).Stretch();
+    Image& image = area.AddComponent<Image>();
+    image.color = glm::vec4(0.0f);  // Catches touches, draws nothing.
+    area.AddComponent<RaceTouchArea>();
+}
+
+void BuildGameScene() {
+    // Templates live under an inactive holder: they never run, their clones do.
+    GameObject& templates = GameObject::Create("RaceTemplates", nullptr, false);
+    GameObject& carTemplate = BuildCarTemplate(templates.transform());
+    GameObject& prefabsObject = GameObject::Create("GamePrefabsManager", nullptr, false);
+    GamePrefabsManager& prefabs = prefabsObject.AddComponent<GamePrefabsManager>();
+    prefabs.car = carTemplate;
+    prefabsObject.SetActive(true);
+
+    GameObject& gameObject = GameObject::Create("GameManager", nullptr, false);
+    gameObject.AddComponent<TimeManager>();
+    GameManager& game = gameObject.AddComponent<GameManager>();
+    game.raceConfig = NavigationManager::instance().GetCurrentRaceConfig();
+    if (game.raceConfig) {
+        game.race = MakeRaceSetup(*game.raceConfig);
+    } else {
+        Log::Warning("[RaceScene] No cup hands a race over: the race has no racers");
+    }
+    game.race.gamesPlayed = PlayerStats::instance().playerStatistics.gamesPlayed;
+    game.road = GameObject::Create("Road").AddComponent<Road>();
+    gameObject.AddComponent<RaceStartSequence>();
+    gameObject.SetActive(true);
+
+    BuildCamera();
+    BuildTouchArea();
+    GameObject::Create("FPSDisplay").AddComponent<FPSDisplay>();
+}
+
+}  // namespace
+
+RaceSetup MakeRaceSetup(const RaceConfig& config) {
+    RaceSetup setup;
+    setup.isTutorial = config.isTutorial;
+    if (config.track) setup.trackSceneName = config.track->GetSceneName();
+    for (const std::shared_ptr<RacePlayerInfo>& entry : config.players) {
+        if (!entry) continue;
+        setup.racers.push_back({entry, ProfileOf(*entry)});
+    }
+    if (std::shared_ptr<const TrackContent> content = TrackContent::Shipped()) {
+        setup.surfaces.resize(RoadSurfaceData::kSurfaceTypeCount);
+        for (int type = 0; type < RoadSurfaceData::kSurfaceTypeCount; ++type) {
+            setup.surfaces[static_cast<std::size_t>(type)] =
+                content->FindSurface(static_cast<RoadSurfaceData::SurfaceType>(type));
+        }
+    }
+    return setup;
+}
+
+void RegisterRaceScene(SceneManager& scenes) {
+    scenes.Register(SceneLoader::SCENE_NAME_GAME, [](Scene&) { BuildGameScene(); });
+}
+
+}  // namespace sv
