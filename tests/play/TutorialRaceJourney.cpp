@@ -1,8 +1,6 @@
 // A new player's first race: from a fresh start through the loading screen into the tutorial race, driven by
 // touches alone to the finish.
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "Journey.h"
 #include "app/boot/SceneLoader.h"
@@ -115,16 +113,6 @@ TEST(TutorialRace, AFreshStartPlaysTheTutorialRaceToVictoryByTouch) {
             journey.Swipe({centre.x, journey.ScreenSize().y * 0.2f}, {centre.x, journey.ScreenSize().y * 0.7f}, 0.1);
             nextNitroAt = elapsed + kNitroRetrySeconds;
         }
-        if (std::getenv("SV_JOURNEY_TRACE") && Time::FrameCount() % 30 == 0) {
-            RoadChunk* chunk = car.lastRoadChunkVisited();
-            glm::vec3 p = car.transform().Position();
-            std::printf("t=%.1f pos=(%.1f,%.1f,%.1f) speed=%.1f chunk=%s across=%.2f side=%d state=%d\n", elapsed, p.x,
-                        p.y, p.z, car.engine ? car.engine->speedUnits() : -1.0f,
-                        chunk ? chunk->gameObject().name.c_str() : "-",
-                        chunk ? chunk->GetPerpendicularPercentageAtWorldPoint(p) : -1.0f, driver.side(),
-                        int(Race()->stateType()));
-        }
-        if (std::getenv("SV_JOURNEY_TRACE") && elapsed > 30.0) break;
         if (!midShot && elapsed > 20.0) {
             journey.Shot("mid-race");
             midShot = true;
