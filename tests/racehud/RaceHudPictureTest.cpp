@@ -141,6 +141,10 @@ TEST_P(RaceHudPictureTest, FromTheGridToTheStandings) {
     Shot("3_race");
     Run(6.0);
     Shot("4_race_later");
+    hud->EnablePause(true);
+    Run(0.8);  // The panel sweeps in on real time while the race stands still.
+    Shot("6_pause");
+    hud->EnablePause(false);
     Local().CrossFinishLine();
     Run(5.0);
     EXPECT_TRUE(hud->leaderboardResume->IsShowingRaceResults());

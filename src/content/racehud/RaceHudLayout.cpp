@@ -22,6 +22,7 @@
 #include "racehud/hud/HUDDamage.h"
 #include "racehud/hud/HUDFlash.h"
 #include "racehud/hud/HUDManager.h"
+#include "racehud/hud/HUDPause.h"
 #include "racehud/hud/HUDPosition.h"
 #include "racehud/hud/HUDRaceProgression.h"
 #include "racehud/hud/HUDRoadSignal.h"
@@ -30,10 +31,12 @@
 #include "racehud/hud/HUDTouchSwallow.h"
 #include "racehud/hud/HUDTricks.h"
 #include "racehud/hud/HUDTricksSide.h"
+#include "racehud/hud/HUDTutorial.h"
 #include "racehud/hud/PlayerInfoBillboard.h"
 #include "racehud/hud/PlayerInfoPoleContainer.h"
 #include "racehud/hud/PlayerInfoRacePosition.h"
 #include "racehud/results/LeaderboardResume.h"
+#include "racehud/results/ResultWorldCanvas.h"
 #include "racehud/results/TricksResume.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
@@ -70,6 +73,8 @@ constexpr glm::vec2 kCardSize{620.0f, 190.0f};
 constexpr glm::vec2 kStandingsSize{1280.0f, 860.0f};
 constexpr glm::vec2 kRowSize{1180.0f, 96.0f};
 
+constexpr const char* kMusicGlyph = "\uF387";  ///< A note, in the icon font.
+constexpr float kWorldCanvasScale = 0.02f;     ///< Units per canvas unit of the finishing-position sign.
 constexpr glm::vec4 kPlaceGold{1.0f, 0.82f, 0.2f, 1.0f};
 constexpr glm::vec4 kPlaceSilver{0.86f, 0.9f, 0.98f, 1.0f};
 constexpr glm::vec4 kPlaceBronze{1.0f, 0.6f, 0.33f, 1.0f};
@@ -469,7 +474,157 @@ void BuildCarGroups(Node panel, HUD& hud) {
         MakeText(banner, "Quantity", Figures(54, theme::kGold), Anchor::Right, {150, 90}, {-30, 0});
 }
 
+/// A mask sweep of the pause panel: in from the left, out to the right, on real time.
+GraphicMaskAnimator& AddPanelSweep(GameObject& frame, GraphicMaskAnimator::Action action) {
+    auto& a = frame.AddComponent<GraphicMaskAnimator>();
+    a.animateOnEnable = false;
+    a.action = action;
+    a.direction = action == GraphicMaskAnimator::Action::Show ? GraphicMaskAnimator::Direction::RIGHT
+                                                              : GraphicMaskAnimator::Direction::LEFT;
+    a.fillDuration = theme::kWindowSweepSeconds;
+    a.fadeDuration = theme::kWindowWipeFadeSeconds;
+    a.fillEase = action == GraphicMaskAnimator::Action::Show ? Ease::OutCubic : Ease::InCubic;
+    a.maskEnabledOnFinish = action == GraphicMaskAnimator::Action::Hide;
+    return a;
+}
+
+void BuildPause(Node screen, HUDManager& manager) {
+    Node root = At(screen, "Pause", Anchor::Stretch, {});
+    Node dim = root.Fill(theme::kDim, "Dim");
+    dim.AsImage()->raycastTarget = true;  // The race under the pause takes no taps.
+    HUDPause& pause = root.Object().AddComponent<HUDPause>();
+    Node frame = At(root, "Frame", Anchor::Center, theme::kDialogSize);
+    frame.Object().AddComponent<GraphicMaskRect>();
+    auto& sweeps = frame.Object().AddComponent<GraphicMaskAnimatorInOutWrapper>();
+    sweeps.inAnimator = AddPanelSweep(frame.Object(), GraphicMaskAnimator::Action::Show);
+    sweeps.outAnimator = AddPanelSweep(frame.Object(), GraphicMaskAnimator::Action::Hide);
+    pause.maskAnimator = sweeps;
+    Node body = frame.Panel("Panel", Anchor::Stretch, {0, 0});
+
+    Node page = At(body, "Main", Anchor::Stretch, {});
+    pause._pauseContainer = page.Rect();
+    Node title = page.Title("hud.paused");
+    title.Place(Anchor::Top, {900, 100}, {0, -40});
+    auto option = [&](const char* glyph, float y, auto method, Ref<Image>& icon, Ref<Label>& label) {
+        kit::ButtonNode b = page.Button(GraphicConfig::FullRectBase, "", {760, 110});
+        b.Place(Anchor::Top, {760, 110}, {0, y});
+        b.OnClick(pause, method);
+        Node glyphNode = b.Icon(glyph, 64, theme::kTextPrimary);
+        glyphNode.Place(Anchor::Left, {90, 90}, {30, 0});
+        Node iconBack = At(b, "Back", Anchor::Left, {90, 90}, {30, 0});
+        icon = AddImage(iconBack, "hud_ring", theme::kTeal);
+        iconBack.Rect().SetAsFirstSibling();
+        TextLook look = Heading(44);
+        look.horizontal = HorizontalAlignment::Left;
+        look.upperCase = false;
+        label = MakeText(b, "Value", look, Anchor::Left, {560, 90}, {150, 0});
+    };
+    option(kMusicGlyph, -170, &HUDPause::OnMusicPressed, pause._musicIcon, pause._musicLabel);
+    option(icons::kSound, -295, &HUDPause::OnSoundPressed, pause._soundIcon, pause._soundLabel);
+    Ref<Image> unitsIcon;
+    option(icons::kSpeed, -420, &HUDPause::OnUnitSystemPressed, unitsIcon, pause._unitSystemLabel);
+    Node buttons = At(page, "Buttons", Anchor::Bottom, {1000, theme::kButtonHeight}, {0, 50});
+    kit::ButtonNode quit = buttons.SecondaryButton("hud.quit");
+    quit.Place(Anchor::Left, {theme::kButtonWidth, theme::kButtonHeight}, {20, 0});
+    quit.WithIcon(icons::kQuit).OnClick(pause, &HUDPause::OnQuitPressed);
+    kit::ButtonNode resume = buttons.PrimaryButton("hud.resume");
+    resume.Place(Anchor::Right, {theme::kButtonWidth, theme::kButtonHeight}, {-20, 0});
+    resume.WithIcon(icons::kPlay).OnClick(pause, &HUDPause::OnResumePressed).OnBackKey();
+
+    Node confirm = At(body, "Confirm", Anchor::Stretch, {});
+    pause._exitConfirmationContainer = confirm.Rect();
+    confirm.Title("hud.quitTitle").Place(Anchor::Top, {900, 100}, {0, -60});
+    Node text = confirm.Body("hud.quitBody");
+    text.Place(Anchor::Center, {860, 180}, {0, 40});
+    Node confirmButtons = At(confirm, "Buttons", Anchor::Bottom, {1000, theme::kButtonHeight}, {0, 50});
+    kit::ButtonNode ok = confirmButtons.WarningButton("hud.quit");
+    ok.Place(Anchor::Left, {theme::kButtonWidth, theme::kButtonHeight}, {20, 0});
+    ok.OnClick(pause, &HUDPause::OnQuitOKPressed);
+    kit::ButtonNode cancel = confirmButtons.PrimaryButton("hud.quitCancel");
+    cancel.Place(Anchor::Right, {theme::kButtonWidth, theme::kButtonHeight}, {-20, 0});
+    cancel.OnClick(pause, &HUDPause::OnQuitCancelPressed).OnBackKey();
+    confirm.Object().SetActive(false);
+
+    root.Object().SetActive(false);
+    manager.hudPauseRoot = root.Rect();
+}
+
+void BuildTutorial(Node screen, HUDManager& manager) {
+    Node root = At(screen, "Tutorial", Anchor::Stretch, {});
+    HUDTutorial& tutorial = root.Object().AddComponent<HUDTutorial>();
+    Node message = Plate(root, "Message", Anchor::Top, {1100, 150}, {0, -200});
+    TextLook look = Heading(50);
+    look.wrapping = true;
+    tutorial.messageLabel = MakeText(message, "Text", look, Anchor::Stretch, {});
+    tutorial.messageLabel->rectTransform->Stretch({70, 16, 70, 16});
+    tutorial.messageRoot = message.Rect();
+    message.Object().SetActive(false);
+    Node steer = At(root, "Steer", Anchor::Center, {1100, 412}, {0, -80});
+    AddImage(steer, "hud_steer", {1, 1, 1, 0.92f});
+    tutorial.tutorialSteerRoot = steer.Rect();
+    steer.Object().SetActive(false);
+    Node nitro = At(root, "Nitro", Anchor::Center, {240, 400}, {0, -60});
+    AddImage(nitro, "hud_swipe", {1, 1, 1, 0.92f});
+    tutorial.tutorialNitroRoot = nitro.Rect();
+    nitro.Object().SetActive(false);
+    root.Object().SetActive(false);
+    manager.hudTutorialRoot = root.Rect();
+}
+
 }  // namespace
+
+GameObject& BuildResultWorldCanvas(Transform* parent) {
+    GameObject& go = GameObject::CreateWith<RectTransform>("ResultWorldCanvas", parent, false);
+    Canvas& canvas = go.AddComponent<Canvas>();
+    canvas.renderMode = CanvasRenderMode::WorldSpace;
+    Node root(static_cast<RectTransform&>(go.transform()));
+    root.Rect().SetSizeDelta({900, 520});
+    root.Rect().SetLocalScale(glm::vec3(kWorldCanvasScale));
+    ResultWorldCanvas& sign = go.AddComponent<ResultWorldCanvas>();
+    sign._canvasGroup = go.AddComponent<CanvasGroup>();
+    Node masks = At(root, "Masks", Anchor::Stretch, {});
+    masks.Object().AddComponent<GraphicMaskRect>();
+    auto& wrapper = masks.Object().AddComponent<GraphicMaskAnimatorInOutWrapper>();
+    auto sweep = [&](GraphicMaskAnimator::Action action) {
+        auto& a = masks.Object().AddComponent<GraphicMaskAnimator>();
+        a.animateOnEnable = false;
+        a.action = action;
+        a.direction = GraphicMaskAnimator::Direction::UP;
+        a.fillDuration = 0.4f;
+        a.fadeDuration = 0.5f;
+        return Ref<GraphicMaskAnimator>(&a);
+    };
+    wrapper.inAnimator = sweep(GraphicMaskAnimator::Action::Show);
+    wrapper.outAnimator = sweep(GraphicMaskAnimator::Action::Hide);
+    sign._masksWrapper = wrapper;
+    auto side = [&](const char* name, Ref<RectTransform>& container, Ref<Label>& label, Ref<Label>& suffix,
+                    Ref<RectTransform>& squares) {
+        Node c = At(masks, name, Anchor::Stretch, {});
+        container = c.Rect();
+        AddImage(c, "hud_plate", glm::vec4(1.0f), true);
+        TextLook big = Heading(360);
+        big.autoSize = false;
+        big.glow = {theme::kTealBright.x, theme::kTealBright.y, theme::kTealBright.z, 0.7f};
+        big.horizontal = HorizontalAlignment::Right;
+        label = MakeText(c, "Position", big, Anchor::Left, {460, 460}, {40, 0});
+        TextLook small = Heading(150, theme::kTealBright);
+        small.autoSize = false;
+        small.upperCase = false;
+        small.horizontal = HorizontalAlignment::Left;
+        suffix = MakeText(c, "Suffix", small, Anchor::Left, {300, 200}, {520, 70});
+        Node sq = At(c, "Squares", Anchor::Bottom, {820, 60}, {0, 40});
+        squares = sq.Rect();
+        for (int i = 0; i < 6; ++i) {
+            AddImage(At(sq, "Square", Anchor::Left, {44, 44}, {static_cast<float>(i) * 140.0f + 30.0f, 0}), "",
+                     i % 2 == 0 ? theme::kTeal : theme::kGold);
+        }
+    };
+    side("Left", sign._leftContainer, sign._leftLabel, sign._leftSuffixLabel, sign._leftSquaresContainer);
+    side("Right", sign._rightContainer, sign._rightLabel, sign._rightSuffixLabel, sign._rightSquaresContainer);
+    sign._effectsContainer = At(root, "Effects", Anchor::Stretch, {}).Rect();
+    sign._squareEffect = HudArt::Get().SpriteNamed("hud_ring");
+    return go;
+}
 
 GameObject& BuildPlayerInfoBillboardTemplate(Transform* parent) {
     GameObject& go = GameObject::CreateWith<RectTransform>("PlayerInfoBillboard", parent, false);
@@ -665,6 +820,9 @@ HUDManager& BuildRaceHud() {
     GameObject& tricksObject = tricksPanel.Rect().Parent()->gameObject();
     manager.tricksResume = tricksObject.AddComponent<TricksResume>();
     tricksObject.SetActive(false);
+
+    BuildPause(screen, manager);
+    BuildTutorial(screen, manager);
 
     // Full-screen layers: the tap catcher, then the flash over everything.
     Node catcher = At(screen, "TouchSwallow", Anchor::Stretch, {});

@@ -14,6 +14,9 @@ class Transform;
 /// corner group is anchored to its corner, so that 4:3 to 20:9 keep the road clear.
 HUDManager& BuildRaceHud();
 
+/// The finishing-position sign that stands beside the finish section when the player's car crosses the line.
+GameObject& BuildResultWorldCanvas(Transform* parent);
+
 /// The billboard that each car places over itself under the HUD's billboard container.
 GameObject& BuildPlayerInfoBillboardTemplate(Transform* parent);
 
