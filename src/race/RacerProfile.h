@@ -32,7 +32,7 @@ struct RacerProfile {
     std::string skinIdent;
     std::string wheelsIdent;
     // A racer driven by a recording knows its outcome from the start.
-    bool hasValidGhost = false;  ///< The entry has a ghost with a file name or a loaded record.
+    bool hasValidGhost = false;               ///< The entry has a ghost with a file name or a loaded record.
     std::shared_ptr<RaceRecord> ghostRecord;  ///< The entry's loaded recording, when it has one.
     std::string ghostFileName;                ///< Else the shipped recording to load.
     float ghostRaceTime = 0.0f;
