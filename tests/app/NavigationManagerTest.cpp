@@ -33,7 +33,7 @@ TEST_F(NavigationManagerTest, WithoutACupThereIsNoRaceAndNoResult) {
     EXPECT_TRUE(nav.GetMoneyPerTricks().empty());
 }
 
-TEST_F(NavigationManagerTest, ANewCupStartsAFreshResultAtItsFirstRaceAndKeepsTheRecordings) {
+TEST_F(NavigationManagerTest, ANewCupStartsAFreshResultAtItsFirstRaceWithoutTheOldRecordings) {
     auto cup = std::make_shared<CupConfig>();
     RaceConfig first;
     RaceConfig second;
@@ -53,9 +53,10 @@ TEST_F(NavigationManagerTest, ANewCupStartsAFreshResultAtItsFirstRaceAndKeepsThe
     nav.SetCupConfig(std::make_shared<CupConfig>(*cup));
     EXPECT_NE(nav.cupResult(), firstResult);
     EXPECT_EQ(nav.trackIndex, 0);
-    EXPECT_EQ(nav.raceRecords().size(), 1u) << "the upload after the cup empties the recordings, not a new cup";
+    EXPECT_TRUE(nav.raceRecords().empty()) << "an earlier cup's recordings are never uploaded as this one's";
     EXPECT_EQ(nav.performedTricksOnCup.size(), 1u);
     EXPECT_TRUE(held->isTutorial) << "a race in progress keeps its configuration when a new cup is set";
+    nav.AddRaceRecord(nullptr);
     nav.ClearRaceRecords();
     EXPECT_TRUE(nav.raceRecords().empty());
 }

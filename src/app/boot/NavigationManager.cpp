@@ -21,6 +21,8 @@ void NavigationManager::ResetInstance() {
 }
 
 void NavigationManager::SetCupConfig(std::shared_ptr<CupConfig> value) {
+    // Recordings of the tutorial or of a cup that was quit must never be uploaded as the next cup's.
+    _raceRecords.clear();
     _cupConfig = std::move(value);
     _cupResult = _cupConfig ? std::make_shared<CupResult>(_cupConfig) : nullptr;
     trackIndex = 0;

@@ -22,8 +22,8 @@ public:
 
     /// The cup being played; null until one is set.
     const std::shared_ptr<CupConfig>& cupConfig() const { return _cupConfig; }
-    /// Starts a new cup: a fresh result and its first race. The ghost recordings and the tricks stay: the upload
-    /// after the cup and the menu's cup start empty them.
+    /// Starts a new cup: a fresh result, its first race and no ghost recordings (those of the tutorial or of a cup
+    /// that was quit are never the new cup's). The tricks stay: the menu's cup start empties them.
     void SetCupConfig(std::shared_ptr<CupConfig> value);
     /// The running standings of the current cup; null without a cup.
     const std::shared_ptr<CupResult>& cupResult() const { return _cupResult; }
