@@ -1,5 +1,9 @@
 #include "engine/scene/Object.h"
 
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <stdexcept>
 #include <vector>
 
 namespace sv {
@@ -11,67 +15,92 @@ struct Slot {
     bool reserved = false;
 };
 
-// Objects live on the main thread only; the registry is therefore unsynchronised.
-std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);
-    return slots;
+// Slots live in chunks that never move, so that a look-up never reads memory that a growing table has freed,
+// even when an object is made on a worker thread (a texture built off the main thread) while the main thread
+// reads another slot. Allocation and freeing take the lock; look-ups do not. The registry is never destroyed,
+// so objects held by static caches may still be freed at exit.
+constexpr std::uint32_t kChunkBits = 12;
+constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+constexpr std::uint32_t kMaxChunks = 4096;
+
+struct Registry {
+    std::mutex mutex;
+    std::array<std::atomic<Slot*>, kMaxChunks> chunks{};
+    std::uint32_t size = 1;  ///< Index 0 is never used.
+    std::vector<std::uint32_t> freeList;
+};
+
+Registry& TheRegistry() {
+    static Registry* registry = new Registry();
+    return *registry;
 }
-std::vector<std::uint32_t>& FreeList() {
-    static std::vector<std::uint32_t> freeList;
-    return freeList;
+
+Slot* SlotAt(std::uint32_t index) {
+    Slot* chunk = TheRegistry().chunks[index >> kChunkBits].load(std::memory_order_acquire);
+    return chunk ? &chunk[index & (kChunkSize - 1)] : nullptr;
 }
+
 const std::unordered_map<std::uint64_t, ObjectId>* gRemap = nullptr;
 
-ObjectId Allocate() {
-    auto& slots = Slots();
-    auto& freeList = FreeList();
+ObjectId Allocate(bool reserved) {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
     std::uint32_t index;
-    if (!freeList.empty()) {
-        index = freeList.back();
-        freeList.pop_back();
+    if (!r.freeList.empty()) {
+        index = r.freeList.back();
+        r.freeList.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(slots.size());
-        slots.push_back({});
+        index = r.size++;
+        std::uint32_t chunk = index >> kChunkBits;
+        if (chunk >= kMaxChunks) throw std::length_error("too many live objects");
+        if (!r.chunks[chunk].load(std::memory_order_relaxed)) {
+            r.chunks[chunk].store(new Slot[kChunkSize], std::memory_order_release);
+        }
     }
-    return {index, slots[index].generation};
+    Slot* slot = SlotAt(index);
+    slot->reserved = reserved;
+    return {index, slot->generation};
 }
 
 void Bind(ObjectId id, Object* object) {
-    Slot& slot = Slots()[id.index];
-    slot.object = object;
-    slot.reserved = false;
+    std::lock_guard lock(TheRegistry().mutex);
+    Slot* slot = SlotAt(id.index);
+    slot->object = object;
+    slot->reserved = false;
+}
+
+bool IsReserved(ObjectId id) {
+    std::lock_guard lock(TheRegistry().mutex);
+    Slot* slot = SlotAt(id.index);
+    return slot && slot->reserved && slot->generation == id.generation;
 }
 
 }  // namespace
 
-Object::Object() : _id(Allocate()) {
+Object::Object() : _id(Allocate(false)) {
     Bind(_id, this);
 }
 
 Object::Object(const Object& other) : name(other.name) {
     ObjectId mapped = CloneRemap::Map(other._id);
-    if (mapped != other._id && Slots()[mapped.index].reserved &&
-        Slots()[mapped.index].generation == mapped.generation) {
-        _id = mapped;
-    } else {
-        _id = Allocate();
-    }
+    _id = mapped != other._id && IsReserved(mapped) ? mapped : Allocate(false);
     Bind(_id, this);
 }
 
 Object::~Object() {
-    Slot& slot = Slots()[_id.index];
-    slot.object = nullptr;
-    ++slot.generation;
-    FreeList().push_back(_id.index);
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    Slot* slot = SlotAt(_id.index);
+    slot->object = nullptr;
+    ++slot->generation;
+    r.freeList.push_back(_id.index);
 }
 
 Object* Object::Find(ObjectId id) {
-    if (id.index == 0) return nullptr;
-    auto& slots = Slots();
-    if (id.index >= slots.size()) return nullptr;
-    const Slot& slot = slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
+    if (id.index == 0 || (id.index >> kChunkBits) >= kMaxChunks) return nullptr;
+    const Slot* slot = SlotAt(id.index);
+    if (!slot) return nullptr;
+    return slot->generation == id.generation ? slot->object : nullptr;
 }
 
 CloneRemap::CloneRemap(const std::unordered_map<std::uint64_t, ObjectId>& map) : _previous(gRemap) {
@@ -93,9 +122,7 @@ bool CloneRemap::IsActive() {
 }
 
 ObjectId CloneRemap::Reserve() {
-    ObjectId id = Allocate();
-    Slots()[id.index].reserved = true;
-    return id;
+    return Allocate(true);
 }
 
 }  // namespace sv
