@@ -10,10 +10,14 @@
 namespace sv {
 
 RacerIdentity RacerIdentity::Of(const Car& car) {
-    RacerIdentity identity;
     const std::shared_ptr<RacePlayerInfo>& entry = car.racePlayerInfo();
     const PlayerConfig* config = entry ? entry->playerConfig.get() : nullptr;
-    if (!config) return identity;
+    return config ? Of(*config) : RacerIdentity{};
+}
+
+RacerIdentity RacerIdentity::Of(const PlayerConfig& player) {
+    RacerIdentity identity;
+    const PlayerConfig* config = &player;
     identity.name = config->playerInfo.name;
     identity.countryCode = config->playerInfo.countryCode;
     identity.photo = config->playerInfo.photo;

@@ -6,6 +6,7 @@
 namespace sv {
 
 class Car;
+struct PlayerConfig;
 struct Sprite;
 
 /// Who drives a car, as the identity displays show it: the racer's name, flag and photo, and the car's make.
@@ -19,6 +20,7 @@ struct RacerIdentity {
     std::shared_ptr<Sprite> brandLogo;
 
     static RacerIdentity Of(const Car& car);
+    static RacerIdentity Of(const PlayerConfig& config);
 };
 
 }  // namespace sv

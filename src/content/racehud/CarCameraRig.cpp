@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "racehud/camera/CameraTravelPath.h"
 #include "racehud/camera/CarCamera.h"
+#include "visuals/CameraPostProcess.h"
 
 namespace sv {
 
@@ -55,6 +56,7 @@ CarCamera& BuildCarCameraRig(Transform* parent) {
     rig.horizonRotator = horizon.transform();
     rig.childCamera = camera;
     rig.listener = listener;
+    rig.postProcess = cameraObject.AddComponent<CameraPostProcess>();
 
     AddPath(cameraObject, rigObject.transform(), "IntroSide");
 

@@ -72,6 +72,8 @@ constexpr float kCountdownSize = 230.0f;
 constexpr glm::vec2 kCardSize{620.0f, 190.0f};
 constexpr glm::vec2 kStandingsSize{1280.0f, 860.0f};
 constexpr glm::vec2 kRowSize{1180.0f, 96.0f};
+constexpr glm::vec2 kTrickResumeRow{560.0f, 86.0f};
+constexpr int kTrickResumeSlots = 8;
 
 constexpr const char* kMusicGlyph = "\uF387";  ///< A note, in the icon font.
 constexpr float kWorldCanvasScale = 0.02f;     ///< Units per canvas unit of the finishing-position sign.
@@ -571,6 +573,75 @@ void BuildTutorial(Node screen, HUDManager& manager) {
     manager.hudTutorialRoot = root.Rect();
 }
 
+void BuildTricksResume(Node screen, HUDManager& manager) {
+    Node panel = screen.Panel("TricksResume", Anchor::Center, kStandingsSize);
+    GameObject& object = panel.Rect().Parent()->gameObject();
+    TricksResume& tricks = object.AddComponent<TricksResume>();
+    panel.Title("hud.tricksTitle").Place(Anchor::Top, {900, 100}, {0, -40});
+    TextLook rank = Heading(110, theme::kGold);
+    rank.autoSize = false;
+    rank.upperCase = false;
+    tricks._positionLabel = MakeText(panel, "Rank", rank, Anchor::TopLeft, {260, 140}, {60, -30});
+
+    // The row template and one slot per row, in two columns.
+    Node rowTemplate = At(panel, "RowTemplate", Anchor::Center, kTrickResumeRow);
+    rowTemplate.Object().AddComponent<GraphicMaskRect>();
+    TrickRow& row = rowTemplate.Object().AddComponent<TrickRow>();
+    AddImage(At(rowTemplate, "Plate", Anchor::Stretch, {}), "hud_plate", glm::vec4(1.0f), true);
+    row._icon = AddImage(At(rowTemplate, "Icon", Anchor::Left, {70, 70}, {30, 0}), "hud_ring", theme::kTeal);
+    TextLook name = Heading(38);
+    name.horizontal = HorizontalAlignment::Left;
+    name.glow.w = 0.0f;
+    row._text = MakeText(rowTemplate, "Name", name, Anchor::Left, {300, 80}, {110, 0});
+    TextLook money = Figures(44, theme::kTealBright);
+    money.horizontal = HorizontalAlignment::Right;
+    row._currency = MakeText(rowTemplate, "Money", money, Anchor::Right, {150, 80}, {-30, 0});
+    auto& reveal = rowTemplate.Object().AddComponent<GraphicMaskAnimator>();
+    reveal.animateOnEnable = false;
+    reveal.direction = GraphicMaskAnimator::Direction::RIGHT;
+    reveal.fillDuration = 0.35f;
+    reveal.fadeDuration = 0.45f;
+    row._animator = reveal;
+    rowTemplate.Object().SetActive(false);
+    tricks.rowTemplate = row;
+    for (int i = 0; i < kTrickResumeSlots; ++i) {
+        float x = (i % 2 == 0 ? -1.0f : 1.0f) * (kTrickResumeRow.x * 0.5f + 14.0f);
+        float y = 190.0f - static_cast<float>(i / 2) * (kTrickResumeRow.y + 18.0f);
+        tricks._trickRowContainers.emplace_back(At(panel, "Slot", Anchor::Center, kTrickResumeRow, {x, y}).Rect());
+    }
+
+    // The total, and the offer to triple it.
+    Node total = At(panel, "Total", Anchor::Bottom, {kStandingsSize.x - 120, 130}, {0, 180});
+    TextLook caption = Heading(40, theme::kTextSecondary);
+    caption.horizontal = HorizontalAlignment::Left;
+    MakeText(total, "Caption", caption, Anchor::Left, {260, 60}, {20, 0}).SetText(LocalizationUtil::Get("hud.total"));
+    TextLook big = Figures(96, theme::kGold);
+    big.horizontal = HorizontalAlignment::Left;
+    tricks._quantityLabel = MakeText(total, "Quantity", big, Anchor::Left, {360, 120}, {260, 0});
+    Node triple = At(total, "Triple", Anchor::Right, {540, 130}, {0, 0});
+    tricks._x3CanvasGroup = triple.Object().AddComponent<CanvasGroup>();
+    TextLook x3 = Figures(72, theme::kPistachio);
+    x3.horizontal = HorizontalAlignment::Right;
+    tricks._x3quantityLabel = MakeText(triple, "Tripled", x3, Anchor::Left, {260, 100}, {0, 0});
+    kit::ButtonNode video = triple.ReadyButton("");
+    video.Place(Anchor::Right, {240, theme::kButtonHeight}, {0, 0});
+    video.WithIcon(icons::kPlay).OnClick(tricks, &TricksResume::OnVideoButtonPressed);
+    TextLook add = Figures(40, theme::kTextOnLight);
+    tricks._addQuantityLabel = MakeText(video, "Add", add, Anchor::Center, {160, 60}, {30, 0});
+    tricks._videoButton = video.Common();
+    for (int i = 0; i < 3; ++i) {
+        Node arrow = At(triple, "Arrow", Anchor::Right, {40, 40}, {-250.0f - static_cast<float>(i) * 30.0f, 0});
+        Image& a = AddImage(arrow, "hud_marker", theme::kPistachio);
+        tricks._arrows.emplace_back(a);
+    }
+    kit::ButtonNode next = panel.PrimaryButton("hud.continue");
+    next.Place(Anchor::Bottom, {theme::kButtonWidth, theme::kButtonHeight}, {0, 40});
+    next.OnClick(tricks, &TricksResume::OnContinuePressed);
+    tricks._continueButton = next.Common();
+    object.SetActive(false);
+    manager.tricksResume = tricks;
+}
+
 }  // namespace
 
 GameObject& BuildResultWorldCanvas(Transform* parent) {
@@ -815,11 +886,7 @@ HUDManager& BuildRaceHud() {
     standingsObject.SetActive(false);
     manager.leaderboardResume = board;
 
-    // The tricks money.
-    Node tricksPanel = screen.Panel("TricksResume", Anchor::Center, kStandingsSize);
-    GameObject& tricksObject = tricksPanel.Rect().Parent()->gameObject();
-    manager.tricksResume = tricksObject.AddComponent<TricksResume>();
-    tricksObject.SetActive(false);
+    BuildTricksResume(screen, manager);
 
     BuildPause(screen, manager);
     BuildTutorial(screen, manager);

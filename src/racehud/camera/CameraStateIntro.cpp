@@ -3,8 +3,10 @@
 #include "app/analytics/AnalyticsManager.h"
 #include "app/analytics/FPSDisplay.h"
 #include "app/audio/AudioManager.h"
+#include "app/boot/NavigationManager.h"
 #include "core/Assertion.h"
 #include "core/EventManager.h"
+#include "data/progress/CupConfig.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Maths.h"
 #include "engine/math/Quaternions.h"
@@ -25,6 +27,8 @@
 #include "racehud/hud/HUDTouchSwallow.h"
 #include "racehud/hud/PlayerInfoPoleContainer.h"
 #include "racehud/results/LeaderboardResume.h"
+#include "visuals/CameraPostProcess.h"
+#include "visuals/GameQualitySettings.h"
 
 namespace sv {
 
@@ -38,7 +42,9 @@ constexpr glm::vec3 kStartOffset{-1.5f, 3.3f, 10.0f};  ///< From the first appro
 constexpr float kSweepHeight = 0.5f;
 constexpr float kSweepAhead = 1.5f;
 constexpr float kSweepSide = 1.25f;  ///< Half widths to the car's other side.
-constexpr float kSweepBulge = 1.3f;  ///< Units of sideways swing of the sweep's first control point.
+constexpr float kSweepBulge = 1.3f;
+constexpr float kDofNearFocusRange = 6.0f;  ///< Units.
+constexpr float kDofFarFocusRange = 12.0f;  ///< Units of sideways swing of the sweep's first control point.
 
 HUDManager* Hud() {
     return HUDManager::Current();
@@ -126,7 +132,8 @@ void CameraStateIntro::OnEnter() {
     }
     if (CameraTravelPath* path = _introSideTravelPath.Get()) path->StartTravelling();
     _carCamera.StartRoutine(WarmUpFade(kWarmUpSeconds));
-    // The fly-by plays only on the first track of a cup: the cup's track index comes with the cup hand-over.
+    // The fly-by plays only on the first track of a cup.
+    if (NavigationManager::instance().trackIndex > 0) Skip();
 }
 
 void CameraStateIntro::BuildFlyBy() {
@@ -153,6 +160,14 @@ void CameraStateIntro::BuildFlyBy() {
             LookEuler(rig, p + kStartOffset, q);
             startPosition = rig.Position();
             startRotation = rig.Rotation();
+            if (CameraPostProcess* post = _carCamera.postProcess.Get()) {
+                post->dofAutoFocus = car->transform();
+                post->dofNearFocusRange = kDofNearFocusRange;
+                post->dofFarFocusRange = kDofFarFocusRange;
+                post->enableDOF = GameQualitySettings::IsDepthOfFieldEnabled();
+                post->enableVignette = true;
+                post->vignettePower = _carCamera.vignettePowerIntro;
+            }
         }
         CameraTravelPath::Chunk approach;
         glm::vec3 r = rig.Position();
@@ -202,6 +217,7 @@ void CameraStateIntro::Update() {
         if (car) pole->ShowPlayer(*car, index % 2 == 0);
     }
     EventManager::Raise(&EventManager::onShowingPlayerGridInfo, index + 1);
+    if (CameraPostProcess* post = _carCamera.postProcess.Get(); post && car) post->dofAutoFocus = car->transform();
     if (AudioManager* audio = AudioManager::instance.Get()) {
         AudioManager::PlayOneShot(_carCamera.audioClipWoosh, audio->gameSource.Get(), AudioManager::AudioGroup::None);
     }
@@ -233,18 +249,47 @@ void CameraStateIntro::OnIntroSideFinish() {
             }
         }
     }
-    if (hud) hud->StartRoutine(HandOver(_progress, kExitFlashSeconds));
+    if (hud) hud->StartRoutine(HandOver(_progress, _introStaticTravelPath, kExitFlashSeconds));
 }
 
-Routine CameraStateIntro::HandOver(std::shared_ptr<Progress> progress, float halfFlashSeconds) {
+Routine CameraStateIntro::HandOver(std::shared_ptr<Progress> progress, Ref<CameraTravelPath> waitingView,
+                                   float halfFlashSeconds) {
     co_await WaitSeconds{halfFlashSeconds};
     co_await NextFrame{};
     EventManager::Raise(&EventManager::onFinishPlayerGridInfo);
     progress->travellingGrid = false;
-    // Without a cup, or in a cup of one track, the game starts at once; the waiting view with the start button
-    // belongs to a cup's later tracks.
-    if (GameManager* game = GameManager::Current()) game->StartGame();
-    co_await NextFrame{};
+    NavigationManager& navigation = NavigationManager::instance();
+    std::shared_ptr<CupConfig> cup = navigation.cupConfig();
+    if (!cup || cup->IsOneTrackCup()) {
+        // Without a cup, or in a cup of one track, the game starts at once.
+        if (GameManager* game = GameManager::Current()) game->StartGame();
+        co_await NextFrame{};
+    } else {
+        // The waiting view with the standings so far and the start button.
+        progress->showExitFlash = true;
+        if (CameraTravelPath* path = waitingView.Get()) {
+            if (!path->chunks.empty()) path->chunks.front().delay = 0.0f;
+            path->StartTravelling();
+        }
+        if (GameManager* game = GameManager::Current()) {
+            for (const Ref<Car>& ref : game->cars) {
+                if (Car* car = ref.Get()) car->Move(car->GetStartLinePosition(false));
+            }
+        }
+        co_await NextFrame{};
+        if (GameManager* game = GameManager::Current()) {
+            for (const Ref<Car>& ref : game->cars) {
+                Car* car = ref.Get();
+                if (car && !car->IsLocalPlayer()) car->ghostOpacity = 1.0f;
+            }
+        }
+        HUDManager* hud = Hud();
+        if (GameObject* start = hud ? hud->startGameButton.Get() : nullptr) start->SetActive(true);
+        if (LeaderboardResume* board = hud ? hud->leaderboardResume.Get() : nullptr) {
+            board->ShowIntro(cup->IsFirstTrack(navigation.trackIndex));
+        }
+        co_await NextFrame{};
+    }
     if (HUDFlash* flash = Flash()) flash->FlashOut(halfFlashSeconds, kBlack, false);
 }
 
@@ -255,6 +300,10 @@ void CameraStateIntro::OnGameStart() {
 }
 
 void CameraStateIntro::OnExit() {
+    if (CameraPostProcess* post = _carCamera.postProcess.Get()) {
+        post->dofAutoFocus.Reset();
+        post->enableDOF = false;
+    }
     if (HUDTouchSwallow* catcher = _touchSwallow.Get()) catcher->onPointerUp.UnsubscribeAll(_carCamera);
     if (CameraTravelPath* path = _introSideTravelPath.Get()) path->StopTravelling();
     if (CameraTravelPath* path = _introStaticTravelPath.Get()) path->StopTravelling();

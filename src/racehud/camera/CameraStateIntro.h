@@ -56,7 +56,8 @@ protected:
     /// Builds the fly-by over the grid and places the rig at its start.
     void BuildFlyBy();
     /// The hand-over after the fly-by, run on the HUD: the black flash's hold, then the game start.
-    static Routine HandOver(std::shared_ptr<Progress> progress, float halfFlashSeconds);
+    static Routine HandOver(std::shared_ptr<Progress> progress, Ref<CameraTravelPath> waitingView,
+                            float halfFlashSeconds);
 
     Ref<CameraTravelPath> _introSideTravelPath;
     Ref<CameraTravelPath> _introStaticTravelPath;

@@ -22,6 +22,7 @@
 #include "racehud/hud/HUDManager.h"
 #include "track/RoadChunk.h"
 #include "track/RoadSection.h"
+#include "visuals/CameraPostProcess.h"
 
 namespace sv {
 
@@ -123,6 +124,11 @@ CameraStateRace::CameraStateRace(CarCamera& carCamera, CameraStateType type) : C
 void CameraStateRace::OnEnter() {
     Car* car = _carCamera.car();
     if (car) _localCarBounds = car->GetLocalCarBounds();
+    if (CameraPostProcess* post = _carCamera.postProcess.Get()) {
+        post->enableRadialBlur = true;
+        post->radialBlurStep = 0.0f;
+        post->vignettePower = _carCamera.vignettePowerRace;
+    }
     if (HUDManager* hud = HUDManager::Current()) {
         if (HUD* panel = hud->hud.Get()) panel->EnablePlayerInfoBillboards(true);
     }
@@ -194,6 +200,40 @@ void CameraStateRace::LateUpdate() {
         h = SmoothDamp(h, CalculateTargetHorizon(), _smoothHorizonRotationVelocity, smoothing, dt);
         horizon->SetLocalRotation(EulerToQuat({0.0f, 0.0f, h}));
     }
+    UpdateLensEffects(*car, dt);
+}
+
+void CameraStateRace::UpdateLensEffects(Car& car, float dt) {
+    CameraPostProcess* post = _carCamera.postProcess.Get();
+    Camera* camera = _carCamera.childCamera.Get();
+    if (!post || !camera) return;
+    const CarCamera& r = _carCamera;
+    bool boosting = IsBoosting(car);
+    post->vignettePower = MoveTowards(post->vignettePower, boosting ? r.vignettePowerBoost : r.vignettePowerRace, dt);
+    float step =
+        boosting ? r.radialBlurStepMaxSpeed : r.radialBlurStepMaxSpeed * Clamp01(SpeedKmh(car) / kFullSpeedKmh);
+    float minDistance = boosting ? r.radialBlurMinDistanceBoost : r.radialBlurMinDistance;
+    float maxDistance = boosting ? r.radialBlurMaxDistanceBoost : r.radialBlurMaxDistance;
+    float vertical = boosting ? r.radialBlurVerticalFactorBoost : r.radialBlurVerticalFactor;
+    bool autoCentre = boosting ? r.radialBlurAutoCenterScreenCoordsBoost : r.radialBlurAutoCenterScreenCoords;
+    glm::vec2 centre = boosting ? r.radialBlurCenterScreenCoordsBoost : r.radialBlurCenterScreenCoords;
+    if (autoCentre) {
+        // The car's rear on screen: the middle of its box's back face.
+        glm::vec3 rear{_localCarBounds.center.x, _localCarBounds.center.y, _localCarBounds.Min().z};
+        centre = glm::vec2(camera->WorldToViewportPoint(car.transform().TransformPoint(rear)));
+    }
+    post->radialBlurStep = MoveTowards(post->radialBlurStep, step, dt);
+    post->radialBlurMinDistance = MoveTowards(post->radialBlurMinDistance, minDistance, dt);
+    post->radialBlurMaxDistance = MoveTowards(post->radialBlurMaxDistance, maxDistance, dt);
+    post->radialBlurVerticalFactor = MoveTowards(post->radialBlurVerticalFactor, vertical, dt);
+    glm::vec2 c = post->radialBlurCenterScreenCoords;
+    glm::vec2 towards = centre - c;
+    float length = glm::length(towards);
+    post->radialBlurCenterScreenCoords = length <= dt || length == 0.0f ? centre : c + towards / length * dt;
+}
+
+void CameraStateRace::OnExit() {
+    if (CameraPostProcess* post = _carCamera.postProcess.Get()) post->enableRadialBlur = false;
 }
 
 // The finish view.

@@ -51,9 +51,12 @@ public:
     glm::vec3 offsetDirection() const { return _offsetDirection; }
 
     void OnEnter() override;
+    void OnExit() override;
     void LateUpdate() override;
 
 protected:
+    /// Steers the speed blur and the vignette toward the speed and the boost of the moment.
+    void UpdateLensEffects(Car& car, float dt);
     /// Fills the horizon roll of every section from the car's to the end of the track.
     void BuildHorizonMap();
 

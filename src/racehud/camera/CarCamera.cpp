@@ -115,6 +115,7 @@ CarCamera::CarCamera(const CarCamera& other)
       horizonRotator(other.horizonRotator),
       childCamera(other.childCamera),
       listener(other.listener),
+      postProcess(other.postProcess),
       overrideFarClippingDistance(other.overrideFarClippingDistance),
       terrainFarClipDistance(other.terrainFarClipDistance),
       otherFarClipDistance(other.otherFarClipDistance),

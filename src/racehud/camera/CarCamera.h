@@ -24,6 +24,7 @@ class AudioClip;
 class AudioListener;
 class Camera;
 class Car;
+class CameraPostProcess;
 class CameraTravelPath;
 class Transform;
 
@@ -107,7 +108,8 @@ public:
     FrustumPlanes _frustumPlanes{};
     bool hasFrustumPlanes = false;  ///< False until the first frame has computed `_frustumPlanes`.
     Ref<Camera> childCamera;
-    Ref<AudioListener> listener;  ///< The race's only listener while the rig is enabled.
+    Ref<AudioListener> listener;         ///< The race's only listener while the rig is enabled.
+    Ref<CameraPostProcess> postProcess;  ///< The child camera's image effects.
 
     // Far clipping per layer.
     bool overrideFarClippingDistance = false;

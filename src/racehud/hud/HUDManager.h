@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@ class HUDFlash;
 class HUDTouchSwallow;
 class Image;
 class LeaderboardResume;
+class PlayerStats;
 class PlayerInfoPoleContainer;
 class TricksResume;
 class Transform;
@@ -35,6 +37,8 @@ public:
     static constexpr float kResultsHideSeconds = 0.2f;
     static constexpr float kResultsPassBySeconds = 0.3f;
     static constexpr float kResultsWaitSeconds = 3.0f;
+    /// The tutorial's cup, which does not count as the player's first.
+    static constexpr const char* kTutorialCupIdent = "CupTutorial";
 
     Ref<Transform> hudGameRoot;
     Ref<Transform> hudPauseRoot;
@@ -79,6 +83,11 @@ private:
     Routine TutorialResultsSequence();
     Routine RefreshStandings(Ref<Car> car);
     void ShowTricksResume();
+    /// The cup standings and the cup's bookkeeping: league points, difficulty, missions, the chest belt, a save.
+    void ShowCupResume();
+    void AdvanceChestConveyorBelt(PlayerStats& stats);
+    void NotifyWonRaceMissions();
+    void SendEndCupAnalytics(int leaguePoints);
 
     bool _showCupResume = true;
     bool _showTricksResume = true;

@@ -1,15 +1,27 @@
 #include "racehud/hud/HUDPause.h"
 
+#include "app/analytics/AnalyticsManager.h"
+#include "app/boot/NavigationManager.h"
 #include "app/boot/SceneLoader.h"
 #include "core/Assertion.h"
 #include "core/UnitSystem.h"
+#include "data/car/CarData.h"
+#include "data/car/CarStats.h"
+#include "data/progress/CupConfig.h"
+#include "data/progress/CupResult.h"
+#include "data/progress/Cups.h"
+#include "data/progress/Leagues.h"
+#include "data/progress/PlayerStats.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "race/GameManager.h"
+#include "race/RaceConfig.h"
 #include "race/TimeManager.h"
+#include "race/car/Car.h"
 #include "racehud/hud/HUDManager.h"
+#include "track/TrackData.h"
 #include "ui/Label.h"
 #include "ui/LocalizationUtil.h"
 #include "ui/UIMaterials.h"
@@ -111,6 +123,55 @@ void HUDPause::OnQuitOKPressed() {
     StartRoutine(QuitSequence());
 }
 
+void HUDPause::BookAbandonedCup() {
+    NavigationManager& navigation = NavigationManager::instance();
+    const std::shared_ptr<CupConfig>& cup = navigation.cupConfig();
+    if (!cup) return;  // Outside a cup nothing is booked and nothing is reported.
+    std::shared_ptr<PlayerConfig> local = cup->GetLocalPlayer();
+    CarStats* car = local ? local->carStats.get() : nullptr;
+    const CarData* data = car ? car->GetCarData() : nullptr;
+    GameManager* game = GameManager::Current();
+    Car* localCar = game ? game->GetLocalPlayerCar() : nullptr;
+    const RacePlayerCurrentStatus* status =
+        localCar ? game->raceCurrentStatus().GetPlayerCurrentStatus(*localCar) : nullptr;
+    const LeagueData* league = LeagueManager::GetCurrentLeague();
+    std::string leagueIdent = league ? league->ident : std::string();
+    auto common = [&](const char* type) {
+        AnalyticsParameters p = AnalyticsParameters::Create();
+        p.Append("type", type);
+        p.Append("cup_id", cup->data() ? cup->data()->ident : std::string());
+        p.Append("car_id", car ? car->carIdent : std::string());
+        p.Append("car_class", data && data->carClass ? data->carClass->className : std::string());
+        p.Append("car_pr", car ? car->GetCurrentPerformance() : 0);
+        return p;
+    };
+    AnalyticsParameters race = common("exit_race");
+    std::shared_ptr<RaceConfig> raceConfig = navigation.GetCurrentRaceConfig();
+    race.Append("points_obtained", 0);
+    race.Append("position_result", status ? status->racePosition : 0);
+    race.Append("time", status ? status->raceFinishTime : 0.0f);
+    race.Append("turbo_used", navigation.boostsLastRace);
+    race.Append("start_result", navigation.lastStartResult);
+    race.Append("track_id", raceConfig && raceConfig->track ? raceConfig->track->name : std::string());
+    race.Append("league_id", leagueIdent);
+    AnalyticsManager::instance().SendEvent(AnalyticsManager::Event::end_race, race);
+
+    int change = CupResult::GetUnfinishedCupLeaguePoints();
+    LeagueManager::AddLeaguePoints(change);
+    PlayerStats& stats = PlayerStats::instance();
+    stats.AddCupDifficultyFactorPoints(CupResult::GetUnfinishedDifficultyResultFactor());
+    stats.cupIDBeingPlayed = "";
+
+    CupResult* cupResult = navigation.cupResult().get();
+    AnalyticsParameters end = common("exit_cup");
+    end.Append("cup_points", cupResult ? cupResult->GetCupPointsForLocalPlayer() : 0);
+    end.Append("league_points", change);
+    end.Append("position_result", cupResult ? cupResult->GetRankForUnfinishedCup() : cup->playerCount() + 1);
+    end.Append("currency_obtained", 0);
+    end.Append("league_id", leagueIdent);
+    AnalyticsManager::instance().SendEvent(AnalyticsManager::Event::end_cup, end);
+}
+
 Routine HUDPause::QuitSequence() {
     GameManager* game = GameManager::Current();
     if (TimeManager* time = game ? game->timeManager.Get() : nullptr) {
@@ -121,7 +182,7 @@ Routine HUDPause::QuitSequence() {
     Time::SetFixedDeltaTime(kQuitTimeScale);
     co_await NextFrame{};
     co_await NextFrame{};
-    // Outside a cup nothing is booked; the menu follows.
+    BookAbandonedCup();
     if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadMenuScenes();
 }
 

@@ -54,6 +54,8 @@ public:
 
 private:
     void OnOutFinished(GraphicMaskAnimator* animator);
+    /// An abandoned cup's penalties and its report.
+    void BookAbandonedCup();
     Routine QuitSequence();
 };
 

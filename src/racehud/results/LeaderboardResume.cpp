@@ -4,8 +4,13 @@
 #include <stdexcept>
 
 #include "app/audio/AudioManager.h"
+#include "app/boot/NavigationManager.h"
 #include "core/TransformExtension.h"
+#include "data/progress/CupConfig.h"
+#include "data/progress/CupResult.h"
+#include "data/progress/Cups.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/UpperCase.h"
@@ -15,17 +20,24 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "race/GameManager.h"
+#include "race/RaceConfig.h"
 #include "race/RaceResult.h"
 #include "race/RaceTime.h"
 #include "race/car/Car.h"
 #include "racehud/RacerIdentity.h"
+#include "racehud/camera/CarCamera.h"
+#include "ui/LocalizationUtil.h"
+#include "ui/RichText.h"
 #include "ui/mask/GraphicMaskAnimator.h"
+#include "visuals/CameraPostProcess.h"
 
 namespace sv {
 
 namespace {
 
-constexpr float kSnapshotSeconds = 0.5f;  ///< Audio moves to and from the paused mix in this time.
+constexpr float kSnapshotSeconds = 0.5f;   ///< Audio moves to and from the paused mix in this time.
+constexpr float kTrackCountSize = 150.0f;  ///< Per cent of the subtitle's size for "n/total".
+constexpr std::size_t kMaxGhosts = 3;      ///< Runs a cup offers as ghosts.
 
 void SetText(const Ref<Text>& text, const std::string& value) {
     if (Text* t = text.Get()) t->SetText(value);
@@ -87,6 +99,19 @@ void LeaderboardPlayerRow::PopulateIntro(const Car& car) {
     }
 }
 
+void LeaderboardPlayerRow::PopulateResume(const CupPlayerResult& result) {
+    RacerIdentity identity = result.playerConfig ? RacerIdentity::Of(*result.playerConfig) : RacerIdentity{};
+    bool local = result.playerConfig && result.playerConfig->playerInfo.isLocalPlayer;
+    Populate(result.rank, identity, local, false, 0.0f, result.points, 0);
+    for (const Ref<Text>* t : {&textPlayerPosition, &textPlayerName, &textPlayerCar, &textPlayerCurrentPoints}) {
+        Show(*t, true);
+    }
+    for (const Ref<Image>* i : {&playerFlag, &playerCarBrand}) Show(*i, true);
+    Show(playerPhoto, false);
+    Show(textPlayerTime, false);
+    Show(textPlayerPointsToAdd, false);
+}
+
 void LeaderboardPlayerRow::PopulateRaceResult(const RacePlayerResult& result, int currentPoints, bool isOneTrackCup) {
     Car* car = result.liveCar.Get();
     RacerIdentity identity = car ? RacerIdentity::Of(*car) : RacerIdentity{};
@@ -136,9 +161,36 @@ void LeaderboardResume::OnDisable() {
     }
 }
 
-void LeaderboardResume::SetHeader(bool /*isCupResume*/) {
-    // The header names the cup being played; a race played on its own has none.
+std::string LeaderboardResume::SubtitleText(const std::string& subtitle, int trackIndex, int trackCount,
+                                            bool isCupResume) {
+    if (trackCount <= 1 || isCupResume) return subtitle;
+    std::string count = std::to_string(trackIndex + 1) + "/" + std::to_string(trackCount);
+    return subtitle + " " +
+           RichText::Create(count).SetSize(kTrackCountSize, RichText::SizeFormat::Percentage).ToString();
+}
+
+void LeaderboardResume::SetHeader(bool isCupResume) {
+    // The header names the cup being played, in the player's language; a race played on its own has none.
+    NavigationManager& navigation = NavigationManager::instance();
+    const CupData* cup = navigation.cupConfig() ? navigation.cupConfig()->data() : nullptr;
+    if (Text* title = textHeaderCupTitle.Get()) title->SetText(cup ? LocalizationUtil::Get(cup->keyName) : "");
+    if (Text* subtitle = textHeaderCupSubtitle.Get()) {
+        int tracks = navigation.cupConfig() ? navigation.cupConfig()->raceConfigCount() : 0;
+        subtitle->SetText(
+            cup ? SubtitleText(LocalizationUtil::Get(cup->subTitleKeyName), navigation.trackIndex, tracks, isCupResume)
+                : "");
+    }
     if (Image* logo = imageCupLogo.Get()) logo->gameObject().SetActive(bool(logo->sprite));
+}
+
+void LeaderboardResume::UploadGhost() {
+    NavigationManager& navigation = NavigationManager::instance();
+    std::size_t records = navigation.raceRecords().size();
+    if (records > kMaxGhosts) {
+        Log::Warning("NavigationManager has {} race records. An error has ocurred", records);
+    }
+    // The backend that takes the ghosts is offline in this build: the runs are forgotten as after any offer.
+    navigation.ClearRaceRecords();
 }
 
 bool LeaderboardResume::IsShowingRaceResults() const {
@@ -173,11 +225,34 @@ void LeaderboardResume::ShowIntro(bool isFirstTrack) {
     SetHeader(false);
     _resumeType = ResumeType::Intro;
     ClearRows();
-    if (GameManager* game = GameManager::Current()) {
+    GameManager* game = GameManager::Current();
+    CupResult* cupResult = NavigationManager::instance().cupResult().get();
+    std::vector<Car*> racers;
+    if (game) {
         for (const Ref<Car>& ref : game->cars) {
-            Car* car = ref.Get();
-            LeaderboardPlayerRow* row = car ? NewRow() : nullptr;
-            if (row) row->PopulateIntro(*car);
+            if (Car* car = ref.Get()) racers.push_back(car);
+        }
+    }
+    auto cupEntry = [&](const Car& car) -> CupPlayerResult* {
+        const RacePlayerInfo* entry = car.racePlayerInfo().get();
+        if (!cupResult || !entry || !entry->playerConfig) return nullptr;
+        return cupResult->GetCupPlayerResult(entry->playerConfig->playerInfo.ident);
+    };
+    if (cupResult) {
+        std::stable_sort(racers.begin(), racers.end(), [&](Car* a, Car* b) {
+            CupPlayerResult* ra = cupEntry(*a);
+            CupPlayerResult* rb = cupEntry(*b);
+            return (ra ? ra->rank : 0) < (rb ? rb->rank : 0);
+        });
+    }
+    for (Car* car : racers) {
+        LeaderboardPlayerRow* row = NewRow();
+        if (!row) continue;
+        CupPlayerResult* standing = cupEntry(*car);
+        if (isFirstTrack || !standing) {
+            row->PopulateIntro(*car);
+        } else {
+            row->PopulateResume(*standing);
         }
     }
     SetColumns(false, true, true, false, !isFirstTrack);
@@ -188,15 +263,22 @@ void LeaderboardResume::ShowRaceResults(int onlyAnimatePlayerNumber) {
     SetHeader(false);
     _resumeType = ResumeType::Race;
     ClearRows();
+    NavigationManager& navigation = NavigationManager::instance();
+    CupResult* cupResult = navigation.cupResult().get();
+    bool oneTrack = !navigation.cupConfig() || navigation.cupConfig()->IsOneTrackCup();
     if (GameManager* game = GameManager::Current()) {
         for (const RacePlayerResult& result : game->raceResult().playerResults) {
             LeaderboardPlayerRow* row = NewRow();
             if (!row) continue;
-            row->PopulateRaceResult(result, 0, true);
+            const RacePlayerInfo* entry = result.racePlayerInfo.get();
+            CupPlayerResult* standing = cupResult && entry && entry->playerConfig
+                                            ? cupResult->GetCupPlayerResult(entry->playerConfig->playerInfo.ident)
+                                            : nullptr;
+            row->PopulateRaceResult(result, standing ? standing->points : 0, oneTrack);
             GraphicMaskAnimator* a = row->animator.Get();
             if (!a || onlyAnimatePlayerNumber <= 0) continue;
-            Car* car = result.liveCar.Get();
-            if (car && car->GetPlayerNumber() == onlyAnimatePlayerNumber) {
+            int number = entry ? entry->numPlayer : (result.liveCar ? result.liveCar->GetPlayerNumber() : 0);
+            if (number == onlyAnimatePlayerNumber) {
                 a->delay = 0.0f;
             } else {
                 a->StopAnimator();
@@ -212,6 +294,24 @@ void LeaderboardResume::ShowCupResults() {
     SetHeader(true);
     _resumeType = ResumeType::Cup;
     ClearRows();
+    CupResult* cupResult = NavigationManager::instance().cupResult().get();
+    GameManager* game = GameManager::Current();
+    std::vector<CupPlayerResult*> standings;
+    if (cupResult && game) {
+        for (const RacePlayerResult& result : game->raceResult().playerResults) {
+            const RacePlayerInfo* entry = result.racePlayerInfo.get();
+            if (!entry || !entry->playerConfig) continue;
+            if (CupPlayerResult* s = cupResult->GetCupPlayerResult(entry->playerConfig->playerInfo.ident)) {
+                standings.push_back(s);
+            }
+        }
+        std::stable_sort(standings.begin(), standings.end(),
+                         [](const CupPlayerResult* a, const CupPlayerResult* b) { return a->rank < b->rank; });
+    }
+    for (CupPlayerResult* standing : standings) {
+        if (LeaderboardPlayerRow* row = NewRow()) row->PopulateResume(*standing);
+    }
+    UploadGhost();
     SetColumns(true, true, true, false, true);
     gameObject().SetActive(true);
 }

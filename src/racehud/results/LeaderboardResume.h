@@ -13,6 +13,7 @@ class Image;
 class Material;
 class Text;
 class Transform;
+struct CupPlayerResult;
 struct RacePlayerResult;
 struct RacerIdentity;
 
@@ -44,6 +45,7 @@ public:
                   int previousPoints, int pointsToAdd);
     void PopulateIntro(const Car& car);
     void PopulateRaceResult(const RacePlayerResult& result, int currentPoints, bool isOneTrackCup);
+    void PopulateResume(const CupPlayerResult& result);
 
 private:
     void Show(const Ref<Text>& text, bool shown);
@@ -74,6 +76,10 @@ public:
     void ShowCupResults();
     bool IsShowingRaceResults() const;
     void SetHeader(bool isCupResume);
+    /// Offers the player's recorded runs of the cup to the backend as ghosts and forgets them.
+    void UploadGhost();
+    /// The subtitle of the header: the cup's subtitle and, in a race of a cup of several tracks, "n/total".
+    static std::string SubtitleText(const std::string& subtitle, int trackIndex, int trackCount, bool isCupResume);
 
     /// Roman numerals of 1 to 3999; "" for 0; outside that range an error.
     static std::string ToRoman(int number);

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "RaceHudTestSupport.h"
+#include "app/boot/NavigationManager.h"
+#include "data/catalogue/InventoryData.h"
+#include "data/progress/CupConfig.h"
+#include "data/progress/CupResult.h"
+#include "data/progress/Cups.h"
+#include "data/progress/PlayerStats.h"
+#include "race/RaceConfig.h"
+#include "track/TrackData.h"
+#include "racehud/results/LeaderboardResume.h"
+
+namespace sv {
+namespace {
+
+/// The last race of a three-track cup against one bot, with the HUD's controller, its continue button and the
+/// standings panel.
+class CupResultsTest : public ::testing::Test, public test::CameraFixture {
+protected:
+    void SetUp() override {
+        NavigationManager::ResetInstance();
+        cupData.ident = "CupTest";
+        auto trackData = std::make_shared<RoadTrackData>();
+        cupData.tracks = {trackData, trackData, trackData};
+        auto me = std::make_shared<PlayerConfig>();
+        me->playerInfo.ident = "me";
+        me->playerInfo.isLocalPlayer = true;
+        auto bot = std::make_shared<PlayerConfig>();
+        bot->playerInfo.ident = "bot";
+        std::vector<RaceConfig> races(3);
+        for (RaceConfig& race : races) {
+            race.players = {std::make_shared<RacePlayerInfo>(me, 1), std::make_shared<RacePlayerInfo>(bot, 2)};
+        }
+        cup = std::make_shared<CupConfig>(&cupData, std::vector<std::shared_ptr<PlayerConfig>>{me, bot}, races);
+        NavigationManager::instance().SetCupConfig(cup);
+        NavigationManager::instance().trackIndex = 2;
+
+        auto inventory = std::make_unique<InventoryData>();
+        inventory->chestConveyorBelt.restartIndex = 1;
+        inventory->chestConveyorBelt.chestInfos.resize(3);
+        InventoryData::SetInstance(std::move(inventory));
+        PlayerStats& stats = PlayerStats::instance();
+        stats.chestConveyorBeltIndex = 7;  // Saved with a longer belt than today's.
+        stats.hasPlayedFirstCup = false;
+
+        BuildDefaultTrack();
+        GameObject& object = GameObject::Create("GameManager", nullptr, false);
+        object.AddComponent<TimeManager>();
+        GameManager& g = object.AddComponent<GameManager>();
+        RacerProfile local;
+        local.isLocalPlayer = true;
+        const RaceConfig& race = cup->GetRaceConfig(2);
+        g.race.racers = {{race.players[0], local}, {race.players[1], RacerProfile{}}};
+        g.roadTrack = *track;
+        object.SetActive(true);
+        game = &g;
+
+        GameObject& hudObject = GameObject::Create("HUD", nullptr, false);
+        hudObject.AddComponent<Canvas>();
+        manager = &hudObject.AddComponent<HUDManager>();
+        manager->continueButton = GameObject::Create("Continue", &hudObject.transform(), false);
+        GameObject& boardObject = GameObject::Create("Standings", &hudObject.transform(), false);
+        manager->leaderboardResume = boardObject.AddComponent<LeaderboardResume>();
+        hudObject.SetActive(true);
+    }
+    void TearDown() override {
+        NavigationManager::ResetInstance();
+        InventoryData::Unload();
+    }
+
+    void FinishFirst() {
+        RunToGreen();
+        Frame(20);
+        Local().CrossFinishLine();
+        Frame(static_cast<int>(3.6 / kFrame));
+    }
+
+    int LocalCupPoints() { return NavigationManager::instance().cupResult()->GetCupPointsForLocalPlayer(); }
+    bool ContinueShown() { return manager->continueButton->ActiveSelf(); }
+
+    CupData cupData;
+    std::shared_ptr<CupConfig> cup;
+    HUDManager* manager = nullptr;
+};
+
+TEST_F(CupResultsTest, TheLastRaceCountsOnceThroughTheCupStandingsAndTheTricksMoney) {
+    FinishFirst();
+    EXPECT_TRUE(manager->leaderboardResume->IsShowingRaceResults());
+    EXPECT_TRUE(ContinueShown()) << "a cup goes on from its race standings";
+    EXPECT_EQ(LocalCupPoints(), 0) << "the race is added by the first tap";
+
+    manager->OnContinueTap();
+    int points = LocalCupPoints();
+    EXPECT_GT(points, 0);
+    EXPECT_EQ(manager->leaderboardResume->resumeType(), LeaderboardResume::ResumeType::Cup);
+    EXPECT_FALSE(manager->showCupResume());
+    EXPECT_TRUE(ContinueShown()) << "a cup of three tracks waits on its standings";
+    EXPECT_EQ(PlayerStats::instance().cupIDBeingPlayed, "");
+    EXPECT_EQ(PlayerStats::instance().chestConveyorBeltIndex, 2)
+        << "a saved place beyond the belt starts again where it loops, then moves on";
+
+    manager->OnContinueTap();
+    EXPECT_EQ(LocalCupPoints(), points) << "a second tap adds no second copy of the race";
+    EXPECT_FALSE(manager->showTricksResume());
+    EXPECT_FALSE(manager->leaderboardResume->gameObject().ActiveSelf());
+
+    manager->OnContinueTap();
+    EXPECT_EQ(LocalCupPoints(), points);
+    EXPECT_TRUE(PlayerStats::instance().hasPlayedFirstCup);
+}
+
+TEST_F(CupResultsTest, AnEarlierTrackMovesOnToTheNext) {
+    NavigationManager::instance().trackIndex = 0;
+    FinishFirst();
+    manager->OnContinueTap();
+    EXPECT_EQ(NavigationManager::instance().trackIndex, 1);
+    EXPECT_TRUE(manager->showCupResume()) << "no cup bookkeeping before the last track";
+    EXPECT_GT(LocalCupPoints(), 0);
+}
+
+}  // namespace
+}  // namespace sv
