@@ -8,8 +8,8 @@
 #include "data/progress/Cups.h"
 #include "data/progress/PlayerStats.h"
 #include "race/RaceConfig.h"
-#include "track/TrackData.h"
 #include "racehud/results/LeaderboardResume.h"
+#include "track/TrackData.h"
 
 namespace sv {
 namespace {
