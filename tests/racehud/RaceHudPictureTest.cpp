@@ -3,30 +3,57 @@
 // countdown with the start tachometer, the race with its gauges, and the standings after the finish.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <map>
+#include <utility>
 
 #include <fmt/format.h>
 
+#include "app/analytics/AnalyticsManager.h"
+#include "app/boot/NavigationManager.h"
+#include "content/race/CarTemplate.h"
+#include "content/race/RaceScene.h"
 #include "content/racehud/CarCameraRig.h"
 #include "content/racehud/RaceHudLayout.h"
 #include "core/EventManager.h"
+#include "data/catalogue/InventoryData.h"
+#include "data/progress/CupConfig.h"
+#include "data/progress/PlayerStats.h"
+#include "data/save/SaveGameManager.h"
+#include "engine/math/Quaternions.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIModule.h"
 #include "race/GameManager.h"
+#include "race/GamePrefabsManager.h"
+#include "race/RaceConfig.h"
 #include "race/TimeManager.h"
 #include "race/car/Car.h"
 #include "race/car/CarEngine.h"
 #include "race/drivers/ControlHandlerScreen.h"
+#include "racehud/camera/CameraStateRace.h"
 #include "racehud/camera/CarCamera.h"
 #include "racehud/hud/HUD.h"
 #include "racehud/hud/HUDManager.h"
+#include "racehud/hud/PlayerInfoBillboard.h"
 #include "racehud/results/LeaderboardResume.h"
 #include "track/RoadTrack.h"
 #include "track/TrackCatalogue.h"
+#include "track/TrackData.h"
 #include "track/tools/TrackBuilder.h"
 #include "track/tools/TrackContent.h"
 #include "ui/UiTestSupport.h"
@@ -40,43 +67,99 @@ std::shared_ptr<const TrackContent> ShippedTracks() {
     return content;
 }
 
-class RaceHudPictureTest : public test::UiTest, public ::testing::WithParamInterface<glm::ivec2> {
+/// The one offscreen display of the run, resized to each picture's shape: the camera, its image effects and the
+/// HUD draw as on a screen of that size.
+Display& PictureDisplay(glm::ivec2 size) {
+    static std::unique_ptr<Display> display = [size] {
+        DisplaySettings settings;
+        settings.title = "race HUD pictures";
+        settings.width = size.x;
+        settings.height = size.y;
+        settings.offscreen = true;
+        settings.vsync = false;
+        return std::make_unique<Display>(settings);
+    }();
+    if (display->DrawableSize() != size) display->Resize(size.x, size.y);
+    return *display;
+}
+
+class RaceHudPictureTest : public ::testing::TestWithParam<glm::ivec2> {
 protected:
     static constexpr double kFrame = 1.0 / 30.0;
 
     void SetUp() override {
-        SetUpEngine(true);
+        size = GetParam();
+        Paths::SetAssetFolder(SORVANTA_ASSET_DIR);
+        Shader::SetSearchPath(SORVANTA_ASSET_DIR "/shaders");
+        engine.Scenes().CreateScene("Game");
+        render = &engine.AddModule<RenderModule>(PictureDisplay(size));
+        engine.AddModule<EventSystem>();
+        ui = &engine.AddModule<UIModule>();
+        Screen::SetFallbackSize(size.x, size.y);
         engine.AddModule<PhysicsModule>();
         test::LoadShippedLocales();
         Input::Reset();
-        size = GetParam();
-        ui->SetScreenSizeOverride(size);
-        target = std::make_shared<RenderTexture>(size.x, size.y, 24);
+        // A player's first start, saved to a data folder of this test's own.
+        folder = std::filesystem::temp_directory_path() / ("sorvanta-racehud-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        Paths::SetDataFolder(folder);
+        PlayerPrefs::UseFile(folder / "prefs.json");
+        AnalyticsManager::ResetInstance();
+        Settings::SetCurrent(
+            Settings::Load(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "settings.json", {}));
+        GameObject::Create("SaveGameManager").AddComponent<SaveGameManager>();
+        PlayerStats::SetInstance(nullptr);
+        PlayerStats::instance().OnLoad("");
         GameObject::Create("EventManager").AddComponent<EventManager>();
     }
     void TearDown() override {
         Input::Reset();
+        NavigationManager::ResetInstance();
+        PlayerStats::SetInstance(nullptr);
         TrackCatalogue::SetCurrent(nullptr);
-        test::UiTest::TearDown();
+        Screen::SetFallbackSize(0, 0);
+        std::filesystem::remove_all(folder);
     }
 
-    void BuildRace(const char* trackName, int opponents) {
+    void Frame(double seconds) { engine.Frame(seconds); }
+    void RunFor(double seconds, double step) {
+        for (double t = 0.0; t < seconds; t += step) Frame(step);
+    }
+
+    /// A bot cup of the catalogue handed over as the menu would, its first track built, the race scene's cars
+    /// from the race's car template, and the HUD, the rig, the grid cards and the finishing-position sign.
+    void BuildRace(const char* cupIdent) {
+        const InventoryData* inventory = InventoryData::instance();
+        ASSERT_NE(inventory, nullptr);
+        const CupData* cupData = inventory->GetCupByIdent(cupIdent);
+        ASSERT_NE(cupData, nullptr);
+        NavigationManager::ResetInstance();
+        NavigationManager& navigation = NavigationManager::instance();
+        navigation.SetCupConfig(std::make_shared<CupConfig>(CupConfig::CreateBotCupConfig(cupData)));
+        std::shared_ptr<RaceConfig> raceConfig = navigation.GetCurrentRaceConfig();
+        ASSERT_TRUE(raceConfig && raceConfig->track);
+
         auto content = ShippedTracks();
         ASSERT_TRUE(content);
-        const TrackDescription* description = content->FindTrack(trackName);
-        ASSERT_NE(description, nullptr);
+        const TrackDescription* description = content->FindTrack(raceConfig->track->name);
+        ASSERT_NE(description, nullptr) << raceConfig->track->name;
         TrackCatalogue::SetCurrent(content->catalogue);
         TrackBuilder builder(*content, *description);
         RoadTrack& track = builder.Build();
         builder.ApplyEnvironment(*engine.Scenes().GetActiveScene());
 
+        GameObject& templates = GameObject::Create("RaceTemplates", nullptr, false);
+        GameObject& prefabsObject = GameObject::Create("GamePrefabsManager", nullptr, false);
+        prefabsObject.AddComponent<GamePrefabsManager>().car = BuildCarTemplate(templates.transform());
+        prefabsObject.SetActive(true);
+
         GameObject& object = GameObject::Create("GameManager", nullptr, false);
         object.AddComponent<TimeManager>();
         GameManager& g = object.AddComponent<GameManager>();
-        RacerProfile local;
-        local.isLocalPlayer = true;
-        g.race.racers.push_back({nullptr, local});
-        for (int i = 0; i < opponents; ++i) g.race.racers.push_back({nullptr, RacerProfile{}});
+        g.raceConfig = raceConfig;
+        g.race = MakeRaceSetup(*raceConfig);
+        g.race.trackSceneName.clear();  // Built here, not loaded as a scene.
         g.roadTrack = track;
         object.SetActive(true);
         game = &g;
@@ -86,7 +169,16 @@ protected:
         rig = &BuildCarCameraRig(nullptr);
         hud->carCamera = *rig;
         rig->gameObject().SetActive(true);
-        rig->childCamera->targetTexture = target;
+        sign = &BuildResultWorldCanvas(nullptr);
+        sign->SetActive(true);
+        // Each car hangs its billboard under the HUD's container, as the cars of the race scene do.
+        GameObject& billboard = BuildPlayerInfoBillboardTemplate(nullptr);
+        for (const Ref<Car>& car : g.cars) {
+            if (car->IsLocalPlayer()) continue;
+            GameObject& copy = GameObject::Instantiate(billboard, hud->hud->playerInfoBillboardContainer.Get(), false);
+            copy.SetActive(true);
+            copy.GetComponent<PlayerInfoBillboard>()->SetCar(car.Get());
+        }
         Frame(kFrame);
         track.Initialize();
         track.ShowAllSections();
@@ -102,31 +194,39 @@ protected:
         rig->childCamera->SetEnabled(true);
         auto started = std::chrono::steady_clock::now();
         Frame(kFrame);
-        Graphics::SetRenderTarget(target.get());
-        ui->DrawOverlays(target.get());
-        Bitmap picture = target->ReadPixels();
-        for (std::size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
         auto file = std::filesystem::path(SORVANTA_BUILD_DIR) / "shots" / "racehud" /
                     fmt::format("{}_{}x{}.png", name, size.x, size.y);
-        EXPECT_TRUE(picture.WritePng(file)) << file;
+        std::filesystem::create_directories(file.parent_path());
+        render->RequestScreenshot(file);
+        Frame(kFrame);
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
         Log::Info("{}: drawn in {:.0f} ms", name,
-                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count() / 2);
     }
 
     Car& Local() { return *game->GetLocalPlayerCar(); }
 
+    Engine engine;
+    RenderModule* render = nullptr;
+    UIModule* ui = nullptr;
     glm::ivec2 size{1280, 720};
-    std::shared_ptr<RenderTexture> target;
+    std::filesystem::path folder;
     GameManager* game = nullptr;
     HUDManager* hud = nullptr;
     CarCamera* rig = nullptr;
+    GameObject* sign = nullptr;
 };
 
 TEST_P(RaceHudPictureTest, FromTheGridToTheStandings) {
-    BuildRace("TrackSunCoast", 3);
+    BuildRace("CupCoast");
     Run(1.3);
     Shot("1_flyby");
-    Run(14.5);  // The fly-by of four cars ends by itself (14.8 s) and the game starts.
+    Run(15.5);  // The fly-by of four cars ends by itself (14.8 s); a cup's race waits for its start button.
+    ASSERT_TRUE(hud->startGameButton->ActiveSelf());
+    Shot("1b_waiting");
+    hud->OnStartGameTap();
+    Run(0.5);
+    EXPECT_FALSE(hud->leaderboardResume->gameObject().ActiveSelf()) << "the grid standings go when the game starts";
     ASSERT_FALSE(game->IsGameIntro());
     auto* touch = dynamic_cast<ControlHandlerScreen*>(Local().controlHandler());
     ASSERT_NE(touch, nullptr);
@@ -145,14 +245,24 @@ TEST_P(RaceHudPictureTest, FromTheGridToTheStandings) {
     Run(0.8);  // The panel sweeps in on real time while the race stands still.
     Shot("6_pause");
     hud->EnablePause(false);
+    // The finish line's camera beside the track: the sign stands up facing it.
+    Transform& car = Local().transform();
+    CameraStateFinish::finishCameraState = {
+        car.Position() + car.Right() * -9.0f + car.Forward() * 30.0f + glm::vec3(0, 2.5f, 0),
+        QuatToEuler(LookRotation(-car.Forward() + car.Right() * 0.3f)), 32.0f};
     Local().CrossFinishLine();
-    Run(5.0);
+    rig->stateMachine()->SetState(CameraStateType::Finish);
+    EventManager::Raise(&EventManager::onRoadColliderFinishEnter, true, Local().GetRacePosition(),
+                        rig->childCamera.Get());
+    Run(1.2);
+    Shot("5_finish");
+    Run(4.5);
     EXPECT_TRUE(hud->leaderboardResume->IsShowingRaceResults());
-    Shot("5_standings");
+    Shot("7_standings");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RaceHudPictureTest,
-                         ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(1024, 768), glm::ivec2(2400, 1080)),
+                         ::testing::Values(glm::ivec2(2400, 1080), glm::ivec2(1280, 720), glm::ivec2(1024, 768)),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
 
 }  // namespace

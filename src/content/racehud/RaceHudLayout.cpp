@@ -33,6 +33,7 @@
 #include "racehud/hud/HUDTricksSide.h"
 #include "racehud/hud/HUDTutorial.h"
 #include "racehud/hud/PlayerInfoBillboard.h"
+#include "racehud/hud/PlayerInfoCanvases.h"
 #include "racehud/hud/PlayerInfoPoleContainer.h"
 #include "racehud/hud/PlayerInfoRacePosition.h"
 #include "racehud/results/LeaderboardResume.h"
@@ -70,13 +71,16 @@ constexpr float kTachometerFadeSeconds = 0.35f;
 constexpr glm::vec2 kDamagePlate{450.0f, 96.0f};
 constexpr float kCountdownSize = 230.0f;
 constexpr glm::vec2 kCardSize{620.0f, 190.0f};
-constexpr glm::vec2 kStandingsSize{1280.0f, 860.0f};
+constexpr glm::vec2 kStandingsSize{1280.0f, 800.0f};
+constexpr float kStandingsRaise = 60.0f;  ///< Canvas units above the centre, clear of the buttons below.
 constexpr glm::vec2 kRowSize{1180.0f, 96.0f};
 constexpr glm::vec2 kTrickResumeRow{560.0f, 86.0f};
 constexpr int kTrickResumeSlots = 8;
 
 constexpr const char* kMusicGlyph = "\uF387";  ///< A note, in the icon font.
-constexpr float kWorldCanvasScale = 0.02f;     ///< Units per canvas unit of the finishing-position sign.
+constexpr float kWorldCanvasScale = 0.02f;
+constexpr float kGridCardScale = 0.006f;  ///< Units per canvas unit of the cards over the grid.     ///< Units per
+                                          ///< canvas unit of the finishing-position sign.
 constexpr glm::vec4 kPlaceGold{1.0f, 0.82f, 0.2f, 1.0f};
 constexpr glm::vec4 kPlaceSilver{0.86f, 0.9f, 0.98f, 1.0f};
 constexpr glm::vec4 kPlaceBronze{1.0f, 0.6f, 0.33f, 1.0f};
@@ -141,6 +145,13 @@ HUDBar& MakeBar(Node parent, std::string_view name, Anchor anchor, glm::vec2 siz
     bar.glow = AddImage(glow, "hud_bar");
     bar.filledBars = AddImage(At(n, "Fill", Anchor::Stretch, {}), "hud_bar");
     return bar;
+}
+
+/// Every graphic of a subtree that is not part of a button stops catching touches.
+void PassTouches(Transform& root) {
+    for (Graphic* g : root.gameObject().GetComponentsInChildren<Graphic>(true)) {
+        if (!g->GetComponentInParent<Selectable>(true)) g->raycastTarget = false;
+    }
 }
 
 /// A triggered fade of an object's canvas group, sliding in from (or out to) an offset.
@@ -387,7 +398,7 @@ void BuildBottomBar(Node panel, HUD& hud) {
 }
 
 void BuildStartTachometer(Node panel, HUD& hud) {
-    Node root = At(panel, "StartTachometer", Anchor::Bottom, kDialSize, {0, 40});
+    Node root = At(panel, "StartTachometer", Anchor::BottomRight, kDialSize, {-kEdge - 20, kEdge});
     Node background = At(root, "Background", Anchor::Stretch, {});
     AddImage(background, "hud_dial");
     Node dial = At(root, "Dial", Anchor::Stretch, {});
@@ -396,7 +407,7 @@ void BuildStartTachometer(Node panel, HUD& hud) {
     tacho.needleMaxAngle = 120.0f;
     auto zone = [&](const char* name, glm::vec4 color) {
         Node z = At(dial, name, Anchor::Stretch, {});
-        z.Rect().Stretch({30, 30, 30, 30});
+        z.Rect().Stretch({4, 4, 4, 4});
         Image& i = AddImage(z, "hud_ring", color);
         i.type = ImageType::Filled;
         i.fillMethod = FillMethod::Radial360;
@@ -406,8 +417,13 @@ void BuildStartTachometer(Node panel, HUD& hud) {
     tacho.imageFastStartGoodLow = zone("GoodLow", {1.0f, 0.5f, 0.0f, 0.9f});
     tacho.imageFastStartPerfect = zone("Perfect", {0.2f, 1.0f, 0.4f, 1.0f});
     tacho.imageFastStartGoodHigh = zone("GoodHigh", {1.0f, 0.5f, 0.0f, 0.9f});
+    Node numbers = At(dial, "Scale", Anchor::Stretch, {});
+    tacho.imageNumbers = AddImage(numbers, "hud_dial_7000");
+    tacho.spriteNumbers7000 = HudArt::Get().SpriteNamed("hud_dial_7000");
+    tacho.spriteNumbers8000 = HudArt::Get().SpriteNamed("hud_dial_8000");
+    tacho.spriteNumbers9000 = HudArt::Get().SpriteNamed("hud_dial_9000");
     Node bright = At(dial, "Bright", Anchor::Stretch, {});
-    bright.Rect().Stretch({60, 60, 60, 60});
+    bright.Rect().Stretch({110, 110, 110, 110});
     bright.Rect().SetLocalRotation(EulerToQuat({0.0f, 0.0f, -tacho.needleMinAngle}));
     Image& curved = AddImage(bright, "hud_ring", glm::vec4(1.0f));
     curved.type = ImageType::Filled;
@@ -432,7 +448,7 @@ void BuildStartTachometer(Node panel, HUD& hud) {
     held.Rect().SetAsFirstSibling();
     tacho.gasPedalGlow = held.Rect();
     // The hint beside the dial, shown until the player first holds the gas.
-    Node pedal = At(root, "GasPedal", Anchor::Right, {300, 96}, {310, -120});
+    Node pedal = At(root, "GasPedal", Anchor::Left, {300, 96}, {-320, -120});
     Node warning = At(pedal, "Warning", Anchor::Stretch, {});
     AddImage(warning, "hud_plate", glm::vec4(1.0f), true);
     TextLook hold = Heading(36, theme::kTealBright);
@@ -576,6 +592,7 @@ void BuildTutorial(Node screen, HUDManager& manager) {
 void BuildTricksResume(Node screen, HUDManager& manager) {
     Node panel = screen.Panel("TricksResume", Anchor::Center, kStandingsSize);
     GameObject& object = panel.Rect().Parent()->gameObject();
+    dynamic_cast<RectTransform&>(object.transform()).SetAnchoredPosition({0, kStandingsRaise});
     TricksResume& tricks = object.AddComponent<TricksResume>();
     panel.Title("hud.tricksTitle").Place(Anchor::Top, {900, 100}, {0, -40});
     TextLook rank = Heading(110, theme::kGold);
@@ -697,6 +714,36 @@ GameObject& BuildResultWorldCanvas(Transform* parent) {
     return go;
 }
 
+GameObject& BuildPlayerInfoCanvases(Transform* parent) {
+    GameObject& root = GameObject::Create("PlayerInfoCanvases", parent, false);
+    PlayerInfoCanvases& canvases = root.AddComponent<PlayerInfoCanvases>();
+    GameObject& go = GameObject::CreateWith<RectTransform>("PlayerInfoCanvas", &root.transform(), false);
+    Canvas& canvas = go.AddComponent<Canvas>();
+    canvas.renderMode = CanvasRenderMode::WorldSpace;
+    Node card(static_cast<RectTransform&>(go.transform()));
+    card.Rect().SetSizeDelta(kCardSize);
+    card.Rect().SetLocalScale(glm::vec3(kGridCardScale));
+    PlayerInfoCanvas& info = go.AddComponent<PlayerInfoCanvas>();
+    AddImage(At(card, "Plate", Anchor::Stretch, {}), "hud_plate", glm::vec4(1.0f), true);
+    auto text = [&](const char* name, float size, glm::vec4 color, glm::vec2 offset) {
+        Text& t = At(card, name, Anchor::TopLeft, {420, size * 1.3f}, offset).Object().AddComponent<Text>();
+        t.SetFont(UiAssets::Get().HeadingFont());
+        t.SetMaterial(UiAssets::Get().TextMaterial("light"));
+        t.SetFontSize(size);
+        t.SetAlignment(HorizontalAlignment::Left, VerticalAlignment::Middle);
+        t.SetWrapping(false);
+        t.color = color;
+        return Ref<Text>(&t);
+    };
+    info.textPlayerName = text("Name", 54, theme::kTextPrimary, {190, -24});
+    info.textCarBrand = text("Brand", 34, theme::kTealBright, {190, -100});
+    info.textCarModel = text("Model", 34, theme::kTextSecondary, {190, -140});
+    info.imagePlayerCountryFlag = AddImage(At(card, "Flag", Anchor::Left, {110, 74}, {40, 0}), "");
+    info.imageCarBrand = AddImage(At(card, "Logo", Anchor::TopRight, {60, 60}, {-30, -110}), "");
+    canvases.infoTemplate = info;
+    return root;
+}
+
 GameObject& BuildPlayerInfoBillboardTemplate(Transform* parent) {
     GameObject& go = GameObject::CreateWith<RectTransform>("PlayerInfoBillboard", parent, false);
     Node node(static_cast<RectTransform&>(go.transform()));
@@ -765,7 +812,9 @@ HUDManager& BuildRaceHud() {
         look.glow.w = 0.0f;
         return Ref<Text>(MakeText(card, name, look, Anchor::TopLeft, size, offset).GetTextMesh());
     };
-    info.imagePhoto = AddImage(At(card, "Photo", Anchor::Left, {130, 130}, {40, 0}), "hud_ring", theme::kTeal);
+    Node photo = At(card, "Photo", Anchor::Left, {130, 130}, {40, 0});
+    photo.Icon(icons::kAccount, 92, theme::kTextSecondary);  // Seen through the ring when the racer has no photo.
+    info.imagePhoto = AddImage(At(photo, "Picture", Anchor::Stretch, {}), "hud_ring", theme::kTeal);
     info.imagePlayerCountryFlag = AddImage(At(card, "Flag", Anchor::TopLeft, {66, 44}, {190, -34}), "");
     info.textPlayerName = cardText("Name", Heading(54), {360, 64}, {268, -24});
     info.textCarBrand = cardText("Brand", Heading(34, theme::kTealBright), {380, 44}, {194, -100});
@@ -777,7 +826,7 @@ HUDManager& BuildRaceHud() {
     manager.poleContainer = pole;
 
     // The countdown.
-    Node count = At(game, "Countdown", Anchor::Center, {900, 300}, {0, 140});
+    Node count = At(game, "Countdown", Anchor::Center, {900, 300}, {0, 250});
     Countdown& countdown = count.Object().AddComponent<Countdown>();
     TextLook numbers = Heading(kCountdownSize, theme::kTextPrimary);
     numbers.autoSize = false;
@@ -809,12 +858,12 @@ HUDManager& BuildRaceHud() {
 
     // The start and continue buttons.
     kit::ButtonNode start = screen.PrimaryButton("hud.start");
-    start.Place(Anchor::Bottom, {theme::kButtonWidth, theme::kButtonHeight}, {0, 80});
+    start.Place(Anchor::Bottom, {theme::kButtonWidth, theme::kButtonHeight}, {0, kEdge - 12});
     start.OnClick(manager, &HUDManager::OnStartGameTap);
     start.Object().SetActive(false);
     manager.startGameButton = start.Object();
     kit::ButtonNode next = screen.PrimaryButton("hud.continue");
-    next.Place(Anchor::BottomRight, {theme::kButtonWidth, theme::kButtonHeight}, {-kEdge - 20, kEdge + 20});
+    next.Place(Anchor::BottomRight, {theme::kButtonWidth, theme::kButtonHeight}, {-kEdge, kEdge - 12});
     next.OnClick(manager, &HUDManager::OnContinueTap);
     next.Object().SetActive(false);
     manager.continueButton = next.Object();
@@ -822,6 +871,7 @@ HUDManager& BuildRaceHud() {
     // The standings.
     Node standings = screen.Panel("Standings", Anchor::Center, kStandingsSize);
     GameObject& standingsObject = standings.Rect().Parent()->gameObject();
+    dynamic_cast<RectTransform&>(standingsObject.transform()).SetAnchoredPosition({0, kStandingsRaise});
     LeaderboardResume& board = standingsObject.AddComponent<LeaderboardResume>();
     Node header = At(standings, "Header", Anchor::Top, {kStandingsSize.x - 80, 150}, {0, -30});
     board.textHeaderCupTitle =
@@ -888,8 +938,14 @@ HUDManager& BuildRaceHud() {
 
     BuildTricksResume(screen, manager);
 
+    // The buttons lie over the panels they lead on from.
+    start.Object().transform().SetAsLastSibling();
+    next.Object().transform().SetAsLastSibling();
     BuildPause(screen, manager);
     BuildTutorial(screen, manager);
+    // The race's pictures and texts let touches through to the touch driver below; only buttons take them.
+    PassTouches(game.Rect());
+    PassTouches(*manager.hudTutorialRoot);
 
     // Full-screen layers: the tap catcher, then the flash over everything.
     Node catcher = At(screen, "TouchSwallow", Anchor::Stretch, {});

@@ -17,6 +17,9 @@ HUDManager& BuildRaceHud();
 /// The finishing-position sign that stands beside the finish section when the player's car crosses the line.
 GameObject& BuildResultWorldCanvas(Transform* parent);
 
+/// The world cards over the cars' grid places during the intro.
+GameObject& BuildPlayerInfoCanvases(Transform* parent);
+
 /// The billboard that each car places over itself under the HUD's billboard container.
 GameObject& BuildPlayerInfoBillboardTemplate(Transform* parent);
 

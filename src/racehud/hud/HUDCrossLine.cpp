@@ -6,6 +6,7 @@
 #include "race/car/Car.h"
 #include "racehud/hud/PlayerInfoRacePosition.h"
 #include "ui/Label.h"
+#include "ui/animation/CanvasAnimation.h"
 
 namespace sv {
 
@@ -20,6 +21,22 @@ void HUDCrossLine::Awake() {
 void HUDCronometer::Update() {
     GameManager* game = GameManager::Current();
     if (Label* l = label.Get(); l && game) l->SetText(TimeUtil::FormatTime(game->elapsedPlayedTime));
+}
+
+}  // namespace sv
+
+namespace sv {
+
+void HUDVignetteMask::EnableVignete(bool enable, float transitionDuration) {
+    if (transitionDuration > 0.0f) {
+        if (CanvasAnimation* a = (enable ? canvasAnimationIn : canvasAnimationOut).Get()) {
+            a->TimeAniAlpha = transitionDuration;
+            a->Starting(0.0f);
+        }
+        gameObject().SetActive(true);
+        return;
+    }
+    gameObject().SetActive(enable);
 }
 
 }  // namespace sv

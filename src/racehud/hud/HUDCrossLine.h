@@ -26,3 +26,19 @@ public:
 };
 
 }  // namespace sv
+
+namespace sv {
+
+class CanvasAnimation;
+
+/// A vignette over the screen's edges that fades in and out.
+class HUDVignetteMask : public Component {
+public:
+    Ref<CanvasAnimation> canvasAnimationIn;
+    Ref<CanvasAnimation> canvasAnimationOut;
+
+    /// With a duration above 0 the fade runs over it; without, the mask simply shows or hides.
+    void EnableVignete(bool enable, float transitionDuration);
+};
+
+}  // namespace sv
