@@ -9,6 +9,7 @@
 #include "data/progress/PlayerStats.h"
 #include "race/RaceConfig.h"
 #include "racehud/results/LeaderboardResume.h"
+#include "ui/mask/GraphicMaskAnimator.h"
 #include "track/TrackData.h"
 
 namespace sv {
@@ -61,7 +62,15 @@ protected:
         manager = &hudObject.AddComponent<HUDManager>();
         manager->continueButton = GameObject::Create("Continue", &hudObject.transform(), false);
         GameObject& boardObject = GameObject::Create("Standings", &hudObject.transform(), false);
-        manager->leaderboardResume = boardObject.AddComponent<LeaderboardResume>();
+        LeaderboardResume& board = boardObject.AddComponent<LeaderboardResume>();
+        board.playersContent = GameObject::Create("Rows", &boardObject.transform()).transform();
+        GameObject& row = GameObject::Create("RowTemplate", &boardObject.transform(), false);
+        LeaderboardPlayerRow& rowBehaviour = row.AddComponent<LeaderboardPlayerRow>();
+        GraphicMaskAnimator& reveal = row.AddComponent<GraphicMaskAnimator>();
+        reveal.delay = 0.2f;
+        rowBehaviour.animator = reveal;
+        board.rowTemplate = rowBehaviour;
+        manager->leaderboardResume = board;
         hudObject.SetActive(true);
     }
     void TearDown() override {
@@ -108,6 +117,32 @@ TEST_F(CupResultsTest, TheLastRaceCountsOnceThroughTheCupStandingsAndTheTricksMo
     manager->OnContinueTap();
     EXPECT_EQ(LocalCupPoints(), points);
     EXPECT_TRUE(PlayerStats::instance().hasPlayedFirstCup);
+}
+
+TEST_F(CupResultsTest, AnOpponentFinishingRebuildsTheStandingsWithOnlyItsRowAnimating) {
+    FinishFirst();
+    Transform& rows = *manager->leaderboardResume->playersContent;
+    ASSERT_EQ(rows.ChildCount(), 2);
+    for (Transform* row : rows.Children()) {
+        EXPECT_TRUE(row->gameObject().GetComponent<GraphicMaskAnimator>()->IsEnabled()) << "every row reveals itself";
+    }
+    CarOf(2).CrossFinishLine();
+    Frame(2);
+    ASSERT_EQ(rows.ChildCount(), 2);
+    int animating = 0;
+    for (Transform* row : rows.Children()) {
+        auto* animator = row->gameObject().GetComponent<GraphicMaskAnimator>();
+        if (animator->IsEnabled()) {
+            ++animating;
+            EXPECT_FLOAT_EQ(animator->delay, 0.0f) << "at once";
+        }
+    }
+    EXPECT_EQ(animating, 1) << "only the car that finished";
+
+    Transform* before = rows.Children().front();
+    Local().CrossFinishLine();
+    Frame(2);
+    EXPECT_EQ(rows.Children().front(), before) << "the player's own crossing rebuilds nothing";
 }
 
 TEST_F(CupResultsTest, AnEarlierTrackMovesOnToTheNext) {

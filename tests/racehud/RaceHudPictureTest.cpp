@@ -239,12 +239,11 @@ TEST_P(RaceHudPictureTest, FromTheGridToTheStandings) {
     touch->OnPointerUp(finger);
     Run(5.0);
     Shot("3_race");
-    Run(6.0);
-    Shot("4_race_later");
     hud->EnablePause(true);
     Run(0.8);  // The panel sweeps in on real time while the race stands still.
     Shot("6_pause");
     hud->EnablePause(false);
+    Run(6.0);
     // The finish line's camera beside the track: the sign stands up facing it.
     Transform& car = Local().transform();
     CameraStateFinish::finishCameraState = {
