@@ -3,9 +3,13 @@
 #include <string>
 
 #include "core/UnitSystem.h"
+#include "data/car/CarData.h"
+#include "data/car/CarStats.h"
+#include "data/progress/Cups.h"
 #include "engine/math/Maths.h"
 #include "engine/scene/Transform.h"
 #include "race/GameManager.h"
+#include "race/RaceConfig.h"
 #include "race/car/Car.h"
 #include "race/car/CarEngine.h"
 #include "racehud/hud/HUDBar.h"
@@ -65,7 +69,12 @@ void HUDTextTachometer::Update() {
 }
 
 void HUDGears::Start() {
-    _car = LocalCar();
+    Car* car = LocalCar();
+    _car = car;
+    // An electric car shows "D" in gear, as its design record says.
+    const RacePlayerInfo* entry = car ? car->racePlayerInfo().get() : nullptr;
+    const CarStats* stats = entry && entry->playerConfig ? entry->playerConfig->carStats.get() : nullptr;
+    if (const CarData* data = stats ? stats->GetCarData() : nullptr) electricEngine = data->electricEngine;
 }
 
 void HUDGears::Update() {

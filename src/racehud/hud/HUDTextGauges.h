@@ -51,7 +51,7 @@ private:
 class HUDGears : public Component {
 public:
     Ref<Label> label;
-    bool electricEngine = false;  ///< Shows "D" in gear, for a car whose design data says so.
+    bool electricEngine = false;  ///< Shows "D" in gear; taken from the car's design record when it starts.
 
     void Start() override;
     void Update() override;
