@@ -63,7 +63,10 @@ bool Localization::LoadLanguage(std::string_view text, std::string_view source) 
     } else {
         *existing = info;
     }
-    s.texts[info.code] = std::move(map);
+    // A language may be split over several files (one per area of the game); their texts add up, and a key
+    // given twice keeps the file read last.
+    auto& known = s.texts[info.code];
+    for (auto& [key, value] : map) known[key] = std::move(value);
     ++s.generation;
     if (s.active.empty()) s.active = info.code;
     return true;

@@ -25,11 +25,13 @@ struct LanguageInfo {
 /// event that tells texts to refresh when it changes. Main thread only.
 class Localization {
 public:
-    /// Reads every "<code>.json" of a folder; false (with an error logged) when none could be read.
+    /// Reads every locale file of a folder ("<code>.json", or "<area>.<code>.json" for a language split by area of
+    /// the game); false (with an error logged) when none could be read.
     static bool LoadFolder(const std::filesystem::path& folder);
     /// Reads the locale files of a bundle (assets under "locales/").
     static bool LoadBundle(const AssetBundle& bundle);
-    /// Adds or replaces one language from the text of its file; false (logged) when the text is malformed.
+    /// Adds one language from the text of its file, or adds its texts to a language already read; false (logged)
+    /// when the text is malformed.
     static bool LoadLanguage(std::string_view json, std::string_view source);
     /// Forgets everything (tests).
     static void Clear();

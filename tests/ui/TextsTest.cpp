@@ -104,6 +104,10 @@ TEST_F(LocalizationTest, MissingTextsShowTheKeyAndLoadedDataReportsThem) {
     ASSERT_TRUE(Localization::LoadLanguage(
         R"({"language": {"code": "en", "name": "English"}, "texts": {"go": "Go!", "empty": ""}})", "test"));
     EXPECT_EQ(LocalizationUtil::Get("go"), "Go!");
+    ASSERT_TRUE(Localization::LoadLanguage(
+        R"({"language": {"code": "en", "name": "English"}, "texts": {"stop": "Stop"}})", "second file of a language"));
+    EXPECT_EQ(LocalizationUtil::Get("go"), "Go!") << "a language's second file adds to its first";
+    EXPECT_EQ(LocalizationUtil::Get("stop"), "Stop");
     test::ExpectLoggedErrors errors;
     EXPECT_EQ(LocalizationUtil::Get("Play"), "Play");
     EXPECT_EQ(LocalizationUtil::Get("empty"), "empty") << "an empty text falls back to the key too";
