@@ -85,6 +85,14 @@ TEST(TutorialRace, AFreshStartPlaysTheTutorialRaceToVictoryByTouch) {
     EXPECT_EQ(Race()->cars.size(), Race()->race.racers.size());
     ASSERT_NE(Race()->GetLocalPlayerCar(), nullptr);
 
+    // The fly-by presents the racers; a tap after its first second skips the rest of it.
+    journey.Seconds(3.0);
+    journey.Shot("flyby");
+    EventSystem* tapper = EventSystem::Current();
+    glm::vec2 middle = glm::vec2(journey.ScreenSize()) * 0.5f;
+    tapper->PointerDown(kRevFinger, middle);
+    journey.Frames(2);
+    tapper->PointerUp(kRevFinger, middle);
     ASSERT_TRUE(
         journey.WaitFor([] { return Race()->stateType() == GameManagerStateType::TutorialStart; }, 10.0, "the grid"));
     journey.Shot("start");
