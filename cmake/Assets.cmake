@@ -8,6 +8,11 @@ target_link_libraries(sorvanta-bake PRIVATE PkgConfig::RSVG PkgConfig::LIBZIP nl
 target_include_directories(sorvanta-bake SYSTEM PRIVATE /usr/include/stb)
 sorvanta_set_warnings(sorvanta-bake)
 
+# Track layouts are checked against the track rules before their bundle is made.
+add_executable(sorvanta-trackcheck tools/bake/TrackCheck.cpp)
+target_link_libraries(sorvanta-trackcheck PRIVATE sorvanta_game)
+sorvanta_set_warnings(sorvanta-trackcheck)
+
 set(BUNDLE_MANIFEST ${CMAKE_SOURCE_DIR}/assets/bundles.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BUNDLE_MANIFEST})
 file(READ ${BUNDLE_MANIFEST} BUNDLE_JSON)
@@ -20,11 +25,18 @@ math(EXPR LAST_BUNDLE "${BUNDLE_COUNT} - 1")
 foreach(i RANGE ${LAST_BUNDLE})
     string(JSON name GET ${BUNDLE_JSON} bundles ${i} name)
     set(out ${SORVANTA_ASSET_DIR}/bundles/${name}.bundle)
+    set(check)
+    set(checkTool)
+    if(name STREQUAL "tracks")
+        set(check COMMAND sorvanta-trackcheck ${CMAKE_SOURCE_DIR}/assets/tracks)
+        set(checkTool sorvanta-trackcheck)
+    endif()
     add_custom_command(
         OUTPUT ${out}
+        ${check}
         COMMAND sorvanta-bake ${CMAKE_SOURCE_DIR}/assets ${BUNDLE_MANIFEST} ${name} ${out}
                 ${CMAKE_BINARY_DIR}/bake-${name}.d
-        DEPENDS sorvanta-bake ${BUNDLE_MANIFEST} ${ALL_ASSET_SOURCES}
+        DEPENDS sorvanta-bake ${checkTool} ${BUNDLE_MANIFEST} ${ALL_ASSET_SOURCES}
         DEPFILE ${CMAKE_BINARY_DIR}/bake-${name}.d
         COMMENT "Baking bundle ${name}"
         VERBATIM)
