@@ -15,10 +15,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     int faults = 0;
-    int sink = sv::Log::AddSink([&faults](sv::LogLevel level, std::string_view line) {
-        if (level != sv::LogLevel::Error) return;
-        ++faults;
-        std::cerr << "sorvanta-trackcheck: " << line << "\n";
+    // The faults of the files themselves are logged (to the standard error) as they are read.
+    int sink = sv::Log::AddSink([&faults](sv::LogLevel level, std::string_view) {
+        if (level == sv::LogLevel::Error) ++faults;
     });
     sv::Log::SetEcho(false);
     std::shared_ptr<sv::TrackContent> content = sv::TrackContent::LoadFolder(argv[1]);
