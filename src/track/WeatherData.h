@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Light.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 
