@@ -10,10 +10,15 @@
 #include "track/EffectsWeather.h"
 #include "visuals/CameraPostProcess.h"
 #include "visuals/GameQualitySettings.h"
+#include "visuals/VSMLight.h"
 
 namespace sv {
 
 namespace {
+
+const glm::vec3 kShadowBoxSize{130.0f, 60.0f, 130.0f};  ///< Units around the look point.
+constexpr float kShadowVarianceEpsilon = 0.0001f;
+constexpr float kShadowBlurRadius = 0.005f;
 
 std::shared_ptr<const WeatherData>& CurrentWeather() {
     static std::shared_ptr<const WeatherData> current;
@@ -107,7 +112,19 @@ GameObject* WeatherData::PasteSettingsToScene(bool instantiateEffectsWeather, bo
         directionalLightSettings.PasteToLight(*sun);
         if (directionalLightSettings.isActive) {
             // The engine's own sun shadows are for baking; in a race the soft real-time shadows take over.
-            sun->shadows = pasteLightmapSettings || GameQualitySettings::IsVSMEnabled();
+            sun->shadows = pasteLightmapSettings;
+            VSMLight* vsm = sun->GetComponent<VSMLight>();
+            if (!vsm) vsm = &sun->gameObject().AddComponent<VSMLight>();
+            vsm->isRealtimeRefreshing = true;
+            vsm->targetBoundsSize = kShadowBoxSize;
+            vsm->rtDepthSize = TextureSize::SIZE_256;
+            vsm->shadowBias = 0.0f;
+            vsm->shadowVarianceEpsilon = kShadowVarianceEpsilon;
+            vsm->shadowIntensity = ShadowIntensity();
+            vsm->enableBlur = true;
+            vsm->blurRadius = kShadowBlurRadius;
+            vsm->rtBlurDownsampling = DownsamplingRatio::X2;
+            vsm->SetEnabled(GameQualitySettings::IsVSMEnabled());
         }
     }
     GameObject* effects = nullptr;

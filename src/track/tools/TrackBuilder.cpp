@@ -59,6 +59,12 @@ GameObject& TrackBuilder::AddDrawn(std::string_view name, Transform& parent, con
     GameObject& go = GameObject::Create(name, &parent);
     go.AddComponent<MeshFilter>(ToMesh(mesh));
     go.AddComponent<MeshRenderer>(material);
+    // The sun's soft shadows: the ground and the road receive them, the lit scenery casts them; glows neither.
+    if (material == _materials->road || material == _materials->ground) {
+        go.SetLayer(layers::kVSMDefault);
+    } else if (material != _materials->glow) {
+        go.SetLayer(layers::kVSMCaster);
+    }
     return go;
 }
 
