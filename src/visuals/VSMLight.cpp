@@ -181,6 +181,11 @@ void VSMLight::BuildResources() {
 }
 
 void VSMLight::LateUpdate() {
+    // Sizes set after the set-up (the weather sets them once the component exists) take effect here.
+    if (_valid && (!_rtDepth || _rtDepth->Width() != DepthSize() ||
+                   (enableBlur && (!_rtPong || _rtPong->Width() != PongSize())))) {
+        BuildResources();
+    }
     if (!_valid || !isAutoUpdateEnabled || !_eyeCamera.Get()) return;
     UpdateTargetBounds();
 }
