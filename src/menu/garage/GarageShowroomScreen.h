@@ -8,7 +8,9 @@
 
 namespace sv {
 
+class CarSelector;
 class CarStats;
+class MenuPendingPrizesPanel;
 class GarageCarPreview;
 class Label;
 class RawImage;
@@ -24,11 +26,17 @@ public:
     Ref<RawImage> picture;
     Ref<Label> carNameLabel;
     Ref<Label> carClassLabel;
+    Ref<CarSelector> carSelector;
+    Ref<MenuPendingPrizesPanel> prizesPanel;
 
     void Start() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
+    void ShowCar(CarStats* car);
+    void OnCarSelect(const std::string& ident);
+
     /// A player without cars yet is shown the catalogue's first car from a state of its own.
     std::shared_ptr<CarStats> _standIn;
 };
