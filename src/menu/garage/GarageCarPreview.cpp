@@ -94,6 +94,10 @@ CarModel* GarageCarPreview::currentModel() const {
     return _model.Get();
 }
 
+Transform* GarageCarPreview::carRoot() const {
+    return carRootRef.Get();
+}
+
 void GarageCarPreview::OnEnable() {
     RotateToDefault();
     // Race-only looks are off in the garage.

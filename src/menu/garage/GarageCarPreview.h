@@ -104,7 +104,7 @@ public:
     GarageCarPreview() = default;
     GarageCarPreview(const GarageCarPreview& other);
 
-    Transform* carRoot() const { return carRootRef.Get(); }
+    Transform* carRoot() const;
     GarageCamera* mainCamera() const;
     const PreviewConfig* currentPreviewConfig() const { return _current ? &*_current : nullptr; }
     CarModel* currentModel() const;
