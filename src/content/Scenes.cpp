@@ -2,6 +2,7 @@
 
 #include "content/TrackScenes.h"
 #include "content/app/AppScenes.h"
+#include "content/garage/GarageScene.h"
 #include "content/menu/MenuScene.h"
 #include "content/race/RaceScene.h"
 #include "engine/scene/SceneManager.h"
@@ -13,6 +14,7 @@ void RegisterScenes(SceneManager& scenes) {
     RegisterTrackScenes(scenes);
     RegisterRaceScene(scenes);
     RegisterMenuScene(scenes);
+    RegisterGarageScene(scenes);
 }
 
 }  // namespace sv
