@@ -2,6 +2,7 @@
 
 #include "content/TrackScenes.h"
 #include "content/app/AppScenes.h"
+#include "content/garagescreen/GarageScreenScene.h"
 #include "content/race/RaceScene.h"
 #include "engine/scene/SceneManager.h"
 
@@ -11,6 +12,7 @@ void RegisterScenes(SceneManager& scenes) {
     RegisterAppScenes(scenes);
     RegisterTrackScenes(scenes);
     RegisterRaceScene(scenes);
+    RegisterGarageScreenScene(scenes);
 }
 
 }  // namespace sv
