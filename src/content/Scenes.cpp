@@ -3,6 +3,7 @@
 #include "content/TrackScenes.h"
 #include "content/app/AppScenes.h"
 #include "content/garage/GarageScene.h"
+#include "content/garagescreen/GarageScreenScene.h"
 #include "content/menu/MenuScene.h"
 #include "content/race/RaceScene.h"
 #include "engine/scene/SceneManager.h"
@@ -15,6 +16,7 @@ void RegisterScenes(SceneManager& scenes) {
     RegisterRaceScene(scenes);
     RegisterMenuScene(scenes);
     RegisterGarageScene(scenes);
+    RegisterGarageScreenScene(scenes);
 }
 
 }  // namespace sv
