@@ -3,6 +3,7 @@
 #include "content/TrackScenes.h"
 #include "content/app/AppScenes.h"
 #include "content/race/RaceScene.h"
+#include "content/shop/ShopShowcaseScene.h"
 #include "engine/scene/SceneManager.h"
 
 namespace sv {
@@ -11,6 +12,7 @@ void RegisterScenes(SceneManager& scenes) {
     RegisterAppScenes(scenes);
     RegisterTrackScenes(scenes);
     RegisterRaceScene(scenes);
+    RegisterShopShowcaseScene(scenes);
 }
 
 }  // namespace sv

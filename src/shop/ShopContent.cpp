@@ -97,10 +97,12 @@ void ShopContent::ForceLayoutRebuild() {
 
 // --- Cards -------------------------------------------------------------------------------------------------------
 
-ShopItem* ShopContent::BuildCard(RectTransform& container, std::shared_ptr<const ShopItemData> item) {
+ShopItem* ShopContent::BuildCard(RectTransform& container, std::shared_ptr<const ShopItemData> item,
+                                 const std::string& name) {
     GameObject* original = shopItemPrefab.Get();
     if (!original || !item) return nullptr;
     GameObject& copy = GameObject::Instantiate(*original, &container);
+    copy.name = name;
     copy.transform().SetLocalScale(glm::vec3(1.0f));
     copy.SetActive(true);
     ShopItem* card = copy.GetComponent<ShopItem>();
@@ -137,7 +139,7 @@ void ShopContent::UpdateCarsSection() {
         if (NeedsDownload(offer)) continue;
         auto item = CreateDynamicCarsShopItemData(offer);
         if (!item) continue;
-        ShopItem* card = BuildCard(*container, item);
+        ShopItem* card = BuildCard(*container, item, "CarOffer_" + offer.carIdent);
         if (!card) continue;
         // The car's picture takes the offer's pack colour.
         const CarOfferData* data = inventory->GetCarOfferWithCarAndSkinIdent(offer.carIdent, offer.skinIdent);
@@ -158,9 +160,10 @@ void ShopContent::UpdateBlueprintsSection() {
     if (!container) return;
     ShopPictures::Clear(*container);
     const InventoryData* inventory = InventoryData::instance();
+    int index = 0;
     for (const ShopBlueprints& offer : PlayerStats::instance().currentShopBlueprints) {
         auto item = CreateDynamicBlueprintsShopItemData(offer);
-        ShopItem* card = BuildCard(*container, item);
+        ShopItem* card = BuildCard(*container, item, "BlueprintOffer" + std::to_string(index++));
         if (!card || !inventory) continue;
         const CarTuningPartData* part = inventory->GetCarTuningPartByIdent(offer.carTuningPartIdent);
         const RarityData* rarity = part ? inventory->GetRarityByType(part->rarityType) : nullptr;
@@ -178,7 +181,7 @@ void ShopContent::UpdateChestsSection() {
     RectTransform* container = chestsItemContainer.Get();
     if (!container) return;
     ShopPictures::Clear(*container);
-    if (ShopItem* free = BuildCard(*container, CreateDynamicChestsShopItemData({kFreeChestIdent, ""}))) {
+    if (ShopItem* free = BuildCard(*container, CreateDynamicChestsShopItemData({kFreeChestIdent, ""}), "ChestFreeCard")) {
         if (auto* timer = free->gameObject().GetComponent<ShopItemFreeChestTimer>()) timer->isEnabled = true;
     }
     for (const char* name : {"emptySpace01", "emptySpace02"}) {
@@ -190,7 +193,8 @@ void ShopContent::UpdateChestsSection() {
         element.preferredHeight = spacerSize.y;
     }
     for (const ShopChests& offer : PlayerStats::instance().currentShopChests) {
-        BuildCard(*container, CreateDynamicChestsShopItemData(offer));
+        BuildCard(*container, CreateDynamicChestsShopItemData(offer),
+                  offer.chestIdent + (offer.carIdent.empty() ? "Card" : "CarCard"));
     }
     LayoutRebuilder::ForceRebuildLayoutImmediate(*container);
 }
@@ -201,7 +205,7 @@ void ShopContent::UpdateHardCurrencySection() {
     if (!container || !inventory) return;
     ShopPictures::Clear(*container);
     for (const ShopItemData* item : inventory->GetShopItemsWithSection(ShopItemSection::HardCurrency)) {
-        BuildCard(*container, std::make_shared<ShopItemData>(*item));
+        BuildCard(*container, std::make_shared<ShopItemData>(*item), item->ident);
     }
     LayoutRebuilder::ForceRebuildLayoutImmediate(*container);
 }
@@ -212,7 +216,7 @@ void ShopContent::UpdateSoftCurrencySection() {
     if (!container || !inventory) return;
     ShopPictures::Clear(*container);
     for (const ShopItemData* item : inventory->GetShopItemsWithSection(ShopItemSection::SoftCurrency)) {
-        BuildCard(*container, std::make_shared<ShopItemData>(*item));
+        BuildCard(*container, std::make_shared<ShopItemData>(*item), item->ident);
     }
     LayoutRebuilder::ForceRebuildLayoutImmediate(*container);
 }

@@ -70,7 +70,7 @@ public:
     void Update() override;
 
 private:
-    ShopItem* BuildCard(RectTransform& container, std::shared_ptr<const ShopItemData> item);
+    ShopItem* BuildCard(RectTransform& container, std::shared_ptr<const ShopItemData> item, const std::string& name);
     std::vector<ShopItem*> CardsIn(const Ref<RectTransform>& container) const;
 
     bool _initialized = false;

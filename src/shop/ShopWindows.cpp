@@ -81,7 +81,7 @@ void WindowShopConfirmation::DressBuyButton(const ShopItemData& item) {
         case ShopItemData::Type::Priced:
             button->SetEnableCurrency(true);
             button->SetCurrencyValue(item.price);
-            button->SetText("");
+            button->SetText(item.price.AsText(CurrencyFormat::Spaced));
             break;
         case ShopItemData::Type::Video: {
             const bool video = PlayerStats::instance().hasOpenedFirstFreeChest;

@@ -94,6 +94,7 @@ void WindowChestSlotUnlock::RefreshDisplay() {
         if (buy->GetCurrencyValue().quantity != price.quantity || !buy->GetEnableCurrency()) {
             buy->SetEnableCurrency(true);
             buy->SetCurrencyValue(price);
+            buy->SetText(price.AsText(CurrencyFormat::Spaced));
         }
     }
     if (Label* label = unlockingLabel.Get()) {
