@@ -61,6 +61,8 @@ void ShopContent::Initialize() {
             break;
         }
     }
+    // A renewal that is due comes first, so that the first cards are the day's offers.
+    RenewOffersIfDue(false);
     UpdateCarsSection();
     UpdateBlueprintsSection();
     UpdateChestsSection();
@@ -70,19 +72,24 @@ void ShopContent::Initialize() {
     _initialized = true;
 }
 
-void ShopContent::RenewShop(bool force) {
+bool ShopContent::RenewOffersIfDue(bool force) {
     PlayerStats& player = PlayerStats::instance();
-    if (!player.isInitialized()) return;
+    if (!player.isInitialized()) return false;
     const std::string key = PlayerStats::GetRenewShopDateTriggerKey();
-    if (!force && player.ExistsDateTrigger(key) && !player.IsDateTriggerReached(key)) return;
+    if (!force && player.ExistsDateTrigger(key) && !player.IsDateTriggerReached(key)) return false;
     player.RenewCarOffers();
     RenewBlueprintsOffers();
     RenewChests();
+    player.SetTriggerForNextHourDayDate(key, kRenewHour);
+    player.Save(false);
+    return true;
+}
+
+void ShopContent::RenewShop(bool force) {
+    if (!RenewOffersIfDue(force)) return;
     UpdateCarsSection();
     UpdateBlueprintsSection();
     UpdateChestsSection();
-    player.SetTriggerForNextHourDayDate(key, kRenewHour);
-    player.Save(false);
 }
 
 void ShopContent::ForceLayoutRebuild() {
@@ -181,7 +188,8 @@ void ShopContent::UpdateChestsSection() {
     RectTransform* container = chestsItemContainer.Get();
     if (!container) return;
     ShopPictures::Clear(*container);
-    if (ShopItem* free = BuildCard(*container, CreateDynamicChestsShopItemData({kFreeChestIdent, ""}), "ChestFreeCard")) {
+    if (ShopItem* free =
+            BuildCard(*container, CreateDynamicChestsShopItemData({kFreeChestIdent, ""}), "ChestFreeCard")) {
         if (auto* timer = free->gameObject().GetComponent<ShopItemFreeChestTimer>()) timer->isEnabled = true;
     }
     for (const char* name : {"emptySpace01", "emptySpace02"}) {

@@ -60,6 +60,8 @@ public:
     static int GetQuantityForRarity(RarityType rarity);
     /// The price of one blueprint of a rarity.
     static CurrencyValue GetBlueprintPrice(RarityType rarity);
+    /// Renews the three offer lists when the renewal is due (or forced), sets the next one at 02:00 and saves.
+    static bool RenewOffersIfDue(bool force);
     static void RenewBlueprintsOffers();
     static void RenewChests();
     /// Whether a saved car offer's skin still has to be downloaded before it can be shown.

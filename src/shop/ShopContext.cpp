@@ -1,5 +1,6 @@
 #include "shop/ShopContext.h"
 
+#include "app/services/ads/VideoRewardManager.h"
 #include "shop/ShortfallWindows.h"
 #include "ui/LoadingAndTouchSwallower.h"
 #include "ui/TouchSwallower.h"
@@ -38,15 +39,19 @@ void ShopContext::ShowPendingPrizes(std::function<void()> done) {
 }
 
 bool ShopContext::IsVideoAvailable(std::string_view placement) {
-    return isVideoAvailable && isVideoAvailable(placement);
+    VideoRewardManager* videos = VideoRewardManager::instance.Get();
+    return videos && videos->IsVideoRequestAvailable(std::string(placement));
 }
 
 void ShopContext::PlayVideo(std::string_view placement, std::function<void(bool watched)> done) {
-    if (!playVideo || !IsVideoAvailable(placement)) {
+    VideoRewardManager* videos = VideoRewardManager::instance.Get();
+    if (!videos || !videos->IsVideoRequestAvailable(std::string(placement))) {
         if (done) done(false);
         return;
     }
-    playVideo(placement, std::move(done));
+    videos->RequestAndPlayVideo(true, std::string(placement), [done](bool watched) {
+        if (done) done(watched);
+    });
 }
 
 void ShopContext::BlockTouches() {

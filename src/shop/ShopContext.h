@@ -34,12 +34,12 @@ struct ShopPalette {
 
 /// What the shop, chest and daily screens of a scene reach through one place: the scene's window manager, the
 /// shop's content and scroll, the new-chest panel, and the menu's services that live outside the shop (the
-/// pending-prize presentation, rewarded videos, the switch to the shop panel). The scene's builder fills it.
+/// pending-prize presentation, the switch to the shop panel) and the rewarded videos. The scene's builder fills it.
 class ShopContext : public Component {
 public:
     static Ref<ShopContext> instance;
 
-    /// Rewarded-video placements of the shop and the chest slots.
+    /// Rewarded-video placements of the shop and the chest slots (the video service's names).
     static constexpr std::string_view kFreeChestPlacement = "FreeChest";
     static constexpr std::string_view kSpeedupChestSlotPlacement = "SpeedupChestSlot";
 
@@ -54,16 +54,14 @@ public:
     /// Presents the queued pending prizes and runs `done` after the last; set by the menu's prize panel. While
     /// unset the prizes stay queued in the saved progress for the next presentation and `done` runs at once.
     static inline std::function<void(std::function<void()> done)> presentPendingPrizes;
-    /// Whether a rewarded video of the placement may be played now; set by the video service (none: no video).
-    static inline std::function<bool(std::string_view placement)> isVideoAvailable;
-    /// Plays a rewarded video; `done` hears true once it was watched to the end. Set by the video service.
-    static inline std::function<void(std::string_view placement, std::function<void(bool watched)> done)> playVideo;
 
     static inline ShopPalette palette;
 
     static WindowManager* Windows();
     static void ShowPendingPrizes(std::function<void()> done = {});
+    /// Whether the placement has a rewarded video left in its window (none without the video service).
     static bool IsVideoAvailable(std::string_view placement);
+    /// Plays a rewarded video of the placement; `done` hears once whether it was watched to the end.
     static void PlayVideo(std::string_view placement, std::function<void(bool watched)> done);
     /// The shared touch blocker of the scene, one request more or less.
     static void BlockTouches();

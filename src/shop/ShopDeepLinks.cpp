@@ -49,6 +49,8 @@ void WhenShopShown(std::function<void()> onShown) {
 
 float Scroll(ShopItemSection section, bool animated) {
     ShopContext* context = ShopContext::instance.Get();
+    // The cards must stand before the scroll measures where a section lies.
+    if (ShopContent* content = context ? context->shopContent.Get() : nullptr) content->Initialize();
     ShopScroll* scroll = context ? context->shopScroll.Get() : nullptr;
     return scroll ? scroll->MoveToSection(section, animated) : 0.0f;
 }

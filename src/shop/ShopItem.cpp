@@ -171,9 +171,11 @@ void ShopItem::PlacePicture() {
         ShopPictures::PlaceCopy(*original, *parent);
         return;
     }
-    if (!ShopPictures::Place(data->ident, *parent) && IsChestItem()) {
-        ShopPictures::Place(data->productChests.front().chestIdent, *parent);
+    if (IsChestItem()) {
+        PlaceChestPicture(data->productChests.front(), *parent);
+        return;
     }
+    ShopPictures::Place(data->ident, *parent);
 }
 
 void ShopItem::DressNamePlate() {

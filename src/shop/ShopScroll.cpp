@@ -96,7 +96,14 @@ float ShopScroll::MoveToSection(ShopItemData::Section section, bool animated) {
     const int index = GetSectionIndexWithSection(section);
     ShopScrollRect* view = scroll.Get();
     if (index < 0 || !view) return 0.0f;
-    if (RectTransform* content = scrollContent.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+    // Sizes must be current, also on the frame the shop panel was switched on: the whole canvas is laid out.
+    if (RectTransform* content = scrollContent.Get()) {
+        RectTransform* root = content;
+        for (Transform* up = content->Parent(); up; up = up->Parent()) {
+            if (auto* rect = dynamic_cast<RectTransform*>(up)) root = rect;
+        }
+        LayoutRebuilder::ForceRebuildLayoutImmediate(*root);
+    }
     const float from = view->NormalizedPosition().y;
     const float target = PositionOf(static_cast<const RectTransform&>(_shopSections[index]->transform()));
     CancelCurrentAnimation();

@@ -21,7 +21,8 @@ bool LoadingShows() {
 
 bool EnterShopShowcase(Journey& journey) {
     if (!journey.WaitForScene(SceneLoader::SCENE_NAME_GAME, kFirstLoadSeconds)) return false;
-    if (!journey.WaitFor([] { return !LoadingShows(); }, kFirstLoadSeconds, "the loading screen to leave")) return false;
+    if (!journey.WaitFor([] { return !LoadingShows(); }, kFirstLoadSeconds, "the loading screen to leave"))
+        return false;
     if (!PlayerStats::instance().isInitialized()) return false;
     SceneManager::Current().LoadSceneAsync(kShopShowcaseScene);
     if (!journey.WaitForScene(kShopShowcaseScene, 10.0)) return false;

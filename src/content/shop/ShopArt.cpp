@@ -37,7 +37,8 @@ std::shared_ptr<Sprite> ShopArt::SpriteNamed(std::string_view name) {
                 texture->SetWrapMode(TextureWrap::Clamp);
                 texture->SetFilterMode(FilterMode::Trilinear);
                 texture->name = key;
-                sprite = Sprite::Region(texture, {0.0f, 0.0f, float(bitmap.width), float(bitmap.height)}, glm::vec4(0.0f));
+                sprite =
+                    Sprite::Region(texture, {0.0f, 0.0f, float(bitmap.width), float(bitmap.height)}, glm::vec4(0.0f));
                 sprite->pixelsPerUnit = theme::kSpriteScale;
             }
         }

@@ -56,7 +56,8 @@ Label& ValueLabel(Node parent, std::string_view name, const TextLook& look, glm:
 }
 
 /// A picture template: one image filling its root.
-GameObject& Picture(Transform& templates, std::string_view name, std::string_view art, glm::vec4 color = glm::vec4(1.0f)) {
+GameObject& Picture(Transform& templates, std::string_view name, std::string_view art,
+                    glm::vec4 color = glm::vec4(1.0f)) {
     RectTransform& root = NewRect(name, templates, false);
     root.Stretch();
     RectTransform& image = NewRect("Image", root);
@@ -238,7 +239,7 @@ GameObject& BuildShopItemTemplate(Transform& parent) {
 
     // The strip that names the car of a blueprint or car-chest offer.
     Node info = card.Child("Info");
-    info.Place(Anchor::Top, {kCardSize.x - 2 * kInset, 52}, {0, -kPictureHeight - 12});
+    info.Place(Anchor::Top, {kCardSize.x - 2 * kInset, 50}, {0, -kInset});
     Flat(info, {0, 0, 0, 0.55f}, 2.4f);
     TextLook infoLook = TextLook::Caption();
     infoLook.face = TextLook::Face::Strong;

@@ -24,7 +24,7 @@ using kit::TextLook;
 namespace {
 
 constexpr float kDotSize = 22.0f;
-constexpr glm::vec2 kSlotSize{300.0f, 330.0f};
+constexpr glm::vec2 kSlotSize{290.0f, 320.0f};
 constexpr float kRowGap = 14.0f;
 
 RectTransform& NewRect(std::string_view name, Transform& parent, bool active = true) {

@@ -90,6 +90,7 @@ ShopPanelParts BuildShopPanel(Node parent) {
     fitter.verticalFit = ContentSizeFitter::Fit::PreferredSize;
 
     auto& shopContent = panel.Object().AddComponent<ShopContent>();
+    shopContent.shopItemPrefab = Ref<GameObject>(&BuildShopItemTemplate(panel.Rect()));
     SectionAnchor(content, ShopItemSection::Offer, "SectionOffers");
     SectionHeading(content, "ShopSectionOffers", icons::kStar, theme::kPink);
     // The renewal timer under the offers' heading.

@@ -89,20 +89,20 @@ void BuildShowcase() {
     shop.Object().SetActive(false);
 
     Node left = home.Child("Left");
-    left.Place(Anchor::TopLeft, {600, 600}, {40, -30});
+    left.Place(Anchor::TopLeft, {600, 540}, {40, -24});
     Node offers = left.Child("OffersArea");
-    offers.Place(Anchor::Top, {600, 300});
+    offers.Place(Anchor::Top, {600, 270});
     shoplayout::BuildSpecialOffersButton(offers);
     Node reward = left.Child("DailyRewardArea");
-    reward.Place(Anchor::Top, {600, 140}, {0, -324});
+    reward.Place(Anchor::Top, {600, 120}, {0, -290});
     Node cups = left.Child("CupsArea");
-    cups.Place(Anchor::Top, {600, 120}, {0, -488});
+    cups.Place(Anchor::Top, {600, 110}, {0, -430});
     shoplayout::BuildChestCupsInfo(cups);
     Node right = home.Child("Right");
-    right.Place(Anchor::TopRight, {740, 610}, {-40, -30});
+    right.Place(Anchor::TopRight, {740, 560}, {-40, -24});
     shoplayout::BuildDailyMissionsPanel(right);
     Node slots = home.Child("SlotsArea");
-    slots.Place(Anchor::Bottom, {1000, 340}, {0, 24});
+    slots.Place(Anchor::Bottom, {1000, 330}, {0, 20});
     NewChestPanel& newChests = shoplayout::BuildNewChestPanel(kNewChestsSorting);
     context.newChestPanel = Ref<NewChestPanel>(&newChests);
     shoplayout::BuildChestSlots(slots, newChests);

@@ -114,8 +114,9 @@ ButtonCommon& BuyButton(Node parent, glm::vec2 offset = {0, 0}) {
 }
 
 /// A card of the shop inside a window, shown only (its button is switched off by the window).
-ShopItem& EmbeddedCard(Node parent, glm::vec2 offset, Anchor anchor = Anchor::Center) {
+ShopItem& EmbeddedCard(Node parent, glm::vec2 offset, Anchor anchor = Anchor::Center, std::string_view name = "Card") {
     GameObject& card = BuildShopItemTemplate(parent.Rect());
+    card.name = name;
     Transform* holder = card.transform().Parent();
     auto& rect = static_cast<RectTransform&>(card.transform());
     rect.SetParent(&parent.Rect());
@@ -273,8 +274,10 @@ void NoHardCurrencyWindow(Node panel) {
     body.wrapping = true;
     Node text = panel.Localized("WindowNoHardCurrencyBody", body);
     text.Place(Anchor::Top, {size.x, 110});
-    content.firstShopItem = Ref<ShopItem>(&EmbeddedCard(panel, {-kCardSize.x * 0.5f - 30, 0}));
-    content.secondShopItem = Ref<ShopItem>(&EmbeddedCard(panel, {kCardSize.x * 0.5f + 30, 0}));
+    content.firstShopItem =
+        Ref<ShopItem>(&EmbeddedCard(panel, {-kCardSize.x * 0.5f - 30, 0}, Anchor::Center, "FirstPack"));
+    content.secondShopItem =
+        Ref<ShopItem>(&EmbeddedCard(panel, {kCardSize.x * 0.5f + 30, 0}, Anchor::Center, "SecondPack"));
     content.firstShopItem->showPendingPrizePanelWhenSuccess = false;
     content.secondShopItem->showPendingPrizePanelWhenSuccess = false;
     kit::ButtonNode shop = panel.SecondaryButton("WindowNoHardCurrencyGoToShop");
@@ -290,8 +293,9 @@ void ConversionWindow(Node panel) {
     body.wrapping = true;
     Node text = panel.Localized("WindowCurrencyConversionBody", body);
     text.Place(Anchor::Top, {size.x, 110});
-    content.fromShopItem = Ref<ShopItem>(&EmbeddedCard(panel, {-kCardSize.x * 0.5f - 80, 10}));
-    content.toShopItem = Ref<ShopItem>(&EmbeddedCard(panel, {kCardSize.x * 0.5f + 80, 10}));
+    content.fromShopItem =
+        Ref<ShopItem>(&EmbeddedCard(panel, {-kCardSize.x * 0.5f - 80, 10}, Anchor::Center, "PayCard"));
+    content.toShopItem = Ref<ShopItem>(&EmbeddedCard(panel, {kCardSize.x * 0.5f + 80, 10}, Anchor::Center, "GetCard"));
     panel.Icon(icons::kNext, 120, theme::kTeal).Place(Anchor::Center, {140, 140}, {0, 10});
     kit::ButtonNode ok = panel.ReadyButton("WindowCurrencyConversionOK");
     ok.Place(Anchor::Bottom, kBuyButtonSize);
@@ -450,15 +454,35 @@ std::vector<WindowPanelRecipe> ShopWindowPanels() {
     WindowTypes::Register<WindowDailyReward>(WindowType::DailyReward);
     return {
         {WindowType::ShopItemInfoCar, {1640, 900}, "WindowShopItemInfoCarTitle", true, true, true, CarWindow},
-        {WindowType::ShopItemInfoBlueprints, {1400, 860}, "WindowShopItemInfoBlueprintsTitle", true, true, true,
+        {WindowType::ShopItemInfoBlueprints,
+         {1400, 860},
+         "WindowShopItemInfoBlueprintsTitle",
+         true,
+         true,
+         true,
          BlueprintsWindow},
         {WindowType::ShopItemInfoChest, {1560, 900}, "WindowShopItemInfoChestTitle", true, true, true, ChestWindow},
-        {WindowType::ShopItemInfoChestExtra, {1300, 860}, "WindowShopItemInfoChestExtraTitle", true, true, false,
+        {WindowType::ShopItemInfoChestExtra,
+         {1300, 860},
+         "WindowShopItemInfoChestExtraTitle",
+         true,
+         true,
+         false,
          OddsWindow},
-        {WindowType::ShopItemInfoSoftCurrency, {900, 900}, "WindowShopItemInfoSoftCurrencyTitle", true, true, true,
+        {WindowType::ShopItemInfoSoftCurrency,
+         {900, 900},
+         "WindowShopItemInfoSoftCurrencyTitle",
+         true,
+         true,
+         true,
          SoftCurrencyWindow},
         {WindowType::NoHardCurrency, {1240, 960}, "WindowNoHardCurrencyTitle", true, true, true, NoHardCurrencyWindow},
-        {WindowType::CurrencyConversion, {1300, 940}, "WindowCurrencyConversionTitle", true, true, true,
+        {WindowType::CurrencyConversion,
+         {1300, 940},
+         "WindowCurrencyConversionTitle",
+         true,
+         true,
+         true,
          ConversionWindow},
         {WindowType::ChestSlotUnlock, {1560, 900}, "WindowChestSlotUnlockTitle", true, true, true, UnlockWindow},
         {WindowType::DailyReward, {1700, 920}, "WindowDailyRewardTitle", true, true, false, DailyRewardWindow},
