@@ -6,6 +6,7 @@
 #include "content/garagescreen/GarageScreenScene.h"
 #include "content/menu/MenuScene.h"
 #include "content/race/RaceScene.h"
+#include "content/shop/ShopShowcaseScene.h"
 #include "engine/scene/SceneManager.h"
 
 namespace sv {
@@ -17,6 +18,7 @@ void RegisterScenes(SceneManager& scenes) {
     RegisterMenuScene(scenes);
     RegisterGarageScene(scenes);
     RegisterGarageScreenScene(scenes);
+    RegisterShopShowcaseScene(scenes);
 }
 
 }  // namespace sv
