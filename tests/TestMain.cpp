@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "TestSupport.h"
@@ -30,6 +31,8 @@ bool& sv::test::AllowLoggedErrors() {
 }
 
 int main(int argc, char** argv) {
+    // A test server whose client hung up must see a failed write, not end the whole test program.
+    std::signal(SIGPIPE, SIG_IGN);
     testing::InitGoogleTest(&argc, argv);
     sv::Log::SetEcho(false);
     testing::UnitTest::GetInstance()->listeners().Append(new FailOnLoggedError());

@@ -45,6 +45,7 @@ Game::Game(const GameOptions& options) : _options(options) {
     _engine->AddModule<EventSystem>();
     TweenModule::Get();
     _render = &_engine->AddModule<RenderModule>(display);
+    _render->drawInterval = options.drawInterval;
     _engine->AddModule<UIModule>();
     _engine->AddModule<AudioModule>();
     // Rays, triggers and contacts: the cars find the road and the track's colliders through it.

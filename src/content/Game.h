@@ -19,6 +19,8 @@ struct GameOptions {
     /// Frames advance by `frameSeconds` instead of the wall clock, as fast as the machine goes.
     bool simulatedClock = false;
     double frameSeconds = 1.0 / 60.0;
+    /// Draws one frame in this many, and every frame whose picture is asked for (see RenderModule::drawInterval).
+    int drawInterval = 1;
     /// Seed of the random source; 0 seeds from the wall clock.
     std::uint64_t seed = 0;
     /// The player's data folder; empty uses the platform's.

@@ -12,6 +12,11 @@
 #include "engine/ui/Text.h"
 
 namespace sv {
+namespace {
+
+constexpr int kDrawInterval = 4;
+
+}  // namespace
 
 Journey::Journey(std::string name, glm::ivec2 screen, std::uint64_t seed)
     : _name(std::move(name)), _screen(screen), _seed(seed) {
@@ -35,6 +40,9 @@ void Journey::Start() {
     options.seed = _seed;
     options.dataFolder = _dataFolder;
     options.windowSize = _screen;
+    // The behaviour runs every frame; a quarter of the frames are drawn (and every one that is pictured), which
+    // still meets every draw call and shader of the journey while sparing most of the software rasteriser's time.
+    options.drawInterval = kDrawInterval;
     _game = std::make_unique<Game>(options);
 }
 

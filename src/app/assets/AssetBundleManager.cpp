@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/assets/AssetBundleConfig.h"
 #include "app/assets/ICloudAssetBundleClient.h"
+#include "data/catalogue/AssetBundleConfig.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThread.h"
@@ -37,18 +37,6 @@ std::shared_ptr<Texture2D> BundleAssetLoader<Texture2D>::Load(std::shared_ptr<Bu
 std::shared_ptr<Sprite> BundleAssetLoader<Sprite>::Load(std::shared_ptr<BundleAsset> asset) {
     std::shared_ptr<Texture2D> texture = BundleAssetLoader<Texture2D>::Load(std::move(asset));
     return texture ? Sprite::Whole(texture) : nullptr;
-}
-
-bool AssetBundleConfig::IsDownloadBundleNeeded() const {
-    if (!isCloud) return false;
-    AssetBundleManager* manager = AssetBundleManager::instance.Get();
-    ICloudAssetBundleClient* client = manager ? manager->cloudClient() : nullptr;
-    return !client || !client->IsAssetBundleDownloaded(bundleName);
-}
-
-bool AssetBundleConfig::IsBundleLoaded() const {
-    AssetBundleManager* manager = AssetBundleManager::instance.Get();
-    return manager && manager->IsBundleLoaded(bundleName);
 }
 
 // --- Groups -------------------------------------------------------------------------------------------------------
@@ -141,6 +129,15 @@ void AssetBundleManager::Awake() {
         return;
     }
     instance = Ref<AssetBundleManager>(this);
+    AssetBundleConfig::isCloudBundleDownloaded = [](const std::string& name) {
+        AssetBundleManager* manager = instance.Get();
+        ICloudAssetBundleClient* client = manager ? manager->cloudClient() : nullptr;
+        return client && client->IsAssetBundleDownloaded(name);
+    };
+    AssetBundleConfig::isBundleLoaded = [](const std::string& name) {
+        AssetBundleManager* manager = instance.Get();
+        return manager && manager->IsBundleLoaded(name);
+    };
     // No store delivers on-demand packs on a desktop: the base client reports none on the device.
     _cloudClient = Ref<ICloudAssetBundleClient>(gameObject().AddComponent<ICloudAssetBundleClient>());
     LoadCommonBundle();
@@ -152,7 +149,10 @@ ICloudAssetBundleClient* AssetBundleManager::cloudClient() const {
 }
 
 void AssetBundleManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    if (instance.Get() != this) return;
+    instance.Reset();
+    AssetBundleConfig::isCloudBundleDownloaded = nullptr;
+    AssetBundleConfig::isBundleLoaded = nullptr;
 }
 
 AssetBundleManager::AssetBundleGroup& AssetBundleManager::GetOrCreateAssetBundleGroup(const std::string& groupName) {

@@ -5,19 +5,24 @@
 
 namespace sv {
 
-/// The asset bundle that holds a skin's model or a cup's scenes. A cloud bundle is delivered on demand.
+/// How a design record (a car skin, a cup) names the asset bundle that holds its models or scenes, and whether that
+/// bundle is an on-demand pack of the store instead of a file shipped with the game.
 struct AssetBundleConfig {
     std::string bundleName;
     bool isCloud = false;
 
-    /// True for a cloud bundle that is not on the device yet.
+    /// For the tools that build the on-demand packs.
+    bool ShouldBeIncludedInCloudBuild() const { return !bundleName.empty() && isCloud; }
+    /// True for an on-demand bundle that is not on the device yet.
     bool IsDownloadBundleNeeded() const {
         return isCloud && !(isCloudBundleDownloaded && isCloudBundleDownloaded(bundleName));
     }
+    bool IsBundleLoaded() const { return isBundleLoaded && isBundleLoaded(bundleName); }
 
-    /// Answers whether an on-demand bundle has been delivered; set by the asset service. While it is unset no
-    /// cloud bundle counts as delivered.
+    /// Answer whether an on-demand bundle has been delivered and whether a bundle is loaded; the asset bundle
+    /// manager sets them while it exists. Unset, no on-demand bundle counts as delivered and none as loaded.
     static inline std::function<bool(const std::string& bundleName)> isCloudBundleDownloaded;
+    static inline std::function<bool(const std::string& bundleName)> isBundleLoaded;
 };
 
 }  // namespace sv

@@ -1,6 +1,7 @@
 #include "engine/render/RenderModule.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
@@ -100,10 +101,15 @@ void RenderModule::FitScreenStandIn() {
 }
 
 void RenderModule::RenderCameras() {
+    DrawCameras(Engine::HasCurrent() ? Time::DeltaTime() : 0.0f,
+                Engine::HasCurrent() ? Time::UnscaledDeltaTime() : 0.0f);
+}
+
+void RenderModule::DrawCameras(float seconds, float unscaledSeconds) {
     FitScreenStandIn();
     gpu::Device& device = gpu::Device::Get();
     if (Engine::HasCurrent()) {
-        ParticleSystem::SimulateAll(Time::DeltaTime(), Time::UnscaledDeltaTime());
+        ParticleSystem::SimulateAll(seconds, unscaledSeconds);
         TrailRenderer::RecordAll();
     }
     RenderPipeline& pipeline = RenderPipeline::Instance();
@@ -164,7 +170,13 @@ void RenderModule::Present() {
 }
 
 void RenderModule::Render() {
-    RenderCameras();
+    if (Engine::HasCurrent()) {
+        _undrawnSeconds += Time::DeltaTime();
+        _undrawnUnscaledSeconds += Time::UnscaledDeltaTime();
+    }
+    if (++_framesSinceDrawn < std::max(1, drawInterval) && _screenshots.empty()) return;
+    _framesSinceDrawn = 0;
+    DrawCameras(std::exchange(_undrawnSeconds, 0.0f), std::exchange(_undrawnUnscaledSeconds, 0.0f));
     Present();
 }
 

@@ -32,6 +32,10 @@ public:
     void Present();
     /// Presenting can be switched off for capture runs.
     bool presentEnabled = true;
+    /// Draws one frame in this many (at least 1), and always a frame whose picture was asked for: runs that only
+    /// need the game's behaviour and a few pictures (journeys) spend most of their time on the software
+    /// rasteriser otherwise. Particles still advance by the whole time between drawn frames.
+    int drawInterval = 1;
 
     /// Reads the back buffer as drawn so far this frame (read before Present: a swap may leave it undefined).
     Bitmap ReadBackBuffer();
@@ -50,6 +54,8 @@ private:
     };
 
     void FitScreenStandIn();
+    /// The cameras and overlays; particles advance by the given time.
+    void DrawCameras(float seconds, float unscaledSeconds);
 
     std::unique_ptr<Display> _ownedDisplay;
     /// An offscreen window keeps the surface it was made with; after a resize the screen is drawn into this
@@ -68,6 +74,9 @@ private:
     std::vector<ObjectId> _cameraIds;
     std::vector<std::filesystem::path> _screenshots;
     int _nextOverlay = 1;
+    int _framesSinceDrawn = 0;
+    float _undrawnSeconds = 0.0f;          ///< Scaled time of the frames skipped since the last drawn one.
+    float _undrawnUnscaledSeconds = 0.0f;  ///< The same, unscaled.
 };
 
 }  // namespace sv

@@ -305,7 +305,7 @@ CarBody CarBody::Build(const CarShape& s) {
     // Keep the texel size the same in both directions: the larger extent decides.
     float scale = std::max(2.0f * maxHalfAround / BodyAtlasLayout::kSkinRight, maxAlong);
 
-    MeshBuilder& m = body.mesh;
+    CarMeshBuilder& m = body.mesh;
     for (std::size_t i = 0; i < stationsTotal; ++i) {
         for (std::size_t k = 0; k < ring; ++k) {
             glm::vec2 uv(0.5f * BodyAtlasLayout::kSkinRight + around[i][k] / scale, alongAt[i] / scale);

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "visuals/model/MeshBuilder.h"
+#include "visuals/model/CarMeshBuilder.h"
 
 namespace sv {
 
@@ -31,7 +31,7 @@ struct CarBody {
     /// The faces that close the nose and the tail.
     static constexpr float kZoneFace = 7.0f;
 
-    MeshBuilder mesh;          ///< Positions, normals and atlas coordinates; colours white.
+    CarMeshBuilder mesh;       ///< Positions, normals and atlas coordinates; colours white.
     std::vector<float> zones;  ///< One per vertex of `mesh`.
     float atlasScale = 1.0f;   ///< Units of the skin per unit of its atlas coordinates.
     int stationCount = 0;

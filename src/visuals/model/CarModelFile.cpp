@@ -19,9 +19,9 @@ constexpr int kPaletteSize = 2;  ///< Texels on a side of the picture made from 
 
 enum class Keep { Uv = 1, Colors = 2 };
 
-GltfMesh FromBuilder(const MeshBuilder& builder, int keep) {
+GltfMesh FromBuilder(const CarMeshBuilder& builder, int keep) {
     GltfMesh mesh;
-    for (const MeshBuilder::Vertex& v : builder.Vertices()) {
+    for (const CarMeshBuilder::Vertex& v : builder.Vertices()) {
         mesh.positions.push_back(v.position);
         mesh.normals.push_back(v.normal);
         if (keep & int(Keep::Uv)) mesh.uv.push_back(v.uv);

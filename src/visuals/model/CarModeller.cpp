@@ -103,7 +103,7 @@ WheelVisualAssets CarModeller::AssembleWheel(const WheelStyle& style, std::share
 }
 
 std::shared_ptr<Mesh> CarModeller::ShadowMesh(glm::vec2 size) {
-    MeshBuilder m;
+    CarMeshBuilder m;
     glm::vec3 up(0, 1, 0);
     glm::vec4 white(1.0f);
     float hx = size.x * 0.5f;

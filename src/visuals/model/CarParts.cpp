@@ -24,7 +24,7 @@ glm::mat4 AtRotatedX(glm::vec3 p, float degrees) {
     return glm::rotate(At(p), glm::radians(degrees), glm::vec3(1, 0, 0));
 }
 
-void Mirrors(const CarShape& s, glm::vec4 paint, glm::vec4 trim, glm::vec4 glass, MeshBuilder& m) {
+void Mirrors(const CarShape& s, glm::vec4 paint, glm::vec4 trim, glm::vec4 glass, CarMeshBuilder& m) {
     for (const MirrorShape& mirror : s.mirrors) {
         for (float side : {-1.0f, 1.0f}) {
             glm::vec3 base(side * (mirror.x - 0.1f), mirror.y - 0.04f, mirror.z + 0.02f);
@@ -39,7 +39,7 @@ void Mirrors(const CarShape& s, glm::vec4 paint, glm::vec4 trim, glm::vec4 glass
     }
 }
 
-void Wing(const CarShape& s, glm::vec4 blade, glm::vec4 trim, MeshBuilder& m) {
+void Wing(const CarShape& s, glm::vec4 blade, glm::vec4 trim, CarMeshBuilder& m) {
     const WingShape& w = s.wing;
     if (w.kind == WingShape::Kind::None || w.kind == WingShape::Kind::Ducktail) return;
     float midZ = w.z - w.chord * 0.5f;
@@ -96,7 +96,7 @@ void Exhausts(const CarShape& s, glm::vec4 chrome, glm::vec4 soot, CarParts& par
     }
 }
 
-void Splitter(const CarShape& s, glm::vec4 trim, MeshBuilder& m) {
+void Splitter(const CarShape& s, glm::vec4 trim, CarMeshBuilder& m) {
     float reach = s.extras.splitter;
     if (reach <= 0.0f) return;
     float y = s.sill.Evaluate(s.zFront) - 0.1f;
@@ -104,7 +104,7 @@ void Splitter(const CarShape& s, glm::vec4 trim, MeshBuilder& m) {
     m.RoundedBox(At({0.0f, y, s.zFront - 0.25f + reach * 0.5f}), {hw * 2.0f, 0.045f, 0.5f + reach}, 0.02f, trim, 2);
 }
 
-void Diffuser(const CarShape& s, glm::vec4 trim, glm::vec4 satin, MeshBuilder& m) {
+void Diffuser(const CarShape& s, glm::vec4 trim, glm::vec4 satin, CarMeshBuilder& m) {
     float depth = s.extras.diffuserDepth;
     if (depth <= 0.0f) return;
     float y = s.sill.Evaluate(s.zRear) - 0.02f;
@@ -120,7 +120,7 @@ void Diffuser(const CarShape& s, glm::vec4 trim, glm::vec4 satin, MeshBuilder& m
     }
 }
 
-void Extras(const CarShape& s, glm::vec4 paint, glm::vec4 trim, glm::vec4 chrome, MeshBuilder& m) {
+void Extras(const CarShape& s, glm::vec4 paint, glm::vec4 trim, glm::vec4 chrome, CarMeshBuilder& m) {
     const CarExtras& x = s.extras;
     float roofZ = 0.0f;
     float roofY = 0.0f;

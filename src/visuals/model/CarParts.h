@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "visuals/model/MeshBuilder.h"
+#include "visuals/model/CarMeshBuilder.h"
 
 namespace sv {
 
@@ -20,7 +20,7 @@ struct ExhaustPoint {
 /// The bolted-on parts of a car model, in vertex colours: mirrors, the wing or lip spoiler, exhaust pipes, the
 /// splitter, the diffuser and the extras (scoops, lamp pods, roll bars, mud flaps).
 struct CarParts {
-    MeshBuilder mesh;
+    CarMeshBuilder mesh;
     std::vector<ExhaustPoint> exhausts;
 
     static CarParts Build(const CarShape& shape, const Livery& livery);

@@ -86,7 +86,7 @@ std::vector<WheelStyle> WheelStyle::ListFromJson(const std::string& text, const 
 
 WheelMeshes WheelMeshes::Build(const WheelStyle& style, float radius, float width, glm::vec3 caliperColor) {
     WheelMeshes out;
-    MeshBuilder& m = out.spinning;
+    CarMeshBuilder& m = out.spinning;
     const glm::mat4 identity(1.0f);
     float R = radius;
     float W = width;

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "visuals/model/MeshBuilder.h"
+#include "visuals/model/CarMeshBuilder.h"
 
 namespace sv {
 
@@ -31,8 +31,8 @@ struct WheelStyle {
 
 /// The meshes of one wheel, its outer face at x = 0 facing +x and its width running to -x, spinning about x.
 struct WheelMeshes {
-    MeshBuilder spinning;  ///< Tyre, rim, spokes, hub and brake disc.
-    MeshBuilder fixed;     ///< The calliper, which stays put while the wheel turns.
+    CarMeshBuilder spinning;  ///< Tyre, rim, spokes, hub and brake disc.
+    CarMeshBuilder fixed;     ///< The calliper, which stays put while the wheel turns.
 
     static WheelMeshes Build(const WheelStyle& style, float radius, float width, glm::vec3 caliperColor);
 };

@@ -13,7 +13,7 @@ class Mesh;
 
 /// Collects vertices and triangles (clockwise front faces) and turns them into an engine mesh. The shape helpers
 /// take a colour whose alpha is the surface code that the car shaders read (see CarSurface).
-class MeshBuilder {
+class CarMeshBuilder {
 public:
     struct Vertex {
         glm::vec3 position{0.0f};
@@ -49,7 +49,7 @@ public:
     void Tube(glm::vec3 from, glm::vec3 to, float radius, int segments, glm::vec4 color);
 
     /// Appends another builder's geometry.
-    void Append(const MeshBuilder& other);
+    void Append(const CarMeshBuilder& other);
     /// Replaces normals by smooth area-weighted ones of the triangles sharing each vertex.
     void SmoothNormals();
 

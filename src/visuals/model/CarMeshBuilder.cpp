@@ -1,4 +1,4 @@
-#include "visuals/model/MeshBuilder.h"
+#include "visuals/model/CarMeshBuilder.h"
 
 #include <cmath>
 
@@ -24,16 +24,16 @@ glm::vec3 Direction(const glm::mat4& m, glm::vec3 d) {
 
 }  // namespace
 
-std::uint32_t MeshBuilder::Add(const Vertex& v) {
+std::uint32_t CarMeshBuilder::Add(const Vertex& v) {
     _vertices.push_back(v);
     return std::uint32_t(_vertices.size() - 1);
 }
 
-std::uint32_t MeshBuilder::Add(glm::vec3 position, glm::vec3 normal, glm::vec4 color, glm::vec2 uv) {
+std::uint32_t CarMeshBuilder::Add(glm::vec3 position, glm::vec3 normal, glm::vec4 color, glm::vec2 uv) {
     return Add(Vertex{position, normal, uv, color});
 }
 
-void MeshBuilder::Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+void CarMeshBuilder::Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     // The winding follows the vertex normals, so that callers need not track it: the front is where they point.
     glm::vec3 pa = _vertices[a].position;
     glm::vec3 face = glm::cross(_vertices[b].position - pa, _vertices[c].position - pa);
@@ -44,12 +44,12 @@ void MeshBuilder::Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     _indices.push_back(c);
 }
 
-void MeshBuilder::Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+void CarMeshBuilder::Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
     Triangle(a, b, c);
     Triangle(a, c, d);
 }
 
-void MeshBuilder::Polygon(std::span<const glm::vec3> points, glm::vec3 normal, glm::vec4 color) {
+void CarMeshBuilder::Polygon(std::span<const glm::vec3> points, glm::vec3 normal, glm::vec4 color) {
     if (points.size() < 3) return;
     std::uint32_t first = Add(points[0], normal, color);
     std::uint32_t previous = Add(points[1], normal, color);
@@ -60,7 +60,7 @@ void MeshBuilder::Polygon(std::span<const glm::vec3> points, glm::vec3 normal, g
     }
 }
 
-void MeshBuilder::Box(const glm::mat4& place, glm::vec3 size, glm::vec4 color) {
+void CarMeshBuilder::Box(const glm::mat4& place, glm::vec3 size, glm::vec4 color) {
     glm::vec3 h = size * 0.5f;
     const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     for (int axis = 0; axis < 3; ++axis) {
@@ -81,7 +81,7 @@ void MeshBuilder::Box(const glm::mat4& place, glm::vec3 size, glm::vec4 color) {
     }
 }
 
-void MeshBuilder::RoundedBox(const glm::mat4& place, glm::vec3 size, float radius, glm::vec4 color, int segments) {
+void CarMeshBuilder::RoundedBox(const glm::mat4& place, glm::vec3 size, float radius, glm::vec4 color, int segments) {
     // Each face is a grid on the outer box; a grid point is pulled onto the inner box (shrunk by the radius) and
     // pushed back out along the direction from there, so that edges and corners come out round. Grid lines crowd
     // into the bands where the round is.
@@ -124,8 +124,8 @@ void MeshBuilder::RoundedBox(const glm::mat4& place, glm::vec3 size, float radiu
     }
 }
 
-void MeshBuilder::Lathe(const glm::mat4& place, std::span<const glm::vec2> profile, int segments, glm::vec4 color,
-                        bool flip, bool smooth) {
+void CarMeshBuilder::Lathe(const glm::mat4& place, std::span<const glm::vec2> profile, int segments, glm::vec4 color,
+                           bool flip, bool smooth) {
     if (profile.size() < 2 || segments < 3) return;
     // Profile normals in the (x, r) plane: perpendicular to the profile, pointing away from the axis side chosen
     // by `flip`.
@@ -163,8 +163,8 @@ void MeshBuilder::Lathe(const glm::mat4& place, std::span<const glm::vec2> profi
     }
 }
 
-void MeshBuilder::Cylinder(const glm::mat4& place, float radius, float z0, float z1, int segments, glm::vec4 color,
-                           bool inward) {
+void CarMeshBuilder::Cylinder(const glm::mat4& place, float radius, float z0, float z1, int segments, glm::vec4 color,
+                              bool inward) {
     std::vector<std::uint32_t> a, b;
     for (int s = 0; s <= segments; ++s) {
         float ang = float(s) / float(segments) * glm::two_pi<float>();
@@ -176,8 +176,8 @@ void MeshBuilder::Cylinder(const glm::mat4& place, float radius, float z0, float
     for (int s = 0; s < segments; ++s) Quad(a[s], a[s + 1], b[s + 1], b[s]);
 }
 
-void MeshBuilder::Disc(const glm::mat4& place, float radius, float z, int segments, glm::vec4 color,
-                       bool facingNegativeZ) {
+void CarMeshBuilder::Disc(const glm::mat4& place, float radius, float z, int segments, glm::vec4 color,
+                          bool facingNegativeZ) {
     glm::vec3 n = Direction(place, glm::vec3(0, 0, facingNegativeZ ? -1.0f : 1.0f));
     std::uint32_t centre = Add(Point(place, glm::vec3(0, 0, z)), n, color);
     std::uint32_t previous = 0;
@@ -189,7 +189,7 @@ void MeshBuilder::Disc(const glm::mat4& place, float radius, float z, int segmen
     }
 }
 
-void MeshBuilder::Tube(glm::vec3 from, glm::vec3 to, float radius, int segments, glm::vec4 color) {
+void CarMeshBuilder::Tube(glm::vec3 from, glm::vec3 to, float radius, int segments, glm::vec4 color) {
     glm::vec3 axis = to - from;
     float length = glm::length(axis);
     if (length <= 0.0f) return;
@@ -201,13 +201,13 @@ void MeshBuilder::Tube(glm::vec3 from, glm::vec3 to, float radius, int segments,
     Cylinder(place, radius, 0.0f, length, segments, color);
 }
 
-void MeshBuilder::Append(const MeshBuilder& other) {
+void CarMeshBuilder::Append(const CarMeshBuilder& other) {
     std::uint32_t base = std::uint32_t(_vertices.size());
     _vertices.insert(_vertices.end(), other._vertices.begin(), other._vertices.end());
     for (std::uint32_t i : other._indices) _indices.push_back(base + i);
 }
 
-void MeshBuilder::SmoothNormals() {
+void CarMeshBuilder::SmoothNormals() {
     std::vector<glm::vec3> sums(_vertices.size(), glm::vec3(0.0f));
     for (std::size_t i = 0; i + 2 < _indices.size(); i += 3) {
         std::uint32_t a = _indices[i], b = _indices[i + 1], c = _indices[i + 2];
@@ -223,7 +223,7 @@ void MeshBuilder::SmoothNormals() {
     }
 }
 
-std::shared_ptr<Mesh> MeshBuilder::ToMesh() const {
+std::shared_ptr<Mesh> CarMeshBuilder::ToMesh() const {
     auto mesh = std::make_shared<Mesh>();
     std::vector<glm::vec3> positions, normals;
     std::vector<glm::vec2> uvs;
