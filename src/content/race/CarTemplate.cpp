@@ -6,12 +6,12 @@
 #include "content/visuals/CarVisualTemplates.h"
 #include "data/car/CarData.h"
 #include "data/catalogue/InventoryData.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "race/GamePrefabsManager.h"
 #include "race/RacerProfile.h"
 #include "race/car/Car.h"
 #include "race/car/CarBuilder.h"
-#include "engine/render/Renderer.h"
 #include "visuals/CarGhost.h"
 #include "visuals/CarModel.h"
 
