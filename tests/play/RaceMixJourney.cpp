@@ -1,6 +1,6 @@
 // The sound of a race as the player hears it, recorded from the final mix: the engine note rises with the rpm on
-// the grid, the nitro is heard when it fires, the race music takes over from the grid's without a gap or a click,
-// and nothing clips.
+// the grid, the start is heard as the lights go green, the race music takes over from the grid's without a gap or a
+// click, and nothing clips.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -22,10 +22,11 @@ namespace {
 
 constexpr int kRevFinger = 7;
 constexpr int kIdleFrames = 90;          ///< On the grid before the finger goes down.
+constexpr int kRevFrames = 75;           ///< Revving with the music off.
 constexpr int kDriveFrames = 360;        ///< Of race after the green light.
-constexpr int kNitroAtFrame = 180;       ///< Of the race part.
 constexpr double kWindowSeconds = 0.25;  ///< Of sound per measure.
 constexpr float kFullScale = 1.0f;
+constexpr float kEventLoudness = 1.5f;  ///< How much louder the mix is as an effect plays.
 constexpr float kLowPassHz = 1500.0f;
 constexpr float kSilence = 1e-3f;   ///< RMS below this is a gap.
 constexpr float kClickJump = 0.5f;  ///< A sample-to-sample jump this large is a click.
@@ -60,7 +61,7 @@ Measure MeasureWindow(const std::vector<float>& mix, int rate, std::size_t from,
     return m;
 }
 
-TEST(RaceMix, TheEngineFollowsTheRpmTheNitroIsHeardTheMusicJoinsWithoutAGapAndNothingClips) {
+TEST(RaceMix, TheEngineFollowsTheRpmTheStartIsHeardTheMusicJoinsWithoutAGapAndNothingClips) {
     Journey journey("race-mix", {640, 360});
     RaceDriver driver(journey);
     ASSERT_TRUE(journey.WaitForScene(SceneLoader::SCENE_NAME_GAME, 60.0));
@@ -75,7 +76,6 @@ TEST(RaceMix, TheEngineFollowsTheRpmTheNitroIsHeardTheMusicJoinsWithoutAGapAndNo
     Car& car = *RaceDriver::LocalCar();
     std::vector<float> rpm;
     int greenFrame = -1;
-    int nitroFrame = -1;
     EventSystem* events = EventSystem::Current();
     glm::vec2 centre = glm::vec2(journey.ScreenSize()) * 0.5f;
     auto step = [&] {
@@ -100,13 +100,6 @@ TEST(RaceMix, TheEngineFollowsTheRpmTheNitroIsHeardTheMusicJoinsWithoutAGapAndNo
         events->PointerUp(kRevFinger, centre);
         for (int i = 0; i < kDriveFrames; ++i) {
             driver.Steer();
-            if (i == kNitroAtFrame) {
-                // The tutorial teaches the nitro near its end; this recording wants it early, on a full tank.
-                car.canNitro = true;
-                car.engine->SetBoostPercentage(1.0f);
-                nitroFrame = static_cast<int>(rpm.size());
-                driver.Nitro();
-            }
             step();
         }
         driver.Hold(0);
@@ -141,12 +134,11 @@ TEST(RaceMix, TheEngineFollowsTheRpmTheNitroIsHeardTheMusicJoinsWithoutAGapAndNo
                 idle.crossings, idle.rms, revRpm, rev.crossings, rev.rms);
     EXPECT_GT(rev.crossings, idle.crossings * 1.1f) << "the engine note rises with the rpm";
 
-    // The nitro is heard: the mix grows louder as it fires.
-    ASSERT_GE(nitroFrame, 0);
-    Measure beforeNitro = MeasureWindow(mix, rate, at(nitroFrame) - window, at(nitroFrame));
-    Measure withNitro = MeasureWindow(mix, rate, at(nitroFrame) + window * 2, at(nitroFrame) + window * 3);
-    std::printf("nitro: rms %.4f -> %.4f\n", beforeNitro.rms, withNitro.rms);
-    EXPECT_GT(withNitro.rms, beforeNitro.rms) << "the nitro is heard when it fires";
+    // The green light is heard: the mix grows as the race starts.
+    Measure beforeGreen = MeasureWindow(mix, rate, at(greenFrame) - window, at(greenFrame));
+    Measure atGreen = MeasureWindow(mix, rate, at(greenFrame), at(greenFrame) + window);
+    std::printf("green: rms %.4f -> %.4f\n", beforeGreen.rms, atGreen.rms);
+    EXPECT_GT(atGreen.rms, beforeGreen.rms * kEventLoudness) << "the start is heard as the lights go green";
 
     // The race music joins as the light goes green: no window around it falls silent.
     std::size_t joinFrom = at(greenFrame) - window * 4;
