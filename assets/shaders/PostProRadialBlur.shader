@@ -25,10 +25,17 @@ uniform vec4 _CenterScreenCoords;
 uniform vec4 _VanishingPointScreenCoords;
 in vec2 vUV;
 void main() {
-    const int kTaps = 8;
+    // The smear spans eight steps; sixteen taps over it, started at a per-pixel offset, blend it into a streak
+    // instead of a stack of copies.
+    const int kTaps = 16;
+    const float kStepsSpanned = 8.0;
     vec2 toVanish = _VanishingPointScreenCoords.xy - vUV;
+    float jitter = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
     vec3 c = vec3(0.0);
-    for (int i = 0; i < kTaps; ++i) c += texture(_MainTex, vUV + toVanish * _StepBlur * float(i)).rgb;
+    for (int i = 0; i < kTaps; ++i) {
+        float t = (float(i) + jitter) * kStepsSpanned / float(kTaps);
+        c += texture(_MainTex, vUV + toVanish * _StepBlur * t).rgb;
+    }
     c /= float(kTaps);
     vec2 fromCentre = (vUV - _CenterScreenCoords.xy) * vec2(1.0, _VerticalFactor);
     float amount = smoothstep(_MinDistanceBlur, max(_MaxDistanceBlur, _MinDistanceBlur + 1e-3), length(fromCentre));

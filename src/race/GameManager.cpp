@@ -28,6 +28,7 @@
 #include "race/drivers/ControlHandlerScreen.h"
 #include "race/ghosts/ControlHandlerGhost.h"
 #include "racehud/hud/HUDManager.h"
+#include "racehud/hud/HUDPause.h"
 #include "track/RoadSurfaceData.h"
 #include "track/RoadTrack.h"
 
@@ -167,6 +168,8 @@ void GameManager::CreateCars() {
 }
 
 void GameManager::Start() {
+    // The player's sound options hold in the race from its first frame.
+    ApplySoundPreferences();
     EventManager::Raise(&EventManager::onGameManagerStarted);
 }
 

@@ -122,6 +122,7 @@ void DriveCupRace(Journey& journey, RaceDriver& driver, int track) {
     // A cup's race waits on its start button once the fly-by has presented the racers.
     ASSERT_TRUE(
         journey.WaitFor([] { return Hud() && Hud()->startGameButton->ActiveInHierarchy(); }, 30.0, "the start button"));
+    journey.Seconds(1.5);  // The rows sweep in.
     if (track == 0) ShotAtEveryShape(journey, driver, "grid");
     ASSERT_TRUE(TapObject(journey, Hud()->startGameButton));
 

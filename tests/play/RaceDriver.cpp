@@ -26,6 +26,7 @@ constexpr float kSteerDeadband = 0.12f;  ///< How far off the line the driver le
 constexpr float kHeadingWeight = 1.5f;   ///< Per radian of heading away from the road.
 constexpr double kPromptTapGuard = 2.3;  ///< Seconds: the steer prompt lets a tap through after 2 s.
 constexpr double kSwipeSeconds = 0.1;
+constexpr int kWarmUpFrames = 12;  ///< Frames drawn before a picture of a race run undrawn.
 
 HUDTutorial* Tutorial() {
     HUDManager* hud = HUDManager::Current();
@@ -156,7 +157,11 @@ void RaceDriver::DrawRace(bool draw) {
 }
 
 void RaceDriver::Shot(const std::string& label) {
-    EnableRaceCamera(true);
+    if (!_draw) {
+        // The motion blur builds up over the frames drawn: a few frames first, so that no stale one shows.
+        EnableRaceCamera(true);
+        _journey.Frames(kWarmUpFrames);
+    }
     _journey.Shot(label);
     EnableRaceCamera(_draw);
 }

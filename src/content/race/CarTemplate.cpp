@@ -6,10 +6,13 @@
 #include "content/visuals/CarVisualTemplates.h"
 #include "data/car/CarData.h"
 #include "data/catalogue/InventoryData.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "race/GamePrefabsManager.h"
 #include "race/RacerProfile.h"
+#include "race/car/Car.h"
 #include "race/car/CarBuilder.h"
+#include "visuals/CarGhost.h"
 #include "visuals/CarModel.h"
 
 namespace sv {
@@ -43,7 +46,10 @@ std::string CarLookOf(const RacerProfile& racer) {
 }
 
 GameObject& BuildCarTemplate(Transform& parent) {
-    return BuildCarObject(&parent);
+    GameObject& car = BuildCarObject(&parent);
+    // Opponents fade to ghosts while they overlap another car: all cars start on one point.
+    if (Car* component = car.GetComponent<Car>()) car.AddComponent<CarGhostOpacityUpdater>().car = *component;
+    return car;
 }
 
 void InstallCarLooks(GamePrefabsManager& prefabs, Transform& templates) {

@@ -165,6 +165,18 @@ void BuildTricksResume(Node screen, HUDManager& manager) {
     TrickRow& row = rowTemplate.Object().AddComponent<TrickRow>();
     AddImage(At(rowTemplate, "Plate", Anchor::Stretch, {}), "hud_plate", glm::vec4(1.0f), true);
     row._icon = AddImage(At(rowTemplate, "Icon", Anchor::Left, {70, 70}, {30, 0}), "hud_ring", theme::kTeal);
+    row._icon->preserveAspect = true;
+    // Each trick's picture, from the HUD's own art: the gesture or gauge that earned it.
+    HudArt& art = HudArt::Get();
+    row._driftSprite = art.SpriteNamed("hud_steer");
+    row._airTimeSprite = art.SpriteNamed("hud_swipe");
+    row._boostClearSprite = art.SpriteNamed("hud_boost");
+    row._maxSpeedSprite = art.SpriteNamed("hud_needle");
+    row._nearMissSprite = art.SpriteNamed("hud_marker");
+    row._collisionClearSprite = art.SpriteNamed("hud_ring");
+    row._moneyBoxSprite = art.SpriteNamed("hud_ring");
+    row._goodStartSprite = art.SpriteNamed("hud_finish");
+    row._perfectStartSprite = art.SpriteNamed("hud_finish");
     TextLook name = Heading(38);
     name.horizontal = HorizontalAlignment::Left;
     name.glow.w = 0.0f;

@@ -55,9 +55,9 @@ inline constexpr glm::vec2 kTrickResumeRow{560.0f, 86.0f};
 inline constexpr int kTrickResumeSlots = 8;
 
 inline constexpr const char* kMusicGlyph = "\uF387";  ///< A note, in the icon font.
-inline constexpr float kWorldCanvasScale = 0.02f;
-inline constexpr float kGridCardScale = 0.006f;  ///< Units per canvas unit of the cards over the grid.     ///< Units
-                                                 ///< per canvas unit of the finishing-position sign.
+inline constexpr float kWorldCanvasScale = 0.02f;     ///< Units per canvas unit of the finishing-position sign.
+/// Units per canvas unit of the cards before the cars' noses on the grid: a plate lower than the bonnet.
+inline constexpr float kGridCardScale = 0.0042f;
 inline constexpr glm::vec4 kPlaceGold{1.0f, 0.82f, 0.2f, 1.0f};
 inline constexpr glm::vec4 kPlaceSilver{0.86f, 0.9f, 0.98f, 1.0f};
 inline constexpr glm::vec4 kPlaceBronze{1.0f, 0.6f, 0.33f, 1.0f};

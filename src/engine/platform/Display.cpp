@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/platform/Log.h"
@@ -17,6 +18,7 @@ glm::ivec2 gFallbackSize{0, 0};
 
 constexpr int kDepthBits = 24;
 constexpr int kStencilBits = 8;
+constexpr const char* kShaderCacheVariable = "MESA_SHADER_CACHE_DISABLE";
 
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
@@ -39,6 +41,9 @@ Display::Display(const DisplaySettings& settings) : _vsync(settings.vsync), _off
     } else if (const char* env = SDL_getenv("SDL_VIDEODRIVER"); env && std::strcmp(env, "offscreen") == 0) {
         _offscreen = true;
     }
+    // Mesa's on-disk shader cache can hang the software rasteriser in a window the first time a large shader
+    // variant is drawn; the game compiles its variants anew at each start instead. A value the user set stands.
+    ::setenv(kShaderCacheVariable, "true", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("no display");
 
     SDL_GL_ResetAttributes();

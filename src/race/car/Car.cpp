@@ -24,6 +24,7 @@
 #include "race/drivers/ControlHandlerAI.h"
 #include "race/drivers/ControlHandlerScreen.h"
 #include "race/ghosts/ControlHandlerGhost.h"
+#include "racehud/camera/CarCamera.h"
 #include "racehud/hud/HUD.h"
 #include "racehud/hud/HUDManager.h"
 #include "racehud/hud/PlayerInfoBillboard.h"
@@ -178,6 +179,17 @@ void Car::Start() {
         driver->gameObject().name += fmt::format(" (Car{})", GetPlayerNumber());
         driver->car = *this;
     }
+}
+
+void Car::LateUpdate() {
+    // An opponent outside the race camera's view is not drawn until it comes back into view.
+    if (IsLocalPlayer()) return;
+    CarState* state = _stateMachine ? _stateMachine->state() : nullptr;
+    if (!state || !state->canHideByCameraOcclusion()) return;
+    CarCamera* rig = CarCamera::GetCarCamera();
+    if (!rig) return;
+    isInsideCameraSight = rig->TestBoundsOnCamera(GetCarBounds());
+    if (!isInsideCameraSight) ghostOpacity = 0.0f;
 }
 
 void Car::CreateBillboard() {

@@ -173,6 +173,7 @@ public:
     static int SpeedClass(float unitsPerSecond);
 
     void Start() override;
+    void LateUpdate() override;
     void Update() override;
     void FixedUpdate() override;
     void OnEnable() override;

@@ -1,6 +1,7 @@
 #include "racehud/hud/HUDPause.h"
 
 #include "app/analytics/AnalyticsManager.h"
+#include "app/audio/AudioManager.h"
 #include "app/boot/NavigationManager.h"
 #include "app/boot/SceneLoader.h"
 #include "core/Assertion.h"
@@ -12,6 +13,7 @@
 #include "data/progress/Cups.h"
 #include "data/progress/Leagues.h"
 #include "data/progress/PlayerStats.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -38,6 +40,19 @@ std::string HUDPause::OptionKey(PrefType type, bool on) {
         default: Assertion::EnumFail(type); break;
     }
     return "Options" + name + (on ? "On" : "Off");
+}
+
+void ApplySoundPreferences() {
+    AudioManager* audio = AudioManager::instance.Get();
+    if (!audio) return;
+    bool music = PlayerPrefsHelper::GetBool(PlayerPrefsHelper::PrefType::EnableMusic);
+    bool sound = PlayerPrefsHelper::GetBool(PlayerPrefsHelper::PrefType::EnableSoundEffects);
+    for (AudioSource* source : {audio->musicSource.Get(), audio->musicBSource.Get()}) {
+        if (source) source->mute = !music;
+    }
+    for (AudioSource* source : {audio->gameSource.Get(), audio->guiSource.Get()}) {
+        if (source) source->mute = !sound;
+    }
 }
 
 void HUDPause::Start() {
@@ -97,6 +112,7 @@ void HUDPause::ChangeOption(PrefType type) {
         PlayerPrefsHelper::SetBool(type, !PlayerPrefsHelper::GetBool(type));
     }
     UpdateOption(type);
+    ApplySoundPreferences();
 }
 
 void HUDPause::OnResumePressed() {

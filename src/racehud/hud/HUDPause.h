@@ -8,6 +8,10 @@
 
 namespace sv {
 
+/// Mutes the music sources unless the music option is on, and the game and interface sounds unless the sound
+/// option is on.
+void ApplySoundPreferences();
+
 class GraphicMaskAnimator;
 class GraphicMaskAnimatorInOutWrapper;
 class Image;
