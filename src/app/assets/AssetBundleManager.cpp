@@ -4,6 +4,7 @@
 
 #include "app/assets/AssetBundleConfig.h"
 #include "app/assets/ICloudAssetBundleClient.h"
+#include "app/services/packs/CloudAssetBundleClientAndroid.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThread.h"
@@ -141,8 +142,8 @@ void AssetBundleManager::Awake() {
         return;
     }
     instance = Ref<AssetBundleManager>(this);
-    // No store delivers on-demand packs on a desktop: the base client reports none on the device.
-    _cloudClient = Ref<ICloudAssetBundleClient>(gameObject().AddComponent<ICloudAssetBundleClient>());
+    // On-demand packs come from the store folder shipped beside the game.
+    _cloudClient = Ref<ICloudAssetBundleClient>(gameObject().AddComponent<CloudAssetBundleClientAndroid>());
     LoadCommonBundle();
     LoadFlagsBundle();
 }
