@@ -36,10 +36,9 @@ std::vector<std::uint8_t> Bitmap::EncodePng() const {
     if (IsEmpty()) return out;
     const int stride = width * 4;
     const std::uint8_t* lastRow = rgba.data() + std::size_t(height - 1) * std::size_t(stride);
-    auto append = [](void* target, void* data, int size) {
-        auto* bytes = static_cast<std::uint8_t*>(data);
-        static_cast<std::vector<std::uint8_t>*>(target)->insert(static_cast<std::vector<std::uint8_t>*>(target)->end(),
-                                                                bytes, bytes + size);
+    auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+        bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
     };
     if (!stbi_write_png_to_func(append, &out, width, height, 4, lastRow, -stride)) out.clear();
     return out;
