@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "data/catalogue/AssetBundleConfig.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/services/PackStore.h"
 #include "ui/LocalizationUtil.h"
@@ -14,6 +15,13 @@ namespace {
 /// Megabytes of 1,000,000 bytes per byte.
 constexpr double kMegabytesPerByte = 0.000001;
 }  // namespace
+
+void CloudAssetBundleClientAndroid::Awake() {
+    // The design records ask the store whether their on-demand pack is on the device.
+    AssetBundleConfig::isCloudBundleDownloaded = [](const std::string& name) {
+        return PackStore::Instance().IsInstalled(name);
+    };
+}
 
 std::shared_ptr<CloudAssetBundleInfoRequest> CloudAssetBundleClientAndroid::RequestAssetBundleInfo(
     const std::string& bundleName) {

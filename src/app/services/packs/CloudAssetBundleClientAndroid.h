@@ -26,6 +26,8 @@ public:
     bool IsAssetBundleLoaded(const std::string& bundleName) override { return _loadedBundles.contains(bundleName); }
     std::shared_ptr<AssetBundle> GetAssetBundle(const std::string& bundleName) override;
 
+    void Awake() override;
+
     CloudAssetBundleClientAndroid() = default;
     /// A copy starts with nothing loaded and nothing under way.
     CloudAssetBundleClientAndroid(const CloudAssetBundleClientAndroid& other) : ICloudAssetBundleClient(other) {}
