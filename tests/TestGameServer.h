@@ -9,6 +9,7 @@
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -35,6 +36,8 @@ public:
     std::atomic<bool> failCallsWithEmptyBody = false;  ///< Remote calls answer 500 with nothing in the body.
 
     TestGameServer() {
+        // A client that drops the connection (a refused pin) must not end the test process.
+        ::signal(SIGPIPE, SIG_IGN);
         _key = EVP_RSA_gen(2048);
         _certificate = X509_new();
         ASN1_INTEGER_set(X509_get_serialNumber(_certificate), 1);

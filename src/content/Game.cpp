@@ -17,6 +17,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Engine.h"
 #include "engine/services/AdService.h"
+#include "engine/services/PackStore.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIModule.h"
@@ -52,12 +53,15 @@ Game::Game(const GameOptions& options) : _options(options) {
     _engine->AddModule<PhysicsModule>();
     // The desktop ads service answers its loads once a frame.
     _engine->AddModule<AdServiceModule>();
+    // On-demand packs copy a slice a frame.
+    _engine->AddModule<PackStoreModule>();
     // A game started again in the same process (a journey's restart) begins afresh.
     SceneLoader::ResetProcessState();
     NavigationManager::ResetInstance();
     AnalyticsManager::ResetInstance();
     ResetAdsProcessState();
     DBManager::ResetInstance();
+    PackStore::ResetProcessState();
     _application =
         std::make_unique<Application>(_render->GetDisplay(), FrameClock{options.simulatedClock, options.frameSeconds});
 

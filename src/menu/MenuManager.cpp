@@ -6,6 +6,8 @@
 #include "app/analytics/AnalyticsParameters.h"
 #include "app/audio/AudioManager.h"
 #include "app/boot/SceneLoader.h"
+#include "app/services/ads/AdBannerManager.h"
+#include "app/services/ads/AdInterstitialManager.h"
 #include "core/EventManager.h"
 #include "data/car/CarData.h"
 #include "data/car/CarStats.h"
@@ -104,6 +106,16 @@ void MenuManager::Start() {
     if (GameObject* p = particles.Get()) p->SetActive(false);
 
     AudioManager::PlayMenuMusic();
+    // The ads: an interstitial loads ahead for a returning player's Play, and the banner takes its strip.
+    if (PlayerStats::instance().playerStatistics.gamesPlayed > 0) {
+        if (AdInterstitialManager* ads = AdInterstitialManager::instance.Get()) {
+            ads->RequestInterstitial(AdInterstitialManager::PLAY);
+        }
+    }
+    if (AdBannerManager* banner = AdBannerManager::instance.Get()) {
+        banner->RequestBanner("Menu", BannerSizeType::Adaptive, BannerPositionType::Bottom);
+        banner->ShowBanner();
+    }
     StartRoutine(WaitForSceneToBeInstantiated());
 }
 

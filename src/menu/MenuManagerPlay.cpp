@@ -4,6 +4,8 @@
 #include "app/analytics/AnalyticsParameters.h"
 #include "app/boot/NavigationManager.h"
 #include "app/boot/SceneLoader.h"
+#include "app/services/ads/AdInterstitialManager.h"
+#include "app/services/backend/GhostBackend.h"
 #include "data/car/CarData.h"
 #include "data/car/CarStats.h"
 #include "data/progress/CupConfig.h"
@@ -66,21 +68,44 @@ void MenuManager::Play(std::function<void()> onLoadingCallback, std::function<vo
         return;
     }
     if (onLoadingCallback) onLoadingCallback();
-    // The interstitial of a returning player would show here; this build has no ads service.
+    // A returning player sees the interstitial requested when the menu started.
+    if (PlayerStats::instance().playerStatistics.gamesPlayed > 0) {
+        if (AdInterstitialManager* ads = AdInterstitialManager::instance.Get()) ads->ShowInterstitial();
+    }
     if (testPlayEnabled) {
         _launching = true;
         StartRoutine(BotCupLaunch(cupData));
         return;
     }
-    // Ghost opponents come from the game backend. This build has no backend client: the query is refused as the
-    // offline client refuses every query, and the player sees why.
-    if (WindowManager* windows = windowManager.Get()) {
-        if (WindowMessage* message = windows->NewWindow<WindowMessage>()) {
-            message->Customize(LocalizationUtil::Get("Error"), LocalizationUtil::Get("ErrorInternet"),
-                               WindowMessage::Level::Error);
-        }
-    }
-    if (onFailureCallback) onFailureCallback();
+    // Ghost opponents come from the game backend; touches wait for its answer, which always comes.
+    _launching = true;
+    TouchSwallower* blocker = LoadingAndTouchSwallower::SharedBlocker();
+    if (blocker) blocker->DisableTouches(*this);
+    Ref<MenuManager> self(this);
+    auto release = [self] {
+        MenuManager* menu = self.Get();
+        if (!menu) return static_cast<MenuManager*>(nullptr);
+        menu->_launching = false;
+        if (TouchSwallower* b = LoadingAndTouchSwallower::SharedBlocker()) b->EnableTouches(*menu);
+        return menu;
+    };
+    GhostBackend::RequestGhostCup(
+        *cupData,
+        [self, release](std::shared_ptr<CupConfig> config) {
+            if (MenuManager* menu = release()) menu->PlayCup(std::move(config), true);
+        },
+        [release, onFailureCallback] {
+            MenuManager* menu = release();
+            if (!menu) return;
+            if (WindowManager* windows = menu->windowManager.Get()) {
+                if (WindowMessage* message = windows->NewWindow<WindowMessage>()) {
+                    message->Customize(LocalizationUtil::Get("Error"), LocalizationUtil::Get("ErrorInternet"),
+                                       WindowMessage::Level::Error);
+                }
+            }
+            if (onFailureCallback) onFailureCallback();
+        },
+        this);
 }
 
 Routine MenuManager::BotCupLaunch(const CupData* cupData) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/assets/ICloudAssetBundleClient.h"
+#include "app/services/packs/CloudAssetBundleClientAndroid.h"
 #include "data/catalogue/AssetBundleConfig.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/platform/Log.h"
@@ -138,8 +139,8 @@ void AssetBundleManager::Awake() {
         AssetBundleManager* manager = instance.Get();
         return manager && manager->IsBundleLoaded(name);
     };
-    // No store delivers on-demand packs on a desktop: the base client reports none on the device.
-    _cloudClient = Ref<ICloudAssetBundleClient>(gameObject().AddComponent<ICloudAssetBundleClient>());
+    // On-demand packs come from the store folder shipped beside the game.
+    _cloudClient = Ref<ICloudAssetBundleClient>(gameObject().AddComponent<CloudAssetBundleClientAndroid>());
     LoadCommonBundle();
     LoadFlagsBundle();
 }

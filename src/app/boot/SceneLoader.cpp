@@ -5,6 +5,7 @@
 #include "app/analytics/AnalyticsManager.h"
 #include "app/analytics/FirebaseManager.h"
 #include "app/assets/AssetBundleManager.h"
+#include "app/assets/ICloudAssetBundleClient.h"
 #include "app/boot/NavigationManager.h"
 #include "app/boot/RootManager.h"
 #include "app/boot/SceneLoaderCanvas.h"
@@ -234,6 +235,20 @@ void SceneLoader::RunLoadStep() {
         return;
     }
     if (!_bundlesToLoad.empty()) {
+        // A downloaded pack is opened before anything that needs it loads.
+        if (!_openingPack.empty()) return;
+        if (AssetBundleManager* bundles = AssetBundleManager::instance.Get()) {
+            ICloudAssetBundleClient* packs = bundles->cloudClient();
+            const std::string& name = _bundlesToLoad.front().name;
+            if (packs && packs->IsAssetBundleDownloaded(name) && !packs->IsAssetBundleLoaded(name)) {
+                _openingPack = name;
+                Ref<SceneLoader> self(this);
+                packs->LoadAssetBundleAsync(name, [self](std::shared_ptr<AssetBundle>) {
+                    if (SceneLoader* loader = self.Get()) loader->_openingPack.clear();
+                });
+                return;
+            }
+        }
         LoadableBundle bundle = _bundlesToLoad.front();
         _bundlesToLoad.erase(_bundlesToLoad.begin());
         // A bundle that cannot be loaded leaves no trace: the load goes on.

@@ -117,6 +117,7 @@ private:
     std::string _lastStartedScene;  ///< The last queued scene of this change whose load was started.
     std::string _currentLoadingScene;
     std::vector<LoadableBundle> _bundlesToLoad;
+    std::string _openingPack;  ///< A downloaded pack being opened before the queue goes on.
     std::vector<LoadableScene> _scenesToLoad;
 };
 

@@ -7,6 +7,7 @@
 
 #include "app/audio/AudioManager.h"
 #include "app/boot/SceneLoader.h"
+#include "app/services/ads/AdBannerManager.h"
 #include "core/EventManager.h"
 #include "engine/math/Maths.h"
 #include "engine/platform/Display.h"
@@ -60,7 +61,7 @@ void SceneLoaderCanvas::OnDisable() {
 }
 
 void SceneLoaderCanvas::Start() {
-    // No banner ads are shown on a desktop, so there is none to hide.
+    if (AdBannerManager* banner = AdBannerManager::instance.Get()) banner->HideBanner();
     if (TouchSwallower* blocker = touchSwallower.Get()) blocker->DisableTouches();
     if (doIntro) {
         StartRoutine(IntroAfterFrame());

@@ -23,6 +23,7 @@
 #include "race/RaceConfig.h"
 #include "race/TimeManager.h"
 #include "race/car/Car.h"
+#include "race/ghosts/RaceRecorder.h"
 #include "racehud/camera/CarCamera.h"
 #include "racehud/hud/HUDManager.h"
 #include "racehud/hud/SkidMeter.h"
@@ -130,6 +131,11 @@ void BuildGameScene() {
 
     BuildTouchArea();
     GameObject::Create("FPSDisplay").AddComponent<FPSDisplay>();
+
+    // The player's drive becomes a ghost record that the cup offers to the backend at its end.
+    RaceRecorder::SetHandOver(
+        [](std::shared_ptr<RaceRecord> record) { NavigationManager::instance().AddRaceRecord(std::move(record)); });
+    GameObject::Create("RaceRecorder").AddComponent<RaceRecorder>().enableRecording = true;
 }
 
 }  // namespace

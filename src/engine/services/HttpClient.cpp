@@ -1,6 +1,7 @@
 #include "engine/services/HttpClient.h"
 
 #include <curl/curl.h>
+#include <signal.h>
 
 #include <memory>
 #include <mutex>
@@ -11,7 +12,12 @@ namespace {
 
 void GlobalInit() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // Requests run without curl's signal handling (they are on worker threads): a write to a connection the
+        // server has closed must fail the request, not end the game.
+        ::signal(SIGPIPE, SIG_IGN);
+    });
 }
 
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* target) {

@@ -11,7 +11,11 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "menu/MenuManager.h"
+#include "menu/WindowMessage.h"
 #include "ui/LoadingAndTouchSwallower.h"
+#include "ui/LocalizationUtil.h"
+#include "ui/window/WindowManager.h"
 
 namespace sv {
 
@@ -210,8 +214,17 @@ void VideoRewardManager::RestoreAudio() {
 
 void VideoRewardManager::ShowVideoErrorWindow(const std::string& messageKey) {
     // The message window belongs to the menu scene; elsewhere the callback has already told the screen.
-    (void)messageKey;
-    Assertion::Fail("VideoRewardManager is not ready for ShowVideoErrowWindow if there is no MenuManager on scene");
+    MenuManager* menu = MenuManager::instance.Get();
+    if (!menu) {
+        Assertion::Fail("VideoRewardManager is not ready for ShowVideoErrowWindow if there is no MenuManager on scene");
+        return;
+    }
+    WindowManager* windows = menu->windowManager.Get();
+    WindowMessage* message = windows ? windows->NewWindow<WindowMessage>() : nullptr;
+    if (message) {
+        message->Customize(LocalizationUtil::Get("VideoHeader"), LocalizationUtil::Get(messageKey),
+                           WindowMessage::Level::Error);
+    }
 }
 
 }  // namespace sv
