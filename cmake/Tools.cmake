@@ -5,19 +5,17 @@ add_executable(sorvanta-ghost-copy tools/ghostcopy/GhostCopy.cpp)
 target_link_libraries(sorvanta-ghost-copy PRIVATE sorvanta_game)
 sorvanta_set_warnings(sorvanta-ghost-copy)
 
-# A coverage-guided fuzzer of the ghost reader, for clang builds with -DSORVANTA_FUZZ=ON. It builds the reader's
-# own sources with the fuzzer and sanitisers, apart from the game's libraries.
-option(SORVANTA_FUZZ "Build the ghost reader's fuzzer (clang only)" OFF)
-if(SORVANTA_FUZZ)
-    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        message(FATAL_ERROR "SORVANTA_FUZZ needs clang")
-    endif()
-    add_executable(sorvanta-ghost-fuzz tools/ghostcopy/GhostFuzz.cpp
-        src/race/ghosts/GhostStreamReader.cpp src/race/ghosts/GhostStreamWriter.cpp src/race/ghosts/Gzip.cpp
-        src/race/ghosts/RaceRecord.cpp src/engine/math/Maths.cpp)
-    target_include_directories(sorvanta-ghost-fuzz PRIVATE src)
-    target_link_libraries(sorvanta-ghost-fuzz PRIVATE ZLIB::ZLIB fmt::fmt glm::glm)
-    target_compile_definitions(sorvanta-ghost-fuzz PRIVATE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
-    target_compile_options(sorvanta-ghost-fuzz PRIVATE -fsanitize=fuzzer,address,undefined -g)
-    target_link_options(sorvanta-ghost-fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+# sorvanta-save-kill DATA_FOLDER: kills a saving process at random moments and checks the save left behind.
+add_executable(sorvanta-save-kill tools/savekill/SaveKill.cpp)
+target_link_libraries(sorvanta-save-kill PRIVATE sorvanta_game)
+sorvanta_set_warnings(sorvanta-save-kill)
+if(SORVANTA_TESTS)
+    add_test(NAME tools.save-kill COMMAND sorvanta-save-kill --kills 150 --seed 7
+                                          ${CMAKE_BINARY_DIR}/save-kill-data)
 endif()
+
+# sorvanta-bench: frame times of a race at each quality level, in full-screen passes of the same machine.
+add_executable(sorvanta-bench tools/bench/Bench.cpp)
+target_link_libraries(sorvanta-bench PRIVATE sorvanta_game)
+sorvanta_set_warnings(sorvanta-bench)
+add_dependencies(sorvanta-bench sorvanta_assets)

@@ -35,6 +35,9 @@ public:
                               std::uint32_t firstIndex, std::uint32_t indexCount,
                               const MaterialPropertyBlock* block = nullptr);
 
+    /// Waits until every draw issued so far has finished (benchmarks, which time whole frames).
+    static void WaitForGpu();
+
     /// Where a null destination draws: set by the drawing code around a camera's image steps.
     static void SetScreenRect(const glm::ivec4* pixels);
 

@@ -1,0 +1,326 @@
+// The benchmark: four cars race on the heaviest shipped track at 1280 x 720 with the race camera and the HUD, at
+// each quality level. Every frame is waited for until the GPU has finished it. Times are given as multiples of one
+// full-screen bilinear textured pass timed in the same run, so that figures from different machines compare.
+//
+//   sorvanta-bench [--frames N] [--track NAME]
+//
+// Prints, per level: the median and 99th-percentile frame, the game logic of a frame (everything but drawing),
+// then the work of loading the race and the peak memory.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/analytics/AnalyticsManager.h"
+#include "app/boot/NavigationManager.h"
+#include "content/race/CarTemplate.h"
+#include "content/race/RaceScene.h"
+#include "content/racehud/CarCameraRig.h"
+#include "content/racehud/RaceHudLayout.h"
+#include "core/EventManager.h"
+#include "data/catalogue/InventoryData.h"
+#include "data/progress/CupConfig.h"
+#include "data/progress/PlayerStats.h"
+#include "data/save/SaveGameManager.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIModule.h"
+#include "race/GameManager.h"
+#include "race/GamePrefabsManager.h"
+#include "race/TimeManager.h"
+#include "race/car/Car.h"
+#include "race/drivers/ControlHandlerScreen.h"
+#include "racehud/camera/CarCamera.h"
+#include "racehud/hud/HUD.h"
+#include "racehud/hud/HUDManager.h"
+#include "track/RoadTrack.h"
+#include "track/TrackCatalogue.h"
+#include "track/TrackData.h"
+#include "track/tools/TrackBuilder.h"
+#include "track/tools/TrackContent.h"
+#include "ui/Localization.h"
+#include "visuals/GameQualitySettings.h"
+
+namespace sv {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr glm::ivec2 kScreen{1280, 720};
+constexpr double kFrame = 1.0 / 60.0;          ///< Seconds of game time per frame.
+constexpr int kReferencePasses = 200;          ///< Full-screen passes timed for the unit.
+constexpr double kIntroSeconds = 15.5;         ///< The grid fly-by of four cars ends by itself after 14.8 s.
+constexpr double kCountdownSeconds = 3.7;      ///< A finger on the grid revs the engine through the countdown.
+constexpr const char* kBenchCup = "CupCoast";  ///< A bot cup of four racers; its track is replaced.
+
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    std::size_t index = std::min(values.size() - 1, std::size_t(share * double(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+/// Times the drawing phase of each frame: a stamp module runs its Render hook before the render module's, and one
+/// after it waits for the GPU to finish the frame.
+template <bool WaitForGpu>
+class RenderStamp : public EngineModule {
+public:
+    explicit RenderStamp(Clock::time_point& stamp) : _stamp(stamp) {}
+    void Render() override {
+        if (WaitForGpu) Graphics::WaitForGpu();
+        _stamp = Clock::now();
+    }
+
+private:
+    Clock::time_point& _stamp;
+};
+
+struct Figures {
+    std::vector<double> frames;  ///< Milliseconds, the GPU's work included.
+    std::vector<double> logic;   ///< Milliseconds of each frame outside the drawing phase.
+};
+
+class Bench {
+public:
+    Bench() {
+        Paths::SetDataFolder(_folder);
+        PlayerPrefs::UseFile(_folder / "prefs.json");
+        Settings::SetCurrent(Settings::Load(Paths::AssetFolder() / "settings.json", {}));
+        Shader::SetSearchPath(Paths::AssetFolder() / "shaders");
+        DisplaySettings display;
+        display.title = "Sorvanta benchmark";
+        display.width = kScreen.x;
+        display.height = kScreen.y;
+        display.offscreen = true;
+        display.vsync = false;
+        _display = std::make_unique<Display>(display);
+        _engine.Scenes().CreateScene("Game");
+        _engine.AddModule<RenderStamp<false>>(_renderStart);
+        _render = &_engine.AddModule<RenderModule>(*_display);
+        _engine.AddModule<RenderStamp<true>>(_renderEnd);
+        _engine.AddModule<EventSystem>();
+        _engine.AddModule<UIModule>();
+        Screen::SetFallbackSize(kScreen.x, kScreen.y);
+        _engine.AddModule<PhysicsModule>();
+        if (auto common = AssetBundle::Open(Paths::AssetFolder() / "bundles" / "common.bundle")) {
+            Localization::LoadBundle(*common);
+            Localization::SetActiveLanguage("en");
+        }
+        AnalyticsManager::ResetInstance();
+        GameObject::Create("SaveGameManager").AddComponent<SaveGameManager>();
+        PlayerStats::SetInstance(nullptr);
+        PlayerStats::instance().OnLoad("");
+        GameObject::Create("EventManager").AddComponent<EventManager>();
+    }
+
+    ~Bench() {
+        NavigationManager::ResetInstance();
+        PlayerStats::SetInstance(nullptr);
+        TrackCatalogue::SetCurrent(nullptr);
+        std::filesystem::remove_all(_folder);
+    }
+
+    /// One full-screen bilinear textured pass into a screen-sized target, in milliseconds (the median of many).
+    double ReferencePass() {
+        Bitmap picture(kScreen.x, kScreen.y);
+        for (int y = 0; y < kScreen.y; ++y) {
+            for (int x = 0; x < kScreen.x; ++x) picture.Set(x, y, glm::u8vec4(x * 7, y * 5, (x ^ y) & 255, 255));
+        }
+        auto texture = Texture2D::FromBitmap(picture, false);
+        texture->SetFilterMode(FilterMode::Bilinear);
+        RenderTextureDescriptor d;
+        d.width = kScreen.x;
+        d.height = kScreen.y;
+        auto target = std::make_shared<RenderTexture>(d);
+        Graphics::Blit(texture.get(), target.get());  // uploads and compiles outside the timing
+        Graphics::WaitForGpu();
+        std::vector<double> times;
+        for (int i = 0; i < kReferencePasses; ++i) {
+            auto start = Clock::now();
+            Graphics::Blit(texture.get(), target.get());
+            Graphics::WaitForGpu();
+            times.push_back(Milliseconds(Clock::now() - start));
+        }
+        return Percentile(times, 0.5);
+    }
+
+    /// The track whose built scene has the most vertices to draw.
+    std::string HeaviestTrack(const TrackContent& content) {
+        std::string heaviest;
+        std::size_t most = 0;
+        for (const TrackDescription& description : content.tracks) {
+            TrackCatalogue::SetCurrent(content.catalogue);
+            TrackBuilder builder(content, description);
+            RoadTrack& track = builder.Build();
+            std::size_t vertices = 0;
+            for (const MeshFilter* filter : track.gameObject().GetComponentsInChildren<MeshFilter>(true)) {
+                if (filter->sharedMesh) vertices += std::size_t(filter->sharedMesh->VertexCount());
+            }
+            if (vertices > most) {
+                most = vertices;
+                heaviest = description.data->GetSceneName();
+            }
+            GameObject::DestroyImmediate(track.gameObject());
+        }
+        return heaviest;
+    }
+
+    /// Builds the race as the race scene does, with the HUD and the camera rig, and brings it to the racing
+    /// part: fly-by, start button, countdown. Returns the milliseconds of work until the first frame is drawn.
+    double LoadRace(const TrackContent& content, const std::string& trackName) {
+        auto start = Clock::now();
+        const CupData* cupData = InventoryData::instance()->GetCupByIdent(kBenchCup);
+        if (!cupData) throw std::runtime_error(std::string("no cup ") + kBenchCup);
+        NavigationManager::ResetInstance();
+        NavigationManager& navigation = NavigationManager::instance();
+        navigation.SetCupConfig(std::make_shared<CupConfig>(CupConfig::CreateBotCupConfig(cupData)));
+        std::shared_ptr<RaceConfig> raceConfig = navigation.GetCurrentRaceConfig();
+        const TrackDescription* description = content.FindTrack(trackName);
+        if (!raceConfig || !description) throw std::runtime_error("no race on " + trackName);
+        raceConfig->track = description->data;
+
+        TrackCatalogue::SetCurrent(content.catalogue);
+        TrackBuilder builder(content, *description);
+        RoadTrack& track = builder.Build();
+        builder.ApplyEnvironment(*_engine.Scenes().GetActiveScene());
+        GameObject& templates = GameObject::Create("RaceTemplates", nullptr, false);
+        GameObject& prefabs = GameObject::Create("GamePrefabsManager", nullptr, false);
+        prefabs.AddComponent<GamePrefabsManager>().car = BuildCarTemplate(templates.transform());
+        prefabs.SetActive(true);
+        GameObject& object = GameObject::Create("GameManager", nullptr, false);
+        object.AddComponent<TimeManager>();
+        GameManager& game = object.AddComponent<GameManager>();
+        game.raceConfig = raceConfig;
+        game.race = MakeRaceSetup(*raceConfig);
+        game.race.trackSceneName.clear();  // built here, not loaded as a scene
+        game.roadTrack = track;
+        object.SetActive(true);
+        _game = &game;
+        _hud = &BuildRaceHud();
+        _hud->gameObject().SetActive(true);
+        _rig = &BuildCarCameraRig(nullptr);
+        _hud->carCamera = *_rig;
+        _rig->gameObject().SetActive(true);
+        _engine.Frame(kFrame);
+        track.Initialize();
+        Graphics::WaitForGpu();
+        double loading = Milliseconds(Clock::now() - start);
+
+        // The fly-by and the countdown run undrawn (the HUD still draws): only the race is measured.
+        _rig->childCamera->SetEnabled(false);
+        for (double t = 0.0; t < kIntroSeconds; t += kFrame) _engine.Frame(kFrame);
+        _hud->OnStartGameTap();
+        _engine.Frame(kFrame);
+        if (auto* touch = dynamic_cast<ControlHandlerScreen*>(game.GetLocalPlayerCar()->controlHandler())) {
+            PointerEventData finger;
+            finger.pointerId = 1;
+            finger.position = {10.0f, 10.0f};
+            touch->OnPointerDown(finger);
+            for (double t = 0.0; t < kCountdownSeconds; t += kFrame) _engine.Frame(kFrame);
+            touch->OnPointerUp(finger);
+        }
+        _rig->childCamera->SetEnabled(true);
+        return loading;
+    }
+
+    Figures Race(int frames) {
+        Figures f;
+        for (int i = 0; i < frames; ++i) {
+            auto start = Clock::now();
+            _engine.Frame(kFrame);
+            auto end = Clock::now();
+            f.frames.push_back(Milliseconds(end - start));
+            f.logic.push_back(Milliseconds((end - start) - (_renderEnd - _renderStart)));
+        }
+        return f;
+    }
+
+private:
+    std::filesystem::path _folder =
+        std::filesystem::temp_directory_path() / ("sorvanta-bench-" + std::to_string(::getpid()));
+    std::unique_ptr<Display> _display;
+    Engine _engine;
+    RenderModule* _render = nullptr;
+    GameManager* _game = nullptr;
+    HUDManager* _hud = nullptr;
+    CarCamera* _rig = nullptr;
+    Clock::time_point _renderStart;
+    Clock::time_point _renderEnd;
+};
+
+}  // namespace
+}  // namespace sv
+
+int main(int argc, char** argv) {
+    int frames = 600;
+    std::string trackName;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--frames" && i + 1 < argc) {
+            frames = std::max(10, std::atoi(argv[++i]));
+        } else if (arg == "--track" && i + 1 < argc) {
+            trackName = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: sorvanta-bench [--frames N] [--track NAME]\n");
+            return 2;
+        }
+    }
+    try {
+        sv::Log::SetEcho(false);
+        sv::Bench bench;
+        std::shared_ptr<const sv::TrackContent> content = sv::TrackContent::Shipped();
+        if (!content) throw std::runtime_error("the shipped tracks cannot be read");
+        if (trackName.empty()) trackName = bench.HeaviestTrack(*content);
+        double pass = bench.ReferencePass();
+        std::printf("unit: one full-screen bilinear textured pass at %dx%d = %.3f ms\n", sv::kScreen.x, sv::kScreen.y,
+                    pass);
+        sv::GameQualitySettings::SetQualityLevel(sv::GameQualitySettings::QualityLevel::Low);
+        double loading = bench.LoadRace(*content, trackName);
+        std::printf("race: four cars on %s with the HUD, %d frames a level\n", trackName.c_str(), frames);
+        std::printf("%-8s %10s %10s %12s\n", "level", "median", "99th", "logic");
+        for (auto level : {sv::GameQualitySettings::QualityLevel::Low, sv::GameQualitySettings::QualityLevel::Medium,
+                           sv::GameQualitySettings::QualityLevel::High}) {
+            sv::GameQualitySettings::SetQualityLevel(level);
+            bench.Race(std::max(10, frames / 10));  // the level's shaders and targets settle first
+            sv::Figures f = bench.Race(frames);
+            std::printf("%-8s %9.2fx %9.2fx %11.3fx\n", sv::GameQualitySettings::Name(level),
+                        sv::Percentile(f.frames, 0.5) / pass, sv::Percentile(f.frames, 0.99) / pass,
+                        sv::Percentile(f.logic, 0.5) / pass);
+        }
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("loading the race: %.0fx (%.0f ms)\n", loading / pass, loading);
+        std::printf("peak memory: %.0f MB\n", double(usage.ru_maxrss) / 1024.0);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sorvanta-bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
