@@ -89,6 +89,10 @@ void CarSelectorButton::OnDisable() {
 void CarSelectorButton::SetCarWithIdent(const std::string& ident) {
     _carIdent = ident;
     std::shared_ptr<Sprite> sprite;
+    // A list built before the garage scene loaded reads the snapshots of its viewer.
+    if (!carPreview.Get()) {
+        if (GarageCarPreview* main = GarageCarPreview::Main()) carPreview = *main;
+    }
     if (GarageCarPreview* preview = carPreview.Get()) sprite = preview->GetSnapshotAsSprite(ident);
     if (!sprite && defaultSnapshot) sprite = defaultSnapshot(ident);
     if (Image* image = carSnapshot.Get()) {
