@@ -6,6 +6,7 @@
 #include "core/AndroidBackButtonBinding.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "menu/MenuManager.h"
 #include "menu/garage/CarSelector.h"
 #include "menu/garage/GarageCarHandler.h"
@@ -18,12 +19,11 @@ namespace {
 
 /// Above the windows (10) and the header's foreground (20), below the screen changer (60) and the blocker (100).
 constexpr int kPrizesSorting = 40;
-/// The car list runs along the bottom of the garage panel, above the banner's strip.
-constexpr glm::vec2 kCarListSize{1700.0f, 230.0f};
-constexpr float kCarListBottom = menulook::kBannerStrip + kCarListSize.y * 0.5f;
+/// The car list runs along the bottom of the garage panel, above the banner's strip, across the screen's width.
+constexpr float kCarListHeight = 230.0f;
 
 /// Puts the viewer's picture and its touch surface on the panel's "CarViewer" child, when the panel has one.
-void WireViewerPicture(kit::Node panels, const char* path) {
+void WireViewerPicture(kit::Node panels, const char* path, GarageCamera::LookAtOffsetType lookAt) {
     Transform* found = panels.transform().Find(path);
     if (!found) return;
     GameObject& object = found->gameObject();
@@ -35,15 +35,20 @@ void WireViewerPicture(kit::Node panels, const char* path) {
     GaragePreviewPicture& link = object.AddComponent<GaragePreviewPicture>();
     link.picture = *picture;
     link.handler = handler;
+    link.lookAt = lookAt;
 }
 
 }  // namespace
 
 void BuildMenuShowroom(MenuLayout& layout) {
-    WireViewerPicture(layout.panels, "HomePanel/CarViewer");
-    WireViewerPicture(layout.panels, "GaragePanel/CarViewer");
+    WireViewerPicture(layout.panels, "HomePanel/CarViewer", GarageCamera::LookAtOffsetType::Normal);
+    WireViewerPicture(layout.panels, "GaragePanel/CarViewer", GarageCamera::LookAtOffsetType::CarSelector);
 
-    CarSelector& list = BuildCarSelector(layout.screen, nullptr, kCarListSize, kCarListBottom);
+    CarSelector& list = BuildCarSelector(layout.screen, nullptr, {0.0f, kCarListHeight}, menulook::kBannerStrip);
+    if (RectTransform* strip = list.scrollViewport.Get()) {
+        strip->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+        strip->SetSizeDelta({-2.0f * menulook::kEdge, kCarListHeight});
+    }
     list.gameObject().SetActive(false);
     layout.menu.carSelector = Ref<GameObject>(&list.gameObject());
 

@@ -6,7 +6,6 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
-#include "menu/garage/GarageCamera.h"
 #include "menu/garage/GarageCarHandler.h"
 #include "menu/garage/GarageCarPreview.h"
 
@@ -44,7 +43,7 @@ void GaragePreviewPicture::ShowCurrentCar() {
     if (!car) return;
     if (GarageCamera* camera = preview->mainCamera()) {
         camera->location = GarageCamera::Location::Garage;
-        camera->lookAtOffsetType = GarageCamera::LookAtOffsetType::Normal;
+        camera->lookAtOffsetType = lookAt;
     }
     preview->Preview(car, nullptr, nullptr, true);
 }

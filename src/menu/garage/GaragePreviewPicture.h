@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "menu/garage/GarageCamera.h"
 
 namespace sv {
 
@@ -17,6 +18,8 @@ class GaragePreviewPicture : public Component {
 public:
     Ref<RawImage> picture;
     Ref<GarageCarHandler> handler;  ///< May be empty.
+    /// Where the camera aims: the garage panel lifts the car above its car list.
+    GarageCamera::LookAtOffsetType lookAt = GarageCamera::LookAtOffsetType::Normal;
 
     void OnEnable() override;
     void OnDisable() override;
