@@ -26,6 +26,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "menu/MenuHeader.h"
+#include "menu/prizes/MenuPendingPrizesPanel.h"
 #include "shop/progression/LeagueInfo.h"
 #include "ui/LoadingAndTouchSwallower.h"
 #include "ui/TouchSwallower.h"
@@ -147,7 +148,11 @@ Routine MenuManager::WaitForSceneToBeInstantiated() {
 }
 
 void MenuManager::ShowPendingPrizes(std::function<void()> then) {
-    // The prize panel and the new-chest panel present the queue here once they are part of the menu.
+    MenuPendingPrizesPanel* panel = pendingPrizesPanel.Get();
+    if (panel && !panel->IsShowing() && !PlayerStats::instance().pendingPrizes.empty()) {
+        panel->Show(std::move(then));
+        return;
+    }
     if (then) then();
 }
 

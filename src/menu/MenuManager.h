@@ -17,6 +17,7 @@ class GameObject;
 class Image;
 class MenuBackgroundCamera;
 class MenuHeader;
+class MenuPendingPrizesPanel;
 class MultiGraphicMaskAnimatorManager;
 class RectTransform;
 class Transform;
@@ -65,6 +66,8 @@ public:
     Ref<GameObject> garage;
     Ref<RectTransform> panelsContainer;
     Ref<Image> _screenChanger;
+    /// Presents the queued prizes over the windows; may be empty.
+    Ref<MenuPendingPrizesPanel> pendingPrizesPanel;
 
     /// The panel shown now; empty until the first switch.
     Ref<MenuPanel> currentPanel;

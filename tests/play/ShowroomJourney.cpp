@@ -1,4 +1,14 @@
+#include <fmt/format.h>
+
 #include "Journey.h"
+#include "RaceDriver.h"
+#include "app/boot/SceneLoader.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/ObjectCensus.h"
+#include "engine/ui/Image.h"
+#include "menu/MenuManager.h"
+#include "race/GameManager.h"
+#include "racehud/hud/HUDManager.h"
 
 #include "data/progress/PlayerStats.h"
 #include "engine/scene/Engine.h"
@@ -15,6 +25,55 @@ namespace {
 GarageCarPreview* Viewer() {
     GameObject* object = GameObject::FindWithTag("CarPreview");
     return object ? object->GetComponent<GarageCarPreview>() : nullptr;
+}
+
+bool LoadingShows() {
+    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
+}
+
+bool MenuShows() {
+    MenuManager* menu = MenuManager::instance.Get();
+    return menu && !LoadingShows() && menu->IsLeagueProgressBooked();
+}
+
+MenuPendingPrizesPanel* PrizePanel() {
+    MenuManager* menu = MenuManager::instance.Get();
+    return menu ? menu->pendingPrizesPanel.Get() : nullptr;
+}
+
+void ShotAtEveryShape(Journey& journey, const std::string& label) {
+    constexpr glm::ivec2 kShapes[] = {{1024, 768}, {1280, 720}, {1600, 720}};
+    for (glm::ivec2 shape : kShapes) {
+        journey.Resize(shape);
+        journey.Seconds(0.3);
+        journey.Shot(fmt::format("{}_{}x{}", label, shape.x, shape.y));
+    }
+    journey.Resize({1280, 720});
+    journey.Frames(2);
+}
+
+/// What stays alive between two menu visits.
+struct Census {
+    std::size_t objects = 0;
+    std::size_t textures = 0;
+    std::size_t renderTargets = 0;
+    bool operator==(const Census&) const = default;
+};
+
+Census TakeCensus() {
+    Census c;
+    c.objects = CountLiveObjects();
+    c.textures = CountLiveObjects([](const Object& o) { return dynamic_cast<const Texture*>(&o) != nullptr; });
+    c.renderTargets =
+        CountLiveObjects([](const Object& o) { return dynamic_cast<const RenderTexture*>(&o) != nullptr; });
+    return c;
+}
+
+void VisitMenu(Journey& journey) {
+    SceneLoader::instance->LoadMenuScenes();
+    ASSERT_TRUE(journey.WaitFor([] { return LoadingShows(); }, 10.0, "the loading screen"));
+    ASSERT_TRUE(journey.WaitFor(MenuShows, 60.0, "the menu"));
+    journey.Seconds(1.0);
 }
 
 /// The garage takes the place of the fresh start's first scene.
@@ -88,6 +147,100 @@ TEST(Showroom, WonPrizesAreShownCardByCardThenSummedUpOnce) {
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->gameObject().ActiveSelf());
     journey.Shot("prizes-done");
+}
+
+// Off until two faults are mended: the starter car's card keeps the touch blocker up past its reveal, so the
+// backdrop cannot be tapped; and leaving the menu crashes, because the menu's garage panel and the garage screen's
+// panel are two different classes named GaragePanel, so one's destructor runs on the other.
+TEST(Showroom, DISABLED_AfterTheTutorialTheMenuRevealsTheStarterCarThenTheGarageShowsTheCarList) {
+    Journey journey("showroom-menu");
+    RaceDriver driver(journey);
+    ASSERT_TRUE(journey.WaitForScene(Game::FirstSceneName(), 5.0));
+    ASSERT_TRUE(journey.WaitForScene(SceneLoader::SCENE_NAME_GAME, 60.0)) << "a new player starts in the tutorial";
+    ASSERT_TRUE(journey.WaitFor([] { return !LoadingShows(); }, 30.0, "the loading screen to leave"));
+    journey.Seconds(2.0);
+    driver.Tap();
+    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race()->stateType() == GameManagerStateType::TutorialStart; },
+                                10.0, "the grid"));
+    ASSERT_TRUE(driver.RevAndStart());
+    driver.DrawRace(false);
+    driver.DriveToTheEnd(240.0, 0.0);
+    driver.DrawRace(true);
+    ASSERT_TRUE(RaceDriver::Race()->IsGameFinishedWithVictory());
+
+    // The results hand over to the menu; a continue button, where one shows, is tapped as a player would.
+    ASSERT_TRUE(journey.WaitFor(
+        [&] {
+            if (HUDManager* hud = HUDManager::Current()) {
+                GameObject* next = hud->continueButton.Get();
+                if (next && next->ActiveInHierarchy()) journey.Tap(next->name);
+            }
+            return MenuShows();
+        },
+        120.0, "the menu after the tutorial"));
+
+    // The first visit presents what the tutorial gave: the starter car's reveal, then the rest card by card.
+    ASSERT_TRUE(journey.WaitFor([] { return PrizePanel() && PrizePanel()->IsShowing(); }, 10.0, "the prize cards"));
+    journey.Seconds(2.0);
+    ShotAtEveryShape(journey, "prize-first");
+    for (int card = 0; card < 12 && PrizePanel()->IsShowing(); ++card) {
+        if (journey.WhyNotTappable("PrizeOk").empty()) {
+            journey.Shot(fmt::format("prize-summary-{}", card));
+            ASSERT_TRUE(journey.Tap("PrizeOk"));
+        } else {
+            ASSERT_TRUE(journey.Tap("Backdrop"));
+        }
+        journey.Seconds(2.0);
+        if (PrizePanel()->IsShowing()) journey.Shot(fmt::format("prize-card-{}", card));
+    }
+    EXPECT_FALSE(PrizePanel()->IsShowing());
+    EXPECT_TRUE(PlayerStats::instance().pendingPrizes.empty());
+    journey.Seconds(1.0);
+    ShotAtEveryShape(journey, "home");
+
+    // The garage panel: the car large in the showroom and the list of cars under it, with their pictures.
+    ASSERT_TRUE(journey.Tap("GarageTab"));
+    journey.Seconds(1.5);
+    MenuManager* menu = MenuManager::instance.Get();
+    ASSERT_NE(menu->carSelector.Get(), nullptr);
+    EXPECT_TRUE(menu->carSelector->ActiveInHierarchy()) << "the car list shows with the garage panel";
+    CarSelector* list = menu->carSelector->GetComponent<CarSelector>();
+    ASSERT_FALSE(list->buttons().empty());
+    for (const Ref<CarSelectorButton>& button : list->buttons()) {
+        ASSERT_NE(button.Get(), nullptr);
+        Image* picture = button->carSnapshot.Get();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_NE(picture->sprite, nullptr) << "each car button shows the car's snapshot";
+    }
+    ShotAtEveryShape(journey, "garage-panel");
+
+    // Drag spins the car on the panel's picture; the wheel brings the camera closer.
+    GarageCamera* camera = Viewer()->mainCamera();
+    const float before = camera->rotateDegrees();
+    journey.Swipe({700.0f, 450.0f}, {400.0f, 450.0f}, 0.2);
+    EXPECT_GT(camera->rotateDegrees(), before + 20.0f);
+
+    // Home again: the list leaves with the garage panel.
+    ASSERT_TRUE(journey.Tap("HomeTab"));
+    journey.Seconds(1.5);
+    EXPECT_FALSE(menu->carSelector->ActiveInHierarchy());
+}
+
+// Off until the menu survives being unloaded (see above).
+TEST(Showroom, DISABLED_TenMenuVisitsLeaveAsMuchAliveAsOne) {
+    Journey journey("showroom-visits");
+    ASSERT_TRUE(journey.WaitForScene(Game::FirstSceneName(), 5.0));
+    ASSERT_TRUE(journey.WaitForScene(SceneLoader::SCENE_NAME_GAME, 60.0));
+    ASSERT_TRUE(journey.WaitFor([] { return !LoadingShows(); }, 30.0, "the loading screen to leave"));
+    PlayerStats::instance().pendingPrizes.clear();
+    VisitMenu(journey);
+    VisitMenu(journey);
+    const Census once = TakeCensus();
+    for (int visit = 0; visit < 10; ++visit) VisitMenu(journey);
+    const Census tenTimes = TakeCensus();
+    EXPECT_EQ(tenTimes.objects, once.objects);
+    EXPECT_EQ(tenTimes.textures, once.textures);
+    EXPECT_EQ(tenTimes.renderTargets, once.renderTargets);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/garage/GarageCarList.h"
 #include "content/garage/GarageCarLooks.h"
 #include "content/prizes/PendingPrizesLayout.h"
 #include "content/ui/Theme.h"
@@ -51,7 +52,6 @@ constexpr float kCameraFarClip = 60.0f;
 constexpr float kSnapshotFieldOfView = 40.0f;
 
 constexpr glm::vec2 kSelectorSize{1560.0f, 250.0f};
-constexpr glm::vec2 kCarButtonSize{300.0f, 210.0f};
 constexpr float kSelectorBottom = 150.0f;
 
 constexpr glm::vec4 kSkyTop{0.015f, 0.025f, 0.06f, 1.0f};
@@ -158,63 +158,6 @@ void BuildSet(Transform& set) {
     AddMesh("Back display glow", set, Mesh::Cube({9.4f, 0.12f, 0.1f}), teal, {0.0f, 3.5f, kWallRadius - 1.1f});
 }
 
-/// The car list along the bottom: a clipped scroll row of car buttons (picture, rating, lock, badge).
-CarSelector& BuildCarSelector(kit::Node parent, GarageCarPreview& preview) {
-    kit::Node strip = parent.Child("CarSelector").Place(kit::Anchor::Bottom, kSelectorSize, {0.0f, kSelectorBottom});
-    strip.Object().AddComponent<RectMask2D>();
-    Image& catcher = strip.Object().AddComponent<Image>();
-    catcher.color = glm::vec4(0.0f);
-    ScrollRect& scroll = strip.Object().AddComponent<ScrollRect>();
-    scroll.vertical = false;
-    kit::Node content = strip.Child("Content");
-    RectTransform& contentRect = content.Rect();
-    contentRect.SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
-    contentRect.SetPivot({0.0f, 0.5f});
-    HorizontalLayoutGroup& row = content.Object().AddComponent<HorizontalLayoutGroup>();
-    row.spacing = theme::kGap;
-    row.padding = {theme::kGap, theme::kGap, 0.0f, 0.0f};
-    content.Object().AddComponent<ContentSizeFitter>().horizontalFit = ContentSizeFitter::Fit::PreferredSize;
-    scroll.content = contentRect;
-    scroll.viewport = strip.Rect();
-
-    kit::ButtonNode button = content.Button(GraphicConfig{}, "", kCarButtonSize);
-    button.LayoutSize(kCarButtonSize);
-    CarSelectorButton& car = button.Object().AddComponent<CarSelectorButton>();
-    car.carPreview = preview;
-    kit::Node selected = button.Fill(theme::kTeal, "Selected");
-    selected.AsImage()->raycastTarget = false;
-    car.selectedBackground = *selected.AsImage();
-    kit::Node shot = button.Child("Snapshot").Fill({10.0f, 40.0f, 10.0f, 6.0f});
-    Image& snapshot = shot.Object().AddComponent<Image>();
-    snapshot.preserveAspect = true;
-    snapshot.raycastTarget = false;
-    car.carSnapshot = snapshot;
-    kit::TextLook rating = kit::TextLook::Value();
-    rating.size = theme::kCaptionSize;
-    kit::Node label = button.Child("Rating").Place(kit::Anchor::Bottom, {280.0f, 44.0f}, {0.0f, 4.0f});
-    car.performanceLabel = *label.Value("", rating).AsLabel();
-    kit::Node lock = button.Child("Lock").Place(kit::Anchor::TopRight, {64.0f, 64.0f}, {-8.0f, -8.0f});
-    kit::Node lockIcon = lock.Fill(theme::kNavyDeep, "LockBack");
-    lockIcon.AsImage()->raycastTarget = false;
-    lock.Icon(icons::kLock, 44.0f, theme::kTextSecondary);
-    car.lockedIcon = *lockIcon.AsImage();
-    kit::Node badge = button.Child("Badge").Place(kit::Anchor::TopLeft, {36.0f, 36.0f}, {10.0f, -10.0f});
-    kit::Node dot = badge.Fill(theme::kPink, "Dot");
-    dot.AsImage()->raycastTarget = false;
-    Notification& notification = button.Object().AddComponent<Notification>();
-    notification.container = badge.Rect();
-    car.notification = notification;
-    button.OnClick(car, &CarSelectorButton::OnButtonPressed);
-
-    CarSelector& selector = strip.Object().AddComponent<CarSelector>();
-    selector.buttonTemplate = car;
-    selector.scroll = scroll;
-    selector.scrollViewport = strip.Rect();
-    selector.scrollContent = contentRect;
-    selector.layout = row;
-    return selector;
-}
-
 void BuildGarage(Scene& scene) {
     GameObject& garage = GameObject::Create("GarageCarPreview", nullptr, false);
     garage.tag = "CarPreview";
@@ -277,7 +220,7 @@ void BuildGarage(Scene& scene) {
     kit::Node name = title.Value("", kit::TextLook::Title());
     kit::Node hint = captions.Child("Hint").Place(kit::Anchor::Bottom, {1400.0f, 70.0f}, {0.0f, 50.0f});
     hint.Caption("garage.hint");
-    CarSelector& selector = BuildCarSelector(captions, preview);
+    CarSelector& selector = BuildCarSelector(captions, &preview, kSelectorSize, kSelectorBottom);
     MenuPendingPrizesPanel& prizes = BuildPendingPrizesPanel(screen, &preview);
     GarageShowroomScreen& showroom = screenObject.AddComponent<GarageShowroomScreen>();
     showroom.carSelector = selector;

@@ -1,5 +1,7 @@
 // The one list of what the menu is made of. A screen that joins the menu adds its builder call here (see
 // MenuLayout in MenuLayout.h).
+#include "content/garage/DownloadWindowLayout.h"
+#include "content/garage/MenuShowroomLayout.h"
 #include "content/menu/LeagueLayout.h"
 #include "content/menu/MenuLayout.h"
 
@@ -8,6 +10,7 @@ namespace sv {
 std::vector<WindowPanelRecipe> MenuWindowRecipes() {
     std::vector<WindowPanelRecipe> recipes = MenuOwnWindowRecipes();
     recipes.push_back(LeagueWindowRecipe());
+    recipes.push_back(DownloadWindowRecipe());
     return recipes;
 }
 
@@ -17,6 +20,8 @@ void BuildMenuPanels(MenuLayout& layout) {
     BuildEventsPanel(layout);
 }
 
-void BuildMenuOverlays(MenuLayout& /*layout*/) {}
+void BuildMenuOverlays(MenuLayout& layout) {
+    BuildMenuShowroom(layout);
+}
 
 }  // namespace sv

@@ -13,6 +13,7 @@
 #include "engine/ui/Layout.h"
 #include "menu/MenuHeader.h"
 #include "menu/MenuManager.h"
+#include "menu/download/WindowDownload.h"
 #include "shop/Currency.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
@@ -224,6 +225,7 @@ void BuildMenuScene() {
     }
     windowManager.menuForeground = Ref<Transform>(&foreground.transform());
     menu.windowManager = Ref<WindowManager>(&windowManager);
+    WindowDownload::windowManager = menu.windowManager;
 
     BuildScreenChanger(menu);
     BuildTouchBlocker(kBlockerSorting);

@@ -1,5 +1,7 @@
 #include "engine/scene/Object.h"
 
+#include "engine/scene/ObjectCensus.h"
+
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -101,6 +103,17 @@ Object* Object::Find(ObjectId id) {
     const Slot* slot = SlotAt(id.index);
     if (!slot) return nullptr;
     return slot->generation == id.generation ? slot->object : nullptr;
+}
+
+std::size_t CountLiveObjects(const std::function<bool(const Object&)>& filter) {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    std::size_t count = 0;
+    for (std::uint32_t index = 1; index < r.size; ++index) {
+        const Slot* slot = SlotAt(index);
+        if (slot && slot->object && (!filter || filter(*slot->object))) ++count;
+    }
+    return count;
 }
 
 CloneRemap::CloneRemap(const std::unordered_map<std::uint64_t, ObjectId>& map) : _previous(gRemap) {

@@ -17,12 +17,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITweens.h"
 #include "engine/ui/Widgets.h"
+#include "menu/MenuHeader.h"
+#include "menu/MenuManager.h"
 #include "menu/download/WindowDownload.h"
 #include "menu/garage/GarageCarPreview.h"
 #include "menu/garage/Notification.h"
 #include "ui/Label.h"
 #include "ui/LoadingAndTouchSwallower.h"
 #include "ui/TouchSwallower.h"
+#include "ui/mask/GraphicMaskAnimator.h"
+#include "ui/mask/MultiGraphicMaskAnimatorManager.h"
 
 namespace sv {
 
@@ -89,6 +93,10 @@ void CarSelectorButton::OnDisable() {
 void CarSelectorButton::SetCarWithIdent(const std::string& ident) {
     _carIdent = ident;
     std::shared_ptr<Sprite> sprite;
+    // A list built before the garage scene loaded reads the snapshots of its viewer.
+    if (!carPreview.Get()) {
+        if (GarageCarPreview* main = GarageCarPreview::Main()) carPreview = *main;
+    }
     if (GarageCarPreview* preview = carPreview.Get()) sprite = preview->GetSnapshotAsSprite(ident);
     if (!sprite && defaultSnapshot) sprite = defaultSnapshot(ident);
     if (Image* image = carSnapshot.Get()) {
@@ -194,6 +202,10 @@ void CarSelectorArrowHandler::Update() {
 
 void CarSelector::Awake() {
     CacheResources();
+    for (GraphicMaskAnimatorInOutWrapper* wrapper :
+         gameObject().GetComponentsInChildren<GraphicMaskAnimatorInOutWrapper>()) {
+        _activeWrappersOnAwake.emplace_back(wrapper);
+    }
 }
 
 void CarSelector::Start() {
@@ -338,10 +350,26 @@ void CarSelector::MoveScrollAndAnimateUnlockForCar(const std::string& ident) {
 
 void CarSelector::Open() {
     gameObject().SetActive(true);
+    MenuManager* menu = MenuManager::instance.Get();
+    if (MenuHeader* header = menu ? menu->header.Get() : nullptr) header->SetType(MenuHeader::HeaderType::Garage);
+    for (const Ref<GraphicMaskAnimatorInOutWrapper>& wrapper : _activeWrappersOnAwake) {
+        if (GraphicMaskAnimatorInOutWrapper* w = wrapper.Get()) w->gameObject().SetActive(true);
+    }
+    MultiGraphicMaskAnimatorManager* animators = menu ? menu->animatorManager.Get() : nullptr;
+    if (animators && !animators->IsRunning()) {
+        animators->AutoAnimateGraphicMaskAnimatorInOutWrappers(transform(), true, true, nullptr, true);
+    }
 }
 
 void CarSelector::Close(std::function<void()> callback) {
-    if (callback) callback();
+    MenuManager* menu = MenuManager::instance.Get();
+    MultiGraphicMaskAnimatorManager* animators = menu ? menu->animatorManager.Get() : nullptr;
+    // A batch already under way cannot take another: the list then closes without its animation.
+    if (!animators || animators->IsRunning()) {
+        if (callback) callback();
+        return;
+    }
+    animators->AutoAnimateGraphicMaskAnimatorInOutWrappers(transform(), false, true, std::move(callback), true);
 }
 
 }  // namespace sv

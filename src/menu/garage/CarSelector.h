@@ -12,6 +12,7 @@
 namespace sv {
 
 class CarSelector;
+class GraphicMaskAnimatorInOutWrapper;
 class GarageCarPreview;
 class GridLayoutGroup;
 class HorizontalLayoutGroup;
@@ -117,6 +118,8 @@ public:
 
 private:
     std::vector<Ref<CarSelectorButton>> _buttons;
+    /// The mask-animator wrappers under the list when it was made; Open turns them on again before animating.
+    std::vector<Ref<GraphicMaskAnimatorInOutWrapper>> _activeWrappersOnAwake;
     Tween _scrollTween;
     Tween _unlockSequence;
 };

@@ -84,7 +84,21 @@ GarageCarPreview::GarageCarPreview(const GarageCarPreview& other)
       lowQualityMaterialReplacements(other.lowQualityMaterialReplacements),
       lowQualityMaterialRemovals(other.lowQualityMaterialRemovals) {}
 
-void GarageCarPreview::Awake() {}
+namespace {
+Ref<GarageCarPreview> g_mainPreview;
+}  // namespace
+
+GarageCarPreview* GarageCarPreview::Main() {
+    return g_mainPreview.Get();
+}
+
+void GarageCarPreview::Awake() {
+    g_mainPreview = Ref<GarageCarPreview>(this);
+}
+
+void GarageCarPreview::OnDestroy() {
+    if (g_mainPreview.Get() == this) g_mainPreview.Reset();
+}
 
 GarageCamera* GarageCarPreview::mainCamera() const {
     return mainCameraRef.Get();

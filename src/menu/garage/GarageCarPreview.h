@@ -104,6 +104,9 @@ public:
     GarageCarPreview() = default;
     GarageCarPreview(const GarageCarPreview& other);
 
+    /// The viewer of the loaded garage scene, or nullptr; screens built before the garage loads find it here.
+    static GarageCarPreview* Main();
+
     Transform* carRoot() const;
     GarageCamera* mainCamera() const;
     const PreviewConfig* currentPreviewConfig() const { return _current ? &*_current : nullptr; }
@@ -150,6 +153,7 @@ public:
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     Routine PreviewAsyncRoutine(CarStats* stats, const CarSkin* skin, const CarWheelData* wheels);

@@ -1,5 +1,6 @@
 #include "menu/garage/GarageShowroomScreen.h"
 
+#include "app/boot/SceneLoader.h"
 #include "core/EventManager.h"
 #include "data/car/CarData.h"
 #include "data/car/CarStats.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
+#include "menu/MenuManager.h"
 #include "menu/garage/CarSelector.h"
 #include "menu/garage/GarageCamera.h"
 #include "menu/garage/GarageCarPreview.h"
@@ -19,8 +21,7 @@
 namespace sv {
 
 void GarageShowroomScreen::Start() {
-    Scene* active = Engine::Current().Scenes().GetActiveScene();
-    if (active && active->name != kSceneName) {
+    if (!RunsByItself()) {
         gameObject().SetActive(false);
         return;
     }
@@ -43,6 +44,15 @@ void GarageShowroomScreen::Start() {
             if (screen) screen->ShowCar(PlayerStats::instance().GetCurrentCarStats());
         });
     }
+}
+
+bool GarageShowroomScreen::RunsByItself() {
+    // Beside the menu the menu's panels show the viewer. The menu may come after the garage in the load queue,
+    // so its scene and its controller are both asked.
+    SceneManager& scenes = Engine::Current().Scenes();
+    Scene* active = scenes.GetActiveScene();
+    if (active && active->name != kSceneName) return false;
+    return !MenuManager::instance.Get() && !scenes.GetSceneByName(SceneLoader::SCENE_NAME_MENU);
 }
 
 void GarageShowroomScreen::OnDestroy() {
@@ -68,6 +78,10 @@ void GarageShowroomScreen::ShowCar(CarStats* car) {
 }
 
 void GarageShowroomScreen::LateUpdate() {
+    if (!RunsByItself()) {
+        gameObject().SetActive(false);
+        return;
+    }
     RawImage* image = picture.Get();
     GarageCarPreview* preview = carPreview.Get();
     if (!image || !preview) return;

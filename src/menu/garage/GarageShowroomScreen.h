@@ -33,6 +33,9 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
+    /// Whether the garage scene runs without the menu.
+    static bool RunsByItself();
+
 private:
     void ShowCar(CarStats* car);
     void OnCarSelect(const std::string& ident);

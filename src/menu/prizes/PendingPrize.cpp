@@ -366,6 +366,10 @@ void PendingPrize::Flash(float seconds) {
 // ---- Viewer hand-over ---------------------------------------------------------------------------------------------
 
 void PendingPrize::OnEnable() {
+    // Cards built before the garage scene loaded find its viewer now.
+    if (!carPreview.Get()) {
+        if (GarageCarPreview* main = GarageCarPreview::Main()) carPreview = *main;
+    }
     if (GarageCarPreview* preview = carPreview.Get(); preview && !_borrowedViewer) {
         wasGarageActive = preview->gameObject().ActiveSelf();
     }

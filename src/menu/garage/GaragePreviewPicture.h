@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "menu/garage/GarageCamera.h"
+
+namespace sv {
+
+class GarageCarHandler;
+class RawImage;
+
+/// A menu panel's picture of the garage viewer: it shows the player's current car in the viewer while the panel
+/// is open, draws the viewer's output, and hands the viewer to the touch surface over it. The first time it sees
+/// the viewer it renders the snapshots that are missing, so that the car list shows the real cars.
+class GaragePreviewPicture : public Component {
+public:
+    Ref<RawImage> picture;
+    Ref<GarageCarHandler> handler;  ///< May be empty.
+    /// Where the camera aims: the garage panel lifts the car above its car list.
+    GarageCamera::LookAtOffsetType lookAt = GarageCamera::LookAtOffsetType::Normal;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    void ShowCurrentCar();
+    void OnCarSelect(const std::string& ident);
+};
+
+}  // namespace sv
