@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "menu/CurrentCarInfo.h"
 #include "menu/MenuManager.h"
+#include "menu/MenuTutorialMarker.h"
 #include "menu/MultiplayerPanel.h"
 #include "shop/progression/CupInfo.h"
 #include "ui/ButtonCommon.h"
@@ -36,6 +37,7 @@ constexpr glm::vec2 kSmallSlot{120.0f, 120.0f};
 constexpr glm::vec2 kCarouselSize{480.0f, 230.0f};
 constexpr glm::vec2 kChestSlotsSize{760.0f, 170.0f};
 constexpr int kMaxTracks = 3;
+constexpr glm::vec2 kMarkerSize{150.0f, 150.0f};
 constexpr float kDotSize = 20.0f;
 constexpr float kDotGap = 40.0f;
 constexpr int kDotCount = 3;
@@ -228,6 +230,14 @@ void BuildHomePanel(MenuLayout& layout) {
     play.OnClick(home, &MultiplayerPanel::OnPlayPressed);
     if (Label* label = play.Common().label.Get()) home._playButtonLabel = Ref<Transform>(&label->transform());
     home._playButtonLoadingDots = Ref<Transform>(&BuildLoadingDots(Node(*play.Common().buttonContainer)).transform());
+
+    // While the player is new, a pulsing ring shows what to press.
+    Node marker = panel.Child("TutorialMarker");
+    marker.Place(Anchor::BottomLeft, kMarkerSize);
+    Image& ring = Plain(marker, theme::kTealBright);
+    ring.SetSprite(UiAssets::Get().SpriteNamed("ring"));
+    ring.preserveAspect = true;
+    marker.Object().AddComponent<MenuTutorialMarker>()._centerHere = Ref<RectTransform>(&play.Rect());
 
     layout.homeDailyReward = Slot(panel, "DailyRewardSlot", Anchor::TopLeft, kSmallSlot,
                                   {menulook::kEdge + kSmallSlot.x + theme::kGap, -kTop - kCarInfoSize.y - 20});
