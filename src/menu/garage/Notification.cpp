@@ -80,4 +80,10 @@ void Notification::LateUpdate() {
     if (c->gameObject().ActiveSelf() != show) c->gameObject().SetActive(show);
 }
 
+void Notification::Clear(NotificationInfo::Type type, const std::string& carIdent, const std::string& ident) {
+    std::erase_if(PlayerStats::instance().notificationInfos, [&](const NotificationInfo& info) {
+        return info.type == type && info.carIdent == carIdent && info.ident == ident;
+    });
+}
+
 }  // namespace sv

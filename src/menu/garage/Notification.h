@@ -34,6 +34,9 @@ public:
     static bool ShouldShow(Level level, const std::string& carIdent, NotificationInfo::Type type,
                            const std::string& ident);
 
+    /// Removes every record of that kind for that car and item (the player has looked at it).
+    static void Clear(NotificationInfo::Type type, const std::string& carIdent, const std::string& ident);
+
     Level level() const { return _level; }
     const std::string& carIdent() const { return _carIdent; }
 
