@@ -9,13 +9,11 @@
 #include "data/progress/Leagues.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "menu/LeagueBadges.h"
 #include "menu/MenuHeader.h"
 #include "menu/MenuManager.h"
 #include "menu/MultiplayerPanel.h"
-#include "menu/garage/GarageCarPreview.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 #include "ui/LocalizationUtil.h"
@@ -63,12 +61,12 @@ void GaragePanel::Update() {
     // Back from the garage screen the panel shows the car as the screen left it.
     if (_garageScreenWasOpen && !open) SetupGaragePreview();
     _garageScreenWasOpen = open;
-    // Under the open garage screen the screen steers the viewer.
-    if (!open) ShowViewerPicture(_raw3D.Get());
 }
 
 void GaragePanel::SetupGaragePreview() {
-    GarageCarPreview* viewer = ShowCurrentCarInViewer(false);
+    MenuManager* menu = MenuManager::instance.Get();
+    GameObject* viewer = menu ? menu->garageCarPreviewObject() : nullptr;
+    if (viewer) viewer->SetActive(true);
     CarStats* car = PlayerStats::instance().GetCurrentCarStats();
     const CarData* data = car ? car->GetCarData() : nullptr;
     if (!car || !data) {

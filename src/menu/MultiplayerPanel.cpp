@@ -1,15 +1,10 @@
 #include "menu/MultiplayerPanel.h"
 
 #include "app/analytics/AnalyticsManager.h"
-#include "data/car/CarStats.h"
 #include "data/progress/PlayerStats.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Image.h"
 #include "menu/MenuHeader.h"
 #include "menu/MenuManager.h"
-#include "menu/garage/GarageCamera.h"
-#include "menu/garage/GarageCarPreview.h"
 #include "ui/mask/MultiGraphicMaskAnimatorManager.h"
 
 namespace sv {
@@ -23,36 +18,6 @@ void AnimateMenuPanel(MenuPanel& panel, bool inAnimation, bool header, MenuPanel
     }
     animator->AutoAnimateGraphicMaskAnimatorInOutWrappers(panel.transform(), inAnimation, header, std::move(then),
                                                           true);
-}
-
-GarageCarPreview* ShowCurrentCarInViewer(bool setLookAt) {
-    MenuManager* menu = MenuManager::instance.Get();
-    GameObject* viewerObject = menu ? menu->garageCarPreviewObject() : nullptr;
-    if (!viewerObject) return nullptr;
-    viewerObject->SetActive(true);
-    GarageCarPreview* viewer = viewerObject->GetComponent<GarageCarPreview>();
-    if (!viewer) return nullptr;
-    if (GarageCamera* camera = viewer->mainCamera()) {
-        camera->offsetXType = GarageCamera::OffsetXType::Left;
-        if (setLookAt) camera->lookAtOffsetType = GarageCamera::LookAtOffsetType::Normal;
-        camera->location = GarageCamera::Location::Garage;
-    }
-    if (CarStats* car = PlayerStats::instance().GetCurrentCarStats()) {
-        viewer->Preview(car, car->GetSelectedSkin(), car->GetSelectedWheelData(), true);
-    } else {
-        viewer->Clear();
-    }
-    return viewer;
-}
-
-void ShowViewerPicture(RawImage* picture) {
-    if (!picture) return;
-    MenuManager* menu = MenuManager::instance.Get();
-    GameObject* viewerObject = menu ? menu->garageCarPreviewObject() : nullptr;
-    GarageCarPreview* viewer = viewerObject ? viewerObject->GetComponent<GarageCarPreview>() : nullptr;
-    std::shared_ptr<RenderTexture> output = viewer ? viewer->GetTextureOutput() : nullptr;
-    if (picture->texture != output) picture->texture = output;
-    picture->SetEnabled(output != nullptr);
 }
 
 void MultiplayerPanel::Awake() {
@@ -71,17 +36,10 @@ void MultiplayerPanel::Start() {
 }
 
 void MultiplayerPanel::SetupGaragePreview() {
-    ShowCurrentCarInViewer(true);
-}
-
-void MultiplayerPanel::Update() {
-    ShowViewerPicture(_raw3D.Get());
     MenuManager* menu = MenuManager::instance.Get();
-    GameObject* viewerObject = menu ? menu->garageCarPreviewObject() : nullptr;
-    GarageCarPreview* viewer = viewerObject ? viewerObject->GetComponent<GarageCarPreview>() : nullptr;
-    if (GarageCamera* camera = viewer ? viewer->mainCamera() : nullptr) {
-        camera->lookAtOffsetType = GarageCamera::LookAtOffsetType::Normal;
-    }
+    GameObject* viewer = menu ? menu->garageCarPreviewObject() : nullptr;
+    if (!viewer) return;
+    viewer->SetActive(true);
 }
 
 void MultiplayerPanel::OpenPanel(Callback callback) {

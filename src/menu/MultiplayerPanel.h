@@ -24,16 +24,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
-    void Update() override;
 };
-
-class GarageCarPreview;
-
-/// Shows the current car in the menu's viewer, its camera set for a panel beside the car; clears it without a car.
-/// Answers the viewer, or nullptr when the menu has none.
-GarageCarPreview* ShowCurrentCarInViewer(bool setLookAt);
-/// Puts the viewer's picture on a panel's picture; the picture shows only once the viewer draws.
-void ShowViewerPicture(RawImage* picture);
 
 /// Runs the panel's mask reveal or hide through the menu's animator manager; `then` runs at its end, at once
 /// without a manager.
