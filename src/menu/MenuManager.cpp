@@ -191,7 +191,6 @@ void MenuManager::AddLeaguePointsProgress() {
     auto queued = std::find_if(stats.pendingPrizes.begin(), stats.pendingPrizes.end(),
                                [](const PrizeValue& p) { return p.type == PrizeType::LeaguePoints; });
     if (queued != stats.pendingPrizes.end()) {
-        progress.leaguePoints.currentPoints = std::min(queued->leaguePoints.currentPoints, stats.currentLeaguePoints);
         *queued = progress;
         stats.pendingPrizes.erase(std::remove_if(std::next(queued), stats.pendingPrizes.end(),
                                                  [](const PrizeValue& p) { return p.type == PrizeType::LeaguePoints; }),

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "menu/CurrentCarInfo.h"
 #include "menu/MenuManager.h"
+#include "menu/MenuTutorialMarker.h"
 #include "menu/MultiplayerPanel.h"
 #include "shop/progression/CupInfo.h"
 #include "ui/ButtonCommon.h"
@@ -28,14 +29,15 @@ constexpr float kColumnWidth = 500.0f;
 constexpr glm::vec2 kPlaySize{500.0f, 170.0f};
 constexpr float kPlayTextSize = 76.0f;
 constexpr float kPlayAbove = menulook::kBannerStrip + 24.0f;
-constexpr glm::vec2 kCupCardSize{kColumnWidth, 330.0f};
-constexpr glm::vec2 kLeagueCardSize{kColumnWidth, 210.0f};
-constexpr float kCardGap = 28.0f;
+constexpr glm::vec2 kCupCardSize{kColumnWidth, 345.0f};
+constexpr glm::vec2 kLeagueCardSize{kColumnWidth, 200.0f};
+constexpr float kCardGap = 22.0f;
 constexpr glm::vec2 kCarInfoSize{560.0f, 250.0f};
 constexpr glm::vec2 kSmallSlot{120.0f, 120.0f};
 constexpr glm::vec2 kCarouselSize{480.0f, 230.0f};
 constexpr glm::vec2 kChestSlotsSize{760.0f, 170.0f};
 constexpr int kMaxTracks = 3;
+constexpr glm::vec2 kMarkerSize{150.0f, 150.0f};
 constexpr float kDotSize = 20.0f;
 constexpr float kDotGap = 40.0f;
 constexpr int kDotCount = 3;
@@ -145,24 +147,24 @@ void CupCard(Node panel) {
 
     // Best laps, one per track, divided by thin bars.
     Label& lapTitle = MakeText(card, "BestLaps", Look(TextLook::Caption(), 28, theme::kTeal), Anchor::TopLeft,
-                               {w - 80, 36}, {40, -196});
+                               {w - 80, 36}, {40, -190});
     lapTitle.gameObject().AddComponent<LocalizedLabel>().SetLocalizedKey("menu.bestLaps");
     cup._fastLapTitleLabel = Ref<Label>(&lapTitle);
     const float lapWidth = (w - 80) / kMaxTracks;
     for (int i = 0; i < kMaxTracks; ++i) {
         Label& lap =
             MakeText(card, "Lap", Look(TextLook::Value(), 34, theme::kTextPrimary, HorizontalAlignment::Center),
-                     Anchor::TopLeft, {lapWidth, 44}, {40 + lapWidth * float(i), -232});
+                     Anchor::TopLeft, {lapWidth, 44}, {40 + lapWidth * float(i), -222});
         cup._fastLapLabels.emplace_back(&lap);
         if (i + 1 < kMaxTracks) {
             Node separator = card.Child("Separator");
-            separator.Place(Anchor::TopLeft, {3, 36}, {40 + lapWidth * float(i + 1) - 1.5f, -236});
+            separator.Place(Anchor::TopLeft, {3, 36}, {40 + lapWidth * float(i + 1) - 1.5f, -226});
             cup._fastLapSeparators.emplace_back(&Plain(separator, theme::kNavyEdge));
         }
     }
 
-    // Conditions along the bottom: time of day, weather, surfaces.
-    const float rowY = -284;
+    // Conditions along the bottom: time of day and weather, then the surfaces.
+    const float rowY = -262;
     auto stat = [&](float x, float width, Ref<Text>& glyph, Ref<Label>& text) {
         Node i = card.Icon(icons::kInfo, 36, theme::kTealBright);
         i.Place(Anchor::TopLeft, {40, 40}, {x, rowY});
@@ -171,11 +173,12 @@ void CupCard(Node panel) {
                             {width, 40}, {x + 46, rowY});
         text = Ref<Label>(&l);
     };
-    stat(40, 120, cup._timedayIcon, cup._timedayLabel);
-    stat(212, 120, cup._weatherIcon, cup._weatherLabel);
-    Label& surfaces =
-        MakeText(card, "Surfaces", Look(TextLook::Caption(), 28, theme::kTextSecondary, HorizontalAlignment::Right),
-                 Anchor::TopRight, {150, 40}, {-40, rowY});
+    stat(40, 150, cup._timedayIcon, cup._timedayLabel);
+    stat(250, 170, cup._weatherIcon, cup._weatherLabel);
+    Node road = card.Icon(icons::kSpeed, 36, theme::kTealBright);
+    road.Place(Anchor::TopLeft, {40, 40}, {40, rowY - 38});
+    Label& surfaces = MakeText(card, "Surfaces", Look(TextLook::Caption(), 28, theme::kTextSecondary), Anchor::TopLeft,
+                               {w - 126, 40}, {86, rowY - 38});
     cup._surfaceLabel = Ref<Label>(&surfaces);
 }
 
@@ -227,6 +230,14 @@ void BuildHomePanel(MenuLayout& layout) {
     play.OnClick(home, &MultiplayerPanel::OnPlayPressed);
     if (Label* label = play.Common().label.Get()) home._playButtonLabel = Ref<Transform>(&label->transform());
     home._playButtonLoadingDots = Ref<Transform>(&BuildLoadingDots(Node(*play.Common().buttonContainer)).transform());
+
+    // While the player is new, a pulsing ring shows what to press.
+    Node marker = panel.Child("TutorialMarker");
+    marker.Place(Anchor::BottomLeft, kMarkerSize);
+    Image& ring = Plain(marker, theme::kTealBright);
+    ring.SetSprite(UiAssets::Get().SpriteNamed("ring"));
+    ring.preserveAspect = true;
+    marker.Object().AddComponent<MenuTutorialMarker>()._centerHere = Ref<RectTransform>(&play.Rect());
 
     layout.homeDailyReward = Slot(panel, "DailyRewardSlot", Anchor::TopLeft, kSmallSlot,
                                   {menulook::kEdge + kSmallSlot.x + theme::kGap, -kTop - kCarInfoSize.y - 20});

@@ -24,7 +24,7 @@ using kit::Node;
 using kit::TextLook;
 
 constexpr glm::vec2 kWindowSize{1300.0f, 760.0f};
-constexpr float kBarHeight = 30.0f;
+constexpr float kBarHeight = 40.0f;
 constexpr float kBadgeRingInset = 10.0f;
 constexpr float kBadgeGlyphShare = 0.5f;  ///< Of the badge's size.
 
@@ -121,13 +121,14 @@ void BuildLeagueCard(Node card) {
     Node caption = badgeGroup.Localized("League", Look(TextLook::Caption(), 28, theme::kTextSecondary));
     caption.Place(Anchor::TopLeft, {size.x - 260, 36}, {196, -26});
     Label& title = MakeText(badgeGroup, "LeagueName", Look(TextLook::Title(), 58, theme::kTextPrimary), Anchor::TopLeft,
-                            {size.x - 290, 70}, {196, -56});
+                            {size.x - 310, 70}, {196, -56});
     info._title = Ref<Label>(&title);
-    LeagueBar& bar = Bar(card, Anchor::BottomLeft, {size.x - 236, kBarHeight}, {196, 52});
+    LeagueBar& bar = Bar(card, Anchor::BottomLeft, {size.x - 236, kBarHeight}, {196, 34});
     info._bar = Ref<LeagueBar>(&bar);
-    Label& points =
-        MakeText(card, "Points", Look(TextLook::Value(), 30, theme::kTextPrimary, HorizontalAlignment::Right),
-                 Anchor::BottomRight, {260, 44}, {-40, 86});
+    // The points sit on the bar itself.
+    Label& points = MakeText(Node(static_cast<RectTransform&>(bar.transform())), "Points",
+                             Look(TextLook::Value(), 28, theme::kTextPrimary, HorizontalAlignment::Center),
+                             Anchor::Center, {size.x - 250, kBarHeight}, {0, 0});
     info._pointsLabel = Ref<Label>(&points);
 
     kit::ButtonNode more = card.IconButton(icons::kInfo, GraphicConfig::FullRectLight, theme::kMinTouch);
@@ -200,8 +201,6 @@ WindowPanelRecipe LeagueWindowRecipe() {
                 Node next = panel.Child("Next");
                 next.Place(Anchor::Right, {w * 0.48f, 520}, {-40, -20});
                 window._nextLeagueContainer = Ref<GameObject>(&next.Object());
-                Node arrow = panel.Icon(icons::kNext, 90, theme::kTeal);
-                arrow.Place(Anchor::Center, {100, 100}, {-30, 40});
                 Node targetBadge = next.Child("Badge");
                 targetBadge.Place(Anchor::TopLeft, {150, 150}, {0, -20});
                 window._targetIconContainer = Ref<RectTransform>(&targetBadge.Rect());

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/garagescreen/GaragePanel.h"
+#include "menu/garagescreen/GarageModePanel.h"
 
 namespace sv {
 
@@ -99,7 +99,7 @@ public:
 
 /// The garage's customise mode: the skins and wheels of the current car as pictures, previewed on the car with
 /// a tap and fitted with a second tap.
-class CustomizePanel : public GaragePanel {
+class CustomizePanel : public GarageModePanel {
 public:
     Ref<CustomizeButton> defaultCustomizeButtonOnOpen;
     Ref<CustomizeButtonsPanel> customizeButtonsPanel;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "menu/garagescreen/GaragePanel.h"
+#include "menu/garagescreen/GarageModePanel.h"
 
 namespace sv {
 
@@ -13,7 +13,7 @@ class TuningPartsPanel;
 
 /// The garage's tuning mode: the list of the car's tuning parts, the selected part's details, and the three
 /// configuration buttons. It opens over the car and swaps the footer to the three tuning slots.
-class TuningPanel : public GaragePanel {
+class TuningPanel : public GarageModePanel {
 public:
     static constexpr float kTintSeconds = 0.3f;
 

@@ -8,7 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/TextLayout.h"
 #include "menu/garagescreen/GarageFooter.h"
-#include "menu/garagescreen/GaragePanel.h"
+#include "menu/garagescreen/GarageModePanel.h"
 #include "menu/garagescreen/GarageParts.h"
 #include "menu/garagescreen/TuningPanel.h"
 #include "menu/garagescreen/TuningPartPanelButton.h"

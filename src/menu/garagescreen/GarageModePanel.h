@@ -16,7 +16,7 @@ class MenuGarage;
 
 /// What the tuning and customise modes share: how they open and close over the garage, swap the footer's button
 /// row behind a mask animation, and hold touches while they move.
-class GaragePanel : public Component {
+class GarageModePanel : public Component {
 public:
     static constexpr float kCaptionOpenSize = 70.0f;
     static constexpr float kCaptionClosedSize = 50.0f;

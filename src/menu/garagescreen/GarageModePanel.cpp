@@ -1,4 +1,4 @@
-#include "menu/garagescreen/GaragePanel.h"
+#include "menu/garagescreen/GarageModePanel.h"
 
 #include "engine/scene/GameObject.h"
 #include "menu/garagescreen/GarageFooter.h"
@@ -22,7 +22,7 @@ void HoldTouches(bool hold) {
     }
 }
 
-void GaragePanel::GarageAwake() {
+void GarageModePanel::GarageAwake() {
     _activeWrappersOnAwake.clear();
     for (GraphicMaskAnimatorInOutWrapper* wrapper :
          gameObject().GetComponentsInChildren<GraphicMaskAnimatorInOutWrapper>(false)) {
@@ -30,11 +30,11 @@ void GaragePanel::GarageAwake() {
     }
 }
 
-bool GaragePanel::IsOpen() const {
+bool GarageModePanel::IsOpen() const {
     return gameObject().ActiveSelf();
 }
 
-void GaragePanel::BeginOpen(GarageType mode) {
+void GarageModePanel::BeginOpen(GarageType mode) {
     MenuGarage* screen = garage.Get();
     if (screen) screen->SetGarageType(mode);
     _garageType = mode;
@@ -47,13 +47,13 @@ void GaragePanel::BeginOpen(GarageType mode) {
     if (ButtonCommon* button = modeButton.Get()) button->SetMarkAsSelected(true);
 }
 
-void GaragePanel::BeginClose(GarageType nextMode) {
+void GarageModePanel::BeginClose(GarageType nextMode) {
     _garageType = nextMode;
     if (Label* caption = _caption.Get()) caption->SetFontSize(kCaptionClosedSize);
     if (ButtonCommon* button = modeButton.Get()) button->SetMarkAsSelected(false);
 }
 
-void GaragePanel::AnimatePanel(bool in, std::function<void()> then) {
+void GarageModePanel::AnimatePanel(bool in, std::function<void()> then) {
     MenuGarage* screen = garage.Get();
     MultiGraphicMaskAnimatorManager* manager = screen ? screen->animatorManager.Get() : nullptr;
     HoldTouches(true);
@@ -68,7 +68,7 @@ void GaragePanel::AnimatePanel(bool in, std::function<void()> then) {
     manager->AutoAnimateGraphicMaskAnimatorInOutWrappers(transform(), in, false, finish, true);
 }
 
-void GaragePanel::RunFooterSwap() {
+void GarageModePanel::RunFooterSwap() {
     MenuGarage* screen = garage.Get();
     GarageFooter* footer = screen ? screen->footer.Get() : nullptr;
     if (!footer) {
@@ -85,13 +85,13 @@ void GaragePanel::RunFooterSwap() {
         HoldTouches(false);
         return;
     }
-    out->callbackOnFinish.Subscribe(this, &GaragePanel::ButtonWrapperCallback);
+    out->callbackOnFinish.Subscribe(this, &GarageModePanel::ButtonWrapperCallback);
     out->StartAnimator();
 }
 
-void GaragePanel::ButtonWrapperCallback(GraphicMaskAnimator* animator) {
+void GarageModePanel::ButtonWrapperCallback(GraphicMaskAnimator* animator) {
     if (!animator) return;
-    animator->callbackOnFinish.Unsubscribe(this, &GaragePanel::ButtonWrapperCallback);
+    animator->callbackOnFinish.Unsubscribe(this, &GarageModePanel::ButtonWrapperCallback);
     MenuGarage* screen = garage.Get();
     GarageFooter* footer = screen ? screen->footer.Get() : nullptr;
     GraphicMaskAnimatorInOutWrapper* wrapper = footer ? footer->buttonLayoutMaskAnimatorInOutWrapper.Get() : nullptr;
@@ -107,7 +107,7 @@ void GaragePanel::ButtonWrapperCallback(GraphicMaskAnimator* animator) {
             HoldTouches(false);
             return;
         }
-        in->callbackOnFinish.Subscribe(this, &GaragePanel::ButtonWrapperCallback);
+        in->callbackOnFinish.Subscribe(this, &GarageModePanel::ButtonWrapperCallback);
         in->StartAnimator();
     } else {
         footer->AlphaShowNotifications(true);

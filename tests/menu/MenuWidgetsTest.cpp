@@ -1,0 +1,92 @@
+// The balance counter, the next-cup card, the bars and the league panel's commit.
+#include "MenuTestSupport.h"
+
+#include "data/economy/CurrencyManager.h"
+#include "data/progress/Cups.h"
+#include "data/progress/Leagues.h"
+#include "shop/Currency.h"
+#include "shop/progression/CupInfo.h"
+#include "shop/progression/LeagueInfo.h"
+#include "ui/Label.h"
+
+namespace sv::test {
+namespace {
+
+TEST(CurrencySpeed, CountsAtLeastFiveHundredAndFasterAlongTheEaseOut) {
+    struct Case {
+        int distance;
+        float speed;
+    };
+    const Case cases[] = {
+        {0, 500.0f},
+        {300, 500.0f},
+        {500, 500.0f},
+        {501, 500.0f + (1e7f - 500.0f) * (1.0f - std::pow(2.0f, -10.0f * (1.0f / (1e7f - 500.0f))))},
+        {5000, 500.0f + (1e7f - 500.0f) * (1.0f - std::pow(2.0f, -10.0f * (4500.0f / (1e7f - 500.0f))))},
+        {10000001, 10000001.0f},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(Currency::CountingSpeed(c.distance), c.speed, 0.5f) << c.distance;
+    EXPECT_GT(Currency::CountingSpeed(5000), Currency::CountingSpeed(600));
+}
+
+TEST(BarFill, AnEmptySpanIsEmptyAndTheShareIsClamped) {
+    EXPECT_EQ(MappedPercentage(5.0f, 3.0f, 3.0f), 0.0f);
+    EXPECT_EQ(MappedPercentage(-5.0f, 0.0f, 10.0f), 0.0f);
+    EXPECT_EQ(MappedPercentage(15.0f, 0.0f, 10.0f), 1.0f);
+    EXPECT_FLOAT_EQ(MappedPercentage(2.5f, 0.0f, 10.0f), 0.25f);
+    EXPECT_FLOAT_EQ(LeagueInfo::GetBarAnimationTime(0, 1, 60, 0), 1.0f) << "a small change lasts a second";
+    EXPECT_FLOAT_EQ(LeagueInfo::GetBarAnimationTime(0, 45, 60, 0), 1.5f);
+    EXPECT_FLOAT_EQ(LeagueInfo::GetBarAnimationTime(0, 90, 60, 0), 2.0f);
+    EXPECT_FLOAT_EQ(LeagueInfo::GetBarAnimationTime(600, 620, 600, 600), 2.0f) << "the last league's empty span";
+}
+
+using MenuWidgetsTest = MenuTest;
+
+TEST_F(MenuWidgetsTest, TheHeaderBalanceCountsToAGainAndASpendAndIgnoresOtherCurrencies) {
+    BuildMenu();
+    Currency* soft = GameObject::Find("SoftBalance")->GetComponent<Currency>();
+    ASSERT_NE(soft, nullptr);
+    const int start = soft->currentShown();
+    CurrencyManager::AddCurrency(CurrencyType::Soft, 300);
+    CurrencyManager::AddCurrency(CurrencyType::Hard, 50);
+    EXPECT_EQ(soft->currentTarget(), start + 300);
+    RunFor(0.3);
+    EXPECT_GT(soft->currentShown(), start);
+    EXPECT_LT(soft->currentShown(), start + 300) << "it counts at 500 a second";
+    RunFor(0.5);
+    EXPECT_EQ(soft->currentShown(), start + 300);
+    soft->SetCurrency(CurrencyValue(CurrencyType::Soft, 7));
+    EXPECT_EQ(soft->currentShown(), start + 300) << "a counter ignores fixed amounts";
+    ASSERT_TRUE(CurrencyManager::SpendCurrency(CurrencyType::Soft, 200));
+    RunFor(0.6);
+    EXPECT_EQ(soft->currentShown(), start + 100);
+}
+
+TEST_F(MenuWidgetsTest, TheCupCardHidesUnusedLapsAndShowsTheSurfacesAgainForACupThatHasThem) {
+    BuildMenu();
+    CupInfo* card = GameObject::Find("NextCup")->GetComponentInChildren<CupInfo>();
+    ASSERT_NE(card, nullptr);
+    const LeagueData* league = LeagueManager::GetCurrentLeague();
+    const CupData* cup = league->GetConveyorBeltCup();
+    ASSERT_EQ(card->lastCup(), cup->ident);
+    for (std::size_t i = 0; i < card->_fastLapLabels.size(); ++i) {
+        EXPECT_EQ(card->_fastLapLabels[i]->gameObject().ActiveSelf(), i < cup->tracks.size()) << i;
+        if (i < cup->tracks.size()) EXPECT_EQ(card->_fastLapLabels[i]->GetText(), "--:--.---");
+    }
+
+    // A cup without surfaces hides the line; the next cup with surfaces brings it back.
+    CupData bare = *cup;
+    bare.ident = "BareCup";
+    bare.surfaces.clear();
+    const std::vector<const CupData*> cups = league->cups;
+    const_cast<LeagueData*>(league)->cups = {&bare};
+    Frame();
+    EXPECT_FALSE(card->_surfaceLabel->gameObject().ActiveSelf());
+    const_cast<LeagueData*>(league)->cups = cups;
+    Frame();
+    EXPECT_TRUE(card->_surfaceLabel->gameObject().ActiveSelf());
+    EXPECT_EQ(card->_surfaceLabel->GetText(), CupInfo::SurfacesText(*cup));
+}
+
+}  // namespace
+}  // namespace sv::test
