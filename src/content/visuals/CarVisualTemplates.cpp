@@ -14,6 +14,7 @@
 #include "race/car/CarWheel.h"
 #include "visuals/CarModel.h"
 #include "visuals/CarShadow.h"
+#include "visuals/CarSpoiler.h"
 #include "visuals/CarVisualLibrary.h"
 #include "visuals/MaterialOpacityGroup.h"
 #include "visuals/lights/BillboardLight.h"
@@ -40,7 +41,9 @@ constexpr float kTailLampScale = 0.55f;
 constexpr float kBrightLamp = 0.5f;  ///< Glow above which a painted front lamp carries a real lamp.
 constexpr float kBrightTailLamp = 0.4f;
 constexpr float kTrailSeconds = 0.35f;
-constexpr float kTrailWidth = 0.22f;  ///< Units.
+constexpr float kStreakSeconds = 0.25f;
+constexpr float kStreakWidth = 0.05f;  ///< Units.
+constexpr float kTrailWidth = 0.22f;   ///< Units.
 
 /// Where a painted lamp of the front or rear sits on the body, and which way it shines.
 struct LampSpot {
@@ -213,6 +216,19 @@ GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a,
 
     GameObject& shadow = GameObject::Create("Shadow", &t);
     BuildShadow(shadow, shape, a);
+
+    // Speed streaks around the local player's car; the template streak stays hidden.
+    GameObject& streaks = GameObject::Create("Speed trails", &t);
+    GameObject& streak = GameObject::Create("Streak", &streaks.transform(), false);
+    TrailRenderer& streakTrail = streak.AddComponent<TrailRenderer>();
+    streakTrail.time = kStreakSeconds;
+    streakTrail.widthMultiplier = kStreakWidth;
+    streakTrail.colorGradient = Gradient::TwoColors({1.0f, 1.0f, 1.0f, 0.55f}, {0.7f, 0.9f, 1.0f, 0.0f});
+    CarSpeedTrailRenderer& speedTrails = streaks.AddComponent<CarSpeedTrailRenderer>();
+    speedTrails.streakTemplate = streakTrail;
+    speedTrails.radiusX = a.bounds.Size().x * 0.6f;
+    speedTrails.radiusY = a.bounds.Max().y;
+    speedTrails.radiusZ = a.bounds.Size().z * 0.4f;
 
     // The model switches the light system's object with the ghost opacity.
     GameObject& lights = GameObject::Create("Lights", &t);
