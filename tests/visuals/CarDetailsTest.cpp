@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "CarShotsSupport.h"
+#include "content/visuals/CarVisualTemplates.h"
 #include "core/EventManager.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "race/car/CarWheel.h"
 #include "visuals/CarSpoiler.h"
+#include "visuals/CarVisualLibrary.h"
+#include "visuals/CarWheelMotionBlur.h"
 #include "visuals/EffectHelpers.h"
 #include "visuals/lights/BillboardLight.h"
 #include "visuals/lights/LampAnimations.h"
@@ -198,6 +202,42 @@ TEST_F(CarDetailsTest, TheSpoilerRisesInTheGarageAndNeverMovesWithoutADuration) 
     EventManager::Raise(&EventManager::onGarageCarLoadFinish);
     Advance(engine, 0.5f);
     EXPECT_EQ(wing.transform().LocalPosition(), glm::vec3(0.0f));
+}
+
+}  // namespace
+}  // namespace sv::test
+
+namespace sv::test {
+namespace {
+
+TEST_F(CarDetailsTest, WheelBlurCrossFadesWithSpeedDownToAFloor) {
+    struct Case {
+        float speed;
+        float quad;
+        float rim;
+    };
+    for (Case c : {Case{0.0f, 0.0f, 1.0f}, Case{5.0f, 0.0f, 1.0f}, Case{27.5f, 0.5f, 0.5f}, Case{50.0f, 1.0f, 0.35f},
+                   Case{80.0f, 1.0f, 0.35f}}) {
+        EXPECT_NEAR(CarWheelMotionBlur::BlurAmount(c.speed), c.quad, 1e-5f) << c.speed;
+        CarWheelMotionBlur blur;
+        EXPECT_NEAR(blur.RimOpacity(c.quad), c.rim, 1e-5f) << c.speed;
+    }
+    CarWheelMotionBlur half;
+    half.opacity = 0.5f;
+    EXPECT_NEAR(half.RimOpacity(1.0f), 0.175f, 1e-5f);
+    // A built wheel swaps its rim for the see-through twin while blurred, and back.
+    GameObject& wheelObject =
+        *BuildWheelObject(CarVisualLibrary::Shipped().Wheels().front().ident, 0.45f, 0.3f, glm::vec3(0.8f, 0.1f, 0.1f));
+    CarWheel& wheel = *wheelObject.GetComponent<CarWheel>();
+    Transform& twin = *wheel.opaqueSpinning->Find(CarWheelMotionBlur::kRimTwinName);
+    MeshRenderer& rim = *wheel.opaqueSpinning->Find("Rim and tyre")->gameObject().GetComponent<MeshRenderer>();
+    CarWheelMotionBlur::SetMotionBlurRenderersOpacity(wheel, 0.5f);
+    EXPECT_TRUE(twin.gameObject().ActiveSelf());
+    EXPECT_FALSE(rim.IsEnabled());
+    EXPECT_FLOAT_EQ(twin.gameObject().GetComponent<MeshRenderer>()->PropertyBlock().GetFloat("_Opacity"), 0.5f);
+    CarWheelMotionBlur::SetMotionBlurRenderersOpacity(wheel, 1.0f);
+    EXPECT_FALSE(twin.gameObject().ActiveSelf());
+    EXPECT_TRUE(rim.IsEnabled());
 }
 
 }  // namespace

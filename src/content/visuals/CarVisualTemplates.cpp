@@ -16,6 +16,7 @@
 #include "visuals/CarShadow.h"
 #include "visuals/CarSpoiler.h"
 #include "visuals/CarVisualLibrary.h"
+#include "visuals/CarWheelMotionBlur.h"
 #include "visuals/MaterialOpacityGroup.h"
 #include "visuals/lights/BillboardLight.h"
 #include "visuals/lights/CarLightSystem.h"
@@ -230,6 +231,9 @@ GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a,
     speedTrails.radiusY = a.bounds.Max().y;
     speedTrails.radiusZ = a.bounds.Size().z * 0.4f;
 
+    // The wheels' blur at speed: a picture of one wheel, taken once the car's wheels exist.
+    GameObject::Create("Wheel blur", &t).AddComponent<CarWheelMotionBlur>();
+
     // The model switches the light system's object with the ghost opacity.
     GameObject& lights = GameObject::Create("Lights", &t);
     BuildLights(lights, shape);
@@ -286,6 +290,11 @@ GameObject& BuildWheelObject(const WheelVisualAssets& a, Transform* parent, bool
         return r;
     };
     GameObject& opaque = makeRoot("Opaque", a.material);
+    // The rim's see-through twin, shown in its place while the wheel is blurred at speed.
+    auto twinMaterial = std::make_shared<Material>(*a.ghostMaterial);
+    MeshRenderer& twin =
+        AddMesh(CarWheelMotionBlur::kRimTwinName, *opaque.transform().Children().front(), a.spinning, twinMaterial);
+    twin.gameObject().SetActive(false);
     GameObject& ghost = makeRoot("Ghost", a.ghostMaterial);
     MaterialOpacityGroup& group = ghost.AddComponent<MaterialOpacityGroup>();
     group.makeMaterialCopy = true;
