@@ -8,10 +8,41 @@ target_link_libraries(sorvanta-bake PRIVATE PkgConfig::RSVG PkgConfig::LIBZIP nl
 target_include_directories(sorvanta-bake SYSTEM PRIVATE /usr/include/stb)
 sorvanta_set_warnings(sorvanta-bake)
 
-# Track layouts are checked against the track rules before their bundle is made.
+# The car and wheel models as glTF, made from their sources by the modeller. The step depends on the model sources and
+# on the modeller's own sources rather than on the tool's binary, so that an unrelated engine change relinks the tool
+# without baking every model again; the tool is still built first.
+add_executable(sorvanta-bake-models tools/bake/BakeModels.cpp)
+target_link_libraries(sorvanta-bake-models PRIVATE sorvanta_modeller)
+sorvanta_set_warnings(sorvanta-bake-models)
+set(GENERATED_ASSET_DIR ${CMAKE_BINARY_DIR}/generated-assets)
+set(MODELS_STAMP ${CMAKE_BINARY_DIR}/generated-assets.stamp)
+file(GLOB_RECURSE MODEL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/models/*)
+file(GLOB_RECURSE MODELLER_CODE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/visuals/model/* ${CMAKE_SOURCE_DIR}/tools/bake/BakeModels.cpp
+     ${CMAKE_SOURCE_DIR}/src/engine/assets/GltfModel.* ${CMAKE_SOURCE_DIR}/src/engine/render/Bitmap.*
+     ${CMAKE_SOURCE_DIR}/src/engine/text/*)
+add_custom_command(
+    OUTPUT ${MODELS_STAMP}
+    COMMAND $<TARGET_FILE:sorvanta-bake-models> ${CMAKE_SOURCE_DIR}/assets/models ${GENERATED_ASSET_DIR}/models
+            ${MODELS_STAMP}
+    DEPENDS ${MODEL_SOURCES} ${MODELLER_CODE}
+    COMMENT "Baking the car and wheel models"
+    VERBATIM)
+
+# Track layouts are checked against the track rules before their bundle is made. Like the models, the check depends
+# on the layouts and the track code rather than on the tool's binary, which relinks with every game change.
 add_executable(sorvanta-trackcheck tools/bake/TrackCheck.cpp)
 target_link_libraries(sorvanta-trackcheck PRIVATE sorvanta_game)
 sorvanta_set_warnings(sorvanta-trackcheck)
+set(TRACKS_STAMP ${CMAKE_BINARY_DIR}/tracks-checked.stamp)
+file(GLOB_RECURSE TRACK_LAYOUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/tracks/*)
+file(GLOB_RECURSE TRACK_CODE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/track/* ${CMAKE_SOURCE_DIR}/tools/bake/TrackCheck.cpp)
+add_custom_command(
+    OUTPUT ${TRACKS_STAMP}
+    COMMAND $<TARGET_FILE:sorvanta-trackcheck> ${CMAKE_SOURCE_DIR}/assets/tracks
+    COMMAND ${CMAKE_COMMAND} -E touch ${TRACKS_STAMP}
+    DEPENDS ${TRACK_LAYOUTS} ${TRACK_CODE}
+    COMMENT "Checking the track layouts"
+    VERBATIM)
 
 set(BUNDLE_MANIFEST ${CMAKE_SOURCE_DIR}/assets/bundles.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BUNDLE_MANIFEST})
@@ -24,19 +55,24 @@ set(BUNDLE_FILES)
 math(EXPR LAST_BUNDLE "${BUNDLE_COUNT} - 1")
 foreach(i RANGE ${LAST_BUNDLE})
     string(JSON name GET ${BUNDLE_JSON} bundles ${i} name)
+    string(JSON include GET ${BUNDLE_JSON} bundles ${i} include)
     set(out ${SORVANTA_ASSET_DIR}/bundles/${name}.bundle)
-    set(check)
-    set(checkTool)
+    # Only the bundles that take models wait for the generated ones.
+    set(generated_dir)
+    set(generated_stamp)
+    if(include MATCHES "\"models/")
+        set(generated_dir ${GENERATED_ASSET_DIR})
+        set(generated_stamp ${MODELS_STAMP})
+    endif()
+    set(checked)
     if(name STREQUAL "tracks")
-        set(check COMMAND sorvanta-trackcheck ${CMAKE_SOURCE_DIR}/assets/tracks)
-        set(checkTool sorvanta-trackcheck)
+        set(checked ${TRACKS_STAMP})
     endif()
     add_custom_command(
         OUTPUT ${out}
-        ${check}
         COMMAND sorvanta-bake ${CMAKE_SOURCE_DIR}/assets ${BUNDLE_MANIFEST} ${name} ${out}
-                ${CMAKE_BINARY_DIR}/bake-${name}.d
-        DEPENDS sorvanta-bake ${checkTool} ${BUNDLE_MANIFEST} ${ALL_ASSET_SOURCES}
+                ${CMAKE_BINARY_DIR}/bake-${name}.d ${generated_dir}
+        DEPENDS sorvanta-bake ${BUNDLE_MANIFEST} ${ALL_ASSET_SOURCES} ${generated_stamp} ${checked}
         DEPFILE ${CMAKE_BINARY_DIR}/bake-${name}.d
         COMMENT "Baking bundle ${name}"
         VERBATIM)
@@ -57,4 +93,5 @@ foreach(src ${LOOSE_ASSETS})
 endforeach()
 
 add_custom_target(sorvanta_assets ALL DEPENDS ${BUNDLE_FILES} ${LOOSE_OUTPUTS})
+add_dependencies(sorvanta_assets sorvanta-bake-models sorvanta-trackcheck)
 add_dependencies(sorvanta sorvanta_assets)

@@ -5,6 +5,8 @@
 #include "app/analytics/AnalyticsManager.h"
 #include "app/boot/NavigationManager.h"
 #include "app/boot/SceneLoader.h"
+#include "app/services/ads/AdsProcess.h"
+#include "app/services/backend/DBManager.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/physics/PhysicsModule.h"
@@ -14,6 +16,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Engine.h"
+#include "engine/services/AdService.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIModule.h"
@@ -46,10 +49,14 @@ Game::Game(const GameOptions& options) : _options(options) {
     _engine->AddModule<AudioModule>();
     // Rays, triggers and contacts: the cars find the road and the track's colliders through it.
     _engine->AddModule<PhysicsModule>();
+    // The desktop ads service answers its loads once a frame.
+    _engine->AddModule<AdServiceModule>();
     // A game started again in the same process (a journey's restart) begins afresh.
     SceneLoader::ResetProcessState();
     NavigationManager::ResetInstance();
     AnalyticsManager::ResetInstance();
+    ResetAdsProcessState();
+    DBManager::ResetInstance();
     _application =
         std::make_unique<Application>(_render->GetDisplay(), FrameClock{options.simulatedClock, options.frameSeconds});
 
@@ -62,6 +69,7 @@ Game::~Game() {
     if (_engine) _engine->ApplicationQuit();
     _application.reset();
     _engine.reset();
+    ResetAdsProcessState();
 }
 
 bool Game::Step() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
+#include "visuals/model/CarModelFile.h"
 
 namespace sv {
 
@@ -33,6 +35,19 @@ std::string ReadText(const std::filesystem::path& path) {
     return ss.str();
 }
 
+std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+/// A path inside the model folder, or empty when `path` would leave it (absolute, or climbing out with "..").
+std::optional<std::string> InsideFolder(const std::string& path) {
+    std::filesystem::path normal = std::filesystem::path(path).lexically_normal();
+    if (normal.empty() || normal.is_absolute() || *normal.begin() == "..") return std::nullopt;
+    return normal.generic_string();
+}
+
 std::shared_ptr<CarVisualLibrary>& ShippedSlot() {
     static std::shared_ptr<CarVisualLibrary> library;
     return library;
@@ -40,8 +55,8 @@ std::shared_ptr<CarVisualLibrary>& ShippedSlot() {
 
 }  // namespace
 
-CarVisualLibrary::CarVisualLibrary(std::vector<CarShape> models, std::vector<WheelStyle> wheels)
-    : _models(std::move(models)), _wheels(std::move(wheels)) {}
+CarVisualLibrary::CarVisualLibrary(std::vector<CarShape> models, std::vector<WheelStyle> wheels, FileReader files)
+    : _models(std::move(models)), _wheels(std::move(wheels)), _files(std::move(files)) {}
 
 std::shared_ptr<CarVisualLibrary> CarVisualLibrary::LoadFolder(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
@@ -52,20 +67,53 @@ std::shared_ptr<CarVisualLibrary> CarVisualLibrary::LoadFolder(const std::filesy
     std::vector<CarShape> models;
     for (const auto& file : files) models.push_back(CarShape::FromJson(ReadText(file), file.string()));
     std::filesystem::path wheels = folder / "wheels.json";
-    return std::make_shared<CarVisualLibrary>(std::move(models),
-                                              WheelStyle::ListFromJson(ReadText(wheels), wheels.string()));
+    auto reader = [folder](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
+        std::optional<std::string> inside = InsideFolder(path);
+        if (!inside) return std::nullopt;
+        return ReadBytes(folder / *inside);
+    };
+    return std::make_shared<CarVisualLibrary>(
+        std::move(models), WheelStyle::ListFromJson(ReadText(wheels), wheels.string()), std::move(reader));
 }
 
-std::shared_ptr<CarVisualLibrary> CarVisualLibrary::LoadBundle(const AssetBundle& bundle) {
+std::shared_ptr<CarVisualLibrary> CarVisualLibrary::LoadBundle(std::shared_ptr<const AssetBundle> bundle) {
     std::vector<CarShape> models;
-    for (const std::string& name : bundle.AssetNames()) {
+    for (const std::string& name : bundle->AssetNames()) {
         if (!name.starts_with(kCarsFolder) || !name.ends_with(".json")) continue;
-        models.push_back(CarShape::FromJson(bundle.ReadText(name).value_or(""), bundle.Name() + ":" + name));
+        models.push_back(CarShape::FromJson(bundle->ReadText(name).value_or(""), bundle->Name() + ":" + name));
     }
-    std::optional<std::string> wheels = bundle.ReadText(kWheelsFile);
-    if (!wheels) throw CarShapeError(fmt::format("{}: {} is missing", bundle.Name(), kWheelsFile));
-    return std::make_shared<CarVisualLibrary>(std::move(models),
-                                              WheelStyle::ListFromJson(*wheels, bundle.Name() + ":" + kWheelsFile));
+    std::optional<std::string> wheels = bundle->ReadText(kWheelsFile);
+    if (!wheels) throw CarShapeError(fmt::format("{}: {} is missing", bundle->Name(), kWheelsFile));
+    std::vector<WheelStyle> styles = WheelStyle::ListFromJson(*wheels, bundle->Name() + ":" + kWheelsFile);
+    auto files = [bundle](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
+        std::optional<std::string> inside = InsideFolder(path);
+        if (!inside) return std::nullopt;
+        return bundle->ReadBytes(std::string(kModelsFolder) + *inside);
+    };
+    return std::make_shared<CarVisualLibrary>(std::move(models), std::move(styles), std::move(files));
+}
+
+const GltfModel* CarVisualLibrary::ModelFile(const char* folder, const std::string& ident) {
+    std::string key = folder + Lower(ident);
+    auto found = _modelFiles.find(key);
+    if (found != _modelFiles.end()) return found->second.get();
+    std::unique_ptr<const GltfModel> model;
+    if (_files) {
+        for (const char* extension : {".glb", ".gltf"}) {
+            std::string path = folder + ident + extension;
+            std::optional<std::vector<std::uint8_t>> bytes = _files(path);
+            if (!bytes) continue;
+            // Files a model refers to lie beside it.
+            auto beside = [this, folder](const std::string& uri) { return _files(folder + uri); };
+            try {
+                model = std::make_unique<const GltfModel>(GltfModel::Read(*bytes, path, beside));
+            } catch (const GltfError& e) {
+                Log::Error("Car models: {}; the model is built from its source instead", e.what());
+            }
+            break;
+        }
+    }
+    return _modelFiles.emplace(key, std::move(model)).first->second.get();
 }
 
 CarVisualLibrary& CarVisualLibrary::Shipped() {
@@ -74,7 +122,7 @@ CarVisualLibrary& CarVisualLibrary::Shipped() {
         std::filesystem::path file = Paths::AssetFolder() / "bundles" / fmt::format("{}.bundle", kBundleName);
         try {
             std::shared_ptr<AssetBundle> bundle = AssetBundle::Open(file);
-            if (bundle) slot = LoadBundle(*bundle);
+            if (bundle) slot = LoadBundle(std::move(bundle));
         } catch (const CarShapeError& e) {
             Log::Error("Car models: {}", e.what());
         }
@@ -116,7 +164,17 @@ std::shared_ptr<const CarVisualAssets> CarVisualLibrary::SkinAssets(std::string_
     std::string key = fmt::format("{}@{}", Lower(skinIdent), textureSize);
     auto it = _skinAssets.find(key);
     if (it != _skinAssets.end()) return it->second;
-    auto built = std::make_shared<const CarVisualAssets>(CarModeller::Build(*model, *livery, textureSize));
+    std::shared_ptr<const CarVisualAssets> built;
+    if (const GltfModel* file = ModelFile(CarModelFile::kCarsFolder, model->ident)) {
+        try {
+            CarModelFile::CarMeshes meshes = CarModelFile::ReadCar(*file, *livery, model->ident);
+            built = std::make_shared<const CarVisualAssets>(CarModeller::Assemble(
+                *model, *livery, std::move(meshes.body), std::move(meshes.parts), meshes.picture, meshes.exhausts));
+        } catch (const GltfError& e) {
+            Log::Error("Car models: {}; the skin is built from its source instead", e.what());
+        }
+    }
+    if (!built) built = std::make_shared<const CarVisualAssets>(CarModeller::Build(*model, *livery, textureSize));
     _skinAssets.emplace(key, built);
     return built;
 }
@@ -129,7 +187,18 @@ std::shared_ptr<const WheelVisualAssets> CarVisualLibrary::WheelAssets(std::stri
                                   caliper.y, caliper.z);
     auto it = _wheelAssets.find(key);
     if (it != _wheelAssets.end()) return it->second;
-    auto built = std::make_shared<const WheelVisualAssets>(CarModeller::BuildWheel(*style, radius, width, caliper));
+    std::shared_ptr<const WheelVisualAssets> built;
+    if (const GltfModel* file = ModelFile(CarModelFile::kWheelsFolder, style->ident)) {
+        try {
+            auto [spinning, fixed] = CarModelFile::ReadWheel(*file, radius, width, caliper, style->ident);
+            built = std::make_shared<const WheelVisualAssets>(
+                CarModeller::AssembleWheel(*style, std::move(spinning), std::move(fixed)));
+        } catch (const GltfError& e) {
+            Log::Error("Car models: {}; the wheel is built from its source instead", e.what());
+        }
+    }
+    if (!built)
+        built = std::make_shared<const WheelVisualAssets>(CarModeller::BuildWheel(*style, radius, width, caliper));
     _wheelAssets.emplace(key, built);
     return built;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/assets/GltfModel.h"
 #include "visuals/model/CarModeller.h"
 #include "visuals/model/CarShape.h"
 #include "visuals/model/WheelShape.h"
@@ -19,24 +23,30 @@ namespace sv {
 class AssetBundle;
 
 /// The car model sources and wheel styles, read once, with the meshes, textures and materials built from them on
-/// first use and shared by every car that shows the same skin or wheels.
+/// first use and shared by every car that shows the same skin or wheels. Where the model folder holds a glTF file of
+/// a model or wheel design (see CarModelFile), its meshes and pictures are drawn; else they are built from the
+/// source.
 class CarVisualLibrary {
 public:
+    /// Reads a file by its path below the model folder ("cars/coupe.gltf"); empty when there is none.
+    using FileReader = std::function<std::optional<std::vector<std::uint8_t>>(const std::string& path)>;
+
     static constexpr const char* kBundleName = "carmodels";
     static constexpr const char* kWheelsFile = "models/wheels.json";
     static constexpr const char* kCarsFolder = "models/cars/";
+    static constexpr const char* kModelsFolder = "models/";
 
     /// Reads `cars/*.json` and `wheels.json` below a folder (the sources in assets/models). Throws CarShapeError.
     static std::shared_ptr<CarVisualLibrary> LoadFolder(const std::filesystem::path& folder);
-    /// Reads the same files from a baked bundle. Throws CarShapeError.
-    static std::shared_ptr<CarVisualLibrary> LoadBundle(const AssetBundle& bundle);
+    /// Reads the same files from a baked bundle, which the library keeps for the model files. Throws CarShapeError.
+    static std::shared_ptr<CarVisualLibrary> LoadBundle(std::shared_ptr<const AssetBundle> bundle);
     /// The shipped library, from the car model bundle beside the game; empty (and an error in the log) when it
     /// cannot be read.
     static CarVisualLibrary& Shipped();
     /// Replaces the shipped library (tests, tools); nullptr goes back to loading it.
     static void SetShipped(std::shared_ptr<CarVisualLibrary> library);
 
-    CarVisualLibrary(std::vector<CarShape> models, std::vector<WheelStyle> wheels);
+    CarVisualLibrary(std::vector<CarShape> models, std::vector<WheelStyle> wheels, FileReader files = {});
 
     const std::vector<CarShape>& Models() const { return _models; }
     const std::vector<WheelStyle>& Wheels() const { return _wheels; }
@@ -55,10 +65,16 @@ public:
     void ReleaseAssets();
 
 private:
+    /// The model file `<folder><ident>.glb` or `.gltf`, read once; null when there is none or it cannot be read
+    /// (logged), so that the model is built from its source.
+    const GltfModel* ModelFile(const char* folder, const std::string& ident);
+
     std::vector<CarShape> _models;
     std::vector<WheelStyle> _wheels;
     std::map<std::string, std::shared_ptr<const CarVisualAssets>> _skinAssets;
     std::map<std::string, std::shared_ptr<const WheelVisualAssets>> _wheelAssets;
+    FileReader _files;
+    std::map<std::string, std::unique_ptr<const GltfModel>> _modelFiles;  ///< By path; null for none.
 };
 
 }  // namespace sv

@@ -13,7 +13,7 @@ namespace {
 TEST(CarVisualLibraryTest, TheShippedBundleHoldsEveryModelWithItsSkinsAndTheWheels) {
     auto bundle = AssetBundle::Open(std::filesystem::path(SORVANTA_ASSET_DIR) / "bundles" / "carmodels.bundle");
     ASSERT_NE(bundle, nullptr);
-    auto library = CarVisualLibrary::LoadBundle(*bundle);
+    auto library = CarVisualLibrary::LoadBundle(bundle);
     EXPECT_EQ(library->Models().size(), 8u);
     for (const char* ident : {"hatchback", "coupe", "rally", "muscle", "gt", "electric", "supercar", "sixwheeler"}) {
         const CarShape* model = library->FindModel(ident);

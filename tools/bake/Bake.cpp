@@ -1,6 +1,9 @@
 // The asset baker: turns the text sources under assets/ into bundles (zip archives) at build time.
 //
-//   sorvanta-bake ASSETS_DIR BUNDLES_JSON BUNDLE_NAME OUTPUT_FILE DEPFILE
+//   sorvanta-bake ASSETS_DIR BUNDLES_JSON BUNDLE_NAME OUTPUT_FILE DEPFILE [GENERATED_DIR]
+//
+// GENERATED_DIR holds files made from the sources at build time (the car and wheel models as glTF), laid out as
+// assets/ is; a file of the same name under ASSETS_DIR wins.
 //
 // A bundle takes the files that match its patterns. Vector art (.svg) becomes PNG; everything else is stored as it
 // is (glTF models, PNG pictures, JSON data, shaders, note data). The archive is reproducible: entries sorted by
@@ -15,6 +18,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,8 +128,8 @@ struct Entry {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::cerr << "usage: sorvanta-bake ASSETS_DIR BUNDLES_JSON BUNDLE_NAME OUTPUT_FILE DEPFILE\n";
+    if (argc != 6 && argc != 7) {
+        std::cerr << "usage: sorvanta-bake ASSETS_DIR BUNDLES_JSON BUNDLE_NAME OUTPUT_FILE DEPFILE [GENERATED_DIR]\n";
         return 2;
     }
     fs::path assets = argv[1];
@@ -133,6 +137,7 @@ int main(int argc, char** argv) {
     std::string bundleName = argv[3];
     fs::path output = argv[4];
     fs::path depfile = argv[5];
+    fs::path generated = argc == 7 ? fs::path(argv[6]) : fs::path();
     try {
         nlohmann::json bundles = nlohmann::json::parse(ReadFile(manifest));
         const nlohmann::json* bundle = nullptr;
@@ -144,23 +149,34 @@ int main(int argc, char** argv) {
         std::vector<std::string> patterns = bundle->at("include").get<std::vector<std::string>>();
 
         std::vector<Entry> entries;
-        for (auto& item : fs::recursive_directory_iterator(assets)) {
-            if (!item.is_regular_file()) continue;
-            std::string relative = fs::relative(item.path(), assets).generic_string();
-            bool included = std::any_of(patterns.begin(), patterns.end(),
-                                        [&](const std::string& p) { return Matches(p, relative); });
-            if (!included) continue;
-            Entry e;
-            e.source = item.path();
-            if (item.path().extension() == ".svg") {
-                e.name = fs::path(relative).replace_extension(".png").generic_string();
-                e.bytes = SvgToPng(item.path(), svgScale);
-            } else {
-                e.name = relative;
-                e.bytes = ReadFile(item.path());
+        std::set<std::string> names;
+        auto collect = [&](const fs::path& root) {
+            if (root.empty() || !fs::exists(root)) return;
+            std::vector<fs::path> files;
+            for (auto& item : fs::recursive_directory_iterator(root)) {
+                if (item.is_regular_file()) files.push_back(item.path());
             }
-            entries.push_back(std::move(e));
-        }
+            std::sort(files.begin(), files.end());
+            for (const fs::path& file : files) {
+                std::string relative = fs::relative(file, root).generic_string();
+                bool included = std::any_of(patterns.begin(), patterns.end(),
+                                            [&](const std::string& p) { return Matches(p, relative); });
+                if (!included) continue;
+                Entry e;
+                e.source = file;
+                if (file.extension() == ".svg") {
+                    e.name = fs::path(relative).replace_extension(".png").generic_string();
+                    e.bytes = SvgToPng(file, svgScale);
+                } else {
+                    e.name = relative;
+                    e.bytes = ReadFile(file);
+                }
+                if (!names.insert(e.name).second) continue;
+                entries.push_back(std::move(e));
+            }
+        };
+        collect(assets);
+        collect(generated);
         std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
 
         fs::create_directories(output.parent_path());

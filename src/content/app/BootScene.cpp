@@ -11,6 +11,7 @@
 #include "app/boot/Splash.h"
 #include "content/app/AppLook.h"
 #include "content/app/AppScenes.h"
+#include "content/services/ServiceObjects.h"
 #include "core/EventManager.h"
 #include "data/save/SaveGameManager.h"
 #include "engine/audio/AudioEmitter.h"
@@ -165,6 +166,7 @@ void BuildBootScene() {
     // The loader's start-up steps load the saved progress through it.
     GameObject::Create("SaveGameManager", &root.transform()).AddComponent<SaveGameManager>();
     BuildAudioManager(root.transform());
+    BuildServiceObjects(root.transform());
     root.SetActive(true);
 
     GameObject& cameraObject = GameObject::Create("SplashCamera");

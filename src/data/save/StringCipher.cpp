@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/platform/Settings.h"
+#include "engine/text/Utf8.h"
 
 namespace sv {
 namespace {
@@ -42,24 +43,6 @@ void AppendUtf16(std::string& out, char32_t cp) {
         unit(static_cast<std::uint16_t>(0xDC00 + (cp & 0x3FF)));
     } else {
         unit(static_cast<std::uint16_t>(cp));
-    }
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
 }
 
@@ -107,7 +90,7 @@ std::string StringCipher::Utf8ToUtf16Le(std::string_view s) {
 }
 
 std::string StringCipher::Utf16LeToUtf8(std::string_view b) {
-    std::string out;
+    std::u32string out;
     std::size_t n = b.size() / 2;
     auto unit = [&](std::size_t k) {
         return static_cast<std::uint16_t>(static_cast<unsigned char>(b[2 * k]) |
@@ -121,9 +104,9 @@ std::string StringCipher::Utf16LeToUtf8(std::string_view b) {
         } else if (u >= 0xD800 && u <= 0xDFFF) {
             u = kReplacement;
         }
-        AppendUtf8(out, u);
+        out.push_back(u);
     }
-    return out;
+    return EncodeUtf8(out);
 }
 
 std::string StringCipher::Base64Encode(std::string_view bytes) {

@@ -31,6 +31,19 @@ bool Bitmap::WritePng(const std::filesystem::path& path) const {
     return stbi_write_png(path.string().c_str(), width, height, 4, lastRow, -stride) != 0;
 }
 
+std::vector<std::uint8_t> Bitmap::EncodePng() const {
+    std::vector<std::uint8_t> out;
+    if (IsEmpty()) return out;
+    const int stride = width * 4;
+    const std::uint8_t* lastRow = rgba.data() + std::size_t(height - 1) * std::size_t(stride);
+    auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+        bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &out, width, height, 4, lastRow, -stride)) out.clear();
+    return out;
+}
+
 Bitmap Bitmap::Decode(const std::uint8_t* bytes, std::size_t size) {
     Bitmap image;
     int w = 0;

@@ -32,6 +32,8 @@ struct Bitmap {
 
     /// Writes a PNG (top row first, as viewers expect); creates missing folders. False on failure.
     bool WritePng(const std::filesystem::path& path) const;
+    /// The same PNG in memory; empty for an empty bitmap.
+    std::vector<std::uint8_t> EncodePng() const;
     /// Decodes PNG or JPEG bytes; an empty image when they do not decode.
     static Bitmap Decode(const std::uint8_t* bytes, std::size_t size);
     static Bitmap Load(const std::filesystem::path& path);

@@ -41,20 +41,26 @@ std::shared_ptr<Material> CarModeller::MakeGhost(const Material& opaque) {
 }
 
 CarVisualAssets CarModeller::Build(const CarShape& shape, const Livery& livery, int textureSize) {
-    CarVisualAssets a;
     CarBody body = CarBody::Build(shape);
     CarPainter painter(shape, livery);
     Bitmap picture = painter.Bake(body, textureSize);
+    CarParts parts = CarParts::Build(shape, livery);
+    return Assemble(shape, livery, body.mesh.ToMesh(), parts.mesh.IsEmpty() ? nullptr : parts.mesh.ToMesh(), picture,
+                    parts.exhausts);
+}
+
+CarVisualAssets CarModeller::Assemble(const CarShape& shape, const Livery& livery, std::shared_ptr<Mesh> body,
+                                      std::shared_ptr<Mesh> parts, const Bitmap& picture,
+                                      std::vector<ExhaustPoint> exhausts) {
+    CarVisualAssets a;
     a.bodyTexture = Texture2D::FromBitmap(picture, true);
     a.bodyTexture->SetWrapMode(TextureWrap::Clamp);
     a.bodyTexture->SetFilterMode(FilterMode::Bilinear);
-    a.body = body.mesh.ToMesh();
+    a.body = std::move(body);
     a.body->name = shape.ident + " body";
-
-    CarParts parts = CarParts::Build(shape, livery);
-    a.exhausts = parts.exhausts;
-    if (!parts.mesh.IsEmpty()) {
-        a.parts = parts.mesh.ToMesh();
+    a.exhausts = std::move(exhausts);
+    if (parts && parts->VertexCount() > 0) {
+        a.parts = std::move(parts);
         a.parts->name = shape.ident + " parts";
     }
     a.bodyMaterial = CarMaterial(a.bodyTexture);
@@ -79,11 +85,16 @@ CarVisualAssets CarModeller::Build(const CarShape& shape, const Livery& livery, 
 }
 
 WheelVisualAssets CarModeller::BuildWheel(const WheelStyle& style, float radius, float width, glm::vec3 caliper) {
-    WheelVisualAssets w;
     WheelMeshes meshes = WheelMeshes::Build(style, radius, width, caliper);
-    w.spinning = meshes.spinning.ToMesh();
+    return AssembleWheel(style, meshes.spinning.ToMesh(), meshes.fixed.ToMesh());
+}
+
+WheelVisualAssets CarModeller::AssembleWheel(const WheelStyle& style, std::shared_ptr<Mesh> spinning,
+                                             std::shared_ptr<Mesh> fixed) {
+    WheelVisualAssets w;
+    w.spinning = std::move(spinning);
     w.spinning->name = style.ident + " wheel";
-    w.fixed = meshes.fixed.ToMesh();
+    w.fixed = std::move(fixed);
     w.fixed->name = style.ident + " calliper";
     w.material = CarMaterial(nullptr);
     w.material->name = style.ident;

@@ -10,6 +10,7 @@
 
 namespace sv {
 
+struct Bitmap;
 class Material;
 class Mesh;
 class Texture2D;
@@ -50,6 +51,14 @@ public:
     /// (Shader::Find("CarBody"), "CarShadow").
     static CarVisualAssets Build(const CarShape& shape, const Livery& livery, int textureSize = kTextureSize);
     static WheelVisualAssets BuildWheel(const WheelStyle& style, float radius, float width, glm::vec3 caliper);
+
+    /// The drawing assets of a skin from meshes and a body picture made elsewhere (a model file): materials,
+    /// ghosts, bounds and the blob shadow as Build makes them. `parts` may be null.
+    static CarVisualAssets Assemble(const CarShape& shape, const Livery& livery, std::shared_ptr<Mesh> body,
+                                    std::shared_ptr<Mesh> parts, const Bitmap& picture,
+                                    std::vector<ExhaustPoint> exhausts);
+    static WheelVisualAssets AssembleWheel(const WheelStyle& style, std::shared_ptr<Mesh> spinning,
+                                           std::shared_ptr<Mesh> fixed);
 
     /// A see-through copy of a car material, faded through "_Opacity".
     static std::shared_ptr<Material> MakeGhost(const Material& opaque);

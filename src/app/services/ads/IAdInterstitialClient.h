@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/services/ads/AdClientEvent.h"
+
+namespace sv {
+
+/// A client of full-screen interstitials. Its events may be raised from any thread; subscribers only raise flags.
+class IAdInterstitialClient {
+public:
+    virtual ~IAdInterstitialClient() = default;
+
+    virtual AdClientEvent& OnInterstitialAvailable() = 0;
+    virtual AdClientEvent& OnInterstitialNotAvailable() = 0;
+    virtual AdClientEvent& OnInterstitialOpened() = 0;
+    virtual AdClientEvent& OnInterstitialClosed() = 0;
+
+    virtual void Initialize() = 0;
+    virtual bool IsInitialized() const = 0;
+    virtual bool IsInterstitialAvailable() const = 0;
+    virtual void RequestInterstitial() = 0;
+    virtual void ShowInterstitial() = 0;
+};
+
+/// The four event fields every interstitial client keeps.
+class AdInterstitialClientEvents : public IAdInterstitialClient {
+public:
+    AdClientEvent& OnInterstitialAvailable() override { return _onInterstitialAvailable; }
+    AdClientEvent& OnInterstitialNotAvailable() override { return _onInterstitialNotAvailable; }
+    AdClientEvent& OnInterstitialOpened() override { return _onInterstitialOpened; }
+    AdClientEvent& OnInterstitialClosed() override { return _onInterstitialClosed; }
+
+protected:
+    AdClientEvent _onInterstitialAvailable;
+    AdClientEvent _onInterstitialNotAvailable;
+    AdClientEvent _onInterstitialOpened;
+    AdClientEvent _onInterstitialClosed;
+};
+
+}  // namespace sv

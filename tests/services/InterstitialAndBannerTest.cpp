@@ -1,0 +1,154 @@
+// Interstitials and the banner: objects kept and spent, callbacks, purchasers, show and hide sequences, geometry.
+#include "AdsTestSupport.h"
+#include "app/services/ads/AdBannerClientAdMob.h"
+#include "app/services/ads/AdBannerManager.h"
+#include "app/services/ads/AdInterstitialClientAdMob.h"
+#include "app/services/ads/AdInterstitialManager.h"
+#include "engine/platform/Display.h"
+
+namespace sv {
+namespace {
+
+class InterstitialTest : public test::AdsFixture {
+protected:
+    void SetUp() override {
+        AdsFixture::SetUp();
+        manager = &GameObject::Create("AdInterstitialManager").AddComponent<AdInterstitialManager>();
+        client = dynamic_cast<AdInterstitialClientAdMob*>(manager->Client());
+        ASSERT_NE(client, nullptr);
+    }
+    AdInterstitialManager* manager = nullptr;
+    AdInterstitialClientAdMob* client = nullptr;
+};
+
+TEST_F(InterstitialTest, ALoadedInterstitialIsKeptUntilShownThenSpentAndItsCallbackRunsOnClose) {
+    manager->RequestInterstitial(AdInterstitialManager::PLAY);
+    manager->RequestInterstitial(AdInterstitialManager::PLAY);
+    Run(1.2f);
+    ASSERT_TRUE(manager->IsInterstitialAvailable());
+    manager->RequestInterstitial(AdInterstitialManager::END_CUP);
+    EXPECT_TRUE(manager->IsInterstitialAvailable()) << "a request while one has loaded keeps it";
+
+    int closed = 0;
+    manager->ShowInterstitial([&] { ++closed; });
+    EXPECT_FALSE(manager->IsInterstitialAvailable()) << "a shown interstitial is forgotten";
+    EXPECT_FALSE(client->HasInterstitialObject());
+    ASSERT_EQ(presenter->presented.size(), 1u) << "two requests in a row made one interstitial";
+    Run(0.3f);
+    EXPECT_EQ(closed, 0);
+    AdService::Instance().ReportClosed(LastShown());
+    Run(0.2f);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(InterstitialTest, WithNoneLoadedTheCallbackWaitsAndAFailedLoadIsForgotten) {
+    UseFill(AdFill::NoFill, 0.5f);
+    manager->RequestInterstitial(AdInterstitialManager::END_CUP);
+    Run(1.0f);
+    EXPECT_FALSE(client->HasInterstitialObject()) << "a failed load forgets the object";
+    int closed = 0;
+    manager->ShowInterstitial([&] { ++closed; });
+    Run(0.3f);
+    EXPECT_EQ(closed, 0);
+
+    UseFill(AdFill::Normal, 0.5f);
+    manager->RequestInterstitial(AdInterstitialManager::END_CUP);
+    Run(1.0f);
+    EXPECT_TRUE(manager->IsInterstitialAvailable()) << "the next request loads a new one";
+    manager->ShowInterstitial();
+    AdService::Instance().ReportClicked(LastShown());
+    AdService::Instance().ReportClosed(LastShown());
+    Run(0.2f);
+    EXPECT_EQ(closed, 0) << "the recorded callback was replaced by the later show's";
+}
+
+TEST_F(InterstitialTest, APurchaserSeesNoneAndTheCallbackRunsAtTheNextFrame) {
+    PlayerStats::instance().purchasedCarOffers.push_back("offer");
+    if (!PlayerStats::instance().IsPurchaserUser()) GTEST_SKIP() << "no player counts as a purchaser";
+    manager->RequestInterstitial(AdInterstitialManager::PLAY);
+    Run(1.2f);
+    EXPECT_FALSE(client->HasInterstitialObject());
+    int closed = 0;
+    manager->ShowInterstitial([&] { ++closed; });
+    EXPECT_EQ(closed, 0);
+    engine.Frame(kFrame);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(presenter->presented.empty());
+}
+
+class BannerTest : public test::AdsFixture {
+protected:
+    void SetUp() override {
+        AdsFixture::SetUp();
+        Screen::SetFallbackSize(1280, 720);
+        manager = &GameObject::Create("AdBannerManager").AddComponent<AdBannerManager>();
+        client = dynamic_cast<AdBannerClientAdMob*>(manager->Client());
+        ASSERT_NE(client, nullptr);
+    }
+    void TearDown() override {
+        Screen::SetFallbackSize(0, 0);
+        AdsFixture::TearDown();
+    }
+    AdBannerManager* manager = nullptr;
+    AdBannerClientAdMob* client = nullptr;
+};
+
+TEST_F(BannerTest, GeometryFollowsTheScreenHeightAndNeverLosesItsDensity) {
+    struct Case {
+        glm::ivec2 screen;
+        int density;
+        glm::ivec2 adaptiveUnits;
+        BannerPixelRect adaptivePixels;
+    };
+    for (Case c :
+         {Case{{2400, 1080}, 3, {800, 54}, {0, 0, 2400, 162}}, Case{{1280, 720}, 2, {640, 54}, {0, 0, 1280, 108}},
+          Case{{1000, 480}, 1, {1000, 72}, {0, 0, 1000, 72}}, Case{{320, 180}, 1, {320, 27}, {0, 0, 320, 27}}}) {
+        SCOPED_TRACE(c.screen.y);
+        Screen::SetFallbackSize(c.screen.x, c.screen.y);
+        EXPECT_EQ(AdBannerManager::DensityFactor(), c.density);
+        EXPECT_EQ(AdBannerManager::GetBannerSizeInt(BannerSizeType::Adaptive), c.adaptiveUnits);
+        BannerPixelRect r = AdBannerManager::GetBannerPixelRect(BannerSizeType::Adaptive, BannerPositionType::Bottom);
+        EXPECT_EQ(glm::ivec4(r.x, r.y, r.width, r.height),
+                  glm::ivec4(c.adaptivePixels.x, c.adaptivePixels.y, c.adaptivePixels.width, c.adaptivePixels.height));
+    }
+    Screen::SetFallbackSize(2400, 1080);
+    BannerPixelRect top = AdBannerManager::GetBannerPixelRect(BannerSizeType::Leaderboard, BannerPositionType::Top);
+    EXPECT_EQ(glm::ivec4(top.x, top.y, top.width, top.height), glm::ivec4((2400 - 728 * 3) / 2, 1080 - 270, 2184, 270));
+    EXPECT_FLOAT_EQ(AdBannerManager::GetDpi(), 427.5f);
+}
+
+TEST_F(BannerTest, ARequestOfTheSameShapeKeepsTheViewAndAnotherReplacesIt) {
+    manager->RequestBanner("menu", BannerSizeType::Leaderboard, BannerPositionType::Bottom);
+    std::uint64_t first = client->ViewId();
+    EXPECT_EQ(client->ViewSize(), glm::ivec2(728, 90));
+    manager->RequestBanner("menu", BannerSizeType::Leaderboard, BannerPositionType::Bottom);
+    EXPECT_EQ(client->ViewId(), first);
+    manager->RequestBanner("menu", BannerSizeType::Leaderboard, BannerPositionType::Top);
+    EXPECT_NE(client->ViewId(), first);
+}
+
+TEST_F(BannerTest, ShowAndHideSequencesRunOnceAndAHideInTheFirstHalfSecondStopsTheShow) {
+    manager->RequestBanner("menu", BannerSizeType::Adaptive, BannerPositionType::Bottom);
+    manager->ShowBanner();
+    manager->ShowBanner();
+    Run(0.3f);
+    manager->HideBanner();
+    Run(1.0f);
+    EXPECT_FALSE(manager->bannerBackgroundIsShown()) << "the show was stopped before it raised the backdrop";
+    EXPECT_FALSE(manager->IsBannerShown());
+
+    manager->ShowBanner();
+    EXPECT_TRUE(manager->HasShowSequence());
+    EXPECT_FALSE(manager->HasHideSequence());
+    Run(1.5f);
+    EXPECT_TRUE(manager->bannerBackgroundIsShown());
+    EXPECT_TRUE(manager->IsBannerShown());
+    EXPECT_EQ(presenter->bannersVisible.size(), 1u) << "the strip appears once its ad has arrived";
+    manager->HideBanner();
+    Run(0.7f);
+    EXPECT_FALSE(manager->bannerBackgroundIsShown());
+    EXPECT_FALSE(manager->IsBannerShown());
+}
+
+}  // namespace
+}  // namespace sv
