@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Quaternions.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -57,7 +58,8 @@ void EffectsWeather::LateUpdate() {
     for (const ParticlesWeather& entry : particlesWeather) {
         ParticleSystem* particles = entry.particles.Get();
         if (!particles) continue;
-        glm::vec3 local(0.0f, entry.heightOffset + particles->shapeBoxSize.y * 0.5f, 0.0f);
+        // The emission box is turned to emit downward: its vertical extent is its local depth.
+        glm::vec3 local(0.0f, entry.heightOffset + particles->shapeBoxSize.z * 0.5f, 0.0f);
         if (entry.moveByCameraSpeed && rig) {
             local += CameraLead(rig->scrollVector, rig->scrollSpeed, entry.maxMovementByCameraSpeed);
         }
@@ -72,31 +74,33 @@ GameObject* EffectsWeather::Create(std::string_view name) {
     GameObject& root = GameObject::Create(rain ? "Rain" : "Snow", nullptr, false);
     EffectsWeather& weather = root.AddComponent<EffectsWeather>();
     GameObject& child = GameObject::Create("Particles", &root.transform());
+    child.transform().SetLocalRotation(EulerToQuat({90.0f, 0.0f, 0.0f}));  // emits along +z: down
     ParticleSystem& p = child.AddComponent<ParticleSystem>();
     p.simulationSpace = ParticleSimulationSpace::World;
     p.shape = ParticleShape::Box;
-    p.startSpeed = MinMax(0.0f);
     p.looping = true;
     if (rain) {
-        p.shapeBoxSize = {kRainArea, kRainHeight, kRainArea};
+        p.shapeBoxSize = {kRainArea, kRainArea, kRainHeight};
+        p.startSpeed = MinMax(28.0f, 32.0f);
         p.rateOverTime = 900.0f;
         p.maxParticles = 1200;
         p.startLifetime = MinMax(0.7f, 0.9f);
-        p.startSize = MinMax(0.05f, 0.08f);
-        p.velocityOverLifetime = {1.5f, -30.0f, 0.0f};
+        p.startSize = MinMax(0.1f, 0.16f);
+        p.velocityOverLifetime = {1.5f, 0.0f, 0.0f};
         p.renderMode = ParticleRenderMode::StretchedBillboard;
         p.lengthScale = 1.0f;
-        p.velocityScale = 0.05f;
-        p.startColor = {0.78f, 0.84f, 0.95f, 0.55f};
+        p.velocityScale = 0.07f;
+        p.startColor = {0.8f, 0.86f, 0.97f, 0.7f};
         p.startColorAlt = {0.9f, 0.94f, 1.0f, 0.35f};
         p.SetSharedMaterial(WeatherMaterial(glm::vec4(1.0f)));
     } else {
-        p.shapeBoxSize = {kSnowArea, kSnowHeight, kSnowArea};
-        p.rateOverTime = 260.0f;
+        p.shapeBoxSize = {kSnowArea, kSnowArea, kSnowHeight};
+        p.startSpeed = MinMax(3.0f, 4.2f);
+        p.rateOverTime = 320.0f;
         p.maxParticles = 1100;
         p.startLifetime = MinMax(3.5f, 4.5f);
-        p.startSize = MinMax(0.18f, 0.32f);
-        p.velocityOverLifetime = {0.8f, -3.6f, 0.4f};
+        p.startSize = MinMax(0.55f, 0.85f);
+        p.velocityOverLifetime = {0.8f, 0.0f, 0.4f};
         p.startColor = {1.0f, 1.0f, 1.0f, 0.95f};
         p.startColorAlt = {0.88f, 0.92f, 1.0f, 0.8f};
         p.rotationSpeed = 40.0f;

@@ -10,6 +10,7 @@
 #include "track/EffectsWeather.h"
 #include "visuals/CameraPostProcess.h"
 #include "visuals/GameQualitySettings.h"
+#include "visuals/MatrixShadowLight.h"
 #include "visuals/VSMLight.h"
 
 namespace sv {
@@ -125,6 +126,11 @@ GameObject* WeatherData::PasteSettingsToScene(bool instantiateEffectsWeather, bo
             vsm->blurRadius = kShadowBlurRadius;
             vsm->rtBlurDownsampling = DownsamplingRatio::X2;
             vsm->SetEnabled(GameQualitySettings::IsVSMEnabled());
+            MatrixShadowLight* flat = sun->GetComponent<MatrixShadowLight>();
+            if (!flat) flat = &sun->gameObject().AddComponent<MatrixShadowLight>();
+            flat->shadowColor = realtimeShadowsColor;
+            flat->SetEnabled(true);
+            flat->Rebuild();
         }
     }
     GameObject* effects = nullptr;

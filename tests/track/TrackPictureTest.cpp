@@ -26,6 +26,8 @@
 namespace sv {
 namespace {
 
+constexpr int kWeatherFrames = 30;
+
 Display& PictureDisplay() {
     static std::unique_ptr<Display> display = [] {
         DisplaySettings settings;
@@ -115,6 +117,7 @@ TEST_P(TrackPictureTest, RoadFromTheChaseCameraAtStartMiddleAndEnd) {
     Log::Info("built {} in {:.2f} s", GetParam(), buildSeconds);
 
     GameObject& cameraObject = GameObject::Create("Camera");
+    cameraObject.tag = "MainCamera";  // the weather and the lamps follow the main camera
     Camera& camera = cameraObject.AddComponent<Camera>();
     camera.farClipPlane = 1800.0f;
     camera.fieldOfView = 55.0f;
@@ -139,6 +142,10 @@ TEST_P(TrackPictureTest, RoadFromTheChaseCameraAtStartMiddleAndEnd) {
         ASSERT_NE(chunk, nullptr) << view.name;
         PlaceChaseCamera(camera, *chunk, 0.05f, 12.0f, 4.5f);
         if (shadows) shadows->UpdateTargetBounds();
+        // Rain and snow fill the view over a few frames once the camera has moved.
+        if (description->weather && !description->weather->effectsWeather.empty()) {
+            for (int i = 0; i < kWeatherFrames; ++i) engine.Frame(Engine::kDefaultFixedStep);
+        }
         Bitmap picture = Take(std::string(GetParam()) + "_" + view.name);
         // The road lies ahead of the camera, a dark grey between the lane lines; the sky above is brighter.
         bool snowRoad = description->roadSurface == RoadSurfaceData::SurfaceType::Snow;

@@ -1,15 +1,22 @@
 #include "content/visuals/CarVisualTemplates.h"
 
+#include <optional>
+
 #include "engine/math/Quaternions.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "race/car/CarWheel.h"
 #include "visuals/CarModel.h"
+#include "visuals/CarShadow.h"
+#include "visuals/CarSpoiler.h"
 #include "visuals/CarVisualLibrary.h"
+#include "visuals/CarWheelMotionBlur.h"
 #include "visuals/MaterialOpacityGroup.h"
 #include "visuals/lights/BillboardLight.h"
 #include "visuals/lights/CarLightSystem.h"
@@ -26,6 +33,8 @@ MeshRenderer& AddMesh(const char* name, Transform& parent, std::shared_ptr<Mesh>
     return go.AddComponent<MeshRenderer>(std::move(material));
 }
 
+constexpr float kShadowFootprintWidth = 1.42f;  ///< Of the body's width: the blob texture's margin.
+constexpr float kShadowFootprintLength = 1.2f;
 constexpr float kHeadLampScale = 0.9f;  ///< Units across a headlamp's glow.
 constexpr float kPositionLampScale = 0.5f;
 constexpr float kBrakeLampScale = 1.0f;
@@ -33,7 +42,9 @@ constexpr float kTailLampScale = 0.55f;
 constexpr float kBrightLamp = 0.5f;  ///< Glow above which a painted front lamp carries a real lamp.
 constexpr float kBrightTailLamp = 0.4f;
 constexpr float kTrailSeconds = 0.35f;
-constexpr float kTrailWidth = 0.22f;  ///< Units.
+constexpr float kStreakSeconds = 0.25f;
+constexpr float kStreakWidth = 0.05f;  ///< Units.
+constexpr float kTrailWidth = 0.22f;   ///< Units.
 
 /// Where a painted lamp of the front or rear sits on the body, and which way it shines.
 struct LampSpot {
@@ -74,6 +85,76 @@ void AddLamp(Transform& root, const LampSpot& spot, BillboardLight::LightType ty
     light.lightType = type;
     light.scale = scale;
     light.offset = 0.35f;
+}
+
+/// Models with a glow under the body in place of its shadow at night and in the garage, and its colour.
+std::optional<glm::vec4> NeonColor(const CarShape& shape) {
+    if (shape.ident == "electric") return glm::vec4(0.1f, 0.9f, 0.8f, 0.85f);
+    if (shape.ident == "supercar") return glm::vec4(1.0f, 0.25f, 0.6f, 0.85f);
+    if (shape.ident == "gt") return glm::vec4(0.35f, 0.45f, 1.0f, 0.85f);
+    return std::nullopt;
+}
+
+/// The blob shadow: the body's, stretched along the sun, and one under each wheel, fading with the ghost.
+void BuildShadow(GameObject& shadow, const CarShape& shape, const CarVisualAssets& a) {
+    Transform& t = shadow.transform();
+    auto bodyMaterial = std::make_shared<Material>(Shader::Find("CarShadowBody"));
+    bodyMaterial->SetMainTexture(a.shadowMaterial->MainTexture());
+    bodyMaterial->name = a.shadowMaterial->name;
+    GameObject& body = GameObject::Create("Body", &t);
+    MeshFilter& bodyFilter = body.AddComponent<MeshFilter>();
+    body.AddComponent<MeshRenderer>(bodyMaterial).castShadows = false;
+    auto wheelMaterial = std::make_shared<Material>(Shader::Find("CarShadow"));
+    wheelMaterial->SetColor({0.0f, 0.0f, 0.02f, 1.0f});
+    auto wheelQuad = [&](const char* name) -> MeshRenderer& {
+        GameObject& wheel = GameObject::Create(name, &t);
+        wheel.AddComponent<MeshFilter>();
+        MeshRenderer& r = wheel.AddComponent<MeshRenderer>(wheelMaterial);
+        r.castShadows = false;
+        return r;
+    };
+    CarShadow& carShadow = shadow.AddComponent<CarShadow>();
+    carShadow.bodyShadowMeshFilter = bodyFilter;
+    carShadow.rearRightWheelShadowMeshRenderer = wheelQuad("Wheel RR");
+    carShadow.frontLeftWheelShadowMeshRenderer = wheelQuad("Wheel FL");
+    carShadow.frontRightWheelShadowMeshRenderer = wheelQuad("Wheel FR");
+    carShadow.rearLeftWheelShadowMeshRenderer = wheelQuad("Wheel RL");
+    // Sized here from the model's bounds, so that the body shadow stretches along the sun and fades per corner.
+    carShadow.autoShadowSize = false;
+    // The footprint texture's own margin: its soft edge reaches past the body.
+    carShadow.bodyShadowSize = {a.bounds.Size().x * kShadowFootprintWidth,
+                                (shape.zFront - shape.zRear) * kShadowFootprintLength};
+    carShadow.bodyShadowOffset = {a.bounds.center.x, a.bounds.center.z};
+    carShadow.bodyShadowHeight = a.bounds.Max().y * 0.6f;
+    carShadow.wheelShadowSize = {shape.wheelWidth + 0.2f, 2.0f * shape.wheelRadius + 0.25f};
+    // Shown as plain quads until the shadow sets itself up (pictures taken before the first frame see them).
+    bodyFilter.sharedMesh = CarShadow::CreateSimpleQuad(carShadow.bodyShadowSize.x, carShadow.bodyShadowSize.y);
+    body.transform().SetLocalPosition(
+        {carShadow.bodyShadowOffset.x, CarShadow::kGroundHeight, carShadow.bodyShadowOffset.y});
+    // The wheels' anchors as the model places them: outer faces at the track width, axles the wheelbase apart.
+    float front = shape.wheelZOffset + shape.wheelbase * 0.5f;
+    float rear = shape.wheelZOffset - shape.wheelbase * 0.5f;
+    float inward = shape.wheelWidth * 0.5f;
+    const std::pair<MeshRenderer*, glm::vec2> wheels[] = {
+        {carShadow.rearRightWheelShadowMeshRenderer.Get(), {shape.trackRear * 0.5f - inward, rear}},
+        {carShadow.frontLeftWheelShadowMeshRenderer.Get(), {-shape.trackFront * 0.5f + inward, front}},
+        {carShadow.frontRightWheelShadowMeshRenderer.Get(), {shape.trackFront * 0.5f - inward, front}},
+        {carShadow.rearLeftWheelShadowMeshRenderer.Get(), {-shape.trackRear * 0.5f + inward, rear}}};
+    for (auto [renderer, at] : wheels) {
+        renderer->GetComponent<MeshFilter>()->sharedMesh =
+            CarShadow::CreateSimpleQuad(carShadow.wheelShadowSize.x, carShadow.wheelShadowSize.y);
+        renderer->transform().SetLocalPosition({at.x, CarShadow::kGroundHeight, at.y});
+    }
+    wheelMaterial->SetMainTexture(CarShadow::WheelShadowTexture());
+    if (std::optional<glm::vec4> neon = NeonColor(shape)) {
+        carShadow.neonMaterial = std::make_shared<Material>(Shader::Find("LampGlow"));
+        carShadow.neonMaterial->SetColor(*neon);
+        carShadow.neonMaterial->name = shape.ident + " neon";
+    }
+    MaterialOpacityGroup& group = shadow.AddComponent<MaterialOpacityGroup>();
+    group.makeMaterialCopy = true;
+    group.materials.emplace_back(bodyMaterial);
+    group.materials.emplace_back(wheelMaterial);
 }
 
 /// The lamps of a model from its painted lamps: head and front position lamps, tail and brake lamps, and the
@@ -135,10 +216,23 @@ GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a,
     ghost.SetActive(false);
 
     GameObject& shadow = GameObject::Create("Shadow", &t);
-    AddMesh("Blob", shadow.transform(), a.shadow, a.shadowMaterial);
-    MaterialOpacityGroup& shadowGroup = shadow.AddComponent<MaterialOpacityGroup>();
-    shadowGroup.makeMaterialCopy = true;
-    shadowGroup.materials.emplace_back(a.shadowMaterial);
+    BuildShadow(shadow, shape, a);
+
+    // Speed streaks around the local player's car; the template streak stays hidden.
+    GameObject& streaks = GameObject::Create("Speed trails", &t);
+    GameObject& streak = GameObject::Create("Streak", &streaks.transform(), false);
+    TrailRenderer& streakTrail = streak.AddComponent<TrailRenderer>();
+    streakTrail.time = kStreakSeconds;
+    streakTrail.widthMultiplier = kStreakWidth;
+    streakTrail.colorGradient = Gradient::TwoColors({1.0f, 1.0f, 1.0f, 0.55f}, {0.7f, 0.9f, 1.0f, 0.0f});
+    CarSpeedTrailRenderer& speedTrails = streaks.AddComponent<CarSpeedTrailRenderer>();
+    speedTrails.streakTemplate = streakTrail;
+    speedTrails.radiusX = a.bounds.Size().x * 0.6f;
+    speedTrails.radiusY = a.bounds.Max().y;
+    speedTrails.radiusZ = a.bounds.Size().z * 0.4f;
+
+    // The wheels' blur at speed: a picture of one wheel, taken once the car's wheels exist.
+    GameObject::Create("Wheel blur", &t).AddComponent<CarWheelMotionBlur>();
 
     // The model switches the light system's object with the ghost opacity.
     GameObject& lights = GameObject::Create("Lights", &t);
@@ -164,6 +258,7 @@ GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a,
     model.opaqueBodywork = opaque.transform();
     model.ghostBodywork = ghost.transform();
     model.shadowRoot = shadow.transform();
+    shadow.GetComponent<CarShadow>()->carModel = model;
     model.exhaustsRoot = exhausts.transform();
     model.lightSystem = *lights.GetComponent<CarLightSystem>();
     BoxCollider& box = root.AddComponent<BoxCollider>();
@@ -195,6 +290,11 @@ GameObject& BuildWheelObject(const WheelVisualAssets& a, Transform* parent, bool
         return r;
     };
     GameObject& opaque = makeRoot("Opaque", a.material);
+    // The rim's see-through twin, shown in its place while the wheel is blurred at speed.
+    auto twinMaterial = std::make_shared<Material>(*a.ghostMaterial);
+    MeshRenderer& twin =
+        AddMesh(CarWheelMotionBlur::kRimTwinName, *opaque.transform().Children().front(), a.spinning, twinMaterial);
+    twin.gameObject().SetActive(false);
     GameObject& ghost = makeRoot("Ghost", a.ghostMaterial);
     MaterialOpacityGroup& group = ghost.AddComponent<MaterialOpacityGroup>();
     group.makeMaterialCopy = true;

@@ -156,6 +156,7 @@ RoadTrack& TrackBuilder::Build() {
     }
     BuildGround();
     BuildSkyline();
+    BuildAudience();
     // Linked scenery starts hidden, with its sections; the road shows them when the race starts.
     track.ShowSectionsInterval(0, 0);
     return track;

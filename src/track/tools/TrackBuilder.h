@@ -60,6 +60,8 @@ private:
     void BuildGround();
     void BuildScenery(RoadSection& section, std::size_t index);
     void BuildSkyline();
+    /// The pool of spectators at the start grid and its templates.
+    void BuildAudience();
 
     /// An object drawing `mesh` with `material` under `parent`.
     GameObject& AddDrawn(std::string_view name, Transform& parent, const MeshData& mesh,

@@ -1,0 +1,357 @@
+#include "visuals/CarShadow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Maths.h"
+#include "engine/math/Quaternions.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "race/GameManager.h"
+#include "race/car/Car.h"
+#include "race/car/CarWheelSystem.h"
+#include "track/WeatherData.h"
+#include "visuals/CarModel.h"
+#include "visuals/MaterialOpacityGroup.h"
+
+namespace sv {
+
+namespace {
+
+constexpr float kShadowUnderMaxOpacity = 0.7f;
+constexpr float kWheelShadowExtraWidth = 0.2f;    ///< Units beyond the tyre's width.
+constexpr float kWheelShadowExtraLength = 0.25f;  ///< Units beyond the tyre's diameter.
+constexpr float kAmbientLightening = 0.7f;        ///< A white ambient light leaves this share of the darkness.
+constexpr int kWheelTexture = 32;
+
+enum Wheel { RR = 0, FL = 1, FR = 2, RL = 3 };
+
+/// Yaw only: the rotation about the vertical axis by the heading of `q`.
+glm::quat YawOf(glm::quat q) {
+    glm::vec3 f = q * glm::vec3(0, 0, 1);
+    f.y = 0.0f;
+    if (glm::length(f) < 1e-5f) return glm::quat(1, 0, 0, 0);
+    return LookRotation(glm::normalize(f));
+}
+
+}  // namespace
+
+std::shared_ptr<Texture2D> CarShadow::WheelShadowTexture() {
+    static std::shared_ptr<Texture2D> texture = [] {
+        Bitmap b(kWheelTexture, kWheelTexture);
+        for (int y = 0; y < kWheelTexture; ++y) {
+            for (int x = 0; x < kWheelTexture; ++x) {
+                glm::vec2 p((x + 0.5f) / kWheelTexture * 2.0f - 1.0f, (y + 0.5f) / kWheelTexture * 2.0f - 1.0f);
+                float a = Clamp01(1.0f - glm::length(p));
+                b.Set(x, y, {0, 0, 0, std::uint8_t(a * a * (3.0f - 2.0f * a) * 255.0f)});
+            }
+        }
+        return Texture2D::FromBitmap(b, true);
+    }();
+    return texture;
+}
+
+std::shared_ptr<Mesh> CarShadow::CreateSimpleQuad(float width, float length) {
+    auto mesh = std::make_shared<Mesh>();
+    float w = width * 0.5f;
+    float l = length * 0.5f;
+    mesh->SetVertices(std::vector<glm::vec3>{{-w, 0, -l}, {w, 0, -l}, {-w, 0, l}, {w, 0, l}});
+    mesh->SetUV(std::vector<glm::vec2>{{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+    mesh->SetColors(std::vector<glm::vec4>(4, glm::vec4(1.0f)));
+    mesh->SetTriangles(std::vector<std::uint32_t>{0, 2, 1, 2, 3, 1});
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+std::array<MeshRenderer*, 4> CarShadow::WheelShadows() const {
+    return {rearRightWheelShadowMeshRenderer.Get(), frontLeftWheelShadowMeshRenderer.Get(),
+            frontRightWheelShadowMeshRenderer.Get(), rearLeftWheelShadowMeshRenderer.Get()};
+}
+
+MeshRenderer* CarShadow::ShadowUnder() const {
+    return _shadowUnderMR.Get();
+}
+
+void CarShadow::Start() {
+    StartRoutine(InitializeWhenWheelsAreReady());
+}
+
+Routine CarShadow::InitializeWhenWheelsAreReady() {
+    // The wheel shadows steer with the wheels: on a car, wait until its wheels exist.
+    co_await WaitUntil{[this] {
+        CarWheelSystem* wheels = GetComponentInParent<CarWheelSystem>();
+        return !GetComponentInParent<Car>() || !wheels || wheels->IsInitialized();
+    }};
+    Initialize();
+}
+
+void CarShadow::UpdateLightDirection(bool forceUpdate) {
+    if (_isNeonMaterialActive) {
+        _lightDirection = {0.0f, -1.0f, 0.0f};
+        return;
+    }
+    if (_foundLight.Get() && !forceUpdate) return;
+    // The sun, when the scene has one; any light otherwise.
+    Light* found = nullptr;
+    for (Light* l : Light::All()) {
+        if (l->type == LightType::Directional) {
+            found = l;
+            break;
+        }
+    }
+    if (!found && !Light::All().empty()) found = Light::All().front();
+    if (!found) return;
+    _foundLight = *found;
+    if (found->type == LightType::Directional) _lightDirection = found->transform().Forward();
+}
+
+void CarShadow::CreateBodyShadowMesh() {
+    _shadowMesh = std::make_shared<Mesh>();
+    _shadowMesh->MarkDynamic();
+    UpdateBodyShadowMesh();
+}
+
+void CarShadow::Initialize() {
+    if (_initialized) return;
+    if (Car* car = GetComponentInParent<Car>()) _car = *car;
+    UpdateLightDirection(true);
+    if (!_shadowMesh) {
+        CreateBodyShadowMesh();
+        if (MeshFilter* f = bodyShadowMeshFilter.Get()) f->sharedMesh = _shadowMesh;
+    }
+    if (CarWheelSystem* wheels = GetComponentInParent<CarWheelSystem>()) _carWheelSystem = *wheels;
+
+    CarModel* model = carModel.Get();
+    if (model) {
+        Transform& mt = model->transform();
+        glm::quat rotation = mt.Rotation();
+        mt.SetRotation(glm::quat(1, 0, 0, 0));
+        Bounds bounds = model->GetBodyworkBounds();
+        float bottom = bounds.Min().y;
+        float modelHeight = mt.Position().y;
+        glm::vec3 centre = transform().InverseTransformPoint(bounds.center);
+        if (autoShadowSize) {
+            bodyShadowOffset = {centre.x, centre.z};
+            bodyShadowSize = {bounds.Size().x, bounds.Size().z};
+            bodyShadowHeight = bounds.Max().y;
+            if (MeshFilter* f = bodyShadowMeshFilter.Get()) {
+                f->sharedMesh = CreateSimpleQuad(bodyShadowSize.x, bodyShadowSize.y);
+                f->transform().SetLocalPosition({bodyShadowOffset.x, kGroundHeight, bodyShadowOffset.y});
+            }
+            wheelShadowSize = {model->wheelWidth + kWheelShadowExtraWidth,
+                               2.0f * model->wheelRadius + kWheelShadowExtraLength};
+        }
+        _opacityBodyworkMult = std::max(0.0f, 1.0f - std::abs(bottom - modelHeight) * MAX_SHADOW_HEIGHT_INV);
+        mt.SetRotation(rotation);
+    }
+    _localPosition = transform().LocalPosition();
+    if (model) {
+        const glm::vec3 anchors[4] = {model->GetRearRightWheelLocalPosition(), model->GetFrontLeftWheelLocalPosition(),
+                                      model->GetFrontRightWheelLocalPosition(), model->GetRearLeftWheelLocalPosition()};
+        const float inward[4] = {-0.5f, 0.5f, -0.5f, 0.5f};
+        std::array<MeshRenderer*, 4> shadows = WheelShadows();
+        for (int i = 0; i < 4; ++i) {
+            MeshRenderer* r = shadows[std::size_t(i)];
+            if (!r) continue;
+            if (MeshFilter* f = r->GetComponent<MeshFilter>()) {
+                f->sharedMesh = CreateSimpleQuad(wheelShadowSize.x, wheelShadowSize.y);
+            }
+            glm::vec3 a = anchors[i];
+            r->transform().SetLocalPosition({a.x + inward[i] * model->wheelWidth, kGroundHeight, a.z});
+            for (auto& m : r->sharedMaterials) {
+                if (m) m->SetMainTexture(WheelShadowTexture());
+            }
+        }
+    }
+    UpdateShadows();
+    CheckNeon();
+    Light* light = _foundLight.Get();
+    MeshFilter* body = bodyShadowMeshFilter.Get();
+    MeshRenderer* bodyRenderer = body ? body->GetComponent<MeshRenderer>() : nullptr;
+    if (!_isNeonMaterialActive && light && light->type == LightType::Directional && body && bodyRenderer &&
+        !bodyRenderer->sharedMaterials.empty() && bodyRenderer->sharedMaterials[0]) {
+        GameObject& under = GameObject::Create("ShadowUnder", &transform());
+        under.transform().SetLocalPosition(body->transform().LocalPosition());
+        under.AddComponent<MeshFilter>(CreateSimpleQuad(bodyShadowSize.x, bodyShadowSize.y));
+        _shadowUnderMaterial = std::make_shared<Material>(*bodyRenderer->sharedMaterials[0]);
+        MeshRenderer& r = under.AddComponent<MeshRenderer>(_shadowUnderMaterial);
+        r.castShadows = false;
+        _shadowUnderMR = r;
+    }
+    StartRoutine(PopulateOpacityGroupNextFrame());
+    _initialized = true;
+}
+
+Routine CarShadow::PopulateOpacityGroupNextFrame() {
+    co_await NextFrame{};
+    if (MaterialOpacityGroup* group = GetComponent<MaterialOpacityGroup>()) group->PopulateMaterials();
+}
+
+void CarShadow::CheckNeon() {
+    if (!neonMaterial) return;
+    const WeatherData* weather = WeatherData::Current();
+    bool lit = !GameManager::Current() || (weather && weather->canEnableCarPositionLights());
+    MeshFilter* body = bodyShadowMeshFilter.Get();
+    MeshRenderer* renderer = body ? body->GetComponent<MeshRenderer>() : nullptr;
+    if (!lit || !renderer) return;
+    // This car's own copy, so that fading it as a ghost leaves the other cars' neon alone.
+    renderer->SetSharedMaterial(std::make_shared<Material>(*neonMaterial));
+    _isNeonMaterialActive = true;
+    _lightDirection = {0.0f, -1.0f, 0.0f};
+}
+
+void CarShadow::UpdatePropBlock(MeshRenderer& renderer, int index, glm::vec4 color) {
+    MaterialPropertyBlock& block = _propBlocks[std::size_t(index)];
+    block = renderer.PropertyBlock();
+    block.SetColor("_Color", color);
+    renderer.SetPropertyBlock(block);
+}
+
+void CarShadow::LateUpdate() {
+    if (_initialized) UpdateShadows();
+}
+
+void CarShadow::UpdateShadows() {
+    Transform* parent = transform().Parent();
+    if (parent) {
+        transform().SetRotation(YawOf(parent->Rotation()));
+        transform().SetLocalPosition(_localPosition);
+        glm::vec3 p = transform().Position();
+        transform().SetPosition({p.x, kGroundHeight, p.z});
+    }
+    CarModel* model = carModel.Get();
+    if (model) {
+        const glm::vec3 anchors[4] = {model->GetRearRightWheelWorldPosition(), model->GetFrontLeftWheelWorldPosition(),
+                                      model->GetFrontRightWheelWorldPosition(), model->GetRearLeftWheelWorldPosition()};
+        for (int i = 0; i < 4; ++i) {
+            float y = anchors[i].y;
+            _opacity[std::size_t(i)] =
+                Lerp(1.0f, 0.0f, (y - model->wheelRadius) * MAX_SHADOW_HEIGHT_INV) * ghostTransparency;
+        }
+    }
+    float u = model ? Clamp01(model->transform().Up().y) : 1.0f;
+    std::array<MeshRenderer*, 4> shadows = WheelShadows();
+    for (int i = 0; i < 4; ++i) {
+        if (MeshRenderer* r = shadows[std::size_t(i)]) {
+            UpdatePropBlock(*r, i, {0.0f, 0.0f, 0.0f, Clamp01(u * _opacity[std::size_t(i)])});
+        }
+    }
+    if (!autoShadowSize) UpdateBodyShadowMesh();
+    if (_shadowUnderMaterial && _car.Get()) {
+        float c = _car->transform().Position().y;
+        _shadowUnderMaterial->SetFloat(
+            "_ShadowOpacity", Lerp(kShadowUnderMaxOpacity, 0.0f, u * c * MAX_SHADOW_HEIGHT_INV * ghostTransparency));
+    }
+    if (CarWheelSystem* wheels = _carWheelSystem.Get()) {
+        auto steer = [](MeshRenderer* shadow, CarWheel* wheel) {
+            if (!shadow || !wheel) return;
+            glm::vec3 e = QuatToEuler(wheel->transform().LocalRotation());
+            shadow->transform().SetLocalRotation(EulerToQuat({0.0f, e.y, 0.0f}));
+        };
+        steer(shadows[FL], wheels->frontLeftWheel.Get());
+        steer(shadows[FR], wheels->frontRightWheel.Get());
+    }
+}
+
+glm::vec3 CarShadow::BodyCorner(int index) const {
+    float w = bodyShadowSize.x * 0.5f;
+    float l = bodyShadowSize.y * 0.5f;
+    switch (index) {
+        case 0: return {-w, 0, -l};
+        case 1: return {w, 0, -l};
+        case 2: return {-w, 0, l};
+        default: return {w, 0, l};
+    }
+}
+
+void CarShadow::UpdateBodyShadowMesh() {
+    if (!_shadowMesh) return;
+    if (MeshFilter* f = bodyShadowMeshFilter.Get()) {
+        f->transform().SetLocalPosition({bodyShadowOffset.x, kGroundHeight, bodyShadowOffset.y});
+    }
+    UpdateLightDirection(false);
+    glm::vec3 l = glm::inverse(transform().Rotation()) * _lightDirection;
+    for (int i = 0; i < 4; ++i) _vertices[std::size_t(i)] = BodyCorner(i);
+    int s1, s2, s3, kase;
+    bool px = l.x > 0.0f;
+    bool pz = l.z > 0.0f;
+    if (px && pz) {
+        kase = 2, s1 = 1, s2 = 3, s3 = 2;
+    } else if (px) {
+        kase = 1, s1 = 0, s2 = 1, s3 = 3;
+    } else if (pz) {
+        kase = 3, s1 = 3, s2 = 2, s3 = 0;
+    } else {
+        kase = 0, s1 = 2, s2 = 0, s3 = 1;
+    }
+    float stretch = 0.0f;
+    if (glm::length(l) > 0.0f) {
+        float angle = std::acos(std::clamp(glm::dot(glm::normalize(l), glm::vec3(0, -1, 0)), -1.0f, 1.0f));
+        stretch = bodyShadowHeight * std::abs(std::tan(angle));
+    }
+    glm::vec3 h(l.x, 0.0f, l.z);
+    h = glm::length(h) > 0.0f ? glm::normalize(h) : glm::vec3(0.0f);
+    _vertices[4] = _vertices[std::size_t(s1)] + h * stretch;
+    _vertices[5] = _vertices[std::size_t(s2)] + h * stretch;
+    _vertices[6] = _vertices[std::size_t(s3)] + h * stretch;
+    glm::vec2 lo(_vertices[0].x, _vertices[0].z);
+    glm::vec2 hi = lo;
+    for (const glm::vec3& v : _vertices) {
+        lo = glm::min(lo, glm::vec2(v.x, v.z));
+        hi = glm::max(hi, glm::vec2(v.x, v.z));
+    }
+    for (std::size_t i = 0; i < 7; ++i) {
+        _uvs[i] = {InverseLerp(lo.x, hi.x, _vertices[i].x), InverseLerp(lo.y, hi.y, _vertices[i].z)};
+    }
+    switch (kase) {
+        case 1: _uvs[6] = {1, 1}, _uvs[3] = {1, 1}, _uvs[4] = {0, 0}; break;
+        case 2: _uvs[6] = {0, 1}, _uvs[2] = {0, 1}, _uvs[4] = {1, 0}; break;
+        case 3: _uvs[6] = {0, 0}, _uvs[0] = {0, 0}, _uvs[4] = {1, 1}; break;
+        default: _uvs[6] = {1, 0}, _uvs[2] = {0, 1}, _uvs[4] = {0, 1}; break;
+    }
+    std::uint32_t S1 = std::uint32_t(s1), S2 = std::uint32_t(s2), S3 = std::uint32_t(s3);
+    _indices = {0, 2, 1, 2, 3, 1, 4, S1, S2, 5, 4, S2, 5, S2, 6, S2, S3, 6};
+    glm::vec4 ambient(0.0f);
+    if (Engine::HasCurrent()) {
+        if (Scene* scene = Engine::Current().Scenes().GetActiveScene()) ambient = scene->renderSettings.ambientColor;
+    }
+    float grey = (ambient.x + ambient.y + ambient.z) / 3.0f;
+    float k = _opacityBodyworkMult * Lerp(1.0f, kAmbientLightening, grey);
+    _colors[0] = {0, 0, 0, k * _opacity[RL]};
+    _colors[1] = {0, 0, 0, k * _opacity[RR]};
+    _colors[2] = {0, 0, 0, k * _opacity[FL]};
+    _colors[3] = {0, 0, 0, k * _opacity[FR]};
+    float f = stretch > 1.0f ? 1.0f / (stretch * stretch) : 1.0f;
+    _colors[4] = _colors[std::size_t(s1)] * f;
+    _colors[5] = _colors[std::size_t(s2)] * f;
+    _colors[6] = _colors[std::size_t(s3)] * f;
+    _shadowMesh->SetVertices(_vertices);
+    _shadowMesh->SetUV(_uvs);
+    _shadowMesh->SetColors(_colors);
+    _shadowMesh->SetTriangles(_indices);
+    _shadowMesh->RecalculateNormals();
+    _shadowMesh->RecalculateBounds();
+}
+
+glm::vec3 CarShadow::GetRearRightWheelShadowVertexLocalPosition() const {
+    return BodyCorner(1);
+}
+glm::vec3 CarShadow::GetFrontLeftWheelShadowVertexLocalPosition() const {
+    return BodyCorner(2);
+}
+glm::vec3 CarShadow::GetFrontRightWheelShadowVertexLocalPosition() const {
+    return BodyCorner(3);
+}
+glm::vec3 CarShadow::GetRearLeftWheelShadowVertexLocalPosition() const {
+    return BodyCorner(0);
+}
+
+}  // namespace sv

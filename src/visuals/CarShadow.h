@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/scene/Component.h"
+
+namespace sv {
+
+class Car;
+class CarModel;
+class CarWheelSystem;
+class Light;
+class Material;
+class Mesh;
+class Texture2D;
+class MeshFilter;
+class MeshRenderer;
+
+/// The blob shadow under a car: a body shadow stretched away from the sun and a shadow under each wheel, all on
+/// the ground, fading as the wheels leave it (in a jump) and as the car turns over. Where the cars light up (and
+/// in the garage) a neon glow can take the body shadow's place.
+class CarShadow : public Component {
+public:
+    Ref<CarModel> carModel;
+    Ref<MeshFilter> bodyShadowMeshFilter;
+    Ref<MeshRenderer> rearRightWheelShadowMeshRenderer;
+    Ref<MeshRenderer> frontLeftWheelShadowMeshRenderer;
+    Ref<MeshRenderer> frontRightWheelShadowMeshRenderer;
+    Ref<MeshRenderer> rearLeftWheelShadowMeshRenderer;
+    bool autoShadowSize = true;        ///< Size and place the shadows from the measured bodywork.
+    glm::vec2 bodyShadowSize{1.0f};    ///< Units: width, length.
+    glm::vec2 bodyShadowOffset{0.0f};  ///< Units: x, z in this component's space.
+    float bodyShadowHeight = 2.0f;     ///< Units; how far the shadow stretches along a slanting sun.
+    glm::vec2 wheelShadowSize{1.0f};
+    std::shared_ptr<Material> neonMaterial;  ///< Optional.
+    float ghostTransparency = 1.0f;
+
+    static constexpr float MAX_SHADOW_HEIGHT_INV = 1.0f / 1.5f;  ///< Shadows fade over 1.5 units of height.
+    static constexpr float kGroundHeight = 0.01f;
+
+    void Initialize();
+    void UpdateShadows();
+    void UpdateBodyShadowMesh();
+    void UpdateLightDirection(bool forceUpdate);
+    static std::shared_ptr<Mesh> CreateSimpleQuad(float width, float length);
+    /// The soft round patch under a wheel.
+    static std::shared_ptr<Texture2D> WheelShadowTexture();
+
+    glm::vec3 LightDirection() const { return _lightDirection; }
+    bool IsNeonActive() const { return _isNeonMaterialActive; }
+    bool IsInitialized() const { return _initialized; }
+    float WheelOpacity(int index) const { return _opacity[std::size_t(index)]; }  ///< RR, FL, FR, RL.
+    float BodyworkOpacityFactor() const { return _opacityBodyworkMult; }
+    const Mesh* BodyShadowMesh() const { return _shadowMesh.get(); }
+    MeshRenderer* ShadowUnder() const;
+
+    glm::vec3 GetRearRightWheelShadowVertexLocalPosition() const;
+    glm::vec3 GetFrontLeftWheelShadowVertexLocalPosition() const;
+    glm::vec3 GetFrontRightWheelShadowVertexLocalPosition() const;
+    glm::vec3 GetRearLeftWheelShadowVertexLocalPosition() const;
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    Routine InitializeWhenWheelsAreReady();
+    Routine PopulateOpacityGroupNextFrame();
+    void CreateBodyShadowMesh();
+    void CheckNeon();
+    void SetBodyShadowPosition();
+    void UpdatePropBlock(MeshRenderer& renderer, int index, glm::vec4 color);
+    std::array<MeshRenderer*, 4> WheelShadows() const;
+    glm::vec3 BodyCorner(int index) const;
+
+    Ref<Car> _car;
+    Ref<CarWheelSystem> _carWheelSystem;
+    std::array<MaterialPropertyBlock, 4> _propBlocks;
+    Ref<MeshRenderer> _shadowUnderMR;
+    std::shared_ptr<Material> _shadowUnderMaterial;
+    glm::vec3 _localPosition{0.0f};
+    glm::vec3 _lightDirection{0.0f, -1.0f, 0.0f};
+    std::array<float, 4> _opacity{1.0f, 1.0f, 1.0f, 1.0f};
+    float _opacityBodyworkMult = 1.0f;
+    bool _initialized = false;
+    bool _isNeonMaterialActive = false;
+    Ref<Light> _foundLight;
+    std::shared_ptr<Mesh> _shadowMesh;
+    std::array<glm::vec3, 7> _vertices{};
+    std::array<glm::vec2, 7> _uvs{};
+    std::array<glm::vec4, 7> _colors{};
+    std::array<std::uint32_t, 18> _indices{};
+};
+
+}  // namespace sv

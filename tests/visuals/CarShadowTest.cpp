@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "CarShotsSupport.h"
+#include "content/visuals/CarVisualTemplates.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "visuals/CarModel.h"
+#include "visuals/CarShadow.h"
+#include "visuals/CarVisualLibrary.h"
+
+namespace sv::test {
+namespace {
+
+class CarShadowTest : public PhotoStudio {
+protected:
+    CarShadow& Car(const char* model) {
+        CarVisualLibrary& library = CarVisualLibrary::Shipped();
+        const CarShape* shape = library.FindModel(model);
+        EXPECT_TRUE(shape);
+        GameObject& car = *BuildCarModelObject(shape->skins.front().ident, nullptr, true, &library);
+        engine.Frame(Engine::kDefaultFixedStep);
+        engine.Frame(Engine::kDefaultFixedStep);
+        CarShadow* shadow = car.GetComponentInChildren<CarShadow>();
+        EXPECT_TRUE(shadow && shadow->IsInitialized());
+        return *shadow;
+    }
+    void Sun(glm::vec3 euler) {
+        for (Light* l : Light::All()) l->transform().SetRotation(EulerToQuat(euler));
+    }
+};
+
+TEST_F(CarShadowTest, WheelShadowsFadeAsTheCarLeavesTheGroundOrTurnsOver) {
+    CarShadow& shadow = Car("hatchback");
+    CarModel& model = *shadow.carModel.Get();
+    struct Case {
+        float lift;
+        float alpha;
+    };
+    for (Case c : {Case{0.0f, 1.0f}, Case{0.75f, 0.5f}, Case{1.5f, 0.0f}, Case{3.0f, 0.0f}}) {
+        model.transform().SetPosition({0.0f, c.lift, 0.0f});
+        shadow.UpdateShadows();
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(shadow.WheelOpacity(i), c.alpha, 1e-4f) << c.lift;
+        // The shadow itself stays on the ground.
+        EXPECT_NEAR(shadow.transform().Position().y, CarShadow::kGroundHeight, 1e-4f);
+    }
+    model.transform().SetPosition(glm::vec3(0.0f));
+    model.transform().SetRotation(EulerToQuat({0.0f, 0.0f, 90.0f}));  // on its side
+    shadow.UpdateShadows();
+    MeshRenderer* wheel = shadow.frontLeftWheelShadowMeshRenderer.Get();
+    EXPECT_NEAR(wheel->PropertyBlock().GetVector("_Color").w, 0.0f, 1e-4f);
+}
+
+TEST_F(CarShadowTest, TheBodyShadowStretchesAwayFromTheSun) {
+    CarShadow& shadow = Car("coupe");
+    ASSERT_FALSE(shadow.IsNeonActive());
+    ASSERT_TRUE(shadow.ShadowUnder());  // a sun and no neon: the dark patch right under the body
+    shadow.bodyShadowHeight = 2.0f;
+    Sun({90.0f, 0.0f, 0.0f});  // straight down: nothing to stretch
+    shadow.UpdateLightDirection(true);
+    shadow.UpdateBodyShadowMesh();
+    const auto& v = shadow.BodyShadowMesh()->Vertices();
+    ASSERT_EQ(v.size(), 7u);
+    EXPECT_NEAR(glm::distance(v[5], v[0]), 0.0f, 1e-3f);
+    // 45 degrees toward +x and +z (seen from above): case 2, P5 from P3, stretched by the height.
+    Sun({45.0f, 45.0f, 0.0f});
+    shadow.UpdateLightDirection(true);
+    shadow.UpdateBodyShadowMesh();
+    const auto& w = shadow.BodyShadowMesh()->Vertices();
+    const auto& colors = shadow.BodyShadowMesh()->Colors();
+    EXPECT_NEAR(glm::distance(w[5], w[3]), 2.0f, 1e-3f);
+    EXPECT_GT(w[5].x, w[3].x);
+    EXPECT_GT(w[5].z, w[3].z);
+    EXPECT_NEAR(colors[5].w, colors[3].w * 0.25f, 1e-4f);
+    EXPECT_EQ(shadow.BodyShadowMesh()->UV()[6], glm::vec2(0.0f, 1.0f));
+}
+
+TEST_F(CarShadowTest, AModelWithNeonGlowsInTheGarageAndItsCopyIsItsOwn) {
+    CarShadow& first = Car("electric");
+    CarShadow& second = Car("electric");
+    EXPECT_TRUE(first.IsNeonActive());
+    EXPECT_EQ(first.LightDirection(), glm::vec3(0.0f, -1.0f, 0.0f));
+    EXPECT_FALSE(first.ShadowUnder());
+    auto material = [](CarShadow& s) {
+        return s.bodyShadowMeshFilter->GetComponent<MeshRenderer>()->sharedMaterials[0].get();
+    };
+    EXPECT_NE(material(first), material(second));
+    EXPECT_NE(material(first), first.neonMaterial.get());
+}
+
+}  // namespace
+}  // namespace sv::test

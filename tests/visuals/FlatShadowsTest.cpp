@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "CarShotsSupport.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "visuals/MatrixShadowLight.h"
+
+namespace sv::test {
+namespace {
+
+using FlatShadowsTest = PhotoStudio;
+
+TEST_F(FlatShadowsTest, TheMatrixPressesPointsOntoTheGroundAlongTheLight) {
+    GameObject& sunObject = GameObject::Create("Flat sun");
+    sunObject.transform().SetRotation(EulerToQuat({45.0f, 0.0f, 0.0f}));  // down and toward +z
+    Light& sun = sunObject.AddComponent<Light>(LightType::Directional);
+    MatrixShadowLight& flat = sunObject.AddComponent<MatrixShadowLight>();
+    flat.CalculateShadowMatrix(sun, glm::vec3(0.0f), {0, 1, 0});
+    glm::vec4 p = flat.ShadowMatrix() * glm::vec4(0, 2, 0, 1);
+    glm::vec3 onGround = glm::vec3(p) / p.w;
+    EXPECT_NEAR(onGround.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(onGround.z, 2.0f, 1e-4f);  // 2 up at 45 degrees lands 2 ahead
+    GameObject& lampObject = GameObject::Create("Lamp");
+    lampObject.transform().SetPosition({0, 4, 0});
+    Light& lamp = lampObject.AddComponent<Light>(LightType::Point);
+    flat.CalculateShadowMatrix(lamp, glm::vec3(0.0f), {0, 1, 0});
+    glm::vec4 q = flat.ShadowMatrix() * glm::vec4(1, 2, 0, 1);
+    EXPECT_NEAR(q.y / q.w, 0.0f, 1e-4f);
+    EXPECT_NEAR(q.x / q.w, 2.0f, 1e-4f);  // away from the lamp: half way down, twice as far out
+
+    MeshRenderer& box = MakeRenderer("Box", Mesh::Cube(), std::make_shared<Material>(Shader::Find("Standard")));
+    box.gameObject().AddComponent<MatrixShadowCaster>().BuildShadow();
+    Transform* shadow = box.transform().Find("Shadow");
+    ASSERT_TRUE(shadow);
+    const Mesh& copy = *shadow->gameObject().GetComponent<MeshFilter>()->sharedMesh;
+    EXPECT_NEAR(copy.GetBounds().Size().x, 3.0f, 1e-4f);  // grown by twice the largest size
+    EXPECT_NEAR(box.GetComponent<MeshFilter>()->sharedMesh->GetBounds().Size().x, 1.0f, 1e-4f);
+}
+
+TEST_F(FlatShadowsTest, FloorShadowsStayDownAndFadeAsTheParentRises) {
+    GameObject& car = GameObject::Create("Car");
+    MeshRenderer& quad = MakeRenderer("Floor shadow", Mesh::Quad(), std::make_shared<Material>(Shader::Find("Unlit")));
+    quad.transform().SetParent(&car.transform(), false);
+    FloorShadow& floor = quad.gameObject().AddComponent<FloorShadow>();
+    floor.meshRenderer = quad;
+    engine.Frame(Engine::kDefaultFixedStep);
+    for (auto [lift, alpha] : {std::pair{1.0f, 0.5f}, {2.0f, 0.0f}, {3.0f, 0.0f}}) {
+        car.transform().SetPosition({0, lift, 0});
+        engine.Frame(Engine::kDefaultFixedStep);
+        EXPECT_NEAR(quad.transform().Position().y, 0.0f, 1e-4f);
+        EXPECT_NEAR(quad.PropertyBlock().GetVector("_Color").w, alpha, 1e-4f) << lift;
+    }
+    MeshRenderer& planar = MakeRenderer("Planar", Mesh::Quad(), std::make_shared<Material>(Shader::Find("Unlit")));
+    planar.transform().SetParent(&car.transform(), false);
+    PlanarMeshShadow& still = planar.gameObject().AddComponent<PlanarMeshShadow>();
+    still.color = {0, 0, 0, 0.8f};
+    engine.Frame(Engine::kDefaultFixedStep);
+    glm::vec3 before = planar.transform().Position();
+    car.transform().SetPosition({0, 5, 0});
+    engine.Frame(Engine::kDefaultFixedStep);
+    // Not in floor mode: it rides with the car and keeps its colour.
+    EXPECT_NEAR(planar.transform().Position().y, before.y + 2.0f, 1e-4f);
+    EXPECT_NEAR(planar.PropertyBlock().GetVector("_Color").w, 0.8f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace sv::test
