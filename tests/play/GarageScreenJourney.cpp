@@ -300,5 +300,56 @@ TEST(GarageScreen, TheProfileChangesEverySettingAndTheyLast) {
     EXPECT_EQ(LocalizationUtil::GetCurrentLanguage(), "de");
 }
 
+TEST(GarageScreen, PicturesOfEveryModeAtEveryScreenShapeInTheLongestLanguage) {
+    Journey journey("garage-pictures");
+    ASSERT_TRUE(journey.WaitForScene(Game::FirstSceneName(), 5.0));
+    ASSERT_TRUE(journey.WaitFor([] { return PlayerStats::instance().isInitialized(); }, kLoadTimeout, "the progress"));
+    // German has the longest texts of the four languages.
+    LocalizationUtil::SetCurrentLanguage("de");
+    Localization::SetActiveLanguage("de");
+    OpenGarage(journey);
+    CurrencyManager::AddCurrency(CurrencyType::Soft, kMoney);
+    CarStats& car = Car();
+    const CarData& data = *car.GetCarData();
+    for (const auto& path : data.tuningParts) {
+        car.GetCarTuningPartStatsWithIdent(path.carTuningPartData->ident)->SetCollectedBlueprints(30, car.carIdent);
+    }
+    std::string partIdent = data.tuningParts.front().carTuningPartData->ident;
+    car.PurchaseSkin(data.skins[1].get());
+    car.PurchaseWheels(data.wheels[1]);
+    CarTuningPartConfig& config = car.GetCurrentTuningConfig();
+    config.InstallCarTuningPart(car, *car.GetCarTuningPartStatsWithIdent(data.tuningParts[1].carTuningPartData->ident));
+    Garage().Open();
+    for (glm::ivec2 size : {glm::ivec2(1024, 768), glm::ivec2(1280, 720), glm::ivec2(1600, 720)}) {
+        std::string shape = std::to_string(size.x) + "x" + std::to_string(size.y);
+        journey.Resize(size);
+        journey.Seconds(0.6);
+        journey.Shot(shape + "-core");
+        ASSERT_TRUE(journey.Tap("CorePart1"));
+        journey.Seconds(0.8);
+        journey.Shot(shape + "-core-selected");
+        journey.PressKey(Key::Escape);
+        journey.Seconds(0.3);
+        ASSERT_TRUE(journey.Tap("TuningButton"));
+        journey.Seconds(1.2);
+        ASSERT_TRUE(journey.Tap("Part_" + partIdent));
+        journey.Seconds(1.2);
+        journey.Shot(shape + "-tuning");
+        ASSERT_TRUE(journey.Tap("CustomizeButton"));
+        journey.Seconds(1.6);
+        journey.Shot(shape + "-paint");
+        ASSERT_TRUE(journey.Tap("WheelsTab"));
+        journey.Seconds(1.0);
+        journey.Shot(shape + "-wheels");
+        journey.PressKey(Key::Escape);
+        journey.Seconds(1.5);
+        ASSERT_TRUE(journey.Tap("Profile"));
+        journey.Seconds(1.2);
+        journey.Shot(shape + "-profile");
+        journey.PressKey(Key::Escape);
+        journey.Seconds(1.2);
+    }
+}
+
 }  // namespace
 }  // namespace sv

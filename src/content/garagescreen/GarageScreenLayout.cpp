@@ -50,7 +50,7 @@ using Dir = GraphicMaskAnimator::Direction;
 // Canvas units of the 1920 x 1080 design.
 constexpr float kTopInset = 150.0f;  ///< Below the menu header's strip.
 constexpr float kSideInset = 40.0f;
-constexpr glm::vec2 kStatsSize{600.0f, 600.0f};
+constexpr glm::vec2 kStatsSize{520.0f, 600.0f};
 constexpr float kStatsHeader = 120.0f;
 constexpr float kRowGap = 4.0f;
 constexpr glm::vec2 kPrSize{360.0f, 150.0f};
@@ -275,7 +275,8 @@ CorePartButton& BuildCorePartButton(Node row, int index, float width) {
     Node level = At(face, "Level", Anchor::Bottom, {width - 16, 36}, {0, 14});
     button.unselectedLevelLabel = Text(level, "Level", Look(TextLook::Face::Number, 28, theme::kTextSecondary));
 
-    Node up = node.Child("Upgrade");
+    // The upgrade face keeps the height of a selected button without a video; with one it rises to make room.
+    Node up = At(node, "Upgrade", Anchor::Bottom, {width, kCoreButtonHeight + CorePartButton::kHeightPlain});
     button.upgradeContainer = up.Rect();
     Node upTitle = At(up, "Title", Anchor::Top, {width - 16, 44}, {0, -16});
     button.upgradeTitle = Text(upTitle, "Title", Look(TextLook::Face::Heading, 32, theme::kTextPrimary));
