@@ -2,8 +2,11 @@
 
 #include "content/TrackScenes.h"
 #include "content/app/AppScenes.h"
+#include "content/garage/GarageScene.h"
 #include "content/garagescreen/GarageScreenScene.h"
+#include "content/menu/MenuScene.h"
 #include "content/race/RaceScene.h"
+#include "content/shop/ShopShowcaseScene.h"
 #include "engine/scene/SceneManager.h"
 
 namespace sv {
@@ -12,7 +15,10 @@ void RegisterScenes(SceneManager& scenes) {
     RegisterAppScenes(scenes);
     RegisterTrackScenes(scenes);
     RegisterRaceScene(scenes);
+    RegisterMenuScene(scenes);
+    RegisterGarageScene(scenes);
     RegisterGarageScreenScene(scenes);
+    RegisterShopShowcaseScene(scenes);
 }
 
 }  // namespace sv

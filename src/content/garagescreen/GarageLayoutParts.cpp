@@ -5,7 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "menu/garagescreen/Notification.h"
+#include "menu/garage/Notification.h"
 #include "ui/Label.h"
 #include "ui/mask/GraphicMaskRect.h"
 
@@ -79,7 +79,7 @@ Notification& AddBadge(const Node& parent, glm::vec2 offset) {
     Fill(dot, "circle", theme::kPink, false);
     Node mark = dot.Icon(icons::kAlert, kBadgeSize * 0.7f, theme::kTextPrimary);
     mark.Fill();
-    badge._container = dot.Rect();
+    badge.container = dot.Rect();
     dot.Object().SetActive(false);
     return badge;
 }

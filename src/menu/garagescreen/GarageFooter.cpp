@@ -9,9 +9,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "menu/garage/Notification.h"
 #include "menu/garagescreen/CorePartButton.h"
 #include "menu/garagescreen/CustomizePanel.h"
-#include "menu/garagescreen/Notification.h"
 #include "menu/garagescreen/TuningPartDescriptionPanel.h"
 #include "ui/mask/GraphicMaskAnimator.h"
 

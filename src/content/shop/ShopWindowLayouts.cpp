@@ -1,0 +1,492 @@
+#include "content/shop/ShopArt.h"
+#include "content/shop/ShopLayouts.h"
+#include "content/ui/Theme.h"
+#include "content/ui/UiAssets.h"
+#include "core/AndroidBackButtonBinding.h"
+#include "data/catalogue/InventoryData.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "shop/ChestPrizeList.h"
+#include "shop/ShopItem.h"
+#include "shop/ShopWindows.h"
+#include "shop/ShortfallWindows.h"
+#include "shop/WindowChestSlotUnlock.h"
+#include "shop/WindowDailyReward.h"
+#include "ui/ButtonCommon.h"
+#include "ui/Label.h"
+
+namespace sv::shoplayout {
+
+using kit::Anchor;
+using kit::Node;
+using kit::TextLook;
+
+namespace {
+
+constexpr float kLineFont = 40.0f;
+constexpr float kOddsFont = 44.0f;
+constexpr float kPlateHeight = 84.0f;
+constexpr glm::vec2 kBuyButtonSize{480.0f, 120.0f};
+constexpr glm::vec2 kInfoButtonSize{96.0f, 96.0f};
+
+RectTransform& NewRect(std::string_view name, Transform& parent) {
+    return static_cast<RectTransform&>(GameObject::CreateWith<RectTransform>(name, &parent).transform());
+}
+
+Image& Flat(Node node, glm::vec4 color, float pixelsPerUnit = 1.6f) {
+    Image& image = node.Object().AddComponent<Image>();
+    image.SetSprite(UiAssets::Get().SpriteNamed("button_flat"));
+    image.type = ImageType::Sliced;
+    image.pixelsPerUnitMultiplier = pixelsPerUnit;
+    image.color = color;
+    image.raycastTarget = false;
+    return image;
+}
+
+Label& ValueLabel(Node parent, std::string_view name, const TextLook& look, glm::vec4 insets = glm::vec4(0.0f)) {
+    Node node = parent.Value("", look);
+    node.Object().name = name;
+    node.Fill(insets);
+    return *node.AsLabel();
+}
+
+/// A rarity-coloured name plate with a heading label.
+struct Plate {
+    Image* background = nullptr;
+    Label* label = nullptr;
+};
+Plate NamePlate(Node parent, glm::vec2 size, glm::vec2 offset, Anchor anchor = Anchor::Bottom) {
+    Node plate = parent.Child("NamePlate");
+    plate.Place(anchor, size, offset);
+    Plate parts;
+    parts.background = &Flat(plate, theme::kNavyLight);
+    TextLook look = TextLook::Heading();
+    look.size = 50;
+    look.glow = glm::vec4(0.0f);
+    parts.label = &ValueLabel(plate, "Name", look, {20, 4, 20, 4});
+    return parts;
+}
+
+/// The chest's guaranteed prizes in four groups, each a header and a column of lines.
+ChestPrizeList& GuaranteedGroups(Node parent, GameObject& line) {
+    auto& list = parent.Object().AddComponent<ChestPrizeList>();
+    list.labelPrefab = Ref<GameObject>(&line);
+    auto& column = parent.Object().AddComponent<VerticalLayoutGroup>();
+    column.spacing = 8.0f;
+    column.controlChildWidth = true;
+    column.controlChildHeight = true;
+    column.childForceExpandWidth = true;
+    column.childAlignment = TextAnchor::UpperLeft;
+    auto group = [&](std::string_view key, Ref<RectTransform>& header, Ref<RectTransform>& body) {
+        Node head(NewRect("Header", parent.Rect()));
+        head.LayoutSize({-1, 56});
+        TextLook look = TextLook::Heading();
+        look.size = 40;
+        look.horizontal = HorizontalAlignment::Left;
+        look.color = theme::kTextSecondary;
+        look.glow = glm::vec4(0.0f);
+        head.Localized(key, look).Fill();
+        header = Ref<RectTransform>(&head.Rect());
+        RectTransform& lines = NewRect("Lines", parent.Rect());
+        auto& linesColumn = lines.gameObject().AddComponent<VerticalLayoutGroup>();
+        linesColumn.controlChildWidth = true;
+        linesColumn.controlChildHeight = true;
+        linesColumn.childForceExpandWidth = true;
+        linesColumn.padding = {24, 0, 0, 0};
+        body = Ref<RectTransform>(&lines);
+    };
+    group("ChestGroupCurrencies", list.currenciesHeader, list.currenciesContainer);
+    group("ChestGroupBlueprints", list.blueprintsHeader, list.blueprintsContainer);
+    group("ChestGroupSkins", list.skinsHeader, list.skinsContainer);
+    group("ChestGroupWheels", list.wheelsHeader, list.wheelsContainer);
+    return list;
+}
+
+ButtonCommon& BuyButton(Node parent, glm::vec2 offset = {0, 0}) {
+    kit::ButtonNode buy = parent.Button(GraphicConfig::FullRectBase, "", kBuyButtonSize);
+    buy.Object().name = "BuyButton";
+    buy.Common().SetGlowType(GlowType::Standard);
+    buy.Common().SetWeaveType(WeaveType::WeaveSide);
+    buy.Place(Anchor::Bottom, kBuyButtonSize, offset);
+    return buy.Common();
+}
+
+/// A card of the shop inside a window, shown only (its button is switched off by the window).
+ShopItem& EmbeddedCard(Node parent, glm::vec2 offset, Anchor anchor = Anchor::Center, std::string_view name = "Card") {
+    GameObject& card = BuildShopItemTemplate(parent.Rect());
+    card.name = name;
+    Transform* holder = card.transform().Parent();
+    auto& rect = static_cast<RectTransform&>(card.transform());
+    rect.SetParent(&parent.Rect());
+    Node(rect).Place(anchor, kCardSize, offset);
+    if (holder) GameObject::DestroyImmediate(holder->gameObject());
+    return *card.GetComponent<ShopItem>();
+}
+
+void ChestWindow(Node panel) {
+    auto& content = panel.Object().AddComponent<WindowShopItemInfoChest>();
+    const glm::vec2 size = panel.Rect().Size();
+    Node left = panel.Child("Left");
+    left.Place(Anchor::TopLeft, {size.x * 0.42f, size.y - 150.0f});
+    Node picture = left.Child("Picture");
+    picture.Fill({20, kPlateHeight + 30, 20, 0});
+    content.prefabRoot = Ref<RectTransform>(&picture.Rect());
+    Plate plate = NamePlate(left, {size.x * 0.42f - 40, kPlateHeight}, {0, 10});
+    content.chestNameBackground = Ref<Image>(plate.background);
+    content.chestNameLabel = Ref<Label>(plate.label);
+    Node right = panel.Child("Prizes");
+    right.Place(Anchor::TopRight, {size.x * 0.55f, size.y - 160.0f});
+    GameObject& line = BuildLineTemplate(panel.Rect(), kLineFont);
+    content.prizeList = Ref<ChestPrizeList>(&GuaranteedGroups(right, line));
+    kit::ButtonNode info = panel.IconButton(icons::kInfo, GraphicConfig::FullRectLight, kInfoButtonSize.x);
+    info.Object().name = "InfoButton";
+    info.Place(Anchor::BottomLeft, kInfoButtonSize, {20, 20});
+    info.OnClick(content, &WindowShopItemInfoChest::OnInfoPressed);
+    content.buyButton = Ref<ButtonCommon>(&BuyButton(panel));
+    kit::ButtonNode(static_cast<RectTransform&>(content.buyButton->transform()), *content.buyButton)
+        .OnClick(content, &WindowShopConfirmation::OnBuyPressed);
+}
+
+void OddsWindow(Node panel) {
+    auto& content = panel.Object().AddComponent<WindowShopItemInfoChestExtra>();
+    const glm::vec2 size = panel.Rect().Size();
+    Node left = panel.Child("Left");
+    left.Place(Anchor::Left, {size.x * 0.34f, size.y});
+    Node picture = left.Child("Picture");
+    picture.Fill({10, kPlateHeight + 40, 10, 40});
+    content.prefabRoot = Ref<RectTransform>(&picture.Rect());
+    Plate plate = NamePlate(left, {size.x * 0.34f - 20, kPlateHeight}, {0, 20});
+    content.chestNameBackground = Ref<Image>(plate.background);
+    content.chestNameLabel = Ref<Label>(plate.label);
+    Node odds = panel.Child("Odds");
+    odds.Place(Anchor::Right, {size.x * 0.62f, size.y - 40});
+    auto& column = odds.Object().AddComponent<VerticalLayoutGroup>();
+    column.spacing = 10;
+    column.controlChildWidth = true;
+    column.controlChildHeight = true;
+    column.childForceExpandWidth = true;
+    column.childAlignment = TextAnchor::MiddleLeft;
+    auto& list = panel.Object().AddComponent<ChestPrizeList>();
+    list.labelPrefab = Ref<GameObject>(&BuildLineTemplate(panel.Rect(), kOddsFont));
+    list.oddsContainer = Ref<RectTransform>(&odds.Rect());
+    content.prizeList = Ref<ChestPrizeList>(&list);
+}
+
+void CarWindow(Node panel) {
+    auto& content = panel.Object().AddComponent<WindowShopItemInfoCar>();
+    const glm::vec2 size = panel.Rect().Size();
+    Node stage = panel.Child("Stage");
+    stage.Place(Anchor::TopLeft, {size.x * 0.6f, size.y - 150});
+    Node glow = stage.Picture("glow_radial", {0.4f, 0.6f, 1.0f, 0.35f});
+    glow.AsImage()->preserveAspect = false;
+    Node picture = stage.Child("Car");
+    picture.Fill({20, 150, 20, 20});
+    content.pictureRoot = Ref<RectTransform>(&picture.Rect());
+    // Brand over model, on the offer's colours.
+    Node names = stage.Child("Names");
+    names.Place(Anchor::BottomLeft, {size.x * 0.5f, 130}, {20, 10});
+    Node brand = names.Child("Brand");
+    brand.Place(Anchor::TopLeft, {size.x * 0.3f, 54});
+    content.packBackground = Ref<Image>(&Flat(brand, theme::kPink, 2.4f));
+    TextLook small = TextLook::Caption();
+    small.face = TextLook::Face::Heading;
+    small.upperCase = true;
+    small.size = 32;
+    small.material = "dark";
+    content.brandLabel = Ref<Label>(&ValueLabel(brand, "BrandLabel", small, {14, 2, 14, 2}));
+    Node model = names.Child("Model");
+    model.Place(Anchor::BottomLeft, {size.x * 0.5f, 76});
+    content.modelBackground = Ref<Image>(&Flat(model, {1, 1, 1, 1}));
+    TextLook big = TextLook::Heading();
+    big.size = 58;
+    big.material = "dark";
+    big.glow = glm::vec4(0.0f);
+    content.modelLabel = Ref<Label>(&ValueLabel(model, "ModelLabel", big, {18, 2, 18, 2}));
+    // What the pack holds, and the two offer texts.
+    Node right = panel.Child("Pack");
+    right.Place(Anchor::TopRight, {size.x * 0.37f, size.y - 150});
+    Node top = right.Child("TopText");
+    top.Place(Anchor::Top, {size.x * 0.37f, 80});
+    content.topBackground = Ref<Image>(&Flat(top, {1, 1, 1, 1}));
+    TextLook offer = TextLook::Heading();
+    offer.size = 46;
+    offer.glow = glm::vec4(0.0f);
+    content.topLabel = Ref<Label>(&ValueLabel(top, "TopLabel", offer, {14, 2, 14, 2}));
+    Node products = right.Child("Products");
+    products.Fill({10, 100, 10, 100});
+    auto& column = products.Object().AddComponent<VerticalLayoutGroup>();
+    column.spacing = 8;
+    column.controlChildWidth = true;
+    column.controlChildHeight = true;
+    column.childForceExpandWidth = true;
+    column.childAlignment = TextAnchor::MiddleLeft;
+    content.productsContainer = Ref<RectTransform>(&products.Rect());
+    content.linePrefab = Ref<GameObject>(&BuildLineTemplate(panel.Rect(), kLineFont));
+    Node bottom = right.Child("BottomText");
+    bottom.Place(Anchor::Bottom, {size.x * 0.37f, 80});
+    content.bottomBackground = Ref<Image>(&Flat(bottom, theme::kPink));
+    content.bottomLabel = Ref<Label>(&ValueLabel(bottom, "BottomLabel", offer, {14, 2, 14, 2}));
+    content.buyButton = Ref<ButtonCommon>(&BuyButton(panel));
+    kit::ButtonNode(static_cast<RectTransform&>(content.buyButton->transform()), *content.buyButton)
+        .OnClick(content, &WindowShopConfirmation::OnBuyPressed);
+}
+
+void BlueprintsWindow(Node panel) {
+    auto& content = panel.Object().AddComponent<WindowShopItemInfoBlueprints>();
+    const glm::vec2 size = panel.Rect().Size();
+    content.shopItem = Ref<ShopItem>(&EmbeddedCard(panel, {40, 60}, Anchor::Left));
+    Node right = panel.Child("Description");
+    right.Place(Anchor::TopRight, {size.x - kCardSize.x - 120, size.y - 160});
+    Node strip = right.Child("Car");
+    strip.Place(Anchor::Top, {size.x - kCardSize.x - 120, 130});
+    content.carStrip = Ref<Image>(&Flat(strip, theme::kRarityRare));
+    TextLook car = TextLook::Heading();
+    car.size = 44;
+    car.glow = glm::vec4(0.0f);
+    car.horizontal = HorizontalAlignment::Left;
+    content.carLabel = Ref<Label>(&ValueLabel(strip, "CarLabel", car, {24, 6, 24, 6}));
+    TextLook body = TextLook::Body();
+    body.wrapping = true;
+    body.horizontal = HorizontalAlignment::Left;
+    body.vertical = VerticalAlignment::Top;
+    Node text = right.Value("", body);
+    text.Fill({0, 0, 0, 160});
+    content.partDescriptionLabel = Ref<Label>(text.AsLabel());
+    content.buyButton = Ref<ButtonCommon>(&BuyButton(panel, {kCardSize.x * 0.5f + 40, 0}));
+    kit::ButtonNode(static_cast<RectTransform&>(content.buyButton->transform()), *content.buyButton)
+        .OnClick(content, &WindowShopConfirmation::OnBuyPressed);
+}
+
+void SoftCurrencyWindow(Node panel) {
+    auto& content = panel.Object().AddComponent<WindowShopItemInfoSoftCurrency>();
+    content.shopItem = Ref<ShopItem>(&EmbeddedCard(panel, {0, 70}, Anchor::Center));
+    content.buyButton = Ref<ButtonCommon>(&BuyButton(panel));
+    kit::ButtonNode(static_cast<RectTransform&>(content.buyButton->transform()), *content.buyButton)
+        .OnClick(content, &WindowShopConfirmation::OnBuyPressed);
+}
+
+void NoHardCurrencyWindow(Node panel) {
+    auto& content = panel.Object().AddComponent<WindowNoHardCurrency>();
+    const glm::vec2 size = panel.Rect().Size();
+    TextLook body = TextLook::Body();
+    body.wrapping = true;
+    Node text = panel.Localized("WindowNoHardCurrencyBody", body);
+    text.Place(Anchor::Top, {size.x, 110});
+    content.firstShopItem =
+        Ref<ShopItem>(&EmbeddedCard(panel, {-kCardSize.x * 0.5f - 30, 0}, Anchor::Center, "FirstPack"));
+    content.secondShopItem =
+        Ref<ShopItem>(&EmbeddedCard(panel, {kCardSize.x * 0.5f + 30, 0}, Anchor::Center, "SecondPack"));
+    content.firstShopItem->showPendingPrizePanelWhenSuccess = false;
+    content.secondShopItem->showPendingPrizePanelWhenSuccess = false;
+    kit::ButtonNode shop = panel.SecondaryButton("WindowNoHardCurrencyGoToShop");
+    shop.WithIcon(icons::kCart);
+    shop.Place(Anchor::Bottom, {520, 110});
+    shop.OnClick(content, &WindowNoHardCurrency::OnShopButtonPressed);
+}
+
+void ConversionWindow(Node panel) {
+    auto& content = panel.Object().AddComponent<WindowCurrencyConversion>();
+    const glm::vec2 size = panel.Rect().Size();
+    TextLook body = TextLook::Body();
+    body.wrapping = true;
+    Node text = panel.Localized("WindowCurrencyConversionBody", body);
+    text.Place(Anchor::Top, {size.x, 110});
+    content.fromShopItem =
+        Ref<ShopItem>(&EmbeddedCard(panel, {-kCardSize.x * 0.5f - 80, 10}, Anchor::Center, "PayCard"));
+    content.toShopItem = Ref<ShopItem>(&EmbeddedCard(panel, {kCardSize.x * 0.5f + 80, 10}, Anchor::Center, "GetCard"));
+    panel.Icon(icons::kNext, 120, theme::kTeal).Place(Anchor::Center, {140, 140}, {0, 10});
+    kit::ButtonNode ok = panel.ReadyButton("WindowCurrencyConversionOK");
+    ok.Place(Anchor::Bottom, kBuyButtonSize);
+    ok.OnClick(content, &WindowCurrencyConversion::OnOKButtonPressed);
+}
+
+void UnlockWindow(Node panel) {
+    auto& content = panel.Object().AddComponent<WindowChestSlotUnlock>();
+    const glm::vec2 size = panel.Rect().Size();
+    Node left = panel.Child("Left");
+    left.Place(Anchor::TopLeft, {size.x * 0.42f, size.y - 150});
+    Node picture = left.Child("Picture");
+    picture.Fill({20, kPlateHeight + 90, 20, 0});
+    content.prefabRoot = Ref<RectTransform>(&picture.Rect());
+    Plate plate = NamePlate(left, {size.x * 0.42f - 40, kPlateHeight}, {0, 70});
+    content.chestNameBackground = Ref<Image>(plate.background);
+    content.chestNameLabel = Ref<Label>(plate.label);
+    TextLook timer = TextLook::Value();
+    timer.size = 40;
+    timer.color = theme::kTextSecondary;
+    Node unlocking = left.Value("", timer);
+    unlocking.Place(Anchor::Bottom, {size.x * 0.42f, 56}, {0, 4});
+    content.unlockingLabel = Ref<Label>(unlocking.AsLabel());
+    Node right = panel.Child("Prizes");
+    right.Place(Anchor::TopRight, {size.x * 0.55f, size.y - 160});
+    content.prizeList = Ref<ChestPrizeList>(&GuaranteedGroups(right, BuildLineTemplate(panel.Rect(), kLineFont)));
+    kit::ButtonNode info = panel.IconButton(icons::kInfo, GraphicConfig::FullRectLight, kInfoButtonSize.x);
+    info.Object().name = "InfoButton";
+    info.Place(Anchor::BottomLeft, kInfoButtonSize, {20, 20});
+    info.OnClick(content, &WindowChestSlotUnlock::OnInfoButtonPressed);
+    kit::ButtonNode buy = panel.Button(GraphicConfig::FullRectYellow, "", kBuyButtonSize);
+    buy.Object().name = "BuyButton";
+    buy.Place(Anchor::Bottom, kBuyButtonSize, {kBuyButtonSize.x * 0.5f + 20, 0});
+    buy.OnClick(content, &WindowChestSlotUnlock::OnBuyButtonPressed);
+    content.buyButton = Ref<ButtonCommon>(&buy.Common());
+    kit::ButtonNode video = panel.Button(GraphicConfig::FullRectPistachio, "ChestSlotVideo", kBuyButtonSize);
+    video.Object().name = "VideoButton";
+    video.Place(Anchor::Bottom, kBuyButtonSize, {-kBuyButtonSize.x * 0.5f - 20, 0});
+    video.Common().SetIcon(ShopArt::Get().SpriteNamed("video"));
+    video.OnClick(content, &WindowChestSlotUnlock::OnVideoButtonPressed);
+    content.videoButton = Ref<ButtonCommon>(&video.Common());
+}
+
+/// One calendar tile.
+DailyReward& DailyTile(Node parent, std::string_view name, bool big) {
+    Node tile(NewRect(name, parent.Rect()));
+    auto& reward = tile.Object().AddComponent<DailyReward>();
+    Node back = tile.Child("Background");
+    reward.background = Ref<Image>(&Flat(back, theme::kNavyDeep));
+    Node frame = tile.Child("Border");
+    frame.Fill({-8, -8, -8, -8});
+    Image& border = frame.Object().AddComponent<Image>();
+    border.SetSprite(UiAssets::Get().SpriteNamed("button_glow"));
+    border.type = ImageType::Sliced;
+    border.color = theme::kPistachio;
+    border.raycastTarget = false;
+    reward.border = Ref<Image>(&border);
+    TextLook day = TextLook::Heading();
+    day.size = big ? 64 : 44;
+    day.glow = glm::vec4(0.0f);
+    Node dayNode = tile.Value("", day);
+    dayNode.Place(Anchor::Top, {200, big ? 80.0f : 60.0f}, {0, -8});
+    reward.dayLabel = Ref<Label>(dayNode.AsLabel());
+    Node prize = tile.Child("Prize");
+    prize.Fill({12, big ? 90.0f : 64.0f, 12, big ? 90.0f : 64.0f});
+    reward.prizeRoot = Ref<RectTransform>(&prize.Rect());
+    TextLook bottom = TextLook::Value();
+    bottom.size = big ? 40 : 30;
+    Node bottomNode = tile.Value("", bottom);
+    bottomNode.Place(Anchor::Bottom, {big ? 360.0f : 190.0f, big ? 70.0f : 52.0f}, {0, 6});
+    reward.bottomLabel = Ref<Label>(bottomNode.AsLabel());
+    Node claimed = tile.Child("Claimed");
+    Image& veil = claimed.Object().AddComponent<Image>();
+    veil.color = {0.01f, 0.02f, 0.06f, 0.55f};
+    veil.raycastTarget = false;
+    claimed.Icon(icons::kCheck, big ? 140.0f : 96.0f, theme::kPistachio);
+    claimed.Object().SetActive(false);
+    reward.claimedContainer = Ref<RectTransform>(&claimed.Rect());
+    Node glowArea = tile.Child("ClaimGlow");
+    glowArea.Object().AddComponent<RectMask2D>();
+    Node start = glowArea.Child("Start");
+    start.Place(Anchor::Left, {10, 10}, {-80, 0});
+    Node end = glowArea.Child("End");
+    end.Place(Anchor::Right, {10, 10}, {80, 0});
+    Node streak = glowArea.Child("Glow");
+    streak.Place(Anchor::Center, {120, 600});
+    streak.Rect().SetLocalRotation(glm::quat(glm::radians(glm::vec3(0, 0, -18))));
+    Image& glow = streak.Object().AddComponent<Image>();
+    glow.SetSprite(UiAssets::Get().SpriteNamed("shine"));
+    glow.SetMaterial(UiAssets::Get().AdditiveMaterial({1, 1, 1, 1}));
+    glow.raycastTarget = false;
+    streak.Object().SetActive(false);
+    reward.claimGlowContainer = Ref<RectTransform>(&glowArea.Rect());
+    reward.claimGlow = Ref<Image>(&glow);
+    reward.claimGlowStart = Ref<RectTransform>(&start.Rect());
+    reward.claimGlowEnd = Ref<RectTransform>(&end.Rect());
+    return reward;
+}
+
+void DailyRewardWindow(Node panel) {
+    auto& content = panel.Object().AddComponent<WindowDailyReward>();
+    const glm::vec2 size = panel.Rect().Size();
+    const InventoryData* inventory = InventoryData::instance();
+    const int rewards = inventory ? static_cast<int>(inventory->dailyRewards.size()) : 0;
+    Node calendar = panel.Child("Calendar");
+    const float calendarWidth = size.x * 0.64f;
+    calendar.Place(Anchor::TopLeft, {calendarWidth, size.y - 30});
+    auto& grid = calendar.Object().AddComponent<GridLayoutGroup>();
+    const int columns = std::min(std::max(rewards, 1), 4);
+    grid.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid.constraintCount = columns;
+    grid.spacing = {20, 20};
+    const float cell = std::min((calendarWidth - 20.0f * (columns - 1)) / columns, (size.y - 60.0f) / 2.0f);
+    grid.cellSize = {cell, cell};
+    grid.childAlignment = TextAnchor::MiddleCenter;
+    // Exactly one tile per reward of the catalogue, in calendar order.
+    for (int i = 0; i < rewards; ++i) DailyTile(calendar, "Day" + std::to_string(i + 1), false);
+    content.dailyRewardContainer = Ref<RectTransform>(&calendar.Rect());
+
+    Node side = panel.Child("Today");
+    side.Place(Anchor::TopRight, {size.x * 0.33f, size.y - 30});
+    Node bigHolder = side.Child("BigTile");
+    bigHolder.Fill({0, 170, 0, 0});
+    DailyReward& big = DailyTile(bigHolder, "BigReward", true);
+    static_cast<RectTransform&>(big.transform()).Stretch();
+    content.bigDailyReward = Ref<DailyReward>(&big);
+    TextLook timer = TextLook::Value();
+    timer.size = 38;
+    timer.color = theme::kTextSecondary;
+    Node timerNode = side.Value("", timer);
+    timerNode.Place(Anchor::Bottom, {size.x * 0.33f, 50}, {0, 120});
+    content.timerLabel = Ref<Label>(timerNode.AsLabel());
+    kit::ButtonNode claim = side.ReadyButton("DailyRewardClaim");
+    claim.Object().name = "ClaimButton";
+    claim.Place(Anchor::Bottom, {size.x * 0.33f - 20, 110});
+    claim.OnClick(content, &WindowDailyReward::OnButtonPressed);
+    content.claimButton = Ref<ButtonCommon>(&claim.Common());
+    content.claimButtonCanvasGroup = Ref<CanvasGroup>(&claim.Object().AddComponent<CanvasGroup>());
+    Node inhibitor = panel.Child("BackKeyInhibitor");
+    auto& inhibit = inhibitor.Object().AddComponent<AndroidBackButtonInhibitor>();
+    inhibit.SetEnabled(false);
+    content.backKeyInhibitor = Ref<AndroidBackButtonInhibitor>(&inhibit);
+}
+
+}  // namespace
+
+std::vector<WindowPanelRecipe> ShopWindowPanels() {
+    WindowTypes::Register<WindowShopItemInfoCar>(WindowType::ShopItemInfoCar);
+    WindowTypes::Register<WindowShopItemInfoBlueprints>(WindowType::ShopItemInfoBlueprints);
+    WindowTypes::Register<WindowShopItemInfoChest>(WindowType::ShopItemInfoChest);
+    WindowTypes::Register<WindowShopItemInfoChestExtra>(WindowType::ShopItemInfoChestExtra);
+    WindowTypes::Register<WindowShopItemInfoSoftCurrency>(WindowType::ShopItemInfoSoftCurrency);
+    WindowTypes::Register<WindowNoHardCurrency>(WindowType::NoHardCurrency);
+    WindowTypes::Register<WindowCurrencyConversion>(WindowType::CurrencyConversion);
+    WindowTypes::Register<WindowChestSlotUnlock>(WindowType::ChestSlotUnlock);
+    WindowTypes::Register<WindowDailyReward>(WindowType::DailyReward);
+    return {
+        {WindowType::ShopItemInfoCar, {1640, 900}, "WindowShopItemInfoCarTitle", true, true, true, CarWindow},
+        {WindowType::ShopItemInfoBlueprints,
+         {1400, 860},
+         "WindowShopItemInfoBlueprintsTitle",
+         true,
+         true,
+         true,
+         BlueprintsWindow},
+        {WindowType::ShopItemInfoChest, {1560, 900}, "WindowShopItemInfoChestTitle", true, true, true, ChestWindow},
+        {WindowType::ShopItemInfoChestExtra,
+         {1300, 860},
+         "WindowShopItemInfoChestExtraTitle",
+         true,
+         true,
+         false,
+         OddsWindow},
+        {WindowType::ShopItemInfoSoftCurrency,
+         {900, 900},
+         "WindowShopItemInfoSoftCurrencyTitle",
+         true,
+         true,
+         true,
+         SoftCurrencyWindow},
+        {WindowType::NoHardCurrency, {1240, 960}, "WindowNoHardCurrencyTitle", true, true, true, NoHardCurrencyWindow},
+        {WindowType::CurrencyConversion,
+         {1300, 940},
+         "WindowCurrencyConversionTitle",
+         true,
+         true,
+         true,
+         ConversionWindow},
+        {WindowType::ChestSlotUnlock, {1560, 900}, "WindowChestSlotUnlockTitle", true, true, true, UnlockWindow},
+        {WindowType::DailyReward, {1700, 920}, "WindowDailyRewardTitle", true, true, false, DailyRewardWindow},
+    };
+}
+
+}  // namespace sv::shoplayout

@@ -1,0 +1,221 @@
+#include "shop/ShopWindows.h"
+
+#include "data/catalogue/InventoryData.h"
+#include "data/progress/PlayerStats.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "shop/ChestCarConverter.h"
+#include "shop/ChestPrizeList.h"
+#include "shop/ShopContext.h"
+#include "shop/ShopItem.h"
+#include "shop/ShopPictures.h"
+#include "ui/ButtonCommon.h"
+#include "ui/Label.h"
+#include "ui/LocalizationUtil.h"
+#include "ui/window/Window.h"
+#include "ui/window/WindowManager.h"
+
+namespace sv {
+
+namespace {
+
+constexpr float kVideoButtonInfoOffset = -10.0f;
+
+glm::vec4 RarityColorOf(RarityType rarity) {
+    const InventoryData* inventory = InventoryData::instance();
+    const RarityData* data = inventory ? inventory->GetRarityByType(rarity) : nullptr;
+    return data ? data->color : glm::vec4(1.0f);
+}
+
+void Paint(const Ref<Image>& image, glm::vec4 color) {
+    if (Image* i = image.Get()) i->SetColor(color);
+}
+
+void Write(const Ref<Label>& label, std::string_view text) {
+    if (Label* l = label.Get()) l->SetText(text);
+}
+
+void DressEmbeddedCard(ShopItem& card, std::shared_ptr<const ShopItemData> item) {
+    card.data = std::move(item);
+    card.UpdateResourcesWithData();
+    card.ForceHidePriceContainers();
+    card.DisableButton();
+}
+
+}  // namespace
+
+void PlaceChestPicture(const ChestValue& chest, RectTransform& parent) {
+    ShopPictures::Clear(parent);
+    GameObject* picture = ShopPictures::Place(chest.chestIdent, parent);
+    if (!picture || chest.carIdent.empty()) return;
+    if (auto* converter = picture->GetComponent<ChestCarConverter>()) converter->ConvertToCarChest(chest.carIdent);
+}
+
+// --- Common ------------------------------------------------------------------------------------------------------
+
+void WindowShopConfirmation::OnBuyPressed() {
+    if (_confirmed) return;
+    _confirmed = true;
+    Window* window = GetWindow();
+    Confirmation callback = _callback;
+    if (!window) {
+        if (callback) callback();
+        return;
+    }
+    window->Close(
+        [callback] {
+            if (callback) callback();
+        },
+        true);
+}
+
+void WindowShopConfirmation::DressBuyButton(const ShopItemData& item) {
+    ButtonCommon* button = buyButton.Get();
+    if (!button) return;
+    switch (item.type) {
+        case ShopItemData::Type::Instant:
+            button->SetEnableCurrency(false);
+            button->SetText(LocalizationUtil::Get("Free"));
+            break;
+        case ShopItemData::Type::Priced:
+            button->SetEnableCurrency(true);
+            button->SetCurrencyValue(item.price);
+            button->SetText(item.price.AsText(CurrencyFormat::Spaced));
+            break;
+        case ShopItemData::Type::Video: {
+            const bool video = PlayerStats::instance().hasOpenedFirstFreeChest;
+            button->SetEnableCurrency(false);
+            button->SetText(LocalizationUtil::Get("Free"));
+            button->SetIcon(video ? ShopContext::palette.videoIcon : nullptr);
+            button->SetHorizontalAlignment(video ? HorizontalAlignment::Left : HorizontalAlignment::Center);
+            button->SetGraphicConfig(GraphicConfig::FullRectPistachio);
+            if (ButtonInfoLayout* layout = button->infoLayout.Get()) layout->offset = kVideoButtonInfoOffset;
+            break;
+        }
+    }
+}
+
+// --- Car offer ---------------------------------------------------------------------------------------------------
+
+void WindowShopItemInfoCar::Populate(std::shared_ptr<const ShopItemData> item, Confirmation callback) {
+    _callback = std::move(callback);
+    const InventoryData* inventory = InventoryData::instance();
+    if (!item || item->productCars.empty() || !inventory) return;
+    const CarItem& product = item->productCars.front();
+    const CarData* car = inventory->GetCarByIdent(product.productCarIdent);
+    if (!car) return;
+    const CarSkin* skin = car->GetSkinBySkinIdent(product.productSkinIdent, true);
+    const CarWheelData* wheels = car->GetWheelDataByWheelIdent(product.productWheelIdent, skin, true);
+    const CarOfferData* offer = skin ? inventory->GetCarOfferWithCarAndSkinIdent(car->ident, skin->ident) : nullptr;
+    const glm::vec4 model = offer ? offer->modelColor : glm::vec4(1.0f);
+    const glm::vec4 pack = offer ? offer->packColor : ShopContext::palette.pink;
+    Paint(packBackground, pack);
+    Paint(modelBackground, model);
+    if (Label* l = modelLabel.Get()) l->SetColor(ShopContext::palette.dark);
+    if (Label* l = brandLabel.Get()) l->SetColor(ShopContext::palette.dark);
+    Write(modelLabel, car->modelName);
+    Write(brandLabel, car->brand ? car->brand->brandName : "");
+    if (RectTransform* root = pictureRoot.Get()) {
+        ShopPictures::Clear(*root);
+        if (GameObject* picture = ShopPictures::Place(ShopPictures::kCarOffer, *root)) {
+            if (auto* tint = picture->GetComponentInChildren<Image>()) tint->SetColor(pack);
+        }
+    }
+    // What the pack holds, shown only: the purchase grants it.
+    std::vector<std::string> lines;
+    if (skin) lines.push_back(LocalizationUtil::Get("ShopOfferSkin") + ": " + LocalizationUtil::Get(skin->keyName));
+    if (wheels)
+        lines.push_back(LocalizationUtil::Get("ShopOfferWheels") + ": " + LocalizationUtil::Get(wheels->keyName));
+    for (const BlueprintItem& blueprint : item->productBlueprints) {
+        if (blueprint.productQuantity <= 0) continue;
+        const CarTuningPartData* part = inventory->GetCarTuningPartByIdent(blueprint.productTuningPartIdent);
+        if (!part) continue;
+        lines.push_back("x" + std::to_string(blueprint.productQuantity) + " " + LocalizationUtil::Get(part->keyName));
+    }
+    for (const CurrencyValue& currency : item->productCurrencies)
+        lines.push_back(currency.AsText(CurrencyFormat::Spaced));
+    if (RectTransform* container = productsContainer.Get(); container && linePrefab) {
+        ShopPictures::Clear(*container);
+        for (const std::string& line : lines) {
+            GameObject& copy = GameObject::Instantiate(*linePrefab.Get(), container);
+            copy.SetActive(true);
+            if (Label* label = copy.GetComponent<Label>()) label->SetText(line);
+        }
+    }
+    if (offer) {
+        Write(topLabel, offer->topText);
+        Write(bottomLabel, offer->bottomText);
+        Paint(topBackground, model);
+        Paint(bottomBackground, pack);
+        if (Label* l = topLabel.Get()) l->SetColor(pack);
+        if (Label* l = bottomLabel.Get()) l->SetColor(model);
+    }
+    DressBuyButton(*item);
+}
+
+// --- Blueprints --------------------------------------------------------------------------------------------------
+
+void WindowShopItemInfoBlueprints::Populate(std::shared_ptr<const ShopItemData> item, Confirmation callback) {
+    _callback = std::move(callback);
+    const InventoryData* inventory = InventoryData::instance();
+    if (!item || item->productBlueprints.empty() || !inventory) return;
+    if (Window* window = GetWindow(); window && window->title) {
+        window->title->SetText(LocalizationUtil::Get("WindowShopItemInfoBlueprintsTitle"));
+    }
+    const BlueprintItem& product = item->productBlueprints.front();
+    const CarData* car = inventory->GetCarByIdent(product.productCarIdent);
+    const CarTuningPartData* part = inventory->GetCarTuningPartByIdent(product.productTuningPartIdent);
+    if (ShopItem* card = shopItem.Get()) DressEmbeddedCard(*card, item);
+    if (part) Write(partDescriptionLabel, LocalizationUtil::Get(part->keyName + "Description"));
+    if (car) Write(carLabel, (car->brand ? car->brand->brandName + "<br>" : std::string()) + car->modelName);
+    if (part) Paint(carStrip, RarityColorOf(part->rarityType));
+    DressBuyButton(*item);
+}
+
+// --- Soft currency -----------------------------------------------------------------------------------------------
+
+void WindowShopItemInfoSoftCurrency::Populate(std::shared_ptr<const ShopItemData> item, Confirmation callback) {
+    _callback = std::move(callback);
+    if (!item) return;
+    if (Window* window = GetWindow(); window && window->title) {
+        window->title->SetText(LocalizationUtil::Get("WindowShopItemInfoSoftCurrencyTitle"));
+    }
+    if (ShopItem* card = shopItem.Get()) DressEmbeddedCard(*card, item);
+    DressBuyButton(*item);
+}
+
+// --- Chest -------------------------------------------------------------------------------------------------------
+
+void WindowShopItemInfoChest::Populate(std::shared_ptr<const ShopItemData> item, Confirmation callback) {
+    _callback = std::move(callback);
+    const InventoryData* inventory = InventoryData::instance();
+    if (!item || item->productChests.empty() || !inventory) return;
+    _chestValue = item->productChests.front();
+    const ChestData* chest = inventory->GetChestByIdent(_chestValue.chestIdent);
+    if (!chest) return;
+    Write(chestNameLabel, LocalizationUtil::Get(chest->keyName));
+    Paint(chestNameBackground, RarityColorOf(chest->rarityType));
+    if (RectTransform* root = prefabRoot.Get()) PlaceChestPicture(_chestValue, *root);
+    // Every shop chest counts as bought, the free one too: no hard currency is promised.
+    if (ChestPrizeList* list = prizeList.Get()) list->FillGuaranteed(*chest, true);
+    DressBuyButton(*item);
+}
+
+void WindowShopItemInfoChest::OnInfoPressed() {
+    WindowManager* windows = ShopContext::Windows();
+    if (!windows) return;
+    if (auto* odds = windows->NewWindow<WindowShopItemInfoChestExtra>()) odds->Populate(_chestValue, true);
+}
+
+void WindowShopItemInfoChestExtra::Populate(const ChestValue& chestValue, bool isPurchased) {
+    const InventoryData* inventory = InventoryData::instance();
+    const ChestData* chest = inventory ? inventory->GetChestByIdent(chestValue.chestIdent) : nullptr;
+    if (!chest) return;
+    Write(chestNameLabel, LocalizationUtil::Get(chest->keyName));
+    Paint(chestNameBackground, RarityColorOf(chest->rarityType));
+    if (RectTransform* root = prefabRoot.Get()) PlaceChestPicture({chestValue.chestIdent, ""}, *root);
+    if (ChestPrizeList* list = prizeList.Get()) list->FillOdds(*chest, isPurchased);
+}
+
+}  // namespace sv

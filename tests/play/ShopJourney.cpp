@@ -1,0 +1,157 @@
+// The shop from the player's side: buying through every window, the shortfall windows, the carousel and the
+// header's marks, with pictures of each screen at every screen shape.
+#include "ShopJourney.h"
+
+#include "data/progress/PlayerStats.h"
+#include "engine/platform/WallClock.h"
+#include "engine/scene/GameObject.h"
+#include "shop/ShopContent.h"
+#include "shop/ShopContext.h"
+#include "shop/ShopItem.h"
+#include "ui/LoadingAndTouchSwallower.h"
+#include "ui/TouchSwallower.h"
+#include "ui/window/WindowManager.h"
+
+namespace sv {
+namespace {
+
+constexpr double kWindowSeconds = 1.2;  ///< An opening or closing window with some margin.
+
+std::size_t OpenWindows() {
+    WindowManager* windows = ShopContext::Windows();
+    return windows ? windows->GetWindows().size() : 0;
+}
+
+bool TouchesBlocked() {
+    TouchSwallower* blocker = LoadingAndTouchSwallower::SharedBlocker();
+    return blocker && blocker->IsBlocking();
+}
+
+ShopItem* Card(const std::string& name) {
+    GameObject* go = GameObject::Find(name);
+    return go ? go->GetComponent<ShopItem>() : nullptr;
+}
+
+/// Scrolls the shop with its tab, then taps the card and waits for its window.
+bool OpenCard(Journey& journey, const char* tab, const std::string& card) {
+    if (!journey.Tap(tab)) return false;
+    journey.Seconds(1.5);
+    if (!journey.Tap(card)) return false;
+    journey.Seconds(kWindowSeconds);
+    return true;
+}
+
+TEST(ShopJourney, BuysThroughTheWindowsAndNeverTwice) {
+    WallClock::Set(DateTime::FromCivil(2026, 3, 14, 12, 0, 0));
+    Journey journey("shop-buying", {1280, 720});
+    ASSERT_TRUE(EnterShopShowcase(journey));
+    PlayerStats& player = PlayerStats::instance();
+    player.currencyHard = 1000;
+    player.currencySoft = 0;
+    ShotsAtEveryShape(journey, "home");
+
+    // The header advertises the free chest; pressing it opens the shop at the chests and marks the free one.
+    ASSERT_TRUE(journey.Tap("HeaderShopButton"));
+    journey.Seconds(1.5);
+    EXPECT_FALSE(TouchesBlocked()) << "the mark gives the touches back";
+    ASSERT_NE(Card("ChestFreeCard"), nullptr);
+    ShotsAtEveryShape(journey, "shop-chests");
+
+    // The first free chest needs no video, and the window's Buy pressed twice opens it once.
+    ASSERT_TRUE(journey.Tap("ChestFreeCard"));
+    journey.Seconds(kWindowSeconds);
+    ASSERT_EQ(OpenWindows(), 1u);
+    ShotsAtEveryShape(journey, "window-free-chest");
+    const std::size_t prizesBefore = player.pendingPrizes.size();
+    ASSERT_TRUE(journey.Tap("BuyButton"));
+    journey.TouchAt({640, 120});
+    journey.Seconds(kWindowSeconds);
+    EXPECT_EQ(OpenWindows(), 0u);
+    EXPECT_TRUE(player.hasOpenedFirstFreeChest);
+    EXPECT_GT(player.pendingPrizes.size(), prizesBefore);
+    const std::size_t afterFreeChest = player.pendingPrizes.size();
+    const int hard = player.currencyHard;
+
+    // A chest after its odds; closing a window buys nothing.
+    ASSERT_TRUE(journey.Tap("ChestEpicCard"));
+    journey.Seconds(kWindowSeconds);
+    journey.PressKey(Key::Escape);
+    journey.Seconds(kWindowSeconds);
+    EXPECT_EQ(OpenWindows(), 0u);
+    EXPECT_EQ(player.currencyHard, hard) << "a closed window buys nothing";
+    journey.Swipe({640, 200}, {640, 500}, 0.3);
+    journey.Seconds(1.0);
+    ASSERT_TRUE(journey.Tap("ChestRareCarCard"));
+    journey.Seconds(kWindowSeconds);
+    ShotsAtEveryShape(journey, "window-chest");
+    ASSERT_TRUE(journey.Tap("InfoButton"));
+    journey.Seconds(kWindowSeconds);
+    ASSERT_EQ(OpenWindows(), 2u);
+    ShotsAtEveryShape(journey, "window-chest-odds");
+    journey.PressKey(Key::Escape);
+    journey.Seconds(kWindowSeconds);
+    ASSERT_EQ(OpenWindows(), 1u);
+    ASSERT_TRUE(journey.Tap("BuyButton"));
+    journey.Seconds(kWindowSeconds);
+    EXPECT_EQ(player.currencyHard, hard - 72) << "a car chest costs 1.2 times the plain one";
+    EXPECT_GT(player.pendingPrizes.size(), afterFreeChest);
+
+    // Soft currency for gold, after its window.
+    ASSERT_TRUE(OpenCard(journey, "TabSoft", "SoftPackSmall"));
+    ShotsAtEveryShape(journey, "window-soft");
+    ASSERT_TRUE(journey.Tap("BuyButton"));
+    journey.Seconds(kWindowSeconds);
+    EXPECT_EQ(player.currencySoft, 5000);
+    EXPECT_EQ(player.currencyHard, hard - 72 - 50);
+
+    // Blueprints short of coins: the conversion pays the whole price in gold, then the purchase goes through.
+    if (!player.currentShopBlueprints.empty()) {
+        player.currencySoft = 0;
+        const int hardBefore = player.currencyHard;
+        auto item = ShopContent::CreateDynamicBlueprintsShopItemData(player.currentShopBlueprints.front());
+        ASSERT_TRUE(OpenCard(journey, "TabOffers", "BlueprintOffer0"));
+        ShotsAtEveryShape(journey, "window-blueprints");
+        ASSERT_TRUE(journey.Tap("BuyButton"));
+        journey.Seconds(kWindowSeconds);
+        if (item->price.currencyType == CurrencyType::Soft) {
+            ASSERT_EQ(OpenWindows(), 1u) << "the conversion window";
+            ShotsAtEveryShape(journey, "window-conversion");
+            ASSERT_TRUE(journey.Tap("WindowCurrencyConversionOK"));
+            journey.Seconds(kWindowSeconds);
+            EXPECT_EQ(player.currencySoft, 0) << "converted and spent";
+            EXPECT_EQ(player.currencyHard, hardBefore - (item->price.quantity + 99) / 100);
+        }
+    }
+
+    // Short of gold: the window offers packs; taking one grants it, and the chest is not bought by itself.
+    player.currencyHard = 10;
+    ASSERT_TRUE(OpenCard(journey, "TabChests", "ChestLegendaryCard"));
+    ASSERT_TRUE(journey.Tap("BuyButton"));
+    journey.Seconds(kWindowSeconds);
+    ASSERT_EQ(OpenWindows(), 1u) << "the packs window";
+    ShotsAtEveryShape(journey, "window-no-gold");
+    ASSERT_TRUE(journey.Tap("FirstPack"));
+    journey.Seconds(kWindowSeconds);
+    EXPECT_EQ(OpenWindows(), 0u);
+    EXPECT_GT(player.currencyHard, 10);
+
+    // A car offer is granted once; its card shows as sold.
+    if (!player.currentShopCars.empty()) {
+        const std::string card = "CarOffer_" + player.currentShopCars.front().carIdent;
+        ASSERT_TRUE(OpenCard(journey, "TabOffers", card));
+        ShotsAtEveryShape(journey, "window-car");
+        ASSERT_TRUE(journey.Tap("BuyButton"));
+        journey.Seconds(kWindowSeconds);
+        ASSERT_EQ(player.purchasedCarOffers.size(), 1u);
+        ASSERT_NE(Card(card), nullptr);
+        EXPECT_TRUE(Card(card)->soldContainer->gameObject().ActiveInHierarchy()) << "sold";
+        journey.Tap(card);
+        journey.Seconds(kWindowSeconds);
+        EXPECT_EQ(OpenWindows(), 0u) << "a sold offer opens nothing";
+        EXPECT_EQ(player.purchasedCarOffers.size(), 1u);
+    }
+    ShotsAtEveryShape(journey, "shop-offers");
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,46 @@
+#include "ShopJourney.h"
+
+#include "app/boot/SceneLoader.h"
+#include "content/shop/ShopShowcaseScene.h"
+#include "data/progress/PlayerStats.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
+
+namespace sv {
+
+namespace {
+
+constexpr double kFirstLoadSeconds = 90.0;
+
+bool LoadingShows() {
+    Scene* loading = SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING);
+    return loading != nullptr;
+}
+
+}  // namespace
+
+bool EnterShopShowcase(Journey& journey) {
+    if (!journey.WaitForScene(SceneLoader::SCENE_NAME_GAME, kFirstLoadSeconds)) return false;
+    if (!journey.WaitFor([] { return !LoadingShows(); }, kFirstLoadSeconds, "the loading screen to leave"))
+        return false;
+    if (!PlayerStats::instance().isInitialized()) return false;
+    SceneManager::Current().LoadSceneAsync(kShopShowcaseScene);
+    if (!journey.WaitForScene(kShopShowcaseScene, 10.0)) return false;
+    journey.Seconds(0.5);
+    return true;
+}
+
+void ShotsAtEveryShape(Journey& journey, const std::string& label) {
+    const glm::ivec2 original = journey.ScreenSize();
+    const std::pair<const char*, glm::ivec2> shapes[] = {
+        {"4x3", {960, 720}}, {"16x9", {1280, 720}}, {"20x9", {1600, 720}}};
+    for (const auto& [name, size] : shapes) {
+        journey.Resize(size);
+        journey.Frames(3);
+        journey.Shot(label + "-" + name);
+    }
+    journey.Resize(original);
+    journey.Frames(2);
+}
+
+}  // namespace sv
