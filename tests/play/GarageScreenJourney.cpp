@@ -1,26 +1,57 @@
-// The garage and the profile, played by touch: core-part upgrades, tuning parts and their configurations,
-// paints and wheels, the profile's settings and pickers, at every screen shape.
+// The garage and the profile, played by touch: core-part upgrades for money and for a video and the race that
+// follows, tuning parts and their configurations, paints and wheels, the profile's settings and pickers, and
+// pictures of every mode at every screen shape.
 #include <algorithm>
 
 #include "Journey.h"
+#include "app/audio/AudioManager.h"
 #include "app/boot/SceneLoader.h"
 #include "content/garagescreen/GarageScreenScene.h"
 #include "data/car/CarStats.h"
 #include "data/economy/CurrencyManager.h"
 #include "data/progress/PlayerStats.h"
+#include "data/save/PlayerPrefsHelper.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "menu/garagescreen/CustomizePanel.h"
 #include "menu/garagescreen/MenuGarage.h"
+#include "menu/garagescreen/Notification.h"
+#include "menu/garagescreen/StatBar.h"
+#include "menu/garagescreen/StatRow.h"
+#include "menu/garagescreen/StatsPanel.h"
+#include "menu/garagescreen/TuningPanel.h"
+#include "menu/profile/WindowEditPickers.h"
+#include "race/GameManager.h"
+#include "race/car/Car.h"
+#include "ui/Localization.h"
+#include "ui/LocalizationUtil.h"
+#include "ui/window/Window.h"
+#include "ui/window/WindowManager.h"
+#include "visuals/GameQualitySettings.h"
 
 namespace sv {
 namespace {
 
 constexpr double kLoadTimeout = 60.0;
+constexpr int kMoney = 500000;
+constexpr double kVideoSeconds = 8.0;  ///< A rewarded video card runs 5 s after its load.
 
 bool LoadingShows() {
-    Scene* loading = SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING);
-    return loading != nullptr;
+    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
+}
+
+MenuGarage& Garage() {
+    return *MenuGarage::Current();
+}
+
+CarStats& Car() {
+    return *PlayerStats::instance().GetCurrentCarStats();
 }
 
 /// Starts the game, lets the first load finish, then opens the garage scene in its place.
@@ -35,10 +66,289 @@ void OpenGarage(Journey& journey) {
     journey.Seconds(0.5);
 }
 
-TEST(GarageScreen, OpensOnTheCurrentCar) {
-    Journey journey("garage-screen");
+bool BadgeShows(const std::string& path) {
+    GameObject* holder = GameObject::Find(path);
+    Notification* badge = holder ? holder->GetComponentInChildren<Notification>(true) : nullptr;
+    return badge && badge->IsActive();
+}
+
+TEST(GarageScreen, CorePartUpgradesForMoneyAndForAVideoAndTheCarIsFasterInTheNextRace) {
+    Journey journey("garage-core");
     OpenGarage(journey);
-    journey.Shot("core-parts");
+    CurrencyManager::AddCurrency(CurrencyType::Soft, kMoney);
+    CarStats& car = Car();
+    CarCorePartStats& engine = *car.GetCarCorePartStatsOrdered().front();
+    int level = engine.level;
+    int pr = car.GetCurrentPerformance();
+    float speed = car.GetSkillValueConvertedByType(CarSkillType::MaxSpeed);
+    journey.Frames(2);
+    EXPECT_TRUE(BadgeShows("CorePart0")) << "an affordable part carries its badge";
+    ASSERT_TRUE(journey.Tap("CorePart0"));
+    journey.Seconds(0.7);
+    StatRow* speedRow = Garage().statsPanel->GetEnabledStatRowForSkillType(CarSkillType::MaxSpeed);
+    ASSERT_NE(speedRow, nullptr);
+    EXPECT_TRUE(speedRow->isHighlighted());
+    EXPECT_GT(speedRow->shownGain(), 0) << "the bar previews the next level's gain";
+    EXPECT_TRUE(speedRow->_statBar->enableUpgradeZone());
+    journey.Shot("selected");
+
+    int money = CurrencyManager::GetCurrency(CurrencyType::Soft);
+    int shownBefore = speedRow->shownValue();
+    ASSERT_TRUE(journey.Tap("CorePart0"));
+    journey.Seconds(0.4);
+    EXPECT_TRUE(speedRow->_statBar->animateEnabled()) << "the upgrade animates the bar";
+    journey.Shot("upgrading");
+    journey.Seconds(1.2);
+    EXPECT_EQ(engine.level, level + 1);
+    EXPECT_LT(CurrencyManager::GetCurrency(CurrencyType::Soft), money);
+    EXPECT_GT(speedRow->shownValue(), shownBefore);
+    EXPECT_GT(car.GetCurrentPerformance(), pr);
+
+    // A video pays for the next level while the placement has plays left.
+    ASSERT_TRUE(journey.WaitFor([] { return GameObject::Find("CoreVideoButton") != nullptr; }, 2.0, "video"));
+    ASSERT_TRUE(journey.Tap("CoreVideoButton"));
+    int before = engine.level;
+    ASSERT_TRUE(journey.WaitForText("Reward earned", kVideoSeconds));
+    ASSERT_TRUE(journey.Tap("RewardedClose"));
+    ASSERT_TRUE(journey.WaitFor([&] { return engine.level == before + 1; }, 2.0, "the video's level"));
+    journey.Seconds(1.5);
+    journey.Shot("after-video");
+
+    // The back key folds the part away; the race then runs with the upgraded car.
+    journey.PressKey(Key::Escape);
+    journey.Seconds(0.3);
+    float upgraded = car.GetSkillValueConvertedByType(CarSkillType::MaxSpeed);
+    EXPECT_GT(upgraded, speed);
+    ASSERT_TRUE(journey.Tap("Race"));
+    ASSERT_TRUE(journey.WaitFor([] { return GameManager::Current() && GameManager::Current()->GetLocalPlayerCar(); },
+                                kLoadTimeout, "the race"));
+    sv::Car* raceCar = GameManager::Current()->GetLocalPlayerCar();
+    EXPECT_FLOAT_EQ(raceCar->profile().skills.engine.maxSpeed, upgraded);
+    EXPECT_GT(raceCar->profile().skills.engine.maxSpeed, speed);
+}
+
+TEST(GarageScreen, TuningPartsConfigurationsPaintAndWheelsSurviveARestart) {
+    Journey journey("garage-tuning");
+    OpenGarage(journey);
+    CurrencyManager::AddCurrency(CurrencyType::Soft, kMoney);
+    CarStats& car = Car();
+    const CarData& data = *car.GetCarData();
+    std::string partIdent = data.tuningParts.front().carTuningPartData->ident;
+    CarTuningPartStats& part = *car.GetCarTuningPartStatsWithIdent(partIdent);
+    part.SetCollectedBlueprints(100, car.carIdent);
+    const CarSkin* skin = data.skins[1].get();
+    const CarWheelData* wheels = data.wheels[2];
+    car.PurchaseSkin(skin);
+    car.PurchaseWheels(wheels);
+    journey.Frames(2);
+    EXPECT_TRUE(BadgeShows("TuningButton")) << "a new tuning part badges the tuning tab";
+
+    ASSERT_TRUE(journey.Tap("TuningButton"));
+    journey.Seconds(1.2);
+    EXPECT_EQ(Garage().garageType(), GarageType::Tuning);
+    EXPECT_FALSE(BadgeShows("TuningButton")) << "the tab's own mode hides its badge";
+    journey.Shot("tuning");
+    ASSERT_TRUE(journey.Tap("Part_" + partIdent));
+    journey.Seconds(1.0);
+    EXPECT_TRUE(std::none_of(PlayerStats::instance().notificationInfos.begin(),
+                             PlayerStats::instance().notificationInfos.end(),
+                             [&](const NotificationInfo& n) { return n.ident == partIdent; }));
+    journey.Shot("tuning-part");
+
+    int partLevel = part.level;
+    // While a video may pay for the level, one button opens the choice of currency or video.
+    if (GameObject::Find("PreupgradeButton")) {
+        ASSERT_TRUE(journey.Tap("PreupgradeButton"));
+        journey.Seconds(0.3);
+    }
+    ASSERT_TRUE(journey.Tap("UpgradeButton"));
+    journey.Seconds(1.6);
+    EXPECT_EQ(part.level, partLevel + 1);
+
+    ASSERT_TRUE(journey.Tap("EquipButton"));
+    journey.Seconds(0.5);
+    EXPECT_TRUE(car.GetCurrentTuningConfig().IsCarTuningPartInstalled(part));
+    journey.Shot("tuning-installed");
+    ASSERT_TRUE(journey.Tap("TuningConfig2"));
+    journey.Seconds(1.0);
+    EXPECT_EQ(car.selectedTuningPartConfig, 1);
+    EXPECT_FALSE(car.GetCurrentTuningConfig().IsCarTuningPartInstalled(part));
+    ASSERT_TRUE(journey.Tap("TuningConfig3"));
+    journey.Seconds(1.0);
+    ASSERT_TRUE(journey.Tap("TuningConfig1"));
+    journey.Seconds(1.0);
+    EXPECT_TRUE(car.GetCurrentTuningConfig().IsCarTuningPartInstalled(part));
+    // Installed, then removed and installed again from the footer slot and the list.
+    ASSERT_TRUE(journey.Tap("TuningSlot0"));
+    journey.Seconds(0.5);
+    EXPECT_FALSE(car.GetCurrentTuningConfig().IsCarTuningPartInstalled(part));
+    ASSERT_TRUE(journey.Tap("Part_" + partIdent));
+    journey.Seconds(0.5);
+    EXPECT_TRUE(car.GetCurrentTuningConfig().IsCarTuningPartInstalled(part));
+
+    // Customise: from tuning straight to the paint list.
+    ASSERT_TRUE(journey.Tap("CustomizeButton"));
+    journey.Seconds(1.5);
+    EXPECT_EQ(Garage().garageType(), GarageType::Customize);
+    journey.Shot("customize");
+    ASSERT_TRUE(journey.Tap("Item_" + skin->ident));
+    journey.Seconds(0.5);
+    EXPECT_NE(car.selectedSkinIdent, skin->ident) << "the first tap only previews";
+    ASSERT_TRUE(journey.Tap("Item_" + skin->ident));
+    journey.Seconds(0.5);
+    EXPECT_EQ(car.selectedSkinIdent, skin->ident);
+    ASSERT_TRUE(journey.Tap("WheelsTab"));
+    journey.Seconds(0.8);
+    ASSERT_TRUE(journey.Tap("Item_" + wheels->ident));
+    journey.Seconds(0.3);
+    ASSERT_TRUE(journey.Tap("Item_" + wheels->ident));
+    journey.Seconds(0.5);
+    EXPECT_EQ(car.selectedWheelsIdent, wheels->ident);
+    EXPECT_EQ(car.selectedSkinIdent, skin->ident) << "fitting wheels keeps the paint";
+    journey.Shot("customize-wheels");
+
+    // Back walks out one step at a time: customise to core parts, then nothing more to close here.
+    journey.PressKey(Key::Escape);
+    journey.Seconds(1.5);
+    EXPECT_EQ(Garage().garageType(), GarageType::CoreParts);
+    EXPECT_FALSE(Garage().customizePanel->IsOpen());
+    journey.Shot("back-to-core");
+
+    PlayerStats::instance().Save(false);
+    journey.Seconds(1.0);
+    journey.Restart();
+    OpenGarage(journey);
+    CarStats& again = Car();
+    EXPECT_EQ(again.selectedSkinIdent, skin->ident);
+    EXPECT_EQ(again.selectedWheelsIdent, wheels->ident);
+    CarTuningPartStats* reloaded = again.GetCarTuningPartStatsWithIdent(partIdent);
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->level, partLevel + 1);
+    EXPECT_TRUE(again.GetCurrentTuningConfig().IsCarTuningPartInstalled(*reloaded));
+}
+
+TEST(GarageScreen, TheProfileChangesEverySettingAndTheyLast) {
+    Journey journey("garage-profile");
+    OpenGarage(journey);
+    using PrefType = PlayerPrefsHelper::PrefType;
+    bool music = PlayerPrefsHelper::GetBool(PrefType::EnableMusic);
+    bool sound = PlayerPrefsHelper::GetBool(PrefType::EnableSoundEffects);
+    bool alerts = PlayerPrefsHelper::GetBool(PrefType::Notifications);
+    bool fps = PlayerPrefsHelper::GetBool(PrefType::FPS60);
+    int units = PlayerPrefsHelper::GetInt(PrefType::UnitSystemPreset);
+    ASSERT_TRUE(journey.Tap("Profile"));
+    journey.Seconds(1.0);
+    journey.Shot("profile");
+    for (const char* tile : {"Music", "Sound", "Notifications", "FPS", "Units"}) ASSERT_TRUE(journey.Tap(tile));
+    EXPECT_EQ(PlayerPrefsHelper::GetBool(PrefType::EnableMusic), !music);
+    EXPECT_EQ(PlayerPrefsHelper::GetBool(PrefType::EnableSoundEffects), !sound);
+    EXPECT_EQ(PlayerPrefsHelper::GetBool(PrefType::Notifications), !alerts);
+    EXPECT_EQ(PlayerPrefsHelper::GetBool(PrefType::FPS60), !fps);
+    EXPECT_NE(PlayerPrefsHelper::GetInt(PrefType::UnitSystemPreset), units);
+    if (AudioManager* audio = AudioManager::instance.Get()) {
+        EXPECT_EQ(audio->musicSource->mute, music) << "music off mutes the music at once";
+    }
+    auto quality = GameQualitySettings::GetPlayerPrefsQualityLevel();
+    ASSERT_TRUE(journey.Tap("Graphics"));
+    journey.Frames(2);
+    journey.Shot("profile-changed");
+
+    ASSERT_TRUE(journey.Tap("FlagButton"));
+    ASSERT_TRUE(journey.WaitFor([] { return GameObject::Find("FR") != nullptr; }, 5.0, "the flags"));
+    journey.Seconds(1.0);
+    journey.Shot("flags");
+    ASSERT_TRUE(journey.Tap("FR"));
+    EXPECT_EQ(PlayerStats::instance().playerInfo->countryCode, "FR");
+    ASSERT_TRUE(journey.Tap("OKButton"));
+    journey.Seconds(1.5);
+    ASSERT_TRUE(journey.Tap("LanguageButton"));
+    journey.Seconds(1.0);
+    journey.Shot("languages");
+    ASSERT_TRUE(journey.Tap("Language_de"));
+    EXPECT_EQ(LocalizationUtil::GetCurrentLanguage(), "de");
+    EXPECT_EQ(Localization::ActiveLanguage(), "en") << "the texts switch when the profile closes";
+    ASSERT_TRUE(journey.Tap("OKButton"));
+    journey.Seconds(1.5);
+    EXPECT_TRUE(journey.IsTextVisible("Deutsch"));
+    journey.PressKey(Key::Escape);
+    journey.Seconds(1.5);
+    EXPECT_EQ(Localization::ActiveLanguage(), "de");
+    EXPECT_NE(GameQualitySettings::GetPlayerPrefsQualityLevel(), quality);
+    journey.Seconds(1.0);
+
+    // The name window has no button: opened directly, it hands the typed name to its caller.
+    WindowManager* windows = GameObject::Find("Windows")->GetComponentInChildren<WindowManager>(true);
+    ASSERT_NE(windows, nullptr);
+    WindowEditName* name = windows->NewWindow<WindowEditName>();
+    ASSERT_NE(name, nullptr);
+    std::string entered;
+    name->successCallback = [&entered](const std::string& text) { entered = text; };
+    name->GetWindow()->Open();
+    journey.Seconds(1.0);
+    name->_inputField->SetText("Mika");
+    journey.Shot("name");
+    ASSERT_TRUE(journey.Tap("OKButton"));
+    journey.Seconds(1.0);
+    EXPECT_EQ(entered, "Mika");
+
+    journey.Restart();
+    ASSERT_TRUE(journey.WaitFor([] { return PlayerStats::instance().isInitialized(); }, kLoadTimeout, "the progress"));
+    EXPECT_EQ(PlayerPrefsHelper::GetBool(PrefType::EnableMusic), !music);
+    EXPECT_EQ(PlayerPrefsHelper::GetBool(PrefType::FPS60), !fps);
+    EXPECT_NE(PlayerPrefsHelper::GetInt(PrefType::UnitSystemPreset), units);
+    EXPECT_EQ(PlayerStats::instance().playerInfo->countryCode, "FR");
+    EXPECT_EQ(LocalizationUtil::GetCurrentLanguage(), "de");
+}
+
+TEST(GarageScreen, PicturesOfEveryModeAtEveryScreenShapeInTheLongestLanguage) {
+    Journey journey("garage-pictures");
+    ASSERT_TRUE(journey.WaitForScene(Game::FirstSceneName(), 5.0));
+    ASSERT_TRUE(journey.WaitFor([] { return PlayerStats::instance().isInitialized(); }, kLoadTimeout, "the progress"));
+    // German has the longest texts of the four languages.
+    LocalizationUtil::SetCurrentLanguage("de");
+    Localization::SetActiveLanguage("de");
+    OpenGarage(journey);
+    CurrencyManager::AddCurrency(CurrencyType::Soft, kMoney);
+    CarStats& car = Car();
+    const CarData& data = *car.GetCarData();
+    for (const auto& path : data.tuningParts) {
+        car.GetCarTuningPartStatsWithIdent(path.carTuningPartData->ident)->SetCollectedBlueprints(30, car.carIdent);
+    }
+    std::string partIdent = data.tuningParts.front().carTuningPartData->ident;
+    car.PurchaseSkin(data.skins[1].get());
+    car.PurchaseWheels(data.wheels[1]);
+    CarTuningPartConfig& config = car.GetCurrentTuningConfig();
+    config.InstallCarTuningPart(car, *car.GetCarTuningPartStatsWithIdent(data.tuningParts[1].carTuningPartData->ident));
+    Garage().Open();
+    for (glm::ivec2 size : {glm::ivec2(1024, 768), glm::ivec2(1280, 720), glm::ivec2(1600, 720)}) {
+        std::string shape = std::to_string(size.x) + "x" + std::to_string(size.y);
+        journey.Resize(size);
+        journey.Seconds(0.6);
+        journey.Shot(shape + "-core");
+        ASSERT_TRUE(journey.Tap("CorePart1"));
+        journey.Seconds(0.8);
+        journey.Shot(shape + "-core-selected");
+        journey.PressKey(Key::Escape);
+        journey.Seconds(0.3);
+        ASSERT_TRUE(journey.Tap("TuningButton"));
+        journey.Seconds(1.2);
+        ASSERT_TRUE(journey.Tap("Part_" + partIdent));
+        journey.Seconds(1.2);
+        journey.Shot(shape + "-tuning");
+        ASSERT_TRUE(journey.Tap("CustomizeButton"));
+        journey.Seconds(1.6);
+        journey.Shot(shape + "-paint");
+        ASSERT_TRUE(journey.Tap("WheelsTab"));
+        journey.Seconds(1.0);
+        journey.Shot(shape + "-wheels");
+        journey.PressKey(Key::Escape);
+        journey.Seconds(1.5);
+        ASSERT_TRUE(journey.Tap("Profile"));
+        journey.Seconds(1.2);
+        journey.Shot(shape + "-profile");
+        journey.PressKey(Key::Escape);
+        journey.Seconds(1.2);
+    }
 }
 
 }  // namespace

@@ -50,12 +50,13 @@ using Dir = GraphicMaskAnimator::Direction;
 // Canvas units of the 1920 x 1080 design.
 constexpr float kTopInset = 150.0f;  ///< Below the menu header's strip.
 constexpr float kSideInset = 40.0f;
-constexpr glm::vec2 kStatsSize{600.0f, 600.0f};
+constexpr glm::vec2 kStatsSize{520.0f, 600.0f};
 constexpr float kStatsHeader = 120.0f;
 constexpr float kRowGap = 4.0f;
 constexpr glm::vec2 kPrSize{360.0f, 150.0f};
 constexpr glm::vec2 kShortcutSize{420.0f, 270.0f};
 constexpr float kFooterHeight = 200.0f;
+constexpr float kFooterGrowth = 600.0f;  ///< Room above the footer for a selected core part.
 constexpr float kCoreButtonHeight = 190.0f;
 constexpr float kCoreButtonGap = 10.0f;
 constexpr float kPartIconSize = 84.0f;
@@ -274,7 +275,8 @@ CorePartButton& BuildCorePartButton(Node row, int index, float width) {
     Node level = At(face, "Level", Anchor::Bottom, {width - 16, 36}, {0, 14});
     button.unselectedLevelLabel = Text(level, "Level", Look(TextLook::Face::Number, 28, theme::kTextSecondary));
 
-    Node up = node.Child("Upgrade");
+    // The upgrade face keeps the height of a selected button without a video; with one it rises to make room.
+    Node up = At(node, "Upgrade", Anchor::Bottom, {width, kCoreButtonHeight + CorePartButton::kHeightPlain});
     button.upgradeContainer = up.Rect();
     Node upTitle = At(up, "Title", Anchor::Top, {width - 16, 44}, {0, -16});
     button.upgradeTitle = Text(upTitle, "Title", Look(TextLook::Face::Heading, 32, theme::kTextPrimary));
@@ -301,6 +303,15 @@ CorePartButton& BuildCorePartButton(Node row, int index, float width) {
         .AddComponent<LocalizedLabel>()
         .SetLocalizedKey("garage.tapToUpgrade");
     up.Object().SetActive(false);
+    Node videoHolder = At(node, "Video", Anchor::Bottom, {width - 20, 90}, {0, 16});
+    ButtonCommon& video = kit::MakeButtonCommon(videoHolder.Rect(), "CoreVideoButton", GraphicConfig::FullRectPistachio,
+                                                {width - 20, 90});
+    static_cast<RectTransform&>(video.transform()).Stretch();
+    video.gameObject().AddComponent<LocalizedButtonCommon>().SetLocalizedKey("garage.watch");
+    video.SetFontSize(34);
+    video.callback.Subscribe(&button, &CorePartButton::OnVideoButtonPressed);
+    button.videoButton = videoHolder.Rect();
+    videoHolder.Object().SetActive(false);
     button.notification = AddBadge(node, {-6, -6});
     return button;
 }
@@ -386,14 +397,15 @@ FooterParts BuildFooter(Node root, MenuGarage& garage, float middleWidth) {
     Node footerNode = root.Child("Footer");
     footerNode.Rect().SetAnchors({0, 0}, {1, 0});
     footerNode.Rect().SetPivot({0.5f, 0});
-    footerNode.Rect().SetSizeDelta({0, kFooterHeight});
+    // Tall enough for a selected core part, which grows upwards out of the row; only the buttons catch touches.
+    footerNode.Rect().SetSizeDelta({0, kFooterHeight + kFooterGrowth});
     footerNode.Rect().SetAnchoredPosition({0, 0});
     AddMaskWrapper(footerNode.Object(), Dir::UP, Dir::DOWN);
     GarageFooter& footer = footerNode.Object().AddComponent<GarageFooter>();
     footer.maskAnimatorInOutWrapper = footerNode.Object().GetComponent<GraphicMaskAnimatorInOutWrapper>();
     parts.footer = &footer;
-    Node shade = footerNode.Child("Shade");
-    shade.Fill({0, 0, 0, -40});
+    Node shade = At(footerNode, "Shade", Anchor::Bottom, {0, kFooterHeight + 40});
+    shade.Rect().SetAnchors({0, 0}, {1, 0});
     Fill(shade, "vignette", WithAlpha(theme::kNavyDeep, 0.7f), false);
 
     parts.tuningButton =
@@ -414,11 +426,11 @@ FooterParts BuildFooter(Node root, MenuGarage& garage, float middleWidth) {
 
     // The middle row: clipped and swept as the mode changes; grows upwards for a selected core part.
     Node mask = footerNode.Child("MiddleButtonsMask");
-    mask.Fill({440, 0, 440, -600});
+    mask.Fill({440, 0, 440, 0});
     auto& rowWrapper = AddMaskWrapper(mask.Object(), Dir::UP, Dir::DOWN, 0.2f);
     footer.buttonLayoutMaskAnimatorInOutWrapper = rowWrapper;
     Node middle = mask.Child("MiddleButtons");
-    middle.Fill({0, 12, 0, 600});
+    middle.Fill({0, 12, 0, 0});
     auto& row = middle.Object().AddComponent<HorizontalLayoutGroup>();
     row.spacing = kCoreButtonGap;
     row.childAlignment = TextAnchor::LowerCenter;

@@ -215,6 +215,8 @@ void CustomizeButtonsPanel::PopulateButtons(CarStats& carStats, CustomizeType ty
     for (std::size_t i = 0; i < count; ++i) {
         CustomizePanelButton* item = buttons[i].Get();
         if (!item) continue;
+        item->gameObject().name =
+            "Item_" + (type == CustomizeType::Skin ? data->skins[i]->ident : data->wheels[i]->ident);
         if (type == CustomizeType::Skin) {
             item->Populate(carStats, data->skins[i].get(), nullptr, needButtonsFadeAnimation);
         } else {

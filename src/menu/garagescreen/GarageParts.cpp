@@ -1,6 +1,7 @@
 #include "menu/garagescreen/GarageParts.h"
 
 #include "app/audio/AudioManager.h"
+#include "app/services/ads/VideoRewardManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
@@ -32,13 +33,19 @@ std::string GarageParts::SlotLevelText(int level, int levelCount) {
            RichText::Create(" / " + std::to_string(levelCount)).SetColor(BaseColor()).ToString();
 }
 
-bool GarageVideos::IsVideoRequestAvailable(const std::string& /*placement*/) {
-    return false;
+bool GarageVideos::IsVideoRequestAvailable(const std::string& placement) {
+    VideoRewardManager* videos = VideoRewardManager::instance.Get();
+    return videos && videos->IsVideoRequestAvailable(placement);
 }
 
-void GarageVideos::RequestAndPlayVideo(bool /*showErrorPrompt*/, const std::string& /*placement*/,
+void GarageVideos::RequestAndPlayVideo(bool showErrorPrompt, const std::string& placement,
                                        std::function<void(bool)> answer) {
-    if (answer) answer(false);
+    VideoRewardManager* videos = VideoRewardManager::instance.Get();
+    if (!videos) {
+        if (answer) answer(false);
+        return;
+    }
+    videos->RequestAndPlayVideo(showErrorPrompt, placement, std::move(answer));
 }
 
 void PlayGarageSound(GarageSound sound) {

@@ -27,10 +27,10 @@ struct GarageParts {
     static std::string SlotLevelText(int level, int levelCount);
 };
 
-/// The rewarded videos that pay for upgrades, as the garage asks for them. The video service answers here.
+/// The rewarded videos that pay for upgrades, as the garage asks the video manager for them.
 struct GarageVideos {
-    static constexpr const char* UPGRADE_CORE_PART = "UpgradeCorePart";
-    static constexpr const char* UPGRADE_TUNING_PART = "UpgradeTuningPart";
+    static inline const std::string UPGRADE_CORE_PART = "UpgradeCorePart";
+    static inline const std::string UPGRADE_TUNING_PART = "UpgradeTuningPart";
     /// Whether a video of the placement can be watched now.
     static bool IsVideoRequestAvailable(const std::string& placement);
     /// Plays a video; the answer is true once it was watched to the end.

@@ -25,8 +25,10 @@ void TuningPanel::GarageAwakeTuning() {
     TuningPartConfigButton* templ = tuningPartConfigButtonTemplate.Get();
     if (!templ) return;
     tuningPartConfigButtons.emplace_back(templ);
+    templ->gameObject().name = "TuningConfig1";
     for (int i = 1; i < CarStats::AVAILABLE_TUNING_PART_CONFIGS; ++i) {
         GameObject& copy = GameObject::Instantiate(templ->gameObject(), templ->transform().Parent());
+        copy.name = "TuningConfig" + std::to_string(i + 1);
         tuningPartConfigButtons.emplace_back(copy.GetComponent<TuningPartConfigButton>());
     }
 }

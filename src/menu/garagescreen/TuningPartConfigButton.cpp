@@ -60,9 +60,11 @@ void TuningPartConfigShortcut::Awake() {
     _configButtons.clear();
     if (TuningPartConfigButton* templ = tuningPartConfigButtonTemplate.Get()) {
         templ->InitializeWithIndex(0);
+        templ->gameObject().name = "ShortcutConfig1";
         _configButtons.emplace_back(templ);
         for (int i = 1; i < CarStats::AVAILABLE_TUNING_PART_CONFIGS; ++i) {
             GameObject& copy = GameObject::Instantiate(templ->gameObject(), templ->transform().Parent());
+            copy.name = "ShortcutConfig" + std::to_string(i + 1);
             auto* button = copy.GetComponent<TuningPartConfigButton>();
             if (button) button->InitializeWithIndex(i);
             _configButtons.emplace_back(button);

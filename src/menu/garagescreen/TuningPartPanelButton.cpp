@@ -180,7 +180,10 @@ void TuningPartsPanel::PopulateButtons(CarStats& carStats) {
         buttons.emplace_back(copy.GetComponent<TuningPartPanelButton>());
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (TuningPartPanelButton* b = buttons[i].Get()) b->Populate(carStats, parts[i]->carTuningPartData->ident);
+        TuningPartPanelButton* b = buttons[i].Get();
+        if (!b) continue;
+        b->gameObject().name = "Part_" + parts[i]->carTuningPartData->ident;
+        b->Populate(carStats, parts[i]->carTuningPartData->ident);
     }
 }
 
