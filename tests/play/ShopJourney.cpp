@@ -32,10 +32,11 @@ ShopItem* Card(const std::string& name) {
     return go ? go->GetComponent<ShopItem>() : nullptr;
 }
 
-/// Scrolls the shop with its tab, then taps the card and waits for its window.
+/// Scrolls the shop with its tab (and on to the card), then taps the card and waits for its window.
 bool OpenCard(Journey& journey, const char* tab, const std::string& card) {
     if (!journey.Tap(tab)) return false;
     journey.Seconds(1.5);
+    if (!journey.WhyNotTappable(card).empty() && !ScrollShopTo(journey, card)) return false;
     if (!journey.Tap(card)) return false;
     journey.Seconds(kWindowSeconds);
     return true;
@@ -79,8 +80,7 @@ TEST(ShopJourney, BuysThroughTheWindowsAndNeverTwice) {
     journey.Seconds(kWindowSeconds);
     EXPECT_EQ(OpenWindows(), 0u);
     EXPECT_EQ(player.currencyHard, hard) << "a closed window buys nothing";
-    journey.Swipe({640, 200}, {640, 500}, 0.3);
-    journey.Seconds(1.0);
+    ASSERT_TRUE(ScrollShopTo(journey, "ChestRareCarCard"));
     ASSERT_TRUE(journey.Tap("ChestRareCarCard"));
     journey.Seconds(kWindowSeconds);
     ShotsAtEveryShape(journey, "window-chest");
@@ -97,19 +97,23 @@ TEST(ShopJourney, BuysThroughTheWindowsAndNeverTwice) {
     EXPECT_GT(player.pendingPrizes.size(), afterFreeChest);
 
     // Soft currency for gold, after its window.
+    const int soft = player.currencySoft;
+    const int hardBeforePack = player.currencyHard;
     ASSERT_TRUE(OpenCard(journey, "TabSoft", "SoftPackSmall"));
     ShotsAtEveryShape(journey, "window-soft");
     ASSERT_TRUE(journey.Tap("BuyButton"));
     journey.Seconds(kWindowSeconds);
-    EXPECT_EQ(player.currencySoft, 5000);
-    EXPECT_EQ(player.currencyHard, hard - 72 - 50);
+    EXPECT_EQ(player.currencySoft, soft + 5000);
+    EXPECT_EQ(player.currencyHard, hardBeforePack - 50);
 
     // Blueprints short of coins: the conversion pays the whole price in gold, then the purchase goes through.
     if (!player.currentShopBlueprints.empty()) {
         player.currencySoft = 0;
         const int hardBefore = player.currencyHard;
         auto item = ShopContent::CreateDynamicBlueprintsShopItemData(player.currentShopBlueprints.front());
-        ASSERT_TRUE(OpenCard(journey, "TabOffers", "BlueprintOffer0"));
+        ASSERT_TRUE(ScrollShopTo(journey, "BlueprintOffer0"));
+        ASSERT_TRUE(journey.Tap("BlueprintOffer0"));
+        journey.Seconds(kWindowSeconds);
         ShotsAtEveryShape(journey, "window-blueprints");
         ASSERT_TRUE(journey.Tap("BuyButton"));
         journey.Seconds(kWindowSeconds);
