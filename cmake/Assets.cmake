@@ -28,6 +28,22 @@ add_custom_command(
     COMMENT "Baking the car and wheel models"
     VERBATIM)
 
+# Track layouts are checked against the track rules before their bundle is made. Like the models, the check depends
+# on the layouts and the track code rather than on the tool's binary, which relinks with every game change.
+add_executable(sorvanta-trackcheck tools/bake/TrackCheck.cpp)
+target_link_libraries(sorvanta-trackcheck PRIVATE sorvanta_game)
+sorvanta_set_warnings(sorvanta-trackcheck)
+set(TRACKS_STAMP ${CMAKE_BINARY_DIR}/tracks-checked.stamp)
+file(GLOB_RECURSE TRACK_LAYOUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/tracks/*)
+file(GLOB_RECURSE TRACK_CODE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/track/* ${CMAKE_SOURCE_DIR}/tools/bake/TrackCheck.cpp)
+add_custom_command(
+    OUTPUT ${TRACKS_STAMP}
+    COMMAND $<TARGET_FILE:sorvanta-trackcheck> ${CMAKE_SOURCE_DIR}/assets/tracks
+    COMMAND ${CMAKE_COMMAND} -E touch ${TRACKS_STAMP}
+    DEPENDS ${TRACK_LAYOUTS} ${TRACK_CODE}
+    COMMENT "Checking the track layouts"
+    VERBATIM)
+
 set(BUNDLE_MANIFEST ${CMAKE_SOURCE_DIR}/assets/bundles.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BUNDLE_MANIFEST})
 file(READ ${BUNDLE_MANIFEST} BUNDLE_JSON)
@@ -48,11 +64,15 @@ foreach(i RANGE ${LAST_BUNDLE})
         set(generated_dir ${GENERATED_ASSET_DIR})
         set(generated_stamp ${MODELS_STAMP})
     endif()
+    set(checked)
+    if(name STREQUAL "tracks")
+        set(checked ${TRACKS_STAMP})
+    endif()
     add_custom_command(
         OUTPUT ${out}
         COMMAND sorvanta-bake ${CMAKE_SOURCE_DIR}/assets ${BUNDLE_MANIFEST} ${name} ${out}
                 ${CMAKE_BINARY_DIR}/bake-${name}.d ${generated_dir}
-        DEPENDS sorvanta-bake ${BUNDLE_MANIFEST} ${ALL_ASSET_SOURCES} ${generated_stamp}
+        DEPENDS sorvanta-bake ${BUNDLE_MANIFEST} ${ALL_ASSET_SOURCES} ${generated_stamp} ${checked}
         DEPFILE ${CMAKE_BINARY_DIR}/bake-${name}.d
         COMMENT "Baking bundle ${name}"
         VERBATIM)
@@ -73,5 +93,5 @@ foreach(src ${LOOSE_ASSETS})
 endforeach()
 
 add_custom_target(sorvanta_assets ALL DEPENDS ${BUNDLE_FILES} ${LOOSE_OUTPUTS})
-add_dependencies(sorvanta_assets sorvanta-bake-models)
+add_dependencies(sorvanta_assets sorvanta-bake-models sorvanta-trackcheck)
 add_dependencies(sorvanta sorvanta_assets)

@@ -3,6 +3,7 @@
 #pragma queue 2000
 #pragma multi_compile _ _EMISSION
 #pragma multi_compile _ _ALPHATEST_ON
+#pragma multi_compile _ VSM
 #pragma property _Color 1 1 1 1
 #pragma property _MainTex white
 #pragma property _Specular 0.25

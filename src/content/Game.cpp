@@ -6,6 +6,7 @@
 #include "app/boot/NavigationManager.h"
 #include "app/boot/SceneLoader.h"
 #include "app/services/ads/AdsProcess.h"
+#include "app/services/backend/DBManager.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/physics/PhysicsModule.h"
@@ -55,6 +56,7 @@ Game::Game(const GameOptions& options) : _options(options) {
     NavigationManager::ResetInstance();
     AnalyticsManager::ResetInstance();
     ResetAdsProcessState();
+    DBManager::ResetInstance();
     _application =
         std::make_unique<Application>(_render->GetDisplay(), FrameClock{options.simulatedClock, options.frameSeconds});
 

@@ -27,6 +27,7 @@
 #include "race/drivers/ControlHandlerKeyboard.h"
 #include "race/drivers/ControlHandlerScreen.h"
 #include "race/ghosts/ControlHandlerGhost.h"
+#include "racehud/hud/HUDManager.h"
 #include "track/RoadSurfaceData.h"
 #include "track/RoadTrack.h"
 
@@ -203,8 +204,9 @@ void GameManager::FixedUpdate() {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-    // The HUD's pause screen pauses the race when the platform pauses the application during the race.
-    (void)paused;
+    // Sent to the background mid-race, the player comes back to the pause screen rather than a race run on.
+    if (!paused || stateType() != GameManagerStateType::Race) return;
+    if (HUDManager* hud = HUDManager::Current()) hud->EnablePause(true);
 }
 
 void GameManager::StartGame() {

@@ -16,6 +16,7 @@
 namespace sv {
 
 class Car;
+class CarCamera;
 class GameObject;
 class GameManager;
 class Road;
@@ -101,6 +102,7 @@ public:
     bool raceConfigFromCup = false;
     std::vector<Ref<Car>> cars;  ///< One per racer, in the order of the configuration's players.
     Ref<Road> road;
+    Ref<CarCamera> carCamera;  ///< The race camera rig; the intro states choose its first view.
     Ref<RoadTrack> roadTrack;  ///< The race's track, with its sections and its terrain surface.
     int collisions = 0;        ///< Collisions of the local player's car.
     int localBoosts = 0;       ///< Nitro boosts the player fired in this race, counted from the start.

@@ -7,6 +7,7 @@
 #include "race/TimeManager.h"
 #include "race/car/Car.h"
 #include "race/drivers/ControlHandler.h"
+#include "racehud/camera/CarCamera.h"
 
 namespace sv {
 
@@ -42,7 +43,14 @@ void AdvanceRaceClock(GameManager& game) {
 class StateIntro : public GameManagerState {
 public:
     using GameManagerState::GameManagerState;
-    void OnEnter() override { AudioManager::PlayGameMusic(AudioManager::GameMusicStep::PreTrack); }
+    void OnEnter() override {
+        // The rig starts with the view the intro asks for, so this runs before the rig's first frame.
+        if (CarCamera* rig = _gameManager.carCamera.Get()) {
+            rig->firstStateType = _stateType == GameManagerStateType::TutorialIntro ? CameraStateType::TutorialIntro
+                                                                                    : CameraStateType::Intro;
+        }
+        AudioManager::PlayGameMusic(AudioManager::GameMusicStep::PreTrack);
+    }
 };
 
 class StateStart : public GameManagerState {

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
 namespace sv {
 
+class CarModel;
 class GameObject;
+class Transform;
+struct RacerProfile;
 
 /// The registry of the object templates that race objects instantiate.
 class GamePrefabsManager : public Component {
@@ -13,6 +18,10 @@ public:
     static Ref<GamePrefabsManager> instance;
 
     Ref<GameObject> car;  ///< One per racer, by the race set-up; a car is built from scratch without it.
+    /// Builds the look of a racer's car, its skin's model, under a parent; nullptr when the car has none.
+    std::function<GameObject*(const RacerProfile& racer, Transform& parent)> carModel;
+    /// The template of a racer's wheels at the size of its car's model, kept by the scene; nullptr when none.
+    std::function<GameObject*(const RacerProfile& racer, const CarModel& model)> carWheel;
     Ref<GameObject> driver;
     Ref<GameObject> playerInfoCanvases;
     Ref<GameObject> playerInfoBillboard;

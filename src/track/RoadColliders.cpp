@@ -18,6 +18,8 @@
 #include "race/car/Car.h"
 #include "race/car/CarEngine.h"
 #include "race/car/CarState.h"
+#include "racehud/camera/CameraStateRace.h"
+#include "racehud/camera/CameraTravelPath.h"
 #include "track/EffectsGroup.h"
 #include "track/Obstacle.h"
 #include "track/RoadChunk.h"
@@ -255,6 +257,7 @@ void RoadColliderFinish::OnTriggerEnter(Collider& other) {
         cameraOnLeft = piece->GetPerpendicularPercentageAtWorldPoint(car->physicsPosition()) > 0.5f;
     }
     Camera* camera = ChooseCamera(cameraOnLeft, closeFinish);
+    if (camera) CameraStateFinish::finishCameraState = CameraTravelPath::State(*camera);
     EventManager::Raise(&EventManager::onRoadColliderFinishEnter, cameraOnLeft, car->GetRacePosition(), camera);
     car->CrossFinishLine();
 }

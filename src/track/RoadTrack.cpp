@@ -12,6 +12,7 @@
 #include "track/Road.h"
 #include "track/RoadChunk.h"
 #include "track/RoadSection.h"
+#include "track/WeatherData.h"
 
 namespace sv {
 
@@ -26,6 +27,7 @@ void RoadTrack::Awake() {
 
 void RoadTrack::OnDestroy() {
     EventManager::Unsubscribe(&EventManager::onGameManagerStarted, this, &RoadTrack::Initialize);
+    if (_initialized && data && WeatherData::Current() == data->weather.get()) WeatherData::SetCurrent(nullptr);
 }
 
 void RoadTrack::Initialize() {
@@ -39,6 +41,9 @@ void RoadTrack::Initialize() {
     for (const Ref<RoadSection>& section : _sections) section->Initialize();
     MeasureTrackDistance();
     ShowSectionsInterval(0, 0);
+    // The track's weather comes first: the cars' lamps, shadows and the roadside lamps read it when they start.
+    WeatherData::SetCurrent(data ? data->weather : nullptr);
+    if (const WeatherData* weather = WeatherData::Current()) weather->PasteSettingsToScene(true, false);
     _initialized = true;
 }
 

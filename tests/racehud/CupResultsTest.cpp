@@ -9,8 +9,8 @@
 #include "data/progress/PlayerStats.h"
 #include "race/RaceConfig.h"
 #include "racehud/results/LeaderboardResume.h"
-#include "ui/mask/GraphicMaskAnimator.h"
 #include "track/TrackData.h"
+#include "ui/mask/GraphicMaskAnimator.h"
 
 namespace sv {
 namespace {

@@ -151,7 +151,9 @@ protected:
 
         GameObject& templates = GameObject::Create("RaceTemplates", nullptr, false);
         GameObject& prefabsObject = GameObject::Create("GamePrefabsManager", nullptr, false);
-        prefabsObject.AddComponent<GamePrefabsManager>().car = BuildCarTemplate(templates.transform());
+        GamePrefabsManager& prefabs = prefabsObject.AddComponent<GamePrefabsManager>();
+        prefabs.car = BuildCarTemplate(templates.transform());
+        InstallCarLooks(prefabs, templates.transform());
         prefabsObject.SetActive(true);
 
         GameObject& object = GameObject::Create("GameManager", nullptr, false);

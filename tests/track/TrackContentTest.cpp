@@ -32,7 +32,7 @@ TEST(TrackContentFiles, TheSourcesAndTheBakedBundleHoldTheSameTracks) {
     ASSERT_TRUE(sources);
     auto baked = TrackContent::LoadBundle(SORVANTA_ASSET_DIR "/bundles/tracks.bundle");
     ASSERT_TRUE(baked);
-    ASSERT_EQ(sources->tracks.size(), 4u);
+    ASSERT_EQ(sources->tracks.size(), 16u);
     ASSERT_EQ(baked->tracks.size(), sources->tracks.size());
     for (std::size_t i = 0; i < sources->tracks.size(); ++i) {
         EXPECT_EQ(baked->tracks[i].data->name, sources->tracks[i].data->name);

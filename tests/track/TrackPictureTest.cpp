@@ -9,6 +9,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Engine.h"
@@ -17,8 +18,10 @@
 #include "track/RoadSection.h"
 #include "track/RoadTrack.h"
 #include "track/TrackCatalogue.h"
+#include "track/WeatherData.h"
 #include "track/tools/TrackBuilder.h"
 #include "track/tools/TrackContent.h"
+#include "visuals/VSMLight.h"
 
 namespace sv {
 namespace {
@@ -118,6 +121,14 @@ TEST_P(TrackPictureTest, RoadFromTheChaseCameraAtStartMiddleAndEnd) {
     engine.Frame(Engine::kDefaultFixedStep);
     track.Initialize();
     track.ShowAllSections();
+    // The soft sun shadows follow this camera, as they follow the race camera in a race.
+    VSMLight* shadows = nullptr;
+    if (Light* sun = WeatherData::GetSceneLight()) shadows = sun->GetComponent<VSMLight>();
+    if (shadows) {
+        shadows->eyeCameraOverride = camera;
+        shadows->BuildResources();
+    }
+    engine.Frame(Engine::kDefaultFixedStep);
 
     struct View {
         const char* name;
@@ -127,10 +138,13 @@ TEST_P(TrackPictureTest, RoadFromTheChaseCameraAtStartMiddleAndEnd) {
         RoadChunk* chunk = ChunkAtProgress(track, view.progress);
         ASSERT_NE(chunk, nullptr) << view.name;
         PlaceChaseCamera(camera, *chunk, 0.05f, 12.0f, 4.5f);
+        if (shadows) shadows->UpdateTargetBounds();
         Bitmap picture = Take(std::string(GetParam()) + "_" + view.name);
         // The road lies ahead of the camera, a dark grey between the lane lines; the sky above is brighter.
+        bool snowRoad = description->roadSurface == RoadSurfaceData::SurfaceType::Snow;
         glm::u8vec4 road = picture.At(picture.width * 5 / 8, picture.height / 4);
         int roadSpread = std::max({road.x, road.y, road.z}) - std::min({road.x, road.y, road.z});
+        if (snowRoad) continue;  // packed snow: bright and blue-white like the sky, nothing to compare
         EXPECT_LT(roadSpread, 40) << view.name;
         EXPECT_LT(int(road.x) + road.y + road.z, 3 * 140) << view.name;
         if (view.progress > 0.0f) {
@@ -157,6 +171,14 @@ TEST_F(TrackPropsPictureTest, ObstaclesAndPickUpsReadFromAfar) {
     engine.Frame(Engine::kDefaultFixedStep);
     track.Initialize();
     track.ShowAllSections();
+    // The soft sun shadows follow this camera, as they follow the race camera in a race.
+    VSMLight* shadows = nullptr;
+    if (Light* sun = WeatherData::GetSceneLight()) shadows = sun->GetComponent<VSMLight>();
+    if (shadows) {
+        shadows->eyeCameraOverride = camera;
+        shadows->BuildResources();
+    }
+    engine.Frame(Engine::kDefaultFixedStep);
     engine.Frame(Engine::kDefaultFixedStep);
     int shots = 0;
     for (const char* name :
@@ -175,7 +197,11 @@ TEST_F(TrackPropsPictureTest, ObstaclesAndPickUpsReadFromAfar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedTracks, TrackPictureTest,
-                         ::testing::Values("TrackTutorial", "TrackSunCoast", "TrackRedCanyon", "TrackNeonHarbour"));
+                         ::testing::Values("TrackTutorial", "TrackSunCoast", "TrackRedCanyon", "TrackNeonHarbour",
+                                           "TrackPalmBay", "TrackPineHollow", "TrackMesaRun", "TrackDowntownNight",
+                                           "TrackLighthousePoint", "TrackSnowline", "TrackDustDevil", "TrackRainAvenue",
+                                           "TrackStormCoast", "TrackSunsetGorge", "TrackSkylineDusk",
+                                           "TrackMidnightPines"));
 
 }  // namespace
 }  // namespace sv

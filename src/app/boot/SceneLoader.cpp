@@ -8,6 +8,7 @@
 #include "app/boot/NavigationManager.h"
 #include "app/boot/RootManager.h"
 #include "app/boot/SceneLoaderCanvas.h"
+#include "app/services/backend/DBManager.h"
 #include "core/EventManager.h"
 #include "data/car/CarData.h"
 #include "data/car/CarStats.h"
@@ -259,6 +260,10 @@ void SceneLoader::StartServices() {
     PlayerPrefsHelper::SetDefaultValuesIfNotExists();
     // Loads the design-data catalogue; a faulty one is logged by the catalogue itself.
     InventoryData::instance();
+    // The backend client: a new progress record names the local player by its per-install identity.
+    DBManager& backend = DBManager::instance();
+    PlayerStats::playerIdentProvider = [] { return DBManager::instance().uuid(); };
+    backend.Initialize(nullptr);
 }
 
 void SceneLoader::StartProgressLoad() {

@@ -1,21 +1,25 @@
 #pragma once
 
-#include <glm/glm.hpp>
+#include <string>
 
 namespace sv {
 
-class Car;
 class GameObject;
+class GamePrefabsManager;
 class Transform;
+struct RacerProfile;
 
-/// The race's car template: the car's own object chain with a painted body box and four dark wheels. The race
-/// controller clones it once per racer; `PaintCar` then gives each clone its racer's colour.
+/// The race's car template: the car's own object chain. The race controller clones it once per racer; each clone
+/// then dresses itself through the looks that `InstallCarLooks` hands the registry.
 GameObject& BuildCarTemplate(Transform& parent);
 
-/// The body colour of a racer by player number, from 1.
-glm::vec4 RacerColour(int playerNumber);
+/// Gives the registry the race's car looks: each racer's car wears its skin's livery of the car's visual model,
+/// and its wheels the style of its wheel set, sized to that model. Wheel templates are kept under `templates`,
+/// an inactive holder, one per style and size.
+void InstallCarLooks(GamePrefabsManager& prefabs, Transform& templates);
 
-/// Paints the body of a car built from the template.
-void PaintCar(Car& car, glm::vec4 colour);
+/// The livery that draws a racer's car: its skin's, else its car's default skin's, else the first livery of the
+/// first visual model.
+std::string CarLookOf(const RacerProfile& racer);
 
 }  // namespace sv

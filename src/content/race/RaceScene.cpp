@@ -7,16 +7,14 @@
 #include "app/boot/SceneLoader.h"
 #include "content/app/AppLook.h"
 #include "content/race/CarTemplate.h"
-#include "content/race/ChaseCamera.h"
-#include "content/race/RaceStartSequence.h"
 #include "content/race/RaceTouchArea.h"
+#include "content/racehud/CarCameraRig.h"
+#include "content/racehud/RaceHudLayout.h"
 #include "data/car/CarSkill.h"
 #include "data/car/CarStats.h"
 #include "data/progress/Cups.h"
 #include "data/progress/PlayerStats.h"
-#include "engine/audio/AudioEmitter.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
@@ -25,6 +23,9 @@
 #include "race/RaceConfig.h"
 #include "race/TimeManager.h"
 #include "race/car/Car.h"
+#include "racehud/camera/CarCamera.h"
+#include "racehud/hud/HUDManager.h"
+#include "racehud/hud/SkidMeter.h"
 #include "track/Road.h"
 #include "track/RoadTrack.h"
 #include "track/TrackData.h"
@@ -34,9 +35,7 @@ namespace sv {
 
 namespace {
 
-constexpr float kCameraFieldOfView = 58.0f;  ///< Degrees, vertical.
-constexpr float kCameraFarClip = 900.0f;     ///< Units: the far hills fade into fog before this.
-constexpr int kTouchCanvasOrder = -10;       ///< Under every HUD canvas, so that buttons take their taps first.
+constexpr int kTouchCanvasOrder = -10;  ///< Under every HUD canvas, so that buttons take their taps first.
 constexpr int kMinGears = 1;
 constexpr int kMaxGears = 7;
 
@@ -80,16 +79,6 @@ RacerProfile ProfileOf(const RacePlayerInfo& entry) {
     return profile;
 }
 
-void BuildCamera() {
-    GameObject& object = GameObject::Create("RaceCamera");
-    Camera& camera = object.AddComponent<Camera>();
-    camera.fieldOfView = kCameraFieldOfView;
-    camera.farClipPlane = kCameraFarClip;
-    object.AddComponent<ChaseCamera>();
-    // The race's ears ride with the camera; the boot scene's listener takes over again after the race.
-    object.AddComponent<AudioListener>();
-}
-
 void BuildTouchArea() {
     Transform& canvas = applook::CreateCanvas("RaceTouchCanvas", kTouchCanvasOrder);
     GameObject& area = GameObject::CreateWith<RectTransform>("RaceTouchArea", &canvas);
@@ -106,7 +95,12 @@ void BuildGameScene() {
     GameObject& prefabsObject = GameObject::Create("GamePrefabsManager", nullptr, false);
     GamePrefabsManager& prefabs = prefabsObject.AddComponent<GamePrefabsManager>();
     prefabs.car = carTemplate;
+    InstallCarLooks(prefabs, templates.transform());
+    prefabs.playerInfoBillboard = BuildPlayerInfoBillboardTemplate(&templates.transform());
     prefabsObject.SetActive(true);
+
+    // The rig exists before the race flow's first state, which chooses the rig's first view.
+    CarCamera& rig = BuildCarCameraRig(nullptr);
 
     GameObject& gameObject = GameObject::Create("GameManager", nullptr, false);
     gameObject.AddComponent<TimeManager>();
@@ -118,11 +112,22 @@ void BuildGameScene() {
         Log::Warning("[RaceScene] No cup hands a race over: the race has no racers");
     }
     game.race.gamesPlayed = PlayerStats::instance().playerStatistics.gamesPlayed;
-    game.road = GameObject::Create("Road").AddComponent<Road>();
-    gameObject.AddComponent<RaceStartSequence>();
+    GameObject& roadObject = GameObject::Create("Road");
+    Road& road = roadObject.AddComponent<Road>();
+    road.jumpMeter = roadObject.AddComponent<JumpMeter>();
+    road.skidMeter = roadObject.AddComponent<SkidMeter>();
+    game.road = road;
+    game.carCamera = rig;
     gameObject.SetActive(true);
 
-    BuildCamera();
+    // The screen layer reads the race flow as it wakes; the cars hang their billboards under it when they start.
+    HUDManager& hud = BuildRaceHud();
+    hud.carCamera = rig;
+    hud.gameObject().SetActive(true);
+    rig.gameObject().SetActive(true);
+    BuildResultWorldCanvas(nullptr).SetActive(true);
+    BuildPlayerInfoCanvases(nullptr).SetActive(true);
+
     BuildTouchArea();
     GameObject::Create("FPSDisplay").AddComponent<FPSDisplay>();
 }

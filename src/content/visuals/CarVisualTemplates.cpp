@@ -5,11 +5,15 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "race/car/CarWheel.h"
 #include "visuals/CarModel.h"
 #include "visuals/CarVisualLibrary.h"
 #include "visuals/MaterialOpacityGroup.h"
+#include "visuals/lights/BillboardLight.h"
+#include "visuals/lights/CarLightSystem.h"
+#include "visuals/model/CarShape.h"
 
 namespace sv {
 
@@ -20,6 +24,95 @@ MeshRenderer& AddMesh(const char* name, Transform& parent, std::shared_ptr<Mesh>
     GameObject& go = GameObject::Create(name, &parent);
     go.AddComponent<MeshFilter>(std::move(mesh));
     return go.AddComponent<MeshRenderer>(std::move(material));
+}
+
+constexpr float kHeadLampScale = 0.9f;  ///< Units across a headlamp's glow.
+constexpr float kPositionLampScale = 0.5f;
+constexpr float kBrakeLampScale = 1.0f;
+constexpr float kTailLampScale = 0.55f;
+constexpr float kBrightLamp = 0.5f;  ///< Glow above which a painted front lamp carries a real lamp.
+constexpr float kBrightTailLamp = 0.4f;
+constexpr float kTrailSeconds = 0.35f;
+constexpr float kTrailWidth = 0.22f;  ///< Units.
+
+/// Where a painted lamp of the front or rear sits on the body, and which way it shines.
+struct LampSpot {
+    glm::vec3 position;
+    bool front;
+    bool red;
+};
+
+glm::vec2 CentreOf(const Shape2D& shape) {
+    if (shape.kind != Shape2D::Kind::Polygon || shape.points.empty()) return shape.center;
+    glm::vec2 sum(0.0f);
+    for (glm::vec2 p : shape.points) sum += p;
+    return sum / float(shape.points.size());
+}
+
+std::vector<LampSpot> LampSpots(const CarShape& shape) {
+    std::vector<LampSpot> spots;
+    for (const BodyMark& mark : shape.marks) {
+        if (mark.kind != BodyMark::Kind::Lamp) continue;
+        if (mark.view != BodyMark::View::Front && mark.view != BodyMark::View::Rear) continue;
+        bool front = mark.view == BodyMark::View::Front;
+        if (mark.glow < (front ? kBrightLamp : kBrightTailLamp)) continue;
+        bool red = mark.color.x > 0.6f && mark.color.y < 0.4f;
+        if (!front && !red) continue;  // reversing lamps stay painted
+        glm::vec2 c = CentreOf(mark.shape);
+        float z = front ? shape.zFront : shape.zRear;
+        spots.push_back({{c.x, c.y, z}, front, red});
+        if (mark.mirror && std::abs(c.x) > 0.05f) spots.push_back({{-c.x, c.y, z}, front, red});
+    }
+    return spots;
+}
+
+void AddLamp(Transform& root, const LampSpot& spot, BillboardLight::LightType type, float scale) {
+    GameObject& lamp = GameObject::Create("Lamp", &root);
+    lamp.transform().SetLocalPosition(spot.position);
+    if (!spot.front) lamp.transform().SetLocalRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+    BillboardLight& light = lamp.AddComponent<BillboardLight>();
+    light.lightType = type;
+    light.scale = scale;
+    light.offset = 0.35f;
+}
+
+/// The lamps of a model from its painted lamps: head and front position lamps, tail and brake lamps, and the
+/// boost trails from the tail lamps.
+void BuildLights(GameObject& lights, const CarShape& shape) {
+    Transform& t = lights.transform();
+    GameObject& head = GameObject::Create("Head lights", &t);
+    GameObject& frontPosition = GameObject::Create("Position front lights", &t);
+    GameObject& rearPosition = GameObject::Create("Position rear lights", &t);
+    GameObject& brake = GameObject::Create("Brake lights", &t);
+    GameObject& trails = GameObject::Create("Trails", &t);
+    int trailCount = 0;
+    for (const LampSpot& spot : LampSpots(shape)) {
+        if (spot.front) {
+            AddLamp(head.transform(), spot, BillboardLight::LightType::White, kHeadLampScale);
+            AddLamp(frontPosition.transform(), spot, BillboardLight::LightType::WhiteYellowed, kPositionLampScale);
+        } else {
+            AddLamp(rearPosition.transform(), spot, BillboardLight::LightType::Red, kTailLampScale);
+            AddLamp(brake.transform(), spot, BillboardLight::LightType::Red, kBrakeLampScale);
+            if (trailCount < 2 && (trailCount == 0 || spot.position.x < 0.0f)) {
+                GameObject& trail = GameObject::Create("Trail", &trails.transform());
+                trail.transform().SetLocalPosition(spot.position);
+                TrailRenderer& renderer = trail.AddComponent<TrailRenderer>();
+                renderer.time = kTrailSeconds;
+                renderer.widthMultiplier = kTrailWidth;
+                renderer.colorGradient = Gradient::TwoColors({1.0f, 0.2f, 0.15f, 0.9f}, {1.0f, 0.1f, 0.3f, 0.0f});
+                renderer.emitting = false;
+                ++trailCount;
+            }
+        }
+    }
+    CarLightSystem& system = lights.AddComponent<CarLightSystem>();
+    system.headLightsRoot = head.transform();
+    system.positionFrontLightsRoot = frontPosition.transform();
+    system.positionRearLightsRoot = rearPosition.transform();
+    system.brakeLightsRoot = brake.transform();
+    system.trailsRoot = trails.transform();
+    // Until the set-up decides, nothing is lit.
+    for (GameObject* root : {&head, &frontPosition, &rearPosition, &brake, &trails}) root->SetActive(false);
 }
 
 }  // namespace
@@ -47,8 +140,9 @@ GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a,
     shadowGroup.makeMaterialCopy = true;
     shadowGroup.materials.emplace_back(a.shadowMaterial);
 
-    // The light system's component joins this object; the model switches it with the ghost opacity.
-    GameObject::Create("Lights", &t);
+    // The model switches the light system's object with the ghost opacity.
+    GameObject& lights = GameObject::Create("Lights", &t);
+    BuildLights(lights, shape);
     GameObject& exhausts = GameObject::Create("Exhausts", &t);
     for (std::size_t i = 0; i < a.exhausts.size(); ++i) {
         GameObject& point = GameObject::Create("Exhaust " + std::to_string(i + 1), &exhausts.transform());
@@ -71,6 +165,7 @@ GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a,
     model.ghostBodywork = ghost.transform();
     model.shadowRoot = shadow.transform();
     model.exhaustsRoot = exhausts.transform();
+    model.lightSystem = *lights.GetComponent<CarLightSystem>();
     BoxCollider& box = root.AddComponent<BoxCollider>();
     box.center = a.bounds.center;
     box.size = a.bounds.Size();

@@ -38,6 +38,7 @@ public:
     bool containsPicture = false;
     bool isPictureAvailableForLoadingScreen = false;
     AssetBundleConfig bundleConfig;
+    std::string lookIdent;  ///< The livery of the car's visual model that draws this skin.
 
     static std::string GetSnapshotsBundleName() { return "carsnapshots"; }
     std::string GetSnapshotAssetName() const { return ident + "Snapshot"; }
@@ -57,6 +58,7 @@ struct CarWheelData {
     std::string keyName;
     RarityType rarity = RarityType::Common;
     std::string snapshotAssetName;
+    std::string lookIdent;  ///< The wheel style that draws the set.
 
     static std::string GetBundleName() { return "wheels"; }
     static std::string GetBundleGroup() { return GROUPWHEELS; }
@@ -70,6 +72,7 @@ public:
     std::string ident;
     const CarBrandData* brand = nullptr;
     std::string modelName;
+    std::string modelIdent;  ///< The visual model whose liveries its skins wear.
     const CarClassData* carClass = nullptr;
     bool electricEngine = false;
     CurrencyValue purchasePrice;

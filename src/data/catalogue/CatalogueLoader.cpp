@@ -235,6 +235,7 @@ private:
             wheel->keyName = r.String(w, "keyName");
             wheel->rarity = r.Enum(r.Field(w, "rarity"), "rarity", names::kRarities);
             wheel->snapshotAssetName = r.String(w, "snapshot", wheel->ident + "Snapshot");
+            wheel->lookIdent = r.String(w, "look", "");
             _inv.wheels.push_back(std::move(wheel));
         }
         std::set<std::string> skinIdents;
@@ -246,6 +247,7 @@ private:
             if (_inv.GetCarByIdent(car->ident)) r.Fail("ident", "used by two cars");
             car->brand = Resolve(r, _inv.brands, r.String(c, "brand"), "brand");
             car->modelName = r.String(c, "modelName");
+            car->modelIdent = r.String(c, "model", "");
             car->carClass = Resolve(r, _inv.classes, r.String(c, "class"), "class");
             car->electricEngine = r.Bool(c, "electricEngine", false);
             car->purchasePrice = ReadCurrency(r, r.Field(c, "purchasePrice"), "purchasePrice");
@@ -285,6 +287,7 @@ private:
                 skin->isPictureAvailableForLoadingScreen = r.Bool(s, "pictureForLoadingScreen", false);
                 skin->bundleConfig.bundleName = r.String(s, "bundle");
                 skin->bundleConfig.isCloud = r.Bool(s, "cloud", false);
+                skin->lookIdent = r.String(s, "look", "");
                 car->skins.push_back(std::move(skin));
             }
             if (car->skins.empty()) r.Fail("skins", "a car needs at least one skin (opponents draw from them)");

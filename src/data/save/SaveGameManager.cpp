@@ -9,6 +9,8 @@
 #include <system_error>
 #include <thread>
 
+#include "app/services/platform/PlatformServices.h"
+#include "data/economy/Chests.h"
 #include "data/progress/PlayerStats.h"
 #include "data/save/PlayerPrefsHelper.h"
 #include "data/save/StorageUtils.h"
@@ -16,6 +18,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "ui/LocalizationUtil.h"
 
 namespace sv {
 
@@ -468,6 +471,7 @@ void SaveGameManager::Awake() {
         return;
     }
     instance = Ref<SaveGameManager>(this);
+    NotificationManager::instance().Initialize();
 }
 
 void SaveGameManager::OnEnable() {
@@ -490,6 +494,17 @@ void SaveGameManager::OnDestroy() {
 void SaveGameManager::OnApplicationPause(bool paused) {
     // The platform may end a paused game without warning: a waiting save is written now.
     if (paused) FlushPendingSaves();
+    // While the game is in the background a notice tells when each unlocking chest slot is open.
+    NotificationManager& notifications = NotificationManager::instance();
+    notifications.CancelAllNotifications();
+    if (!paused || !PlayerPrefsHelper::GetBool(PlayerPrefsHelper::PrefType::Notifications)) return;
+    PlayerStats& stats = PlayerStats::instance();
+    for (const ChestSlotStats& slot : stats.chestsSlots) {
+        std::string key = stats.GetChestSlotDateTriggerKey(&slot);
+        if (slot.state != ChestSlotStats::State::Unlocking || !stats.ExistsDateTrigger(key)) continue;
+        int seconds = static_cast<int>(stats.GetRemainingTimeForTrigger(key).TotalSeconds());
+        notifications.ScheduleNotification("Sorvanta", LocalizationUtil::Get("NotificationChestSlot"), seconds);
+    }
 }
 
 void SaveGameManager::OnApplicationQuit() {

@@ -40,7 +40,7 @@ std::vector<std::uint8_t> Bitmap::EncodePng() const {
         auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
         bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
     };
-    stbi_write_png_to_func(append, &out, width, height, 4, lastRow, -stride);
+    if (!stbi_write_png_to_func(append, &out, width, height, 4, lastRow, -stride)) out.clear();
     return out;
 }
 

@@ -282,8 +282,13 @@ void RenderPipeline::Draw(Mesh& mesh, int submesh, std::uint32_t firstIndex, std
     const bool shortIndices = mesh.UsesShortIndices();
     const std::uintptr_t offset = std::uintptr_t(first) * (shortIndices ? 2u : 4u);
     const MeshTopology topology = mesh.GetTopology(submesh);
+    // A mirrored object (a negative scale, as a floor reflection has) turns its triangles inside out: its front
+    // faces wind the other way.
+    const bool mirrored = glm::determinant(glm::mat3(matrix)) < 0.0f;
+    if (mirrored) glFrontFace(GL_CCW);
     glDrawElements(ToGl(topology), GLsizei(count), shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(offset));
+    if (mirrored) glFrontFace(GL_CW);
     ++device.counters.draws;
     Graphics::Statistics& stats = Graphics::CurrentFrame();
     ++stats.drawCalls;

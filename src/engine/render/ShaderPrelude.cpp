@@ -85,6 +85,33 @@ struct SvSurface {
     float reflectivity; // share of the sky reflection facing the camera; grazing angles reflect more
 };
 
+#ifdef VSM
+// Soft sun shadows from a variance shadow map published by the game: the depth and its square as seen from the
+// sun, over a box of the world. An empty texel (zero) and anything outside the map read as lit.
+uniform sampler2D _ShadowTex;
+uniform mat4 _ShadowMatrix;
+uniform float _ShadowBias;
+uniform float _ShadowIntensity;
+uniform float _ShadowVarianceEpsilon;
+float SvSunShadow(vec3 worldPos) {
+    vec4 p = _ShadowMatrix * vec4(worldPos, 1.0);
+    vec3 c = p.xyz / p.w;
+    if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    vec2 m = texture(_ShadowTex, c.xy).rg;
+    if (m.x == 0.0 && m.y == 0.0) return 1.0;
+    // Depth is stored about the middle of the light's range, where half floats are most precise.
+    float d = (c.z - 0.5) * 2.0 - _ShadowBias;
+    if (d <= m.x) return 1.0;
+    float variance = max(m.y - m.x * m.x, _ShadowVarianceEpsilon);
+    float diff = d - m.x;
+    // The upper bound of the share of light, with the faint bleeding where casters overlap cut away.
+    float lit = clamp((variance / (variance + diff * diff) - 0.25) / 0.75, 0.0, 1.0);
+    return mix(1.0, lit, _ShadowIntensity);
+}
+#else
+float SvSunShadow(vec3 worldPos) { return 1.0; }
+#endif
+
 // Sun, two point lights, hemisphere ambient and the sky reflection.
 vec3 SvLight(SvSurface s, vec3 worldPos) {
     vec3 n = normalize(s.normal);
@@ -96,8 +123,9 @@ vec3 SvLight(SvSurface s, vec3 worldPos) {
     if (sv_SunDirection.w > 0.5) {
         vec3 l = sv_SunDirection.xyz;
         float ndl = max(dot(n, l), 0.0);
-        diffuse += sv_SunColor.rgb * ndl;
-        highlight += sv_SunColor.rgb * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * step(0.0, ndl);
+        float shadow = ndl > 0.0 ? SvSunShadow(worldPos) : 1.0;
+        diffuse += sv_SunColor.rgb * ndl * shadow;
+        highlight += sv_SunColor.rgb * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * step(0.0, ndl) * shadow;
     }
     for (int i = 0; i < 2; ++i) {
         if (sv_PointLightPosition[i].w <= 0.0) continue;

@@ -13,6 +13,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "race/GameManager.h"
+#include "race/GamePrefabsManager.h"
 #include "race/RaceMath.h"
 #include "race/car/CarAudio.h"
 #include "race/car/CarDamage.h"
@@ -23,9 +24,13 @@
 #include "race/drivers/ControlHandlerAI.h"
 #include "race/drivers/ControlHandlerScreen.h"
 #include "race/ghosts/ControlHandlerGhost.h"
+#include "racehud/hud/HUD.h"
+#include "racehud/hud/HUDManager.h"
+#include "racehud/hud/PlayerInfoBillboard.h"
 #include "track/RoadChunk.h"
 #include "track/RoadSection.h"
 #include "track/RoadSurfaceData.h"
+#include "visuals/CarModel.h"
 
 namespace sv {
 
@@ -91,9 +96,47 @@ Car::~Car() = default;
 void Car::Initialize(const Racer& racer) {
     _racer = racer;
     // Without a measured model the car's front stands at the line from its nominal length.
-    _startingLineOffset = {0.0f, 0.0f, -kDefaultBodySize.z * 0.5f};
+    float halfLength = kDefaultBodySize.z * 0.5f;
+    if (CarModel* look = CreateModel()) {
+        Bounds box = look->GetBodyworkBounds();
+        if (box.extents.z > 0.0f) halfLength = box.extents.z;
+    }
+    _startingLineOffset = {0.0f, 0.0f, -halfLength};
     transform().SetPosition(_startingLineOffset);
     if (engine) engine->gasMultiplier = _racer.profile.gasMultiplier;
+}
+
+CarModel* Car::CreateModel() {
+    GamePrefabsManager* prefabs = GamePrefabsManager::instance.Get();
+    Transform* body = pitchAndRoll.Get();
+    if (!prefabs || !prefabs->carModel || !body) return nullptr;
+    GameObject* made = prefabs->carModel(_racer.profile, *body);
+    CarModel* look = made ? made->GetComponent<CarModel>() : nullptr;
+    if (!look) return nullptr;
+    model = *look;
+    Transform& t = look->transform();
+    t.SetParent(body, false);
+    t.SetLocalPosition(glm::vec3(0.0f));
+    t.SetRotation(glm::quat(1, 0, 0, 0));
+    // Pitch and roll turn about the axles' midpoint at wheel-centre height.
+    glm::vec3 modelOffset{0.0f, -look->wheelRadius, -look->wheelZOffset};
+    t.SetLocalPosition(modelOffset);
+    body->SetLocalPosition({0.0f, look->wheelRadius, 0.0f});
+    if (CarWheelSystem* wheels = wheelSystem.Get()) {
+        CarWheelSystem::WheelGeometry& g = wheels->geometry;
+        g.radius = look->wheelRadius;
+        g.width = look->wheelWidth;
+        g.xSpacingFront = look->wheelXSpacingFront;
+        g.xSpacingRear = look->wheelXSpacingRear;
+        g.zSpacing = look->wheelZSpacing;
+        g.zOffset = look->wheelZOffset;
+        // The wheels hang in the model's own space, so the model's wheel anchors are where they turn.
+        if (Transform* wheelRoot = wheels->root.Get()) wheelRoot->SetLocalPosition(modelOffset);
+        if (prefabs->carWheel) {
+            if (GameObject* wheel = prefabs->carWheel(_racer.profile, *look)) wheels->wheelTemplate = *wheel;
+        }
+    }
+    return look;
 }
 
 void Car::Start() {
@@ -128,11 +171,28 @@ void Car::Start() {
         } else {
             _stateMachine->SetState(CarStateType::Init);
         }
+        CreateBillboard();
     }
     size = GetCarBounds().Size();
     if (ControlHandler* driver = _controlHandler.Get()) {
         driver->gameObject().name += fmt::format(" (Car{})", GetPlayerNumber());
         driver->car = *this;
+    }
+}
+
+void Car::CreateBillboard() {
+    GamePrefabsManager* prefabs = GamePrefabsManager::instance.Get();
+    GameObject* source = prefabs ? prefabs->playerInfoBillboard.Get() : nullptr;
+    HUDManager* hud = HUDManager::Current();
+    HUD* panel = hud ? hud->hud.Get() : nullptr;
+    Transform* container = panel ? panel->playerInfoBillboardContainer.Get() : nullptr;
+    if (!source || !container) return;
+    GameObject& copy = GameObject::Instantiate(*source, container);
+    copy.transform().SetParent(container, false);
+    copy.SetActive(true);
+    if (PlayerInfoBillboard* billboard = copy.GetComponent<PlayerInfoBillboard>()) {
+        billboard->SetCar(this);
+        playerInfoBillboard = *billboard;
     }
 }
 
@@ -290,6 +350,11 @@ void Car::InitializeLocalYawBounds() {
     Bounds world = Bounds::FromMinMax(
         yawTransform->Position() - glm::vec3(kDefaultBodySize.x, 0, kDefaultBodySize.z) * 0.5f,
         yawTransform->Position() + glm::vec3(kDefaultBodySize.x * 0.5f, kDefaultBodySize.y, kDefaultBodySize.z * 0.5f));
+    if (CarModel* look = model.Get()) {
+        // The model's own bodywork, once it draws, in place of the nominal box.
+        Bounds body = look->GetBodyworkBounds();
+        if (body.extents.x > 0.0f) world = body;
+    }
     if (CarWheelSystem* wheels = wheelSystem.Get()) {
         if (std::optional<Bounds> w = wheels->WorldBounds()) {
             world.Encapsulate(w->Min());

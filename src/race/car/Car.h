@@ -25,6 +25,7 @@ class CarWheelSystem;
 class ControlHandler;
 class EffectsGroup;
 class GameObject;
+class PlayerInfoBillboard;
 class RoadChunk;
 class RoadSurfaceData;
 class Transform;
@@ -70,8 +71,9 @@ public:
     Ref<Transform> pitchAndRoll;
     Ref<CarAudio> carAudio;
     Ref<CarDamage> carDamage;
-    Ref<CarModel> model;                          ///< Set by Initialize once the visuals are there.
-    Ref<GameObject> effectsGroupImpactGuardrail;  ///< Template of the guardrail impact effect.
+    Ref<PlayerInfoBillboard> playerInfoBillboard;  ///< An opponent's name tag, made when the car starts.
+    Ref<CarModel> model;                           ///< Set by Initialize once the visuals are there.
+    Ref<GameObject> effectsGroupImpactGuardrail;   ///< Template of the guardrail impact effect.
 
     bool roadBoundsCollisionEnabled = true;  ///< May collide with the terrain beside the road; off after the finish.
     bool canNitro = true;                    ///< The tutorial HUD switches these.
@@ -147,6 +149,8 @@ public:
     // Boost, collisions, damage and finish (CarCollisions.cpp).
     bool TryEnableBoostCoroutine(CarEngine::BoostType type);
     void EnableBoostEffects(bool enable, CarEngine::BoostType type);
+    /// The HUD's flash over the exhausts as the player's nitro fires.
+    void ShowBoostFlash();
     void EnablePrepareSkidEffects(bool enable);
     void SolveCollision(glm::vec3 colliderPosition, glm::vec3 colliderNormal, glm::vec3 collisionPoint,
                         bool preventFrontalCollisionBreakThrough, bool forceCrashCollision);
@@ -179,6 +183,10 @@ private:
     void UpdateMaxSpeedTrick();
     void UpdateCameraSight();
     void CreateDriver();
+    /// The racer's skin under `pitchAndRoll`, with the wheel geometry and template it brings.
+    CarModel* CreateModel();
+    /// An opponent's name tag over it, under the HUD's billboard container.
+    void CreateBillboard();
     void PlayUpshiftEffect();
     void PlaySurfaceEffect(int which);
 

@@ -5,9 +5,12 @@
 #include "core/EventManager.h"
 #include "core/UnitSystem.h"
 #include "engine/math/Quaternions.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Ease.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "race/GameManager.h"
 #include "race/RaceMath.h"
 #include "race/RacerEntry.h"
@@ -16,12 +19,17 @@
 #include "race/car/Car.h"
 #include "race/car/CarAudio.h"
 #include "race/car/CarDamage.h"
+#include "race/car/CarFeedback.h"
 #include "race/car/CarState.h"
 #include "race/car/CarStates.h"
 #include "race/car/CarWheelSystem.h"
+#include "racehud/ScreenPlacement.h"
+#include "racehud/camera/CarCamera.h"
+#include "racehud/hud/HUDManager.h"
 #include "track/EffectsGroup.h"
 #include "track/RoadChunk.h"
 #include "track/RoadSurfaceData.h"
+#include "visuals/CarModel.h"
 
 namespace sv {
 
@@ -71,6 +79,7 @@ Routine Car::BoostRoutine(CarEngine::BoostType type) {
     engine->EnableBoost(type);
     EnableBoostEffects(true, type);
     GameManager* game = GameManager::Current();
+    int shake = IsLocalPlayer() ? carfeedback::ShakeCamera(carfeedback::Shake::Small, true) : carfeedback::kNoShake;
     if (IsLocalPlayer() && type != CarEngine::BoostType::Start && game && game->timeManager) {
         game->timeManager->AddSlowMotion(
             std::make_shared<TimeManager::SlowMotionConfig>(0.15f, 0.05f, 0.1f, Ease::InExpo));
@@ -100,20 +109,40 @@ Routine Car::BoostRoutine(CarEngine::BoostType type) {
         if (type == CarEngine::BoostType::Input && _isBoostClear && game) {
             game->AddTrick(std::make_shared<Trick>(Trick::TrickType::BoostClear, 0, Trick::moneyBoostClear, true));
         }
+        carfeedback::StopShake(shake);
     }
     EnableBoostEffects(false, type);
 }
 
 void Car::EnableBoostEffects(bool enable, CarEngine::BoostType type) {
-    (void)type;
     if (enable == _isBoostEffectsEnabled) return;
     CarAudio* audio = carAudio.Get();
+    CarModel* look = model.Get();
     if (enable) {
+        if (look) look->PlayExhaustBoostParticles();
         if (audio && audio->IsEnabled()) audio->StartBoostLoop();
+        if (type != CarEngine::BoostType::Start && IsLocalPlayer()) ShowBoostFlash();
     } else {
+        if (look) look->StopExhaustBoostParticles();
         if (audio && audio->IsEnabled()) audio->StopBoostLoop();
     }
     _isBoostEffectsEnabled = enable;
+}
+
+void Car::ShowBoostFlash() {
+    HUDManager* hud = HUDManager::Current();
+    Image* flash = hud ? hud->boostFlash.Get() : nullptr;
+    CarModel* look = model.Get();
+    CarCamera* rig = CarCamera::GetCarCamera();
+    Camera* camera = rig ? rig->childCamera.Get() : nullptr;
+    if (!flash || flash->gameObject().ActiveSelf() || !look || look->GetExhaustsCount() == 0 || !camera) return;
+    glm::vec3 exhausts{0.0f};
+    for (int i = 0; i < look->GetExhaustsCount(); ++i) exhausts += look->GetExhaust(i).Position();
+    exhausts /= static_cast<float>(look->GetExhaustsCount());
+    glm::vec3 screen = camera->WorldToScreenPoint(exhausts);
+    if (auto* rect = dynamic_cast<RectTransform*>(&flash->transform())) SetScreenPosition(*rect, glm::vec2(screen));
+    // The flash fades and hides itself.
+    flash->gameObject().SetActive(true);
 }
 
 void Car::EnablePrepareSkidEffects(bool enable) {

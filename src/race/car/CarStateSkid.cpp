@@ -13,9 +13,11 @@
 #include "race/Trick.h"
 #include "race/car/Car.h"
 #include "race/car/CarAudio.h"
+#include "race/car/CarFeedback.h"
 #include "race/car/CarStates.h"
 #include "race/car/CarWheelSystem.h"
 #include "race/drivers/ControlHandler.h"
+#include "racehud/hud/SkidMeter.h"
 #include "track/RoadChunk.h"
 #include "track/RoadSurfaceData.h"
 
@@ -75,6 +77,10 @@ void CarStateSkid::OnEnter() {
     float speed = _car.engine ? _car.engine->speedUnits() : 0.0f;
     _yawAcceleration = _car.yawSpeedPerUnit * speed * 0.5f * s;
     if (_car.engine) _car.engine->skidFactor = 1.0f;
+    if (SkidMeter* meter = _car.IsLocalPlayer() ? carfeedback::RoadSkidMeter() : nullptr) {
+        meter->EnableMeter(true);
+        meter->StartNew();
+    }
 }
 
 void CarStateSkid::FixedUpdate() {
@@ -255,7 +261,9 @@ void CarStateSkid::Update() {
     }
     if (!_car.IsLocalPlayer()) return;
     float speed = _car.engine ? _car.engine->speedUnits() : 0.0f;
-    _trickQuantity += Time::DeltaTime() * speed;
+    float units = Time::DeltaTime() * speed;
+    _trickQuantity += units;
+    if (SkidMeter* meter = carfeedback::RoadSkidMeter()) meter->UpdateWithUnits(units);
     if (_trickQuantity > kTrickMinimumUnits) {
         GameManager* game = GameManager::Current();
         if (!_trick && game) {
@@ -286,6 +294,7 @@ void CarStateSkid::OnExit() {
         engine->skidFactor = 1.0f;
     }
     _car.yawPercentage = 0.0f;
+    if (SkidMeter* meter = _car.IsLocalPlayer() ? carfeedback::RoadSkidMeter() : nullptr) meter->EnableMeter(false);
     if (_trick) {
         float metres = UnitSystem::GetDistanceConversion(static_cast<float>(_trick->quantity),
                                                          UnitSystem::Distance::Units, UnitSystem::Distance::Meters);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/boot/NavigationManager.h"
 #include "core/EventManager.h"
 #include "engine/math/Quaternions.h"
 #include "engine/scene/Engine.h"
@@ -14,9 +15,13 @@
 #include "race/Trick.h"
 #include "race/car/Car.h"
 #include "race/car/CarAudio.h"
+#include "race/car/CarFeedback.h"
 #include "race/car/CarStates.h"
 #include "race/car/CarWheelSystem.h"
 #include "race/drivers/ControlHandler.h"
+#include "racehud/camera/CameraState.h"
+#include "racehud/camera/CarCamera.h"
+#include "racehud/hud/SkidMeter.h"
 #include "track/RoadChunk.h"
 #include "track/RoadSection.h"
 #include "track/RoadSurfaceData.h"
@@ -262,6 +267,12 @@ void CarStateJump::OnEnter() {
     if (_car.engine) _car.engine->onAir = true;
     _takeOffPosition = _car.physicsPosition();
     if (_car.IsLocalPlayer()) {
+        carfeedback::ShakeCamera(carfeedback::Shake::Small);
+        if (JumpMeter* meter = carfeedback::RoadJumpMeter()) {
+            meter->EnableMeter(true);
+            meter->SetStartPoint(_takeOffPosition);
+            meter->SetEndPoint(_takeOffPosition);
+        }
         NotifyDailyMission(DailyMissionType::Jumps, 1);
         if (GameManager* game = GameManager::Current()) {
             _trick = std::make_shared<Trick>(Trick::TrickType::AirTime, 0, 0, false);
@@ -295,9 +306,14 @@ void CarStateJump::FixedUpdate() {
             testHeight = wheel->transform().Position().y - _car.transform().Position().y + _carPosition.y;
         }
         if (_trick) {
-            // The air-time measure: units covered over the ground since the take-off.
-            glm::vec3 covered = _carPosition - _takeOffPosition;
-            _trick->quantity = static_cast<int>(std::sqrt(covered.x * covered.x + covered.z * covered.z));
+            // The air-time measure: units covered over the ground since the take-off, as the meter shows them.
+            if (JumpMeter* meter = carfeedback::RoadJumpMeter()) {
+                meter->SetEndPoint(_carPosition);
+                _trick->quantity = static_cast<int>(meter->GetUnits());
+            } else {
+                glm::vec3 covered = _carPosition - _takeOffPosition;
+                _trick->quantity = static_cast<int>(std::sqrt(covered.x * covered.x + covered.z * covered.z));
+            }
         }
     }
     float ground = ChunkHeight(_car);
@@ -312,6 +328,7 @@ void CarStateJump::FixedUpdate() {
         _car.PlayLandingEffects();
         if (CarAudio* audio = _car.carAudio.Get()) audio->PlayAudioClipLand();
         SetSpeed(_car, Speed(_car) + _jumpStrength * -MAX_JUMP_SPEED_UNIT_LOSS * _skillJumpDampeningInverseNormalized);
+        if (_car.IsLocalPlayer()) carfeedback::ShakeCamera(carfeedback::Shake::Medium);
         if (_car.engine) _car.engine->onAir = false;
     }
     if (_jumpVelocity < kLandedVelocity) _car.stateMachine()->SetState(CarStateType::Move);
@@ -322,6 +339,7 @@ void CarStateJump::OnExit() {
     glm::vec3 p = _car.physicsPosition();
     _car.Move({p.x, ChunkHeight(_car), p.z});
     if (_car.engine) _car.engine->onAir = false;
+    if (JumpMeter* meter = _car.IsLocalPlayer() ? carfeedback::RoadJumpMeter() : nullptr) meter->EnableMeter(false);
     if (_trick) {
         _trick->money = static_cast<int>(std::floor(Trick::moneyAirTimePerUnit * static_cast<float>(_trick->quantity)));
         _trick->isFinished = true;
@@ -396,6 +414,7 @@ void CarStateCrash::OnEnter() {
     }
     if (CarAudio* audio = _car.carAudio.Get()) audio->PlayOneShot(audio->audioClipCrash);
     if (_car.IsLocalPlayer()) {
+        carfeedback::ShakeCamera(carfeedback::Shake::Big);
         GameManager* game = GameManager::Current();
         if (game && game->timeManager) {
             game->timeManager->AddSlowMotion(
@@ -495,6 +514,7 @@ void CarStateDamaged::OnEnter() {
     SetGas(_car, false);
     _car.PlayCarDestroyedEffects();
     if (_car.IsLocalPlayer()) {
+        carfeedback::ShakeCamera(carfeedback::Shake::Big);
         if (GameManager* game = GameManager::Current()) game->GameOver();
     }
     EventManager::Raise(&EventManager::onCarFatalDamaged, &_car);
@@ -525,6 +545,15 @@ void CarStateFinish::OnEnter() {
                 std::make_shared<Trick>(Trick::TrickType::CollisionClear, 0, Trick::moneyCollisionClear, true));
             NotifyDailyMission(DailyMissionType::RacesNoDamage, 1);
         }
+        // The cup's tricks money adds up the tricks of each of its races.
+        if (game) {
+            auto& cupTricks = NavigationManager::instance().performedTricksOnCup;
+            cupTricks.insert(cupTricks.end(), game->performedTricks.begin(), game->performedTricks.end());
+        }
+        // The finish line has placed the finish view just before the car crossed it.
+        CarCamera* rig = CarCamera::GetCarCamera();
+        if (CameraStateMachine* machine = rig ? rig->stateMachine() : nullptr)
+            machine->SetState(CameraStateType::Finish);
     }
 }
 

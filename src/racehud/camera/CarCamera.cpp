@@ -148,7 +148,9 @@ CarCamera::CarCamera(const CarCamera& other)
       firstStateType(other.firstStateType) {}
 
 CarCamera* CarCamera::GetCarCamera() {
-    if (!GameManager::Current()) return nullptr;
+    GameManager* game = GameManager::Current();
+    if (!game) return nullptr;
+    if (CarCamera* rig = game->carCamera.Get()) return rig;
     return _current.Get();
 }
 

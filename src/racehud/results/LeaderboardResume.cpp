@@ -5,6 +5,7 @@
 
 #include "app/audio/AudioManager.h"
 #include "app/boot/NavigationManager.h"
+#include "app/services/backend/GhostBackend.h"
 #include "core/TransformExtension.h"
 #include "data/progress/CupConfig.h"
 #include "data/progress/CupResult.h"
@@ -189,8 +190,7 @@ void LeaderboardResume::UploadGhost() {
     if (records > kMaxGhosts) {
         Log::Warning("NavigationManager has {} race records. An error has ocurred", records);
     }
-    // The backend that takes the ghosts is offline in this build: the runs are forgotten as after any offer.
-    navigation.ClearRaceRecords();
+    GhostBackend::UploadCupGhosts();
 }
 
 bool LeaderboardResume::IsShowingRaceResults() const {

@@ -59,11 +59,28 @@ GameObject& TrackBuilder::AddDrawn(std::string_view name, Transform& parent, con
     GameObject& go = GameObject::Create(name, &parent);
     go.AddComponent<MeshFilter>(ToMesh(mesh));
     go.AddComponent<MeshRenderer>(material);
+    // The sun's soft shadows: the ground and the road receive them, the lit scenery casts them; glows neither.
+    if (material == _materials->road || material == _materials->ground) {
+        go.SetLayer(layers::kVSMDefault);
+    } else if (material != _materials->glow) {
+        go.SetLayer(layers::kVSMCaster);
+    }
     return go;
 }
 
 void TrackBuilder::ApplyEnvironment(Scene& scene) {
     RenderSettings& rs = scene.renderSettings;
+    GameObject& sun = GameObject::Create("Sun");
+    Light& light = sun.AddComponent<Light>();
+    light.type = LightType::Directional;
+    light.shadows = true;
+    if (const WeatherData* weather = _track.weather.get()) {
+        // The weather sets the look; the race pastes it again into whichever scene is active when it starts.
+        weather->renderSettings.PasteToScene(&scene);
+        weather->directionalLightSettings.PasteToLight(light);
+        rs.sun = light;
+        return;
+    }
     rs.skyTopColor = _environment.skyTop;
     rs.skyHorizonColor = _environment.skyHorizon;
     rs.skyGroundColor = _environment.skyGround;
@@ -73,13 +90,9 @@ void TrackBuilder::ApplyEnvironment(Scene& scene) {
     rs.fogStart = _environment.fogStart;
     rs.fogEnd = _environment.fogEnd;
     rs.ambientColor = _environment.ambient;
-    GameObject& sun = GameObject::Create("Sun");
     sun.transform().SetRotation(EulerToQuat(_environment.sunEuler));
-    Light& light = sun.AddComponent<Light>();
-    light.type = LightType::Directional;
     light.color = _environment.sunColor;
     light.intensity = _environment.sunIntensity;
-    light.shadows = true;
     rs.sun = light;
 }
 

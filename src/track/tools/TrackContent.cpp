@@ -40,6 +40,13 @@ constexpr std::array<std::pair<Kind, std::string_view>, 18> kKindNames{{
     {Kind::FinishLine, "FinishLine"},
 }};
 
+std::optional<WeatherData::CarLight> ParseCarLight(std::string_view name) {
+    if (name == "None") return WeatherData::CarLight::None;
+    if (name == "PositionLights") return WeatherData::CarLight::PositionLights;
+    if (name == "HeadLights") return WeatherData::CarLight::HeadLights;
+    return std::nullopt;
+}
+
 /// Reads typed values out of one JSON object and records what is wrong, prefixed with where it was read.
 class Reader {
 public:
@@ -409,6 +416,43 @@ void TrackContent::ReadEnvironments(const json& root, std::vector<std::string>& 
     }
 }
 
+void TrackContent::ReadWeathers(const json& root, std::vector<std::string>& faults) {
+    if (!root.is_object()) {
+        faults.push_back("weathers.json: is not an object of weathers by name");
+        return;
+    }
+    for (const auto& [name, node] : root.items()) {
+        Reader r(node, fmt::format("weather \"{}\"", name), faults);
+        auto w = std::make_shared<WeatherData>();
+        w->name = name;
+        SceneRenderSettings& rs = w->renderSettings;
+        rs.skyTopColor = r.Color("skyTop", rs.skyTopColor);
+        rs.skyHorizonColor = r.Color("skyHorizon", rs.skyHorizonColor);
+        rs.skyGroundColor = r.Color("skyGround", rs.skyGroundColor);
+        rs.fog = true;
+        rs.fogColor = r.Color("fog", rs.fogColor);
+        rs.fogStartDistance = r.Float("fogStart", 250.0f, 0.0f, 10000.0f);
+        rs.fogEndDistance = r.Float("fogEnd", 1400.0f, 1.0f, 20000.0f);
+        rs.ambientLight = r.Color("ambient", rs.ambientLight);
+        rs.reflectionIntensity = r.Float("reflection", 1.0f, 0.0f, 4.0f);
+        w->carLight = r.Enum("carLight", WeatherData::CarLight::None, &ParseCarLight);
+        w->directionalLightSettings.isActive = r.Bool("sunActive", true);
+        w->directionalLightSettings.color = r.Color("sunColor", glm::vec4(1.0f));
+        w->directionalLightSettings.intensity = r.Float("sunIntensity", 1.0f, 0.0f, 8.0f);
+        w->directionalLightSettings.rotation = r.Vec3("sunEuler", glm::vec3(50.0f, -30.0f, 0.0f));
+        w->realtimeShadowsColor = r.Color("shadowColor", w->realtimeShadowsColor);
+        w->effectsWeather = r.String("effects", "");
+        if (!w->effectsWeather.empty() && w->effectsWeather != "Rain" && w->effectsWeather != "Snow") {
+            r.Fault(fmt::format("unknown effect \"{}\"", w->effectsWeather));
+        }
+        w->enableRaindropsPostPro = r.Bool("raindrops", false);
+        w->enableLensFlarePostPro = r.Bool("lensFlare", false);
+        w->lensFlareSunPosition = r.Vec3("lensFlareSunPosition", w->lensFlareSunPosition);
+        w->lensFlareSunSize = r.Float("lensFlareSunSize", w->lensFlareSunSize, 0.0f, 1.0f);
+        weathers[name] = w;
+    }
+}
+
 std::optional<TrackDescription> TrackContent::ReadTrack(const json& root, std::vector<std::string>& faults) const {
     std::size_t faultsBefore = faults.size();
     Reader r(root, "track", faults);
@@ -423,6 +467,16 @@ std::optional<TrackDescription> TrackContent::ReadTrack(const json& root, std::v
     track.roadSurface = named.Enum("surface", RoadSurfaceData::SurfaceType::Asphalt, &RoadSurfaceData::ParseType);
     track.terrainSurface =
         named.Enum("terrainSurface", RoadSurfaceData::SurfaceType::Grass, &RoadSurfaceData::ParseType);
+    if (std::string weather = named.String("weather", ""); !weather.empty()) {
+        auto it = weathers.find(weather);
+        if (it == weathers.end()) {
+            named.Fault(fmt::format("unknown weather \"{}\"", weather));
+        } else {
+            track.weather = it->second;
+            track.data->weather = it->second;
+            track.wetRoad = it->second->effectsWeather == "Rain";
+        }
+    }
     track.data->surfacesRandomSeed = named.Int("surfacesRandomSeed", 0, 0, 99999);
     track.data->elementsRandomSeed = named.Int("elementsRandomSeed", 0, 0, 99999);
     track.data->linkablesRandomSeed = named.Int("linkablesRandomSeed", 0, 0, 99999);
@@ -455,6 +509,7 @@ std::shared_ptr<TrackContent> TrackContent::Load(const FileReader& read) {
     if (auto root = ParseJson(read, "catalogue.json", faults)) content->ReadCatalogue(*root, faults);
     if (auto root = ParseJson(read, "surfaces.json", faults)) content->ReadSurfaces(*root, faults);
     if (auto root = ParseJson(read, "environments.json", faults)) content->ReadEnvironments(*root, faults);
+    if (auto root = ParseJson(read, "weathers.json", faults)) content->ReadWeathers(*root, faults);
     if (auto root = ParseJson(read, "tracks.json", faults)) {
         const json* list = root->is_object() && root->contains("tracks") ? &root->at("tracks") : nullptr;
         if (!list || !list->is_array()) {

@@ -14,6 +14,7 @@
 #include "track/RoadSurfaceData.h"
 #include "track/TrackCatalogue.h"
 #include "track/TrackData.h"
+#include "track/WeatherData.h"
 #include "track/tools/RoadGeometry.h"
 
 namespace sv {
@@ -108,6 +109,8 @@ struct TrackDescription {
     std::string environment;
     RoadSurfaceData::SurfaceType roadSurface = RoadSurfaceData::SurfaceType::Asphalt;
     RoadSurfaceData::SurfaceType terrainSurface = RoadSurfaceData::SurfaceType::Grass;
+    std::shared_ptr<const WeatherData> weather;  ///< Also the record's; nullptr: the environment's own light.
+    bool wetRoad = false;                        ///< Rain: the road shines.
 };
 
 /// Everything the track folder holds: pieces, section templates and their dressing, surfaces, environments and
@@ -118,12 +121,14 @@ public:
     std::map<std::string, SectionDressing> dressings;  ///< By section template name.
     std::vector<std::shared_ptr<RoadSurfaceData>> surfaces;
     std::map<std::string, EnvironmentStyle> environments;
+    std::map<std::string, std::shared_ptr<WeatherData>> weathers;  ///< By name.
     std::vector<TrackDescription> tracks;
 
     /// The text of one file of the track folder, or nothing when it cannot be read.
     using FileReader = std::function<std::optional<std::string>(const std::string& file)>;
 
-    /// Reads "catalogue.json", "surfaces.json", "environments.json" and every track listed in "tracks.json".
+    /// Reads "catalogue.json", "surfaces.json", "environments.json", "weathers.json" and every track listed in
+    /// "tracks.json".
     /// Logs each fault and returns nullptr when any was found.
     static std::shared_ptr<TrackContent> Load(const FileReader& read);
     /// From a folder of track files (the sources).
@@ -143,6 +148,7 @@ public:
     void ReadCatalogue(const nlohmann::json& root, std::vector<std::string>& faults);
     void ReadSurfaces(const nlohmann::json& root, std::vector<std::string>& faults);
     void ReadEnvironments(const nlohmann::json& root, std::vector<std::string>& faults);
+    void ReadWeathers(const nlohmann::json& root, std::vector<std::string>& faults);
     std::optional<TrackDescription> ReadTrack(const nlohmann::json& root, std::vector<std::string>& faults) const;
 };
 

@@ -48,7 +48,8 @@ void TrackBuilder::Materials::Create(const EnvironmentStyle& e, const TrackDescr
     auto texture = Texture2D::FromBitmap(picture, true);
     texture->SetFilterMode(FilterMode::Trilinear);
     texture->SetAnisoLevel(4);
-    road = Make("Standard", 0.15f, 0.35f, 0.04f);
+    // A wet road mirrors the sky and the lamps: strong highlight, high gloss, more reflection.
+    road = track.wetRoad ? Make("Standard", 0.75f, 0.9f, 0.32f) : Make("Standard", 0.15f, 0.35f, 0.04f);
     road->SetMainTexture(texture);
 
     colored = Make("Standard", 0.2f, 0.4f, 0.05f);

@@ -1,0 +1,25 @@
+// Soft shadow map blur down: nine taps of the depth moments, "_BlurRadius" a quarter of the tap spacing.
+#pragma ztest Always
+#pragma zwrite off
+#pragma cull off
+#pragma property _MainTex white
+#pragma property _BlurRadius 0.004
+
+#pragma vertex
+out vec2 vUV;
+void main() { gl_Position = SvFullScreenVertex(vUV); }
+
+#pragma fragment
+uniform sampler2D _MainTex;
+uniform float _BlurRadius;
+in vec2 vUV;
+void main() {
+    const float w[5] = float[5](0.2270, 0.1945, 0.1216, 0.0540, 0.0162);
+    vec2 step = vec2(0.0, _BlurRadius * 4.0 * sv_ScreenParams.x / max(sv_ScreenParams.y, 1.0));
+    vec4 c = texture(_MainTex, vUV) * w[0];
+    for (int i = 1; i < 5; ++i) {
+        c += texture(_MainTex, vUV + step * float(i)) * w[i];
+        c += texture(_MainTex, vUV - step * float(i)) * w[i];
+    }
+    sv_Target = vec4(c.rgb, 1.0);
+}

@@ -1,0 +1,237 @@
+// League badges, the home's league card, the header's league button and the league window.
+#include "content/menu/LeagueLayout.h"
+
+#include "content/ui/Theme.h"
+#include "content/ui/UiAssets.h"
+#include "data/progress/Leagues.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "menu/LeagueBadges.h"
+#include "menu/MenuManager.h"
+#include "shop/progression/LeagueInfo.h"
+#include "ui/ButtonCommon.h"
+#include "ui/Label.h"
+#include "ui/LocalizedBinders.h"
+
+namespace sv {
+
+namespace {
+
+using kit::Anchor;
+using kit::Node;
+using kit::TextLook;
+
+constexpr glm::vec2 kWindowSize{1300.0f, 760.0f};
+constexpr float kBarHeight = 30.0f;
+constexpr float kBadgeRingInset = 10.0f;
+constexpr float kBadgeGlyphShare = 0.5f;  ///< Of the badge's size.
+
+Image& Plain(Node node, glm::vec4 color, std::string_view sprite = {}) {
+    Image& image = node.Object().AddComponent<Image>();
+    if (!sprite.empty()) image.SetSprite(UiAssets::Get().SpriteNamed(sprite));
+    image.color = color;
+    image.raycastTarget = false;
+    return image;
+}
+
+Label& MakeText(Node parent, std::string_view name, TextLook look, Anchor anchor, glm::vec2 size, glm::vec2 offset) {
+    Label& label = kit::MakeLabel(parent.Rect(), name, look);
+    Node(*label.rectTransform).Place(anchor, size, offset);
+    return label;
+}
+
+TextLook Look(TextLook base, float size, glm::vec4 color, HorizontalAlignment h = HorizontalAlignment::Left) {
+    base.size = size;
+    base.color = color;
+    base.horizontal = h;
+    return base;
+}
+
+/// The glyph of a league by its rank: higher leagues wear grander marks.
+const char* BadgeGlyph(std::size_t rank, std::size_t count) {
+    if (rank + 1 >= count) return icons::kCrown;
+    if (rank >= count / 2) return icons::kTrophy;
+    return icons::kStar;
+}
+
+/// One badge: a disc in the league's colour inside a pale ring, with its mark.
+void Badge(Node holder, const LeagueData& league, std::size_t rank, std::size_t count) {
+    Node root = holder.Child(league.uiPrefabAssetName);
+    root.Place(Anchor::Center, {160, 160});
+    LeagueIcon& icon = root.Object().AddComponent<LeagueIcon>();
+    Node glow = root.Child("Glow");
+    glow.Fill({-36, -36, -36, -36});
+    Image& glowImage = Plain(glow, glm::vec4(1.0f), "glow_radial");
+    glowImage.SetMaterial(
+        UiAssets::Get().AdditiveMaterial({league.uiColor.x, league.uiColor.y, league.uiColor.z, 0.5f}));
+    glowImage.preserveAspect = true;
+    icon._glows.emplace_back(&glowImage);
+    Node disc = root.Child("Disc");
+    Image& discImage = Plain(disc, league.uiColor, "circle");
+    discImage.preserveAspect = true;
+    icon._icon = Ref<Image>(&discImage);
+    Node ring = root.Child("Ring");
+    ring.Fill({kBadgeRingInset, kBadgeRingInset, kBadgeRingInset, kBadgeRingInset});
+    Plain(ring, {1.0f, 1.0f, 1.0f, 0.85f}, "ring").preserveAspect = true;
+    Node mark = root.Child("Mark");
+    Node glyph = mark.Icon(BadgeGlyph(rank, count), 160 * kBadgeGlyphShare, theme::kTextOnLight);
+    glyph.Fill();
+    root.Object().SetActive(false);
+}
+
+/// A bar: a dark track and the league-coloured fill over it.
+LeagueBar& Bar(Node parent, Anchor anchor, glm::vec2 size, glm::vec2 offset) {
+    Node bar = parent.Child("Bar");
+    bar.Place(anchor, size, offset);
+    Plain(bar, theme::kNavyDeep, "button_flat").type = ImageType::Sliced;
+    Node fill = bar.Child("Fill");
+    fill.Fill({4, 4, 4, 4});
+    Image& fillImage = Plain(fill, LeagueBar::kBarColor);
+    LeagueBar& component = bar.Object().AddComponent<LeagueBar>();
+    component._bar = Ref<Image>(&fillImage);
+    return component;
+}
+
+}  // namespace
+
+void BuildLeagueBadges(Transform& parent) {
+    Node holder(
+        static_cast<RectTransform&>(GameObject::CreateWith<RectTransform>("LeagueBadges", &parent).transform()));
+    holder.Fill();
+    LeagueBadges& badges = holder.Object().AddComponent<LeagueBadges>();
+    std::vector<const LeagueData*> leagues = LeagueManager::GetLeagues();
+    for (std::size_t i = 0; i < leagues.size(); ++i) {
+        Badge(holder, *leagues[i], i, leagues.size());
+        GameObject& made = holder.transform().Children().back()->gameObject();
+        badges.templates.push_back({leagues[i]->uiPrefabAssetName, Ref<GameObject>(&made)});
+    }
+}
+
+void BuildLeagueCard(Node card) {
+    const glm::vec2 size = card.Rect().Size();
+    LeagueInfo& info = card.Object().AddComponent<LeagueInfo>();
+    info._isPendingPrize = false;
+    Node badgeGroup = card.Child("BadgeGroup");
+    info._badgeGroup = Ref<CanvasGroup>(&badgeGroup.Object().AddComponent<CanvasGroup>());
+    Node icons = badgeGroup.Child("Badge");
+    icons.Place(Anchor::Left, {150, 150}, {26, 0});
+    info._iconContainer = Ref<RectTransform>(&icons.Rect());
+    Node caption = badgeGroup.Localized("League", Look(TextLook::Caption(), 28, theme::kTextSecondary));
+    caption.Place(Anchor::TopLeft, {size.x - 260, 36}, {196, -26});
+    Label& title = MakeText(badgeGroup, "LeagueName", Look(TextLook::Title(), 58, theme::kTextPrimary), Anchor::TopLeft,
+                            {size.x - 290, 70}, {196, -56});
+    info._title = Ref<Label>(&title);
+    LeagueBar& bar = Bar(card, Anchor::BottomLeft, {size.x - 236, kBarHeight}, {196, 52});
+    info._bar = Ref<LeagueBar>(&bar);
+    Label& points =
+        MakeText(card, "Points", Look(TextLook::Value(), 30, theme::kTextPrimary, HorizontalAlignment::Right),
+                 Anchor::BottomRight, {260, 44}, {-40, 86});
+    info._pointsLabel = Ref<Label>(&points);
+
+    kit::ButtonNode more = card.IconButton(icons::kInfo, GraphicConfig::FullRectLight, theme::kMinTouch);
+    more.Object().name = "LeagueInfoButton";
+    more.Place(Anchor::TopRight, {theme::kMinTouch, theme::kMinTouch}, {-18, -18});
+    more.OnClick(info, &LeagueInfo::OnLeagueButtonPressed);
+    info._leagueButton = Ref<ButtonCommon>(&more.Common());
+}
+
+void BuildLeagueHeaderButton(Node area, MenuManager& menu) {
+    kit::ButtonNode button = area.Button(GraphicConfig::FullRectDark, "", area.Rect().Size());
+    button.Object().name = "LeagueHeaderButton";
+    button.Fill();
+    button.OnClick(menu, &MenuManager::OpenLeagueWindow);
+    Node content(*button.Common().customInfoContainer);
+    LeagueHeaderButton& league = content.Object().AddComponent<LeagueHeaderButton>();
+    Node icon = content.Child("Badge");
+    icon.Place(Anchor::Left, {84, 84}, {12, 0});
+    Image& iconImage = Plain(icon, glm::vec4(1.0f), "circle");
+    iconImage.preserveAspect = true;
+    league._leagueIcon = Ref<Image>(&iconImage);
+    Node ring = icon.Child("Ring");
+    Plain(ring, {1, 1, 1, 0.85f}, "ring").preserveAspect = true;
+    const float textLeft = 112;
+    const float width = area.Rect().Size().x - textLeft - 24;
+    Label& name = MakeText(content, "LeagueName", Look(TextLook::Heading(), 40, theme::kTextPrimary), Anchor::TopLeft,
+                           {width, 50}, {textLeft, -14});
+    league._leagueLabel = Ref<Label>(&name);
+    Node track = content.Child("Track");
+    track.Place(Anchor::BottomLeft, {width, 18}, {textLeft, 20});
+    Plain(track, theme::kNavyDeep);
+    Node fill = track.Child("Fill");
+    fill.Fill({3, 3, 3, 3});
+    Image& fillImage = Plain(fill, theme::kTeal);
+    fillImage.type = ImageType::Filled;
+    fillImage.fillMethod = FillMethod::Horizontal;
+    league._leagueBar = Ref<Image>(&fillImage);
+}
+
+WindowPanelRecipe LeagueWindowRecipe() {
+    WindowTypes::Register<WindowLeagueInfo>(WindowType::LeagueInfo);
+    return {WindowType::LeagueInfo, kWindowSize, "WindowLeagueInfoTitle", true, true, true, [](Node panel) {
+                auto& window = panel.Object().AddComponent<WindowLeagueInfo>();
+                const float w = kWindowSize.x;
+                // The current league on the left: badge, name, points.
+                Node current = panel.Child("Current");
+                current.Place(Anchor::Left, {w * 0.42f, 520}, {40, -20});
+                Node titleBand = current.Child("TitleBand");
+                titleBand.Place(Anchor::Top, {w * 0.42f, 12}, {0, 0});
+                window._titleDetail = Ref<Image>(&Plain(titleBand, theme::kTeal));
+                Node badge = current.Child("Badge");
+                badge.Place(Anchor::Top, {220, 220}, {0, -30});
+                window._currentIconContainer = Ref<RectTransform>(&badge.Rect());
+                Label& title = MakeText(current, "Title",
+                                        Look(TextLook::Title(), 66, theme::kTextPrimary, HorizontalAlignment::Center),
+                                        Anchor::Top, {w * 0.42f, 150}, {0, -260});
+                window._titleLabel = Ref<Label>(&title);
+                Node pointsBack = current.Child("PointsBack");
+                pointsBack.Place(Anchor::Bottom, {360, 90}, {0, 0});
+                Image& back = Plain(pointsBack, theme::kNavyLight, "button_flat");
+                back.type = ImageType::Sliced;
+                window._pointsBackground = Ref<Image>(&back);
+                window._titleBackground = Ref<Image>(&back);
+                Label& points = MakeText(pointsBack, "Points",
+                                         Look(TextLook::Value(), 60, theme::kTextPrimary, HorizontalAlignment::Center),
+                                         Anchor::Center, {340, 84}, {0, 0});
+                window._pointsLabel = Ref<Label>(&points);
+
+                // The next league on the right: what it takes and the cars it brings.
+                Node next = panel.Child("Next");
+                next.Place(Anchor::Right, {w * 0.48f, 520}, {-40, -20});
+                window._nextLeagueContainer = Ref<GameObject>(&next.Object());
+                Node arrow = panel.Icon(icons::kNext, 90, theme::kTeal);
+                arrow.Place(Anchor::Center, {100, 100}, {-30, 40});
+                Node targetBadge = next.Child("Badge");
+                targetBadge.Place(Anchor::TopLeft, {150, 150}, {0, -20});
+                window._targetIconContainer = Ref<RectTransform>(&targetBadge.Rect());
+                TextLook reachLook = Look(TextLook::Body(), 34, theme::kTextPrimary);
+                reachLook.wrapping = true;
+                Label& reach = MakeText(next, "Reach", reachLook, Anchor::TopLeft, {w * 0.48f - 170, 170}, {170, -10});
+                window._reachPointsLabel = Ref<Label>(&reach);
+                Node unlocks = next.Localized("WindowLeagueInfoUnlocks", Look(TextLook::Caption(), 30, theme::kTeal));
+                unlocks.Place(Anchor::TopLeft, {400, 40}, {0, -210});
+                for (int i = 0; i < WindowLeagueInfo::kCarsShown; ++i) {
+                    Node car = next.Child("Car");
+                    car.Place(Anchor::TopLeft, {w * 0.48f, 120}, {0, -260.0f - 136.0f * float(i)});
+                    Image& plate = Plain(car, theme::kNavyLight, "button_flat");
+                    plate.type = ImageType::Sliced;
+                    Node glyph = car.Icon(icons::kCar, 70, theme::kTealBright);
+                    glyph.Place(Anchor::Left, {90, 90}, {20, 0});
+                    Label& brand = MakeText(car, "Brand", Look(TextLook::Caption(), 28, theme::kTeal), Anchor::TopLeft,
+                                            {w * 0.48f - 140, 36}, {124, -16});
+                    Label& model = MakeText(car, "Model", Look(TextLook::Heading(), 46, theme::kTextPrimary),
+                                            Anchor::TopLeft, {w * 0.48f - 140, 60}, {124, -48});
+                    window._carContainers[i] = Ref<GameObject>(&car.Object());
+                    window._carBrandNames[i] = Ref<Label>(&brand);
+                    window._carModelNames[i] = Ref<Label>(&model);
+                }
+                TextLook topLook = Look(TextLook::Heading(), 50, theme::kGold, HorizontalAlignment::Center);
+                topLook.wrapping = true;
+                Node top = panel.Localized("WindowLeagueInfoTop", topLook);
+                top.Place(Anchor::Right, {w * 0.48f, 200}, {-40, 0});
+                window._topLeagueLabel = Ref<Label>(top.AsLabel());
+            }};
+}
+
+}  // namespace sv

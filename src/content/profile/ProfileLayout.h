@@ -1,0 +1,12 @@
+#pragma once
+
+#include <vector>
+
+#include "content/ui/WindowShell.h"
+
+namespace sv {
+
+/// The profile window and its flag, language and name windows, as panels of the menu's window shell.
+std::vector<WindowPanelRecipe> ProfileWindowPanels();
+
+}  // namespace sv

@@ -1,0 +1,300 @@
+#include "menu/garage/GarageCamera.h"
+
+#include <algorithm>
+
+#include "engine/math/Quaternions.h"
+#include "engine/platform/Display.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "visuals/GameQualitySettings.h"
+#include "visuals/MenuBackgroundCamera.h"
+
+namespace sv {
+
+namespace {
+
+constexpr const char* kDepthCameraName = "Depth camera";
+constexpr const char* kReplacementTag = "RenderType";
+
+float InverseLerp(float a, float b, float v) {
+    if (a == b) return 0.0f;
+    return std::clamp((v - a) / (b - a), 0.0f, 1.0f);
+}
+
+std::shared_ptr<RenderTexture> MakeTexture(glm::ivec2 size, int depthBits, RenderTextureFormat format, int msaa) {
+    RenderTextureDescriptor d;
+    d.width = std::max(1, size.x);
+    d.height = std::max(1, size.y);
+    d.depthBufferBits = depthBits;
+    d.format = format;
+    d.msaaSamples = std::max(1, msaa);
+    auto texture = std::make_shared<RenderTexture>(d);
+    texture->SetWrapMode(TextureWrap::Clamp);
+    texture->SetFilterMode(FilterMode::Bilinear);
+    return texture;
+}
+
+}  // namespace
+
+GarageCamera::GarageCamera(const GarageCamera& other)
+    : Component(other),
+      carPreview(other.carPreview),
+      backgroundCamera(other.backgroundCamera),
+      location(other.location),
+      preventUpdating(other.preventUpdating),
+      rotateAutoEnabled(other.rotateAutoEnabled),
+      minCameraDistance(other.minCameraDistance),
+      maxCameraDistance(other.maxCameraDistance),
+      minCameraHeight(other.minCameraHeight),
+      maxCameraHeight(other.maxCameraHeight),
+      offsetXRight(other.offsetXRight),
+      offsetXLeft(other.offsetXLeft),
+      offsetXType(other.offsetXType),
+      lookAtOffsetNormal(other.lookAtOffsetNormal),
+      lookAtOffsetCarSelector(other.lookAtOffsetCarSelector),
+      lookAtOffsetShop(other.lookAtOffsetShop),
+      lookAtOffsetType(other.lookAtOffsetType),
+      qualityTextureDownsampling(other.qualityTextureDownsampling),
+      qualityAntialiasing(other.qualityAntialiasing),
+      enablePostpro(other.enablePostpro),
+      exposure(other.exposure),
+      blurRadius(other.blurRadius),
+      nearFocusRange(other.nearFocusRange),
+      farFocusRange(other.farFocusRange),
+      vignettePower(other.vignettePower),
+      vignetteThreshold(other.vignetteThreshold),
+      shaderDepth(other.shaderDepth),
+      shaderPostPro(other.shaderPostPro),
+      shaderBlurH(other.shaderBlurH),
+      shaderBlurV(other.shaderBlurV),
+      _rotateDistance(other._rotateDistance),
+      _rotateHeight(other._rotateHeight),
+      _rotateDegrees(other._rotateDegrees) {}
+
+GarageCamera::~GarageCamera() = default;
+
+Camera* GarageCamera::cameraColor() const {
+    return _cameraColor.Get();
+}
+
+Camera* GarageCamera::cameraDepth() const {
+    return _cameraDepth.Get();
+}
+
+void GarageCamera::Awake() {
+    if (Camera* camera = GetComponent<Camera>()) {
+        _cameraColor = *camera;
+        camera->onPostRender.Subscribe(this, &GarageCamera::OnColorRendered);
+    }
+}
+
+void GarageCamera::Start() {
+    enablePostpro = GameQualitySettings::IsGaragePostProEnabled();
+    UpdateResources();
+}
+
+void GarageCamera::OnDestroy() {
+    // The textures are large (screen sized); they go with the viewer rather than waiting for the last holder.
+    ReleaseRenderTextures();
+}
+
+void GarageCamera::ReleaseRenderTextures() {
+    while (!_allRts.empty()) {
+        _allRts.front()->Release();
+        _allRts.erase(_allRts.begin());
+    }
+    _rtColor.reset();
+    _rtDepth.reset();
+    _rtBlurPing.reset();
+    _rtBlurPong.reset();
+    _rtResult.reset();
+    if (Camera* camera = _cameraColor.Get()) camera->targetTexture.reset();
+}
+
+void GarageCamera::DestroyCameraDepth() {
+    if (Camera* depth = _cameraDepth.Get()) {
+        GameObject::DestroyImmediate(depth->gameObject());
+    } else if (Transform* child = transform().Find(kDepthCameraName)) {
+        GameObject::DestroyImmediate(child->gameObject());
+    }
+    _cameraDepth = {};
+}
+
+glm::vec2 GarageCamera::GetScreenSize() const {
+    return {float(Screen::Width()), float(Screen::Height())};
+}
+
+glm::vec2 GarageCamera::GetTextureColorSize() const {
+    return GetScreenSize() / float(static_cast<int>(qualityTextureDownsampling));
+}
+
+std::shared_ptr<RenderTexture> GarageCamera::GetRenderTextureOutput() const {
+    return enablePostpro && _rtResult ? _rtResult : _rtColor;
+}
+
+void GarageCamera::UpdateResources() {
+    ReleaseRenderTextures();
+    DestroyCameraDepth();
+    _builtForScreen = {Screen::Width(), Screen::Height()};
+    const glm::ivec2 size = glm::ivec2(GetTextureColorSize());
+    _rtColor = MakeTexture(size, 24, RenderTextureFormat::ARGB32, qualityAntialiasing);
+    _allRts.push_back(_rtColor);
+    if (enablePostpro) {
+        _rtDepth = MakeTexture(size, 16, RenderTextureFormat::Depth, 1);
+        _rtResult = MakeTexture(size, 24, RenderTextureFormat::ARGB32, 1);
+        const glm::ivec2 blurSize = glm::ivec2(glm::vec2(size) * 0.5f);
+        _rtBlurPing = MakeTexture(blurSize, 0, RenderTextureFormat::ARGB32, 1);
+        _rtBlurPong = MakeTexture(blurSize, 0, RenderTextureFormat::ARGB32, 1);
+        _allRts.push_back(_rtDepth);
+        _allRts.push_back(_rtResult);
+        _allRts.push_back(_rtBlurPing);
+        _allRts.push_back(_rtBlurPong);
+        GameObject& depthObject = GameObject::Create(kDepthCameraName, &transform());
+        depthObject.SetLayer(gameObject().Layer());
+        _cameraDepth = depthObject.AddComponent<Camera>();
+        SyncDepthCamera();
+    }
+    if (Camera* camera = _cameraColor.Get()) camera->targetTexture = _rtColor;
+    if (shaderPostPro) _materialPostPro = std::make_shared<Material>(shaderPostPro);
+    if (shaderBlurH) _materialBlurH = std::make_shared<Material>(shaderBlurH);
+    if (shaderBlurV) _materialBlurV = std::make_shared<Material>(shaderBlurV);
+}
+
+void GarageCamera::SetCameraHeight(float height) {
+    _rotateHeight = std::clamp(height, minCameraHeight, maxCameraHeight);
+}
+
+void GarageCamera::SetCameraDistance(float distance) {
+    _rotateDistance = std::clamp(distance, minCameraDistance, maxCameraDistance);
+}
+
+void GarageCamera::AnimateCameraHeight(float targetHeight, float duration) {
+    if (duration > 0.0f) {
+        StartRoutine(AnimateHeightRoutine(targetHeight, duration));
+    } else {
+        SetCameraHeight(targetHeight);
+    }
+}
+
+void GarageCamera::AnimateCameraDistance(float targetDistance, float duration) {
+    if (duration > 0.0f) {
+        StartRoutine(AnimateDistanceRoutine(targetDistance, duration));
+    } else {
+        SetCameraDistance(targetDistance);
+    }
+}
+
+Routine GarageCamera::AnimateHeightRoutine(float targetHeight, float duration) {
+    const float start = _rotateHeight;
+    float elapsed = 0.0f;
+    while (elapsed < duration) {
+        SetCameraHeight(start + (targetHeight - start) * (elapsed / duration));
+        co_await NextFrame{};
+        elapsed += Time::DeltaTime();
+    }
+    SetCameraHeight(targetHeight);
+}
+
+Routine GarageCamera::AnimateDistanceRoutine(float targetDistance, float duration) {
+    const float start = _rotateDistance;
+    float elapsed = 0.0f;
+    while (elapsed < duration) {
+        SetCameraDistance(start + (targetDistance - start) * (elapsed / duration));
+        co_await NextFrame{};
+        elapsed += Time::DeltaTime();
+    }
+    SetCameraDistance(targetDistance);
+}
+
+void GarageCamera::LateUpdate() {
+    // A window resized to another shape would stretch the picture: the textures follow the screen.
+    if (_builtForScreen != glm::ivec2(Screen::Width(), Screen::Height())) UpdateResources();
+    if (!preventUpdating) PlaceCamera(Time::DeltaTime());
+    SyncDepthCamera();
+}
+
+void GarageCamera::PlaceCamera(float deltaTime) {
+    Transform* pivot = transform().Parent();
+    Transform* target = carPreview.Get();
+    if (!pivot || !target) return;
+    const MenuBackgroundCamera* background = backgroundCamera.Get();
+    const bool frozen = background && background->IsBackgroundFreeze();
+    if (rotateAutoEnabled && !frozen && location != Location::Shop && location != Location::PendingPrize) {
+        _rotateDegrees += deltaTime * kAutoRotateDegreesPerSecond;
+    }
+    pivot->SetPosition(target->Position());
+    pivot->SetRotation(EulerToQuat({0.0f, -_rotateDegrees, 0.0f}));
+    transform().SetLocalPosition({0.0f, _rotateHeight, _rotateDistance});
+    glm::vec3 aim{0.0f};
+    switch (lookAtOffsetType) {
+        case LookAtOffsetType::Normal: aim = lookAtOffsetNormal; break;
+        case LookAtOffsetType::CarSelector: aim = lookAtOffsetCarSelector; break;
+        case LookAtOffsetType::Shop: aim = lookAtOffsetShop; break;
+    }
+    const glm::vec3 lookAt = pivot->Position() + aim;
+    transform().SetRotation(LookRotation(lookAt - transform().Position()));
+    float shift = 0.0f;
+    switch (offsetXType) {
+        case OffsetXType::None: shift = 0.0f; break;
+        case OffsetXType::Right: shift = offsetXRight; break;
+        case OffsetXType::Left: shift = offsetXLeft; break;
+    }
+    const float step = deltaTime * kOffsetXUnitsPerSecond;
+    _currentOffsetX += std::clamp(shift - _currentOffsetX, -step, step);
+    // The camera slides sideways in the pivot's frame after aiming, so the car shows off centre.
+    transform().SetLocalPosition(transform().LocalPosition() + glm::vec3(_currentOffsetX, 0.0f, 0.0f));
+}
+
+void GarageCamera::SyncDepthCamera() {
+    Camera* color = _cameraColor.Get();
+    Camera* depth = _cameraDepth.Get();
+    if (!color || !depth) return;
+    depth->CopyFrom(*color);
+    depth->depth = color->depth - 1.0f;
+    depth->targetTexture = _rtDepth;
+    depth->clearFlags = CameraClearFlags::SolidColor;
+    depth->backgroundColor = glm::vec4(1.0f);
+    depth->SetEnabled(color->IsEnabled() && enablePostpro);
+    if (shaderDepth) {
+        depth->SetReplacementShader(shaderDepth, kReplacementTag);
+    } else {
+        depth->ResetReplacementShader();
+    }
+}
+
+void GarageCamera::OnColorRendered(Camera& camera) {
+    if (!enablePostpro || !_rtResult || !_rtBlurPing || !_rtBlurPong || !_materialPostPro) return;
+    const float nearPlane = camera.nearClipPlane;
+    const float farPlane = camera.farClipPlane;
+    // The viewer keeps its car at the world origin: the distance to it is the focus.
+    const float focus = InverseLerp(nearPlane, farPlane, glm::length(camera.transform().Position()));
+    const float range = std::max(farPlane - nearPlane, 1e-3f);
+    Material& post = *_materialPostPro;
+    post.SetFloat("_Exposure", exposure);
+    post.SetFloat("_FocusDistance", focus);
+    post.SetFloat("_NearFocusRange", nearFocusRange / range);
+    post.SetFloat("_FarFocusRange", farFocusRange / range);
+    post.SetFloat("_VignettePower", vignettePower);
+    post.SetFloat("_VignetteThreshold", vignetteThreshold);
+    post.SetFloat("_Ilu", focus);
+    post.SetFloat("_Near", nearPlane);
+    post.SetFloat("_Far", farPlane);
+    post.SetTexture("_ColorTex", _rtColor);
+    post.SetTexture("_BlurTex", _rtBlurPong);
+    post.SetTexture("_DepthTex", _rtDepth);
+    Shader::SetGlobalFloat("_BlurRadius", blurRadius * float(_rtColor->Width()) * kBlurRadiusScale);
+    _rtBlurPing->DiscardContents();
+    _rtBlurPong->DiscardContents();
+    _rtResult->DiscardContents();
+    Graphics::Blit(_rtColor.get(), _rtBlurPing.get(), _materialBlurH.get());
+    Graphics::Blit(_rtBlurPing.get(), _rtBlurPong.get(), _materialBlurV.get());
+    Graphics::Blit(_rtColor.get(), _rtResult.get(), &post);
+}
+
+}  // namespace sv

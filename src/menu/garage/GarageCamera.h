@@ -1,0 +1,134 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
+
+namespace sv {
+
+class Camera;
+class Material;
+class MenuBackgroundCamera;
+class RenderTexture;
+class Shader;
+class Texture;
+class Transform;
+
+/// The orbit camera of the garage viewer. It circles a pivot (its parent) placed on the car, renders into its own
+/// textures instead of the screen and, with post-processing on, adds a depth-of-field blur, an exposure and a
+/// vignette. The screens show `GetRenderTextureOutput()` in a raw image.
+class GarageCamera : public Component {
+public:
+    enum class Location : int { Garage = 0, Shop = 1, PendingPrize = 2 };
+    enum class OffsetXType : int { None = 0, Right = 1, Left = 2 };
+    enum class LookAtOffsetType : int { Normal = 0, CarSelector = 1, Shop = 2 };
+    /// Divisor of the screen size for the textures.
+    enum class DownsamplingRatio : int { None = 1, X2 = 2, X4 = 4, X8 = 8 };
+
+    static constexpr float kAutoRotateDegreesPerSecond = 10.0f;
+    static constexpr float kOffsetXUnitsPerSecond = 10.0f;
+    static constexpr float kBlurRadiusScale = 0.5f / 2048.0f;  ///< Blur radius per texture pixel of width.
+
+    Ref<Transform> carPreview;  ///< The point the camera orbits.
+    /// The menu's background camera; while it is frozen (a window blurs it) the orbit stands still. May be empty.
+    Ref<MenuBackgroundCamera> backgroundCamera;
+    Location location = Location::Garage;
+    bool preventUpdating = false;  ///< The cinematics place the camera themselves.
+    bool rotateAutoEnabled = false;
+    float minCameraDistance = 4.0f;
+    float maxCameraDistance = 10.0f;
+    float minCameraHeight = 2.0f;
+    float maxCameraHeight = 6.0f;
+    float offsetXRight = 1.75f;  ///< Units the camera slides sideways for the right framing.
+    float offsetXLeft = -1.75f;
+    OffsetXType offsetXType = OffsetXType::None;
+    glm::vec3 lookAtOffsetNormal{0.0f, 0.5f, 0.0f};
+    glm::vec3 lookAtOffsetCarSelector{0.0f, -0.2f, 0.0f};
+    glm::vec3 lookAtOffsetShop{0.0f, 0.5f, 0.0f};
+    LookAtOffsetType lookAtOffsetType = LookAtOffsetType::Normal;
+    DownsamplingRatio qualityTextureDownsampling = DownsamplingRatio::None;
+    int qualityAntialiasing = 1;  ///< Samples of the colour texture.
+    bool enablePostpro = true;    ///< Replaced by the quality level before the first frame.
+    float exposure = 1.0f;
+    float blurRadius = 0.005f;
+    float nearFocusRange = 5.0f;  ///< Units in front of the focus that stay sharp.
+    float farFocusRange = 10.0f;  ///< Units behind it.
+    float vignettePower = 10.0f;
+    float vignetteThreshold = 0.2f;
+    std::shared_ptr<Shader> shaderDepth;
+    std::shared_ptr<Shader> shaderPostPro;
+    std::shared_ptr<Shader> shaderBlurH;
+    std::shared_ptr<Shader> shaderBlurV;
+
+    GarageCamera() = default;
+    GarageCamera(const GarageCamera& other);
+    ~GarageCamera() override;
+
+    Camera* cameraColor() const;
+    Camera* cameraDepth() const;
+
+    /// Releases and makes again the textures, the depth camera and the materials.
+    void UpdateResources();
+    void ReleaseRenderTextures();
+    void DestroyCameraDepth();
+    glm::vec2 GetScreenSize() const;
+    glm::vec2 GetTextureColorSize() const;
+    glm::vec2 GetTextureBlurSize() const { return GetTextureColorSize() * 0.5f; }
+    /// The post-processed picture when post-processing is on, else the colour texture; null before set-up.
+    std::shared_ptr<RenderTexture> GetRenderTextureOutput() const;
+    /// Every texture made and not yet released.
+    const std::vector<std::shared_ptr<RenderTexture>>& AllRenderTextures() const { return _allRts; }
+
+    void RotateCamera(float degrees) { _rotateDegrees += degrees; }
+    void SetCameraRotation(float degrees) { _rotateDegrees = degrees; }
+    void AddCameraHeight(float height) { SetCameraHeight(_rotateHeight + height); }
+    void SetCameraHeight(float height);
+    void AnimateCameraHeight(float targetHeight, float duration);
+    void AddCameraDistance(float distance) { SetCameraDistance(_rotateDistance + distance); }
+    void SetCameraDistance(float distance);
+    void AnimateCameraDistance(float targetDistance, float duration);
+    /// The animation routines behind the two above, without their zero-duration test.
+    Routine AnimateHeightRoutine(float targetHeight, float duration);
+    Routine AnimateDistanceRoutine(float targetDistance, float duration);
+
+    float rotateDegrees() const { return _rotateDegrees; }
+    float rotateHeight() const { return _rotateHeight; }
+    float rotateDistance() const { return _rotateDistance; }
+    float currentOffsetX() const { return _currentOffsetX; }
+
+    /// One frame's placement (algorithm of the orbit); public so that tests can drive it.
+    void PlaceCamera(float deltaTime);
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void OnColorRendered(Camera& camera);
+    void SyncDepthCamera();
+
+    Ref<Camera> _cameraColor;
+    Ref<Camera> _cameraDepth;
+    std::shared_ptr<RenderTexture> _rtColor;
+    std::shared_ptr<RenderTexture> _rtDepth;
+    std::shared_ptr<RenderTexture> _rtBlurPing;
+    std::shared_ptr<RenderTexture> _rtBlurPong;
+    std::shared_ptr<RenderTexture> _rtResult;
+    std::vector<std::shared_ptr<RenderTexture>> _allRts;
+    std::shared_ptr<Material> _materialBlurH;
+    std::shared_ptr<Material> _materialBlurV;
+    std::shared_ptr<Material> _materialPostPro;
+    float _rotateDistance = 7.0f;
+    float _rotateHeight = 2.5f;
+    float _rotateDegrees = 0.0f;
+    float _currentOffsetX = 0.0f;
+    glm::ivec2 _builtForScreen{0};
+};
+
+}  // namespace sv

@@ -1,0 +1,394 @@
+#include "menu/garage/GarageCarPreview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/audio/AudioManager.h"
+#include "core/EventManager.h"
+#include "data/car/CarData.h"
+#include "data/car/CarStats.h"
+#include "data/catalogue/InventoryData.h"
+#include "data/progress/PlayerStats.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/math/Quaternions.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "menu/garage/GarageCamera.h"
+#include "menu/garage/GarageLayers.h"
+#include "menu/garage/RenderToDisk.h"
+#include "race/car/CarWheel.h"
+#include "visuals/CarModel.h"
+#include "visuals/GameQualitySettings.h"
+
+namespace sv {
+
+namespace {
+
+constexpr float kFarPoint = 1000.0f;  ///< Units along the snapshot direction: its closest box point is the front.
+
+Bounds RendererBounds(const GameObject& root) {
+    Bounds total;
+    bool any = false;
+    for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>()) {
+        if (!r->IsEnabled() || !r->gameObject().ActiveInHierarchy()) continue;
+        const Bounds b = r->WorldBounds();
+        if (!any) {
+            total = b;
+            any = true;
+        } else {
+            total.Encapsulate(b);
+        }
+    }
+    return total;
+}
+
+}  // namespace
+
+bool GarageCarPreview::PreviewConfig::IsSameConfig(const PreviewConfig* other) const {
+    if (!other) return false;
+    if (!other->skin && !other->wheelData) return false;
+    if (other->skin && (!skin || other->skin->ident != skin->ident)) return false;
+    if (other->wheelData && (!wheelData || other->wheelData->ident != wheelData->ident)) return false;
+    return true;
+}
+
+GarageCarPreview::GarageCarPreview(const GarageCarPreview& other)
+    : Component(other),
+      _init(other._init),
+      _end(other._end),
+      _rot(other._rot),
+      carRootRef(other.carRootRef),
+      garageRoot(other.garageRoot),
+      mainCameraRef(other.mainCameraRef),
+      frontSnapshotCamera(other.frontSnapshotCamera),
+      reflectionRoot(other.reflectionRoot),
+      particles(other.particles),
+      looks(other.looks),
+      defaultSteerDegrees(other.defaultSteerDegrees),
+      frontSnapshotCameraDistance(other.frontSnapshotCameraDistance),
+      frontSnapshotCameraAngle(other.frontSnapshotCameraAngle),
+      frontSnapshotCameraHeight(other.frontSnapshotCameraHeight),
+      rotateFriction(other.rotateFriction),
+      minRotateSpeedWhoosh(other.minRotateSpeedWhoosh),
+      touchToRotationMult(other.touchToRotationMult),
+      defaultRotation(other.defaultRotation),
+      defaultHeight(other.defaultHeight),
+      defaultDistance(other.defaultDistance),
+      lowQualityMaterialReplacements(other.lowQualityMaterialReplacements),
+      lowQualityMaterialRemovals(other.lowQualityMaterialRemovals) {}
+
+void GarageCarPreview::Awake() {}
+
+GarageCamera* GarageCarPreview::mainCamera() const {
+    return mainCameraRef.Get();
+}
+
+CarModel* GarageCarPreview::currentModel() const {
+    return _model.Get();
+}
+
+Transform* GarageCarPreview::carRoot() const {
+    return carRootRef.Get();
+}
+
+void GarageCarPreview::OnEnable() {
+    RotateToDefault();
+    // Race-only looks are off in the garage.
+    Shader::DisableKeyword("GAME_SCENE");
+}
+
+void GarageCarPreview::Start() {
+    ApplyLowQualityMaterials();
+}
+
+void GarageCarPreview::ApplyLowQualityMaterials() {
+    const bool low = GameQualitySettings::IsGarageMaterialLowQuality();
+    if (low && garageRoot) {
+        for (MeshRenderer* r : garageRoot->gameObject().GetComponentsInChildren<MeshRenderer>()) {
+            if (r->sharedMaterials.empty()) continue;
+            const std::shared_ptr<Material>& shared = r->sharedMaterials.front();
+            if (std::find(lowQualityMaterialRemovals.begin(), lowQualityMaterialRemovals.end(), shared) !=
+                lowQualityMaterialRemovals.end()) {
+                r->gameObject().SetActive(false);
+                continue;
+            }
+            for (const MaterialReplace& swap : lowQualityMaterialReplacements) {
+                if (swap.src == shared) {
+                    r->sharedMaterials.front() = swap.dst;
+                    break;
+                }
+            }
+        }
+    }
+    if (GameObject* p = particles.Get()) p->SetActive(GameQualitySettings::IsGarageParticlesEnabled());
+}
+
+std::shared_ptr<RenderTexture> GarageCarPreview::GetTextureOutput() const {
+    GarageCamera* camera = mainCamera();
+    return camera ? camera->GetRenderTextureOutput() : nullptr;
+}
+
+void GarageCarPreview::Clear() {
+    _current.reset();
+    _model = {};
+    _wheels.clear();
+    if (Transform* root = carRoot()) {
+        for (Transform* child : std::vector<Transform*>(root->Children())) GameObject::Destroy(child->gameObject());
+    }
+    if (Transform* mirror = reflectionRoot.Get()) {
+        for (Transform* child : std::vector<Transform*>(mirror->Children())) GameObject::Destroy(child->gameObject());
+    }
+}
+
+void GarageCarPreview::Preview(CarStats* stats, const CarSkin* skinPreview, const CarWheelData* wheelDataPreview,
+                               bool allowAnimation) {
+    const PreviewConfig candidate(stats, skinPreview, wheelDataPreview);
+    if (_current && _current->IsSameConfig(&candidate)) return;
+    if (!stats) return;
+    const CarData* carData = stats->GetCarData();
+    Transform* root = carRoot();
+    if (!carData || !root || !looks.buildModel) return;
+    const CarSkin* skin = skinPreview ? skinPreview : carData->GetSkinBySkinIdent(stats->selectedSkinIdent, true);
+    if (!skin) return;
+    const CarWheelData* wheels =
+        wheelDataPreview ? wheelDataPreview : carData->GetWheelDataByWheelIdent(stats->selectedWheelsIdent, skin, true);
+    bool bounce = false;
+    if (allowAnimation) {
+        bounce = (skinPreview && _current) ? _current->skin->ident != skinPreview->ident : !_current;
+    }
+    if (skin->useDefaultWheelOnNonPurchasedPreview && !stats->IsSkinPurchased(skin)) {
+        wheels = carData->GetWheelDataByWheelIdent(skin->defaultWheelsIdent, skin, true);
+    }
+    const glm::vec3 noteScale = root->LocalScale();
+    const glm::quat noteRotation = root->Rotation();
+    root->SetPosition(glm::vec3(0.0f));
+    root->SetLocalScale(glm::vec3(1.0f));
+    root->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+
+    // The model is built straight under the car root; a skin without a model keeps the car on show.
+    GameObject& holder = GameObject::Create("Building", root, false);
+    CarModel* model = looks.buildModel(*carData, *skin, holder.transform());
+    if (!model) {
+        GameObject::DestroyImmediate(holder);
+        root->SetLocalScale(noteScale);
+        root->SetRotation(noteRotation);
+        return;
+    }
+    _current.reset();
+    _model = {};
+    _wheels.clear();
+    for (Transform* child : std::vector<Transform*>(root->Children())) {
+        if (child != &holder.transform()) GameObject::DestroyImmediate(child->gameObject());
+    }
+    _current.emplace(stats, skin, wheels);
+    model->transform().SetParent(root, false);
+    model->transform().SetLocalPosition(glm::vec3(0.0f));
+    GameObject::DestroyImmediate(holder);
+    _model = *model;
+
+    if (GarageCamera* camera = mainCamera()) {
+        const Transform* body = model->opaqueBodywork.Get();
+        const Bounds b = body ? RendererBounds(body->gameObject()) : Bounds();
+        const float d = std::clamp(b.Size().z * kFrameDistancePerLength, kMinFrameDistance, kMaxFrameDistance);
+        camera->SetCameraDistance(d);
+    }
+    model->SetEnabled(false);
+    if (wheels && looks.buildWheels) {
+        for (CarWheel* wheel : looks.buildWheels(*carData, *skin, *wheels, *model, *root)) {
+            wheel->SetEnabled(false);
+            _wheels.emplace_back(*wheel);
+        }
+    }
+    SetSteer(defaultSteerDegrees);
+
+    const Bounds all = RendererBounds(root->gameObject());
+    const glm::vec3 shift{all.center.x, 0.0f, all.center.z};
+    model->transform().SetLocalPosition(model->transform().LocalPosition() - shift);
+    for (const Ref<CarWheel>& wheel : _wheels) {
+        if (CarWheel* w = wheel.Get()) w->transform().SetLocalPosition(w->transform().LocalPosition() - shift);
+    }
+    root->SetLocalScale(noteScale);
+    root->SetRotation(noteRotation);
+    root->gameObject().SetLayerRecursively(garage::kPreviewLayer);
+    RebuildReflection();
+    PlaceSnapshotCamera();
+    if (bounce) model->PlayGarageAnimation(kBounceHeight, kBounceSeconds);
+    EventManager::Raise(&EventManager::onGarageCarLoadFinish);
+}
+
+void GarageCarPreview::SetSteer(float degrees) {
+    for (const Ref<CarWheel>& wheel : _wheels) {
+        CarWheel* w = wheel.Get();
+        if (w && w->isFrontWheel) w->SetSteerDegrees(degrees);
+    }
+}
+
+void GarageCarPreview::RebuildReflection() {
+    Transform* mirror = reflectionRoot.Get();
+    Transform* root = carRoot();
+    if (!mirror || !root) return;
+    for (Transform* child : std::vector<Transform*>(mirror->Children()))
+        GameObject::DestroyImmediate(child->gameObject());
+    // The glossy floor shows the car upside down below it: a copy under a root scaled -1 in height. It belongs to
+    // the set's layer, so that views that hide the set hide it too.
+    for (Transform* child : std::vector<Transform*>(root->Children())) {
+        GameObject& copy = GameObject::Instantiate(child->gameObject(), mirror);
+        for (CarModel* m : copy.GetComponentsInChildren<CarModel>(true)) m->SetEnabled(false);
+        for (CarWheel* w : copy.GetComponentsInChildren<CarWheel>(true)) w->SetEnabled(false);
+        copy.SetLayerRecursively(mirror->gameObject().Layer());
+    }
+}
+
+void GarageCarPreview::PreviewAsync(CarStats* stats, const CarSkin* skinPreview, const CarWheelData* wheelDataPreview) {
+    if (_asyncPreview) StopRoutine(_asyncPreview);
+    _asyncPreview = {};
+    if (!stats || !stats->GetCarData()) return;
+    const CarData& car = *stats->GetCarData();
+    const CarSkin* skin = skinPreview ? skinPreview : car.GetSkinBySkinIdent(stats->selectedSkinIdent, true);
+    const CarWheelData* wheels =
+        wheelDataPreview ? wheelDataPreview : car.GetWheelDataByWheelIdent(stats->selectedWheelsIdent, skin, true);
+    _asyncPreview = StartRoutine(PreviewAsyncRoutine(stats, skin, wheels));
+}
+
+Routine GarageCarPreview::PreviewAsyncRoutine(CarStats* stats, const CarSkin* skin, const CarWheelData* wheels) {
+    // The car looks are built from the model sources at hand: there is no bundle to wait for.
+    Preview(stats, skin, wheels, true);
+    EventManager::Raise(&EventManager::onGarageCarLoadAsyncFinish);
+    co_return;
+}
+
+void GarageCarPreview::Update() {
+    GarageCamera* camera = mainCamera();
+    if (camera) camera->RotateCamera(_rotateSpeed);
+    _rotateSpeed *= rotateFriction;
+    const float dt = Time::DeltaTime();
+    _timeSinceLastWhoosh += dt;
+    const float s = std::abs(_rotateSpeed);
+    if (dt > 0.0f && s > minRotateSpeedWhoosh && _timeSinceLastWhoosh > 360.0f / (s / dt)) {
+        const float hi = minRotateSpeedWhoosh * kWhooshRangeFactor;
+        const float volume = std::clamp((s - minRotateSpeedWhoosh) / (hi - minRotateSpeedWhoosh), 0.0f, 1.0f);
+        _timeSinceLastWhoosh = 0.0f;
+        PlayWhoosh(volume);
+    }
+    if (Transform* mirror = reflectionRoot.Get()) {
+        if (Transform* root = carRoot()) mirror->SetRotation(root->Rotation());
+    }
+}
+
+void GarageCarPreview::PlayWhoosh(float volume) {
+    AudioManager* audio = AudioManager::instance.Get();
+    if (!audio) return;
+    AudioManager::PlayOneShot(audio->audioClipUICarPreviewWhoosh, volume, audio->guiSource.Get(),
+                              AudioManager::AudioGroup::None);
+}
+
+void GarageCarPreview::PlayInterfaceClip(bool big) {
+    AudioManager* audio = AudioManager::instance.Get();
+    if (!audio) return;
+    AudioManager::PlayOneShot(big ? audio->audioClipUIPurchaseCarBig : audio->audioClipUIPurchaseCarSmall,
+                              audio->guiSource.Get(), AudioManager::AudioGroup::None);
+}
+
+void GarageCarPreview::RotateToDefault() {
+    _rotateSpeed = 0.0f;
+    GarageCamera* camera = mainCamera();
+    if (!camera) return;
+    camera->SetCameraRotation(defaultRotation);
+    camera->SetCameraHeight(defaultHeight);
+    camera->SetCameraDistance(defaultDistance);
+    camera->rotateAutoEnabled = true;
+}
+
+float GarageCarPreview::GetRotationFromDelta(glm::vec2 delta) const {
+    return std::clamp(-touchToRotationMult * delta.x, -kMaxDragDegrees, kMaxDragDegrees);
+}
+
+float GarageCarPreview::GetHeightFromDelta(glm::vec2 delta) const {
+    return touchToRotationMult * delta.y * -kHeightPerDrag;
+}
+
+void GarageCarPreview::Rotate(glm::vec2 delta) {
+    GarageCamera* camera = mainCamera();
+    if (!camera) return;
+    camera->RotateCamera(GetRotationFromDelta(delta));
+    camera->AddCameraHeight(GetHeightFromDelta(delta));
+}
+
+void GarageCarPreview::RotateElastic(glm::vec2 delta) {
+    Rotate(delta);
+    _rotateSpeed = GetRotationFromDelta(delta);
+    _timeSinceLastWhoosh = std::numeric_limits<float>::infinity();
+}
+
+void GarageCarPreview::RotateZoom(float delta) {
+    if (GarageCamera* camera = mainCamera()) camera->AddCameraDistance(delta);
+}
+
+void GarageCarPreview::EnableAutoRotate(bool enable) {
+    GarageCamera* camera = mainCamera();
+    if (!camera) return;
+    camera->rotateAutoEnabled = enable;
+    if (enable) {
+        camera->StartRoutine(camera->AnimateDistanceRoutine(defaultDistance, kAutoRotateResetSeconds));
+        camera->StartRoutine(camera->AnimateHeightRoutine(defaultHeight, kAutoRotateResetSeconds));
+    }
+}
+
+void GarageCarPreview::PlaceSnapshotCamera() {
+    RenderToDisk* snapshot = frontSnapshotCamera.Get();
+    Transform* root = carRoot();
+    if (!snapshot || !root) return;
+    const glm::vec3 dir = EulerToQuat({0.0f, frontSnapshotCameraAngle, 0.0f}) * root->Forward();
+    const Bounds b = RendererBounds(root->gameObject());
+    const glm::vec3 p = b.ClosestPoint(dir * kFarPoint);
+    const glm::vec3 aim{p.x, frontSnapshotCameraHeight, p.z};
+    Transform& camera = snapshot->transform();
+    camera.SetPosition(aim + dir * frontSnapshotCameraDistance);
+    camera.SetRotation(LookRotation(aim - camera.Position()));
+}
+
+void GarageCarPreview::TakeSnapshot(const std::string& overridePath) {
+    if (!_current || !_current->carStats) return;
+    RenderToDisk* snapshot = frontSnapshotCamera.Get();
+    if (!snapshot) return;
+    const bool wasActive = gameObject().ActiveSelf();
+    if (CarModel* model = _model.Get()) model->StopGarageAnimation();
+    const std::string path = overridePath.empty() ? _current->carStats->GetSnapshotPath() : overridePath;
+    std::shared_ptr<Sprite> sprite = snapshot->TakeSnapshot(path);
+    const std::string ident = _current->carStats->carIdent;
+    EventManager::Raise(&EventManager::onSnapshotTake, ident, sprite.get());
+    gameObject().SetActive(wasActive);
+}
+
+void GarageCarPreview::EnsureAllSnapshotsExist(bool forceRetake) {
+    std::optional<PreviewConfig> noted = _current;
+    for (const std::shared_ptr<CarStats>& car : PlayerStats::instance().carsStats) {
+        if (!car || !car->GetCarData()) continue;
+        if (!forceRetake && RenderToDisk::SnapshotExists(car->GetSnapshotPath())) continue;
+        Preview(car.get(), car->GetSelectedSkin(), car->GetSelectedWheelData(), true);
+        // A picture that cannot be written is logged; the others are still taken.
+        TakeSnapshot("");
+    }
+    if (noted) Preview(noted->carStats, noted->skin, noted->wheelData, true);
+}
+
+void GarageCarPreview::RemoveAllSnapshots() {
+    const InventoryData* inventory = InventoryData::instance();
+    if (!inventory) return;
+    for (const auto& car : inventory->cars) {
+        if (car) RenderToDisk::RemoveSnapshot(car->GetSnasphotPath());
+    }
+}
+
+std::shared_ptr<Sprite> GarageCarPreview::GetSnapshotAsSprite(const std::string& carIdent) const {
+    return RenderToDisk::GetSnapshotAsSprite(CarData::GetSnapshotPath(carIdent));
+}
+
+}  // namespace sv

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/math/Geometry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/tween/Tween.h"
+
+namespace sv {
+
+class CarData;
+class CarModel;
+class CarSkin;
+class CarStats;
+class CarWheel;
+class GameObject;
+class GarageCamera;
+class Material;
+class RenderTexture;
+class RenderToDisk;
+class Transform;
+struct CarWheelData;
+struct Sprite;
+
+/// How the viewer gets a car's looks: the scene fills these with the model and wheel builders of the car
+/// visuals, so that behaviour does not depend on where the looks come from.
+struct GarageCarLooks {
+    /// Builds the model of a skin, active, under `parent`; null when the skin has no model.
+    std::function<CarModel*(const CarData& car, const CarSkin& skin, Transform& parent)> buildModel;
+    /// Builds the wheels of a set on the model's wheel positions, as children of `parent`; the wheels know their
+    /// side and axle. Empty when there are none.
+    std::function<std::vector<CarWheel*>(const CarData& car, const CarSkin& skin, const CarWheelData& wheels,
+                                         const CarModel& model, Transform& parent)>
+        buildWheels;
+};
+
+/// The one 3D car viewer of the menu. Screens ask it to show a car configuration; it builds the model under its car
+/// root at the world origin, frames it with the orbit camera, turns it with inertia after a drag, renders the car's
+/// front picture (its snapshot) into a PNG per car and plays the camera cinematics of purchases and offers.
+class GarageCarPreview : public Component {
+public:
+    /// What the viewer shows. `skin` or `wheelData` null means the car's selected ones.
+    struct PreviewConfig {
+        PreviewConfig(CarStats* stats, const CarSkin* skin_, const CarWheelData* wheels)
+            : carStats(stats), skin(skin_), wheelData(wheels) {}
+        CarStats* carStats = nullptr;
+        const CarSkin* skin = nullptr;
+        const CarWheelData* wheelData = nullptr;
+
+        /// Whether `other` asks for what this record shows. A request naming neither skin nor wheels always
+        /// rebuilds; the car state is not compared.
+        bool IsSameConfig(const PreviewConfig* other) const;
+    };
+
+    struct MaterialReplace {
+        std::shared_ptr<Material> src;
+        std::shared_ptr<Material> dst;
+    };
+
+    static constexpr const char* kPreviewLayer = "GaragePreview";
+    static constexpr float kMinFrameDistance = 7.0f;  ///< Units; the camera distance for a car of any length.
+    static constexpr float kMaxFrameDistance = 9.5f;
+    static constexpr float kFrameDistancePerLength = 1.25f;
+    static constexpr float kMaxDragDegrees = 50.0f;  ///< Per drag event and per frame of inertia.
+    static constexpr float kHeightPerDrag = 0.25f;   ///< Share of the orbit factor that a vertical drag moves.
+    static constexpr float kWhooshRangeFactor = 25.0f;
+    static constexpr float kBounceHeight = 0.1f;  ///< Units the body lifts when a new car shows.
+    static constexpr float kBounceSeconds = 1.5f;
+    static constexpr float kAutoRotateResetSeconds = 0.3f;
+
+    // Camera move without caller (scene values).
+    glm::vec3 _init{0.0f};
+    glm::vec3 _end{0.0f};
+    glm::vec3 _rot{0.0f};
+
+    Ref<Transform> carRootRef;
+    Ref<Transform> garageRoot;
+    Ref<GarageCamera> mainCameraRef;
+    Ref<RenderToDisk> frontSnapshotCamera;
+    /// Parent of the mirrored copy of the car that the glossy floor shows; may be empty.
+    Ref<Transform> reflectionRoot;
+    Ref<GameObject> particles;
+    GarageCarLooks looks;
+    float defaultSteerDegrees = 15.0f;
+    float frontSnapshotCameraDistance = 5.0f;
+    float frontSnapshotCameraAngle = 0.0f;  ///< Degrees of yaw away from the car's forward axis.
+    float frontSnapshotCameraHeight = 2.0f;
+    float rotateFriction = 0.995f;      ///< Factor on the orbit speed once per frame.
+    float minRotateSpeedWhoosh = 1.0f;  ///< Degrees per frame above which the whoosh plays.
+    float touchToRotationMult = 0.12f;  ///< Degrees of orbit per pixel of drag.
+    float defaultRotation = 130.0f;     ///< Degrees.
+    float defaultHeight = 2.5f;
+    float defaultDistance = 7.0f;
+    std::vector<MaterialReplace> lowQualityMaterialReplacements;
+    std::vector<std::shared_ptr<Material>> lowQualityMaterialRemovals;
+
+    GarageCarPreview() = default;
+    GarageCarPreview(const GarageCarPreview& other);
+
+    Transform* carRoot() const;
+    GarageCamera* mainCamera() const;
+    const PreviewConfig* currentPreviewConfig() const { return _current ? &*_current : nullptr; }
+    CarModel* currentModel() const;
+    float rotateSpeed() const { return _rotateSpeed; }
+
+    /// Shows a configuration now; unchanged configurations are not rebuilt.
+    void Preview(CarStats* stats, const CarSkin* skinPreview, const CarWheelData* wheelDataPreview,
+                 bool allowAnimation);
+    /// Waits for the skin's bundle without blocking the frame, then shows it; a newer call stops an older one.
+    void PreviewAsync(CarStats* stats, const CarSkin* skinPreview, const CarWheelData* wheelDataPreview);
+    /// Forgets the configuration and empties the car root, so that the next Preview rebuilds.
+    void Clear();
+    std::shared_ptr<RenderTexture> GetTextureOutput() const;
+
+    // Snapshots.
+    void TakeSnapshot(const std::string& overridePath);
+    void EnsureAllSnapshotsExist(bool forceRetake);
+    void RemoveAllSnapshots();
+    std::shared_ptr<Sprite> GetSnapshotAsSprite(const std::string& carIdent) const;
+
+    // Orbit input.
+    void RotateToDefault();
+    void Rotate(glm::vec2 delta);
+    void RotateElastic(glm::vec2 delta);
+    void RotateZoom(float delta);
+    void StopRotateInertia() { _rotateSpeed = 0.0f; }
+    void EnableAutoRotate(bool enable);
+    float GetRotationFromDelta(glm::vec2 delta) const;
+    float GetHeightFromDelta(glm::vec2 delta) const;
+
+    // Cinematics.
+    /// The 6.5-second purchase show; `flash` gets each flash's seconds. Cannot be stopped.
+    void PerformPurchaseCarAnimation(std::function<void(float)> flash, std::function<void()> end);
+    void StartCarOfferAnimation();
+    void StopCarOfferAnimation();
+    bool IsCarOfferAnimationRunning() const { return _carOfferAnimation.IsActive(); }
+    void DoAnimation();
+    void EndAnimation();
+    /// Size of the opaque bodywork with the car root unrotated: width, height, length.
+    glm::vec3 MeasureBodySize() const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    Routine PreviewAsyncRoutine(CarStats* stats, const CarSkin* skin, const CarWheelData* wheels);
+    void PlaceSnapshotCamera();
+    void RebuildReflection();
+    void ApplyLowQualityMaterials();
+    void ReaimPivot(glm::vec3 offsetDegrees);
+    void PlayInterfaceClip(bool big);
+    void PlayWhoosh(float volume);
+    void SetSteer(float degrees);
+
+    std::optional<PreviewConfig> _current;
+    Ref<CarModel> _model;
+    std::vector<Ref<CarWheel>> _wheels;
+    RoutineHandle _asyncPreview;
+    Tween _carOfferAnimation;  ///< The running offer tour (a sequence), or inactive.
+    Tween _tween;
+    float _rotateSpeed = 0.0f;  ///< Degrees per frame; positive turns the orbit angle up.
+    float _timeSinceLastWhoosh = 0.0f;
+};
+
+}  // namespace sv

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/math/Geometry.h"
+#include "engine/scene/Component.h"
+
+namespace sv {
+
+class Camera;
+class CarCamera;
+class Material;
+class Renderer;
+class RenderTexture;
+class Shader;
+
+/// Square texture sizes, the value in texels.
+enum class TextureSize : int {
+    SIZE_64 = 64,
+    SIZE_128 = 128,
+    SIZE_256 = 256,
+    SIZE_512 = 512,
+    SIZE_1024 = 1024,
+    SIZE_2048 = 2048
+};
+/// Size divisors.
+enum class DownsamplingRatio : int { None = 1, X2 = 2, X4 = 4, X8 = 8 };
+
+/// Soft real-time sun shadows: a camera on the sun renders the shadow-casting layers from the light's direction
+/// into a variance shadow map over a box of the world around where the race camera looks, blurs it, and
+/// publishes it with the matrix that maps world positions into it.
+class VSMLight : public Component {
+public:
+    Ref<CarCamera> _carCamera;
+    Ref<Camera> _eyeCamera;
+    /// A view to follow in place of the race camera's (picture tools that show a world without a race).
+    Ref<Camera> eyeCameraOverride;
+    bool isAutoUpdateEnabled = true;
+    bool isRealtimeRefreshing = true;
+    float desiredRefreshingInterval = 0.1f;    ///< Seconds of camera travel the footprint is enlarged by.
+    glm::vec3 targetBoundsSize{130, 60, 130};  ///< Units, real-time mode.
+    TextureSize rtDepthSize = TextureSize::SIZE_1024;
+    float shadowBias = 0.0f;
+    float shadowVarianceEpsilon = 0.0001f;
+    float shadowIntensity = 1.0f;
+    bool enableBlur = true;
+    float blurRadius = 0.005f;
+    DownsamplingRatio rtBlurDownsampling = DownsamplingRatio::X2;
+
+    static constexpr float kRecentreDistance = 20.0f;  ///< Units the look point moves before the box follows.
+    static constexpr float kCameraBack = 180.0f;       ///< Units the light camera stands back along the light.
+    static constexpr float kLightFar = 360.0f;
+
+    VSMLight() = default;
+    VSMLight(const VSMLight& other);
+
+    int DepthSize() const;
+    int PongSize() const;
+    const Bounds& TargetBounds() const { return _targetBounds; }
+    bool IsValid() const { return _valid; }
+    bool IsDirty() const { return _isRTDirty; }
+    const std::shared_ptr<RenderTexture>& rtDepth() const { return _rtDepth; }
+    const std::shared_ptr<RenderTexture>& rtPong() const { return _rtPong; }
+    Camera* LightCamera() const;
+
+    void SetTargetBoundsWithRenderers(const std::vector<Renderer*>& renderers);
+    void OnGameManagerStarted();
+    /// Builds what is missing: the light camera's set-up, the shaders and materials, the two textures. Needs a
+    /// view to follow.
+    void BuildResources();
+    /// Moves the covered box after the view (real-time or footprint rules).
+    void UpdateTargetBounds();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    Routine MarkDirtySoon();
+    void PlaceLightCamera();
+    void ReleaseTextures();
+    void OnLightPreRender(Camera& camera);
+    void OnLightPostRender(Camera& camera);
+
+    Bounds _targetBounds;
+    Ref<Camera> _lightCamera;
+    std::shared_ptr<RenderTexture> _rtDepth;
+    std::shared_ptr<RenderTexture> _rtPong;
+    std::shared_ptr<Shader> _depthShader;
+    std::shared_ptr<Material> _blurHMaterial;
+    std::shared_ptr<Material> _blurVMaterial;
+    bool _isRTDirty = true;
+    bool _valid = false;
+    bool _subscribedToCamera = false;
+};
+
+}  // namespace sv
