@@ -246,7 +246,8 @@ void DailyMissionsPanel::Populate() {
         }
         row.SetActive(true);
         if (auto* info = row.GetComponent<DailyMissionInfo>()) {
-            if (ButtonCommon* claim = info->claimButton.Get()) claim->gameObject().name = "ClaimMission" + std::to_string(i);
+            if (ButtonCommon* claim = info->claimButton.Get())
+                claim->gameObject().name = "ClaimMission" + std::to_string(i);
             info->Populate(i);
         }
     }

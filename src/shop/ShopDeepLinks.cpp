@@ -182,7 +182,7 @@ void ShopHeaderButton::Apply(State state) {
 void ShopHeaderButton::OnButtonPressed() {
     if (_state == State::ChestFree || _state == State::CarOffer) {
         ShopDeepLinks::ShopHeaderButtonScrollAndMark(_state);
-    } else {
+    } else if (opensPanel) {
         ShopDeepLinks::OpenShop();
     }
 }

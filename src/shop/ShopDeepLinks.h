@@ -27,6 +27,8 @@ public:
     enum class State : int { Init = 0, Normal = 1, ChestFree = 2, CarOffer = 3 };
 
     Ref<ButtonCommon> button;
+    /// Whether a press in the Normal state opens the shop itself; off where the button's panel switch does.
+    bool opensPanel = true;
 
     State GetCurrentState();
     State state() const { return _state; }

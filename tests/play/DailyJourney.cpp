@@ -53,9 +53,9 @@ TEST(DailyJourney, RewardsAndMissionsPayOnceAndRenewAtTwoOClock) {
 
     // A mission completed by the races' reports pays once.
     DailyMission& mission = player.dailyMissionsManager.dailyMissions[1];
-    player.dailyMissionsManager.Notify(mission.dailyMissionValue.type, mission.dailyMissionValue.target,
-                                       mission.dailyMissionValue.extraInfo ? &*mission.dailyMissionValue.extraInfo
-                                                                           : nullptr);
+    player.dailyMissionsManager.Notify(
+        mission.dailyMissionValue.type, mission.dailyMissionValue.target,
+        mission.dailyMissionValue.extraInfo ? &*mission.dailyMissionValue.extraInfo : nullptr);
     ASSERT_TRUE(mission.isCompleted);
     journey.Frames(3);
     ShotsAtEveryShape(journey, "missions-completed");

@@ -70,8 +70,8 @@ TEST_F(ShopRules, ChestOffersAreThreePlainThenThreeCarChestsAtAFifthMore) {
         auto item = ShopContent::CreateDynamicChestsShopItemData(chests[i]);
         ASSERT_NE(item, nullptr);
         auto plain = ShopContent::CreateDynamicChestsShopItemData({chests[i].chestIdent, ""});
-        EXPECT_EQ(item->price.quantity, i < 3 ? plain->price.quantity
-                                              : static_cast<int>(static_cast<float>(plain->price.quantity) * 1.2f));
+        EXPECT_EQ(item->price.quantity,
+                  i < 3 ? plain->price.quantity : static_cast<int>(static_cast<float>(plain->price.quantity) * 1.2f));
     }
     auto free = ShopContent::CreateDynamicChestsShopItemData({ShopContent::kFreeChestIdent, ""});
     ASSERT_NE(free, nullptr);
@@ -251,9 +251,9 @@ TEST(ShopTexts, NumbersBecomeTheirPicturesAndPercentages) {
         int quantity;
         const char* picture;
     };
-    for (Case c : {Case{true, 7999, "SoftPackSmall"}, Case{true, 8000, "SoftPackMedium"},
-                   Case{true, 12000, "SoftPackLarge"}, Case{false, 14, "HardPackSmall"},
-                   Case{false, 15, "HardPackMedium"}, Case{false, 65, "HardPackLarge"}}) {
+    for (Case c :
+         {Case{true, 7999, "SoftPackSmall"}, Case{true, 8000, "SoftPackMedium"}, Case{true, 12000, "SoftPackLarge"},
+          Case{false, 14, "HardPackSmall"}, Case{false, 15, "HardPackMedium"}, Case{false, 65, "HardPackLarge"}}) {
         EXPECT_STREQ(DailyReward::CurrencyPictureName(c.soft, c.quantity), c.picture) << c.quantity;
     }
     EXPECT_STREQ(DailyReward::ChestPictureName("ChestMystery"), "ChestCommon");

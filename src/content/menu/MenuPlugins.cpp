@@ -2,12 +2,14 @@
 // MenuLayout in MenuLayout.h).
 #include "content/menu/LeagueLayout.h"
 #include "content/menu/MenuLayout.h"
+#include "content/shop/ShopLayouts.h"
 
 namespace sv {
 
 std::vector<WindowPanelRecipe> MenuWindowRecipes() {
     std::vector<WindowPanelRecipe> recipes = MenuOwnWindowRecipes();
     recipes.push_back(LeagueWindowRecipe());
+    for (WindowPanelRecipe& recipe : ShopMenuWindowRecipes()) recipes.push_back(std::move(recipe));
     return recipes;
 }
 
@@ -15,6 +17,7 @@ void BuildMenuPanels(MenuLayout& layout) {
     BuildHomePanel(layout);
     BuildGaragePanel(layout);
     BuildEventsPanel(layout);
+    BuildShopIntoMenu(layout);
 }
 
 void BuildMenuOverlays(MenuLayout& /*layout*/) {}

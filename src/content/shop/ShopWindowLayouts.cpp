@@ -453,17 +453,17 @@ std::vector<WindowPanelRecipe> ShopWindowPanels() {
     WindowTypes::Register<WindowChestSlotUnlock>(WindowType::ChestSlotUnlock);
     WindowTypes::Register<WindowDailyReward>(WindowType::DailyReward);
     return {
-        {WindowType::ShopItemInfoCar, {1640, 900}, "WindowShopItemInfoCarTitle", true, true, true, CarWindow},
+        {WindowType::ShopItemInfoCar, {1320, 900}, "WindowShopItemInfoCarTitle", true, true, true, CarWindow},
         {WindowType::ShopItemInfoBlueprints,
-         {1400, 860},
+         {1300, 860},
          "WindowShopItemInfoBlueprintsTitle",
          true,
          true,
          true,
          BlueprintsWindow},
-        {WindowType::ShopItemInfoChest, {1560, 900}, "WindowShopItemInfoChestTitle", true, true, true, ChestWindow},
+        {WindowType::ShopItemInfoChest, {1320, 900}, "WindowShopItemInfoChestTitle", true, true, true, ChestWindow},
         {WindowType::ShopItemInfoChestExtra,
-         {1300, 860},
+         {1240, 860},
          "WindowShopItemInfoChestExtraTitle",
          true,
          true,
@@ -478,14 +478,14 @@ std::vector<WindowPanelRecipe> ShopWindowPanels() {
          SoftCurrencyWindow},
         {WindowType::NoHardCurrency, {1240, 960}, "WindowNoHardCurrencyTitle", true, true, true, NoHardCurrencyWindow},
         {WindowType::CurrencyConversion,
-         {1300, 940},
+         {1240, 940},
          "WindowCurrencyConversionTitle",
          true,
          true,
          true,
          ConversionWindow},
-        {WindowType::ChestSlotUnlock, {1560, 900}, "WindowChestSlotUnlockTitle", true, true, true, UnlockWindow},
-        {WindowType::DailyReward, {1700, 920}, "WindowDailyRewardTitle", true, true, false, DailyRewardWindow},
+        {WindowType::ChestSlotUnlock, {1320, 900}, "WindowChestSlotUnlockTitle", true, true, true, UnlockWindow},
+        {WindowType::DailyReward, {1320, 920}, "WindowDailyRewardTitle", true, true, false, DailyRewardWindow},
     };
 }
 
