@@ -119,7 +119,7 @@ void WindowShopItemInfoCar::Populate(std::shared_ptr<const ShopItemData> item, C
     if (RectTransform* root = pictureRoot.Get()) {
         ShopPictures::Clear(*root);
         if (GameObject* picture = ShopPictures::Place(ShopPictures::kCarOffer, *root)) {
-            if (auto* tint = picture->GetComponentInChildren<Image>()) tint->SetColor(pack);
+            if (auto* tint = picture->GetComponentInChildren<Image>(true)) tint->SetColor(pack);
         }
     }
     // What the pack holds, shown only: the purchase grants it.

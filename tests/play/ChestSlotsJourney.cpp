@@ -13,7 +13,7 @@ namespace sv {
 namespace {
 
 constexpr double kWindowSeconds = 1.2;
-constexpr double kVideoSeconds = 9.0;  ///< The video card's countdown, its loading and the 4 s speed-up.
+constexpr double kSpeedUpSeconds = 4.5;  ///< The 4 s speed-up after a watched video, with a margin.
 
 std::size_t OpenWindows() {
     WindowManager* windows = ShopContext::Windows();
@@ -70,7 +70,9 @@ TEST(ChestSlotsJourney, SlotsUnlockOverTimeByVideoAndForGoldAndOpenOnce) {
     ASSERT_EQ(OpenWindows(), 1u) << "the unlock window";
     ShotsAtEveryShape(journey, "window-unlock");
     ASSERT_TRUE(journey.Tap("VideoButton"));
-    journey.Seconds(kVideoSeconds);
+    ASSERT_TRUE(journey.WaitForText("Reward earned", 15.0));
+    ASSERT_TRUE(journey.Tap("RewardedClose"));
+    journey.Seconds(kSpeedUpSeconds);
     const double left = player.GetRemainingTimeForTrigger(ChestSlotTriggerKey(1)).TotalSeconds();
     EXPECT_NEAR(left, 2.5 * 3600, 60.0) << "the video halved the time left";
     const int price = ChestSlotUnlockPrice(1);

@@ -39,13 +39,13 @@ TEST(DailyJourney, RewardsAndMissionsPayOnceAndRenewAtTwoOClock) {
     ASSERT_EQ(OpenWindows(), 1u);
     ShotsAtEveryShape(journey, "window-daily-reward");
     const int soft = player.currencySoft;
-    ASSERT_TRUE(journey.Tap("DailyRewardClaim"));
+    ASSERT_TRUE(journey.Tap("ClaimButton"));
     journey.TouchAt({640, 100});
     journey.Seconds(kWindowSeconds);
     EXPECT_EQ(player.dailyRewardsManager.dailyRewardIndex(), 1);
     EXPECT_EQ(player.currencySoft, soft + 500);
     ShotsAtEveryShape(journey, "window-daily-reward-claimed");
-    journey.Tap("DailyRewardClaim");
+    journey.Tap("ClaimButton");
     EXPECT_EQ(player.dailyRewardsManager.dailyRewardIndex(), 1) << "one reward a day";
     journey.PressKey(Key::Escape);
     journey.Seconds(kWindowSeconds);

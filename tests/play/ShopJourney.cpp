@@ -32,6 +32,12 @@ ShopItem* Card(const std::string& name) {
     return go ? go->GetComponent<ShopItem>() : nullptr;
 }
 
+/// Taps a card of the shop, scrolling it into view first when it is not on screen.
+bool TapCard(Journey& journey, const std::string& card) {
+    if (!journey.WhyNotTappable(card).empty()) ScrollShopTo(journey, card);
+    return journey.Tap(card);
+}
+
 /// Scrolls the shop with its tab (and on to the card), then taps the card and waits for its window.
 bool OpenCard(Journey& journey, const char* tab, const std::string& card) {
     if (!journey.Tap(tab)) return false;
@@ -55,11 +61,15 @@ TEST(ShopJourney, BuysThroughTheWindowsAndNeverTwice) {
     ASSERT_TRUE(journey.Tap("HeaderShopButton"));
     journey.Seconds(1.5);
     EXPECT_FALSE(TouchesBlocked()) << "the mark gives the touches back";
+    ShotsAtEveryShape(journey, "shop-marked");
+    ASSERT_TRUE(journey.Tap("TabChests"));
+    journey.Seconds(1.5);
     ASSERT_NE(Card("ChestFreeCard"), nullptr);
+    ASSERT_TRUE(ScrollShopTo(journey, "ChestFreeCard"));
     ShotsAtEveryShape(journey, "shop-chests");
 
     // The first free chest needs no video, and the window's Buy pressed twice opens it once.
-    ASSERT_TRUE(journey.Tap("ChestFreeCard"));
+    ASSERT_TRUE(TapCard(journey, "ChestFreeCard"));
     journey.Seconds(kWindowSeconds);
     ASSERT_EQ(OpenWindows(), 1u);
     ShotsAtEveryShape(journey, "window-free-chest");
@@ -74,14 +84,14 @@ TEST(ShopJourney, BuysThroughTheWindowsAndNeverTwice) {
     const int hard = player.currencyHard;
 
     // A chest after its odds; closing a window buys nothing.
-    ASSERT_TRUE(journey.Tap("ChestEpicCard"));
+    ASSERT_TRUE(TapCard(journey, "ChestEpicCard"));
     journey.Seconds(kWindowSeconds);
     journey.PressKey(Key::Escape);
     journey.Seconds(kWindowSeconds);
     EXPECT_EQ(OpenWindows(), 0u);
     EXPECT_EQ(player.currencyHard, hard) << "a closed window buys nothing";
     ASSERT_TRUE(ScrollShopTo(journey, "ChestRareCarCard"));
-    ASSERT_TRUE(journey.Tap("ChestRareCarCard"));
+    ASSERT_TRUE(TapCard(journey, "ChestRareCarCard"));
     journey.Seconds(kWindowSeconds);
     ShotsAtEveryShape(journey, "window-chest");
     ASSERT_TRUE(journey.Tap("InfoButton"));
@@ -155,6 +165,30 @@ TEST(ShopJourney, BuysThroughTheWindowsAndNeverTwice) {
         EXPECT_EQ(player.purchasedCarOffers.size(), 1u);
     }
     ShotsAtEveryShape(journey, "shop-offers");
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST(ShopJourney, TheMenuCarriesTheShopAndItsHomePieces) {
+    WallClock::Set(DateTime::FromCivil(2026, 3, 14, 12, 0, 0));
+    Journey journey("shop-menu", {1280, 720});
+    ASSERT_TRUE(EnterShopShowcase(journey));
+    PlayerStats::instance().isGameTutorialComplete = true;
+    PlayerStats::instance().Save(false);
+    journey.Seconds(1.0);
+    journey.Restart();
+    ASSERT_TRUE(journey.WaitForScene("Menu", 90.0));
+    journey.Seconds(3.0);
+    ShotsAtEveryShape(journey, "menu-home");
+    ASSERT_TRUE(journey.Tap("HeaderShopButton"));
+    journey.Seconds(2.5);
+    ShotsAtEveryShape(journey, "menu-shop");
+    EXPECT_NE(GameObject::Find("ChestFreeCard"), nullptr);
+    EXPECT_FALSE(TouchesBlocked());
 }
 
 }  // namespace

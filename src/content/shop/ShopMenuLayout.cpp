@@ -58,6 +58,7 @@ void BuildShopIntoMenu(MenuLayout& layout) {
     auto& shopButton = headerButton.Object().AddComponent<ShopHeaderButton>();
     shopButton.button = Ref<ButtonCommon>(&headerButton.Common());
     shopButton.opensPanel = false;  // its panel button switches to the shop
+    shopButton.showsText = false;
     headerButton.OnClick(shopButton, &ShopHeaderButton::OnButtonPressed);
     context.openShopPanel = [](std::function<void()> onShown) {
         MenuManager* menu = MenuManager::instance.Get();
@@ -81,7 +82,7 @@ void BuildShopIntoMenu(MenuLayout& layout) {
     Ref<WindowManager> windows = layout.menu.windowManager;
     kit::ButtonNode reward = SlotButton(layout.homeDailyReward, "DailyRewardButton", icons::kGift);
     reward.Object().AddComponent<MenuDailyReward>().background =
-        Ref<Image>(reward.Object().GetComponentInChildren<Image>());
+        Ref<Image>(reward.Object().GetComponentInChildren<Image>(true));
     reward.OnClick(reward.Common(), [windows] {
         if (WindowManager* manager = windows.Get()) manager->NewWindow<WindowDailyReward>();
     });
