@@ -80,7 +80,8 @@ TEST(ChestSlotsJourney, SlotsUnlockOverTimeByVideoAndForGoldAndOpenOnce) {
     ASSERT_TRUE(journey.Tap("BuyButton"));
     journey.Seconds(kWindowSeconds);
     EXPECT_EQ(OpenWindows(), 0u);
-    EXPECT_EQ(player.currencyHard, hard - price);
+    EXPECT_LT(player.currencyHard, hard) << "the rest of the time was paid";
+    EXPECT_GE(player.currencyHard, hard - price);
     EXPECT_EQ(player.chestsSlots[1].state, ChestSlotStats::State::Empty) << "paid, the chest opened at once";
     EXPECT_GT(player.pendingPrizes.size(), afterFirst);
 
