@@ -98,25 +98,25 @@ void ChestPrizeList::FillGuaranteed(const ChestData& chest, bool isPurchased) {
             case PrizeType::HardCurrency:
                 currencies = true;
                 if (RectTransform* body = currenciesContainer.Get())
-                    AddLine(*body, prize.currencyValue.AsText(CurrencyFormat::Spaced), kLineFontSize);
+                    AddLine(*body, prize.currencyValue.AsText(CurrencyFormat::Spaced), lineFontSize);
                 break;
             case PrizeType::CommonBlueprints:
             case PrizeType::RareBlueprints:
             case PrizeType::EpicBlueprints:
                 blueprints = true;
                 if (RectTransform* body = blueprintsContainer.Get())
-                    AddLine(*body, BlueprintsLine(prize.type, prize.blueprint.quantity), kLineFontSize);
+                    AddLine(*body, BlueprintsLine(prize.type, prize.blueprint.quantity), lineFontSize);
                 break;
             case PrizeType::LegendaryBlueprints: blueprints = true; break;
             case PrizeType::Skin:
                 skins = true;
                 if (RectTransform* body = skinsContainer.Get())
-                    AddLine(*body, SkinOrWheelsLine(false, prize.skin.rarityType, true), kLineFontSize);
+                    AddLine(*body, SkinOrWheelsLine(false, prize.skin.rarityType, true), lineFontSize);
                 break;
             case PrizeType::CarWheel:
                 wheels = true;
                 if (RectTransform* body = wheelsContainer.Get())
-                    AddLine(*body, SkinOrWheelsLine(true, prize.carWheel.rarityType, true), kLineFontSize);
+                    AddLine(*body, SkinOrWheelsLine(true, prize.carWheel.rarityType, true), lineFontSize);
                 break;
             default: break;
         }
@@ -137,7 +137,7 @@ void ChestPrizeList::FillOdds(const ChestData& chest, bool isPurchased) {
                     RichText::Create(Percent(probability))
                         .SetSize(kNumberSizePercent, RichText::SizeFormat::Percentage)
                         .ToString(),
-                kOddsFontSize);
+                oddsFontSize);
     };
     for (const ChestPrizeData& entry : chest.prizeDatas) {
         switch (entry.type) {

@@ -26,8 +26,8 @@ public:
     Ref<RectTransform> wheelsContainer;
     Ref<RectTransform> oddsContainer;  ///< Where the odds lines go.
 
-    static constexpr float kLineFontSize = 40.0f;
-    static constexpr float kOddsFontSize = 50.0f;
+    float lineFontSize = 40.0f;  ///< Canvas units, the guaranteed prizes' lines.
+    float oddsFontSize = 50.0f;  ///< Canvas units, the odds' lines.
     static constexpr float kNumberSizePercent = 135.0f;
 
     /// One line per guaranteed prize of the chest, in groups; a group is shown when one of its entries gives a

@@ -58,6 +58,9 @@ public:
     /// Shows the slot's record and redraws it.
     void Bind(int index);
     void OnButtonPressed();
+    /// The unlock window's success: the slot opens at once, paid `price` (0 after a video). Ignored when the slot
+    /// has meanwhile been emptied.
+    void OnUnlockPaid(int price);
     glm::vec2 GetChestContainerSize() const;
     ChestSlotStats::State drawnState() const { return _lastState; }
 
@@ -74,7 +77,6 @@ private:
     void UpdateBottom();
     void UpdateTitle();
     void OpenUnlockWindow(bool withVideo);
-    void OnUnlockPaid(int price);
     void OpenChest();
 
     ChestSlotStats::State _lastState = ChestSlotStats::State::Empty;

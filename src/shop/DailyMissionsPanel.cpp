@@ -245,7 +245,11 @@ void DailyMissionsPanel::Populate() {
             element->flexibleHeight = kComboRowFlexibleHeight;
         }
         row.SetActive(true);
-        if (auto* info = row.GetComponent<DailyMissionInfo>()) info->Populate(i);
+        if (auto* info = row.GetComponent<DailyMissionInfo>()) {
+            if (ButtonCommon* claim = info->claimButton.Get())
+                claim->gameObject().name = "ClaimMission" + std::to_string(i);
+            info->Populate(i);
+        }
     }
     LayoutRebuilder::ForceRebuildLayoutImmediate(*parent);
 }

@@ -117,7 +117,7 @@ void NewChestPanel::Land(Animation entry, Ref<RectTransform> copy, glm::vec4 col
         rect.SetLocalScale(glm::vec3(1.0f));
         landing.SetActive(true);
         rect.SetPosition(where);
-        if (auto* image = landing.GetComponentInChildren<Image>()) {
+        if (auto* image = landing.GetComponentInChildren<Image>(true)) {
             image->SetColor({color.x, color.y, color.z, 1.0f});
             Tween::Alpha(Ref<Image>(image), 0.0f, kLandingGlowSeconds).SetRealTime(true);
         }

@@ -155,7 +155,7 @@ void ShopContent::UpdateCarsSection() {
                 for (Transform* child : root->Children()) {
                     if (&child->gameObject() != picture) GameObject::DestroyImmediate(child->gameObject());
                 }
-                if (auto* image = picture->GetComponentInChildren<Image>()) image->SetColor(data->packColor);
+                if (auto* image = picture->GetComponentInChildren<Image>(true)) image->SetColor(data->packColor);
             }
         }
     }
@@ -177,7 +177,7 @@ void ShopContent::UpdateBlueprintsSection() {
         if (RectTransform* root = card->prefabRoot.Get()) {
             ShopPictures::Clear(*root);
             if (GameObject* picture = ShopPictures::Place(ShopPictures::kBlueprints, *root); picture && rarity) {
-                if (auto* image = picture->GetComponentInChildren<Image>()) image->SetColor(rarity->color);
+                if (auto* image = picture->GetComponentInChildren<Image>(true)) image->SetColor(rarity->color);
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "shop/ShopContext.h"
 
 #include "app/services/ads/VideoRewardManager.h"
+#include "shop/ShopContent.h"
 #include "shop/ShortfallWindows.h"
 #include "ui/LoadingAndTouchSwallower.h"
 #include "ui/TouchSwallower.h"
@@ -17,6 +18,11 @@ void ShopContext::Awake() {
     }
     instance = Ref<ShopContext>(this);
     InstallShortfallWindows();
+}
+
+void ShopContext::Start() {
+    // The shop fills its cards on the scene's first frame, ready before the panel is first shown.
+    if (ShopContent* content = shopContent.Get()) content->Initialize();
 }
 
 void ShopContext::OnDestroy() {

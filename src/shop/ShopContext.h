@@ -68,6 +68,7 @@ public:
     static void UnblockTouches();
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 };
 

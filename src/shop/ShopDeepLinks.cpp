@@ -166,15 +166,15 @@ void ShopHeaderButton::Apply(State state) {
     switch (state) {
         case State::ChestFree:
             b->SetGraphicConfig(GraphicConfig::FullRectPistachio);
-            b->SetText(LocalizationUtil::Get("ShopHeaderButtonChestFree"));
+            if (showsText) b->SetText(LocalizationUtil::Get("ShopHeaderButtonChestFree"));
             break;
         case State::CarOffer:
             b->SetGraphicConfig(GraphicConfig::FullRectPink);
-            b->SetText(LocalizationUtil::Get("ShopHeaderButtonCarOffer"));
+            if (showsText) b->SetText(LocalizationUtil::Get("ShopHeaderButtonCarOffer"));
             break;
         default:
             b->SetGraphicConfig(GraphicConfig::FullRectBaseBrighter);
-            b->SetText(LocalizationUtil::Get("Shop"));
+            if (showsText) b->SetText(LocalizationUtil::Get("Shop"));
             break;
     }
 }
@@ -182,7 +182,7 @@ void ShopHeaderButton::Apply(State state) {
 void ShopHeaderButton::OnButtonPressed() {
     if (_state == State::ChestFree || _state == State::CarOffer) {
         ShopDeepLinks::ShopHeaderButtonScrollAndMark(_state);
-    } else {
+    } else if (opensPanel) {
         ShopDeepLinks::OpenShop();
     }
 }

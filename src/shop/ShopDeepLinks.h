@@ -27,6 +27,10 @@ public:
     enum class State : int { Init = 0, Normal = 1, ChestFree = 2, CarOffer = 3 };
 
     Ref<ButtonCommon> button;
+    /// Whether a press in the Normal state opens the shop itself; off where the button's panel switch does.
+    bool opensPanel = true;
+    /// Whether the button writes its state's text (an icon-only button shows the state by its colour alone).
+    bool showsText = true;
 
     State GetCurrentState();
     State state() const { return _state; }

@@ -119,14 +119,13 @@ void WindowShopItemInfoCar::Populate(std::shared_ptr<const ShopItemData> item, C
     if (RectTransform* root = pictureRoot.Get()) {
         ShopPictures::Clear(*root);
         if (GameObject* picture = ShopPictures::Place(ShopPictures::kCarOffer, *root)) {
-            if (auto* tint = picture->GetComponentInChildren<Image>()) tint->SetColor(pack);
+            if (auto* tint = picture->GetComponentInChildren<Image>(true)) tint->SetColor(pack);
         }
     }
     // What the pack holds, shown only: the purchase grants it.
     std::vector<std::string> lines;
-    if (skin) lines.push_back(LocalizationUtil::Get("ShopOfferSkin") + ": " + LocalizationUtil::Get(skin->keyName));
-    if (wheels)
-        lines.push_back(LocalizationUtil::Get("ShopOfferWheels") + ": " + LocalizationUtil::Get(wheels->keyName));
+    if (skin) lines.push_back(LocalizationUtil::Get("ShopOfferSkin"));
+    if (wheels) lines.push_back(LocalizationUtil::Get("ShopOfferWheels"));
     for (const BlueprintItem& blueprint : item->productBlueprints) {
         if (blueprint.productQuantity <= 0) continue;
         const CarTuningPartData* part = inventory->GetCarTuningPartByIdent(blueprint.productTuningPartIdent);

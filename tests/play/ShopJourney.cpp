@@ -32,10 +32,17 @@ ShopItem* Card(const std::string& name) {
     return go ? go->GetComponent<ShopItem>() : nullptr;
 }
 
-/// Scrolls the shop with its tab, then taps the card and waits for its window.
+/// Taps a card of the shop, scrolling it into view first when it is not on screen.
+bool TapCard(Journey& journey, const std::string& card) {
+    if (!journey.WhyNotTappable(card).empty()) ScrollShopTo(journey, card);
+    return journey.Tap(card);
+}
+
+/// Scrolls the shop with its tab (and on to the card), then taps the card and waits for its window.
 bool OpenCard(Journey& journey, const char* tab, const std::string& card) {
     if (!journey.Tap(tab)) return false;
     journey.Seconds(1.5);
+    if (!journey.WhyNotTappable(card).empty() && !ScrollShopTo(journey, card)) return false;
     if (!journey.Tap(card)) return false;
     journey.Seconds(kWindowSeconds);
     return true;
@@ -54,11 +61,15 @@ TEST(ShopJourney, BuysThroughTheWindowsAndNeverTwice) {
     ASSERT_TRUE(journey.Tap("HeaderShopButton"));
     journey.Seconds(1.5);
     EXPECT_FALSE(TouchesBlocked()) << "the mark gives the touches back";
+    ShotsAtEveryShape(journey, "shop-marked");
+    ASSERT_TRUE(journey.Tap("TabChests"));
+    journey.Seconds(1.5);
     ASSERT_NE(Card("ChestFreeCard"), nullptr);
+    ASSERT_TRUE(ScrollShopTo(journey, "ChestFreeCard"));
     ShotsAtEveryShape(journey, "shop-chests");
 
     // The first free chest needs no video, and the window's Buy pressed twice opens it once.
-    ASSERT_TRUE(journey.Tap("ChestFreeCard"));
+    ASSERT_TRUE(TapCard(journey, "ChestFreeCard"));
     journey.Seconds(kWindowSeconds);
     ASSERT_EQ(OpenWindows(), 1u);
     ShotsAtEveryShape(journey, "window-free-chest");
@@ -73,15 +84,14 @@ TEST(ShopJourney, BuysThroughTheWindowsAndNeverTwice) {
     const int hard = player.currencyHard;
 
     // A chest after its odds; closing a window buys nothing.
-    ASSERT_TRUE(journey.Tap("ChestEpicCard"));
+    ASSERT_TRUE(TapCard(journey, "ChestEpicCard"));
     journey.Seconds(kWindowSeconds);
     journey.PressKey(Key::Escape);
     journey.Seconds(kWindowSeconds);
     EXPECT_EQ(OpenWindows(), 0u);
     EXPECT_EQ(player.currencyHard, hard) << "a closed window buys nothing";
-    journey.Swipe({640, 200}, {640, 500}, 0.3);
-    journey.Seconds(1.0);
-    ASSERT_TRUE(journey.Tap("ChestRareCarCard"));
+    ASSERT_TRUE(ScrollShopTo(journey, "ChestRareCarCard"));
+    ASSERT_TRUE(TapCard(journey, "ChestRareCarCard"));
     journey.Seconds(kWindowSeconds);
     ShotsAtEveryShape(journey, "window-chest");
     ASSERT_TRUE(journey.Tap("InfoButton"));
@@ -97,19 +107,23 @@ TEST(ShopJourney, BuysThroughTheWindowsAndNeverTwice) {
     EXPECT_GT(player.pendingPrizes.size(), afterFreeChest);
 
     // Soft currency for gold, after its window.
+    const int soft = player.currencySoft;
+    const int hardBeforePack = player.currencyHard;
     ASSERT_TRUE(OpenCard(journey, "TabSoft", "SoftPackSmall"));
     ShotsAtEveryShape(journey, "window-soft");
     ASSERT_TRUE(journey.Tap("BuyButton"));
     journey.Seconds(kWindowSeconds);
-    EXPECT_EQ(player.currencySoft, 5000);
-    EXPECT_EQ(player.currencyHard, hard - 72 - 50);
+    EXPECT_EQ(player.currencySoft, soft + 5000);
+    EXPECT_EQ(player.currencyHard, hardBeforePack - 50);
 
     // Blueprints short of coins: the conversion pays the whole price in gold, then the purchase goes through.
     if (!player.currentShopBlueprints.empty()) {
         player.currencySoft = 0;
         const int hardBefore = player.currencyHard;
         auto item = ShopContent::CreateDynamicBlueprintsShopItemData(player.currentShopBlueprints.front());
-        ASSERT_TRUE(OpenCard(journey, "TabOffers", "BlueprintOffer0"));
+        ASSERT_TRUE(ScrollShopTo(journey, "BlueprintOffer0"));
+        ASSERT_TRUE(journey.Tap("BlueprintOffer0"));
+        journey.Seconds(kWindowSeconds);
         ShotsAtEveryShape(journey, "window-blueprints");
         ASSERT_TRUE(journey.Tap("BuyButton"));
         journey.Seconds(kWindowSeconds);
@@ -151,6 +165,30 @@ TEST(ShopJourney, BuysThroughTheWindowsAndNeverTwice) {
         EXPECT_EQ(player.purchasedCarOffers.size(), 1u);
     }
     ShotsAtEveryShape(journey, "shop-offers");
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST(ShopJourney, TheMenuCarriesTheShopAndItsHomePieces) {
+    WallClock::Set(DateTime::FromCivil(2026, 3, 14, 12, 0, 0));
+    Journey journey("shop-menu", {1280, 720});
+    ASSERT_TRUE(EnterShopShowcase(journey));
+    PlayerStats::instance().isGameTutorialComplete = true;
+    PlayerStats::instance().Save(false);
+    journey.Seconds(1.0);
+    journey.Restart();
+    ASSERT_TRUE(journey.WaitForScene("Menu", 90.0));
+    journey.Seconds(3.0);
+    ShotsAtEveryShape(journey, "menu-home");
+    ASSERT_TRUE(journey.Tap("HeaderShopButton"));
+    journey.Seconds(2.5);
+    ShotsAtEveryShape(journey, "menu-shop");
+    EXPECT_NE(GameObject::Find("ChestFreeCard"), nullptr);
+    EXPECT_FALSE(TouchesBlocked());
 }
 
 }  // namespace

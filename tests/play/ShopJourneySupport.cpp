@@ -4,7 +4,11 @@
 #include "content/shop/ShopShowcaseScene.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "shop/ShopContext.h"
+#include "shop/ShopScroll.h"
 
 namespace sv {
 
@@ -41,6 +45,29 @@ void ShotsAtEveryShape(Journey& journey, const std::string& label) {
     }
     journey.Resize(original);
     journey.Frames(2);
+}
+
+}  // namespace sv
+
+namespace sv {
+
+bool ScrollShopTo(Journey& journey, const std::string& card) {
+    ShopContext* context = ShopContext::instance.Get();
+    ShopScroll* scroll = context ? context->shopScroll.Get() : nullptr;
+    GameObject* go = GameObject::Find(card);
+    if (!scroll || !go) return false;
+    RectTransform& content = *scroll->scrollContent;
+    const float height = content.Size().y;
+    const float view = scroll->scrollViewport->Size().y;
+    // The card's centre, measured down from the content's top, brought to the middle of the view.
+    const glm::vec3 local = content.InverseTransformPoint(go->transform().Position());
+    const float fromTop = content.LocalRect().y + height - local.y;
+    const float range = height - view;
+    const float p = range > 0.0f ? std::clamp(1.0f - (fromTop - view * 0.5f) / range, 0.0f, 1.0f) : 1.0f;
+    scroll->scroll->StopMovement();
+    scroll->scroll->SetNormalizedPosition({0.0f, p});
+    journey.Frames(3);
+    return true;
 }
 
 }  // namespace sv

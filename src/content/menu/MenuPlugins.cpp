@@ -4,6 +4,7 @@
 #include "content/garage/MenuShowroomLayout.h"
 #include "content/menu/LeagueLayout.h"
 #include "content/menu/MenuLayout.h"
+#include "content/shop/ShopLayouts.h"
 
 namespace sv {
 
@@ -11,6 +12,7 @@ std::vector<WindowPanelRecipe> MenuWindowRecipes() {
     std::vector<WindowPanelRecipe> recipes = MenuOwnWindowRecipes();
     recipes.push_back(LeagueWindowRecipe());
     recipes.push_back(DownloadWindowRecipe());
+    for (WindowPanelRecipe& recipe : ShopMenuWindowRecipes()) recipes.push_back(std::move(recipe));
     return recipes;
 }
 
@@ -18,6 +20,7 @@ void BuildMenuPanels(MenuLayout& layout) {
     BuildHomePanel(layout);
     BuildGaragePanel(layout);
     BuildEventsPanel(layout);
+    BuildShopIntoMenu(layout);
 }
 
 void BuildMenuOverlays(MenuLayout& layout) {

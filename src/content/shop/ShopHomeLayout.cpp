@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "content/shop/ShopArt.h"
 #include "content/shop/ShopLayouts.h"
 #include "content/ui/Theme.h"
@@ -95,15 +97,16 @@ void BuildSpecialOffersButton(Node parent) {
     // The free chest's page.
     Node freePage(NewRect("FreeChestPage", templates.Rect()));
     AddImage(freePage, "glow_radial", {0.55f, 0.86f, 0.27f, 0.45f});
+    const glm::vec2 size = frame.Rect().Size();
     Node freeChest = freePage.Child("Chest");
-    freeChest.Place(Anchor::Left, {240, 240}, {20, 0});
+    freeChest.Place(Anchor::Left, {size.y * 0.8f, size.y * 0.8f}, {size.x * 0.03f, 0});
     ArtImage(freeChest, "chest_free");
     TextLook title = TextLook::Heading();
-    title.size = 52;
+    title.size = std::min(52.0f, size.y * 0.19f);
     title.horizontal = HorizontalAlignment::Left;
     title.wrapping = true;
     Node freeTitle = freePage.Localized("SpecialOfferFreeChest", title);
-    freeTitle.Fill({280, 60, 20, 60});
+    freeTitle.Fill({size.y * 0.8f + size.x * 0.06f, size.y * 0.2f, 20, size.y * 0.2f});
     carousel.freeChestPrefab = Ref<GameObject>(&freePage.Object());
     // A car offer's page.
     Node carPage(NewRect("CarOfferPage", templates.Rect()));
@@ -111,19 +114,19 @@ void BuildSpecialOffersButton(Node parent) {
     page.backgroundImage = Ref<Image>(&AddImage(carPage, "stripes", {1, 1, 1, 0.25f}));
     page.backgroundImage->preserveAspect = false;
     Node car = carPage.Child("Car");
-    car.Place(Anchor::Left, {380, 190}, {10, -10});
+    car.Place(Anchor::BottomLeft, {size.x * 0.62f, size.y * 0.62f}, {size.x * 0.02f, size.y * 0.06f});
     page.snapshotImage = Ref<Image>(&ArtImage(car, "car_offer"));
     Node tag = carPage.Child("Tag");
-    tag.Place(Anchor::TopRight, {260, 60}, {-16, -16});
+    tag.Place(Anchor::TopLeft, {std::min(260.0f, size.x * 0.4f), std::min(60.0f, size.y * 0.24f)}, {16, -16});
     AddImage(tag, "button_flat", theme::kPink, true);
     TextLook tagLook = TextLook::ButtonText();
     tagLook.size = 34;
     tag.Localized("SpecialOfferCarTag", tagLook).Fill({10, 2, 10, 2});
     TextLook carTitle = TextLook::Heading();
-    carTitle.size = 44;
+    carTitle.size = std::min(44.0f, size.y * 0.17f);
     carTitle.horizontal = HorizontalAlignment::Right;
     carTitle.wrapping = true;
-    page.titleLabel = Ref<Label>(&ValueLabel(carPage, "Title", carTitle, {380, 30, 24, 90}));
+    page.titleLabel = Ref<Label>(&ValueLabel(carPage, "Title", carTitle, {size.x * 0.6f, 40, 20, 40}));
     carousel.carOfferPrefab = Ref<GameObject>(&carPage.Object());
     Node dot(NewRect("Dot", templates.Rect()));
     dot.Size({kDotSize, kDotSize});

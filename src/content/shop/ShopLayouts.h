@@ -17,6 +17,11 @@ class ShopContext;
 class ShopHeaderButton;
 class ShopScroll;
 class Transform;
+struct MenuLayout;
+
+/// The shop's screens in the menu (called from the menu's plug-in list).
+void BuildShopIntoMenu(MenuLayout& layout);
+std::vector<WindowPanelRecipe> ShopMenuWindowRecipes();
 
 namespace shoplayout {
 

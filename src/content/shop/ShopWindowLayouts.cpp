@@ -30,6 +30,8 @@ constexpr float kOddsFont = 44.0f;
 constexpr float kPlateHeight = 84.0f;
 constexpr glm::vec2 kBuyButtonSize{480.0f, 120.0f};
 constexpr glm::vec2 kInfoButtonSize{96.0f, 96.0f};
+constexpr glm::vec2 kSlotButtonSize{420.0f, 110.0f};
+constexpr float kSlotLineFont = 34.0f;
 
 RectTransform& NewRect(std::string_view name, Transform& parent) {
     return static_cast<RectTransform&>(GameObject::CreateWith<RectTransform>(name, &parent).transform());
@@ -73,6 +75,7 @@ Plate NamePlate(Node parent, glm::vec2 size, glm::vec2 offset, Anchor anchor = A
 ChestPrizeList& GuaranteedGroups(Node parent, GameObject& line) {
     auto& list = parent.Object().AddComponent<ChestPrizeList>();
     list.labelPrefab = Ref<GameObject>(&line);
+    list.lineFontSize = kSlotLineFont;
     auto& column = parent.Object().AddComponent<VerticalLayoutGroup>();
     column.spacing = 8.0f;
     column.controlChildWidth = true;
@@ -81,9 +84,9 @@ ChestPrizeList& GuaranteedGroups(Node parent, GameObject& line) {
     column.childAlignment = TextAnchor::UpperLeft;
     auto group = [&](std::string_view key, Ref<RectTransform>& header, Ref<RectTransform>& body) {
         Node head(NewRect("Header", parent.Rect()));
-        head.LayoutSize({-1, 56});
+        head.LayoutSize({-1, 46});
         TextLook look = TextLook::Heading();
-        look.size = 40;
+        look.size = 34;
         look.horizontal = HorizontalAlignment::Left;
         look.color = theme::kTextSecondary;
         look.glow = glm::vec4(0.0f);
@@ -137,12 +140,12 @@ void ChestWindow(Node panel) {
     content.chestNameBackground = Ref<Image>(plate.background);
     content.chestNameLabel = Ref<Label>(plate.label);
     Node right = panel.Child("Prizes");
-    right.Place(Anchor::TopRight, {size.x * 0.55f, size.y - 160.0f});
-    GameObject& line = BuildLineTemplate(panel.Rect(), kLineFont);
+    right.Place(Anchor::TopRight, {size.x * 0.55f, size.y - 190.0f});
+    GameObject& line = BuildLineTemplate(panel.Rect(), kSlotLineFont);
     content.prizeList = Ref<ChestPrizeList>(&GuaranteedGroups(right, line));
     kit::ButtonNode info = panel.IconButton(icons::kInfo, GraphicConfig::FullRectLight, kInfoButtonSize.x);
     info.Object().name = "InfoButton";
-    info.Place(Anchor::BottomLeft, kInfoButtonSize, {20, 20});
+    info.Place(Anchor::TopLeft, kInfoButtonSize, {10, -10});
     info.OnClick(content, &WindowShopItemInfoChest::OnInfoPressed);
     content.buyButton = Ref<ButtonCommon>(&BuyButton(panel));
     kit::ButtonNode(static_cast<RectTransform&>(content.buyButton->transform()), *content.buyButton)
@@ -170,6 +173,7 @@ void OddsWindow(Node panel) {
     column.childAlignment = TextAnchor::MiddleLeft;
     auto& list = panel.Object().AddComponent<ChestPrizeList>();
     list.labelPrefab = Ref<GameObject>(&BuildLineTemplate(panel.Rect(), kOddsFont));
+    list.oddsFontSize = kOddsFont;
     list.oddsContainer = Ref<RectTransform>(&odds.Rect());
     content.prizeList = Ref<ChestPrizeList>(&list);
 }
@@ -320,20 +324,20 @@ void UnlockWindow(Node panel) {
     unlocking.Place(Anchor::Bottom, {size.x * 0.42f, 56}, {0, 4});
     content.unlockingLabel = Ref<Label>(unlocking.AsLabel());
     Node right = panel.Child("Prizes");
-    right.Place(Anchor::TopRight, {size.x * 0.55f, size.y - 160});
-    content.prizeList = Ref<ChestPrizeList>(&GuaranteedGroups(right, BuildLineTemplate(panel.Rect(), kLineFont)));
+    right.Place(Anchor::TopRight, {size.x * 0.55f, size.y - 190});
+    content.prizeList = Ref<ChestPrizeList>(&GuaranteedGroups(right, BuildLineTemplate(panel.Rect(), kSlotLineFont)));
     kit::ButtonNode info = panel.IconButton(icons::kInfo, GraphicConfig::FullRectLight, kInfoButtonSize.x);
     info.Object().name = "InfoButton";
-    info.Place(Anchor::BottomLeft, kInfoButtonSize, {20, 20});
+    info.Place(Anchor::TopLeft, kInfoButtonSize, {10, -10});
     info.OnClick(content, &WindowChestSlotUnlock::OnInfoButtonPressed);
-    kit::ButtonNode buy = panel.Button(GraphicConfig::FullRectYellow, "", kBuyButtonSize);
+    kit::ButtonNode buy = panel.Button(GraphicConfig::FullRectYellow, "", kSlotButtonSize);
     buy.Object().name = "BuyButton";
-    buy.Place(Anchor::Bottom, kBuyButtonSize, {kBuyButtonSize.x * 0.5f + 20, 0});
+    buy.Place(Anchor::Bottom, kSlotButtonSize, {kSlotButtonSize.x * 0.5f + 20, 0});
     buy.OnClick(content, &WindowChestSlotUnlock::OnBuyButtonPressed);
     content.buyButton = Ref<ButtonCommon>(&buy.Common());
-    kit::ButtonNode video = panel.Button(GraphicConfig::FullRectPistachio, "ChestSlotVideo", kBuyButtonSize);
+    kit::ButtonNode video = panel.Button(GraphicConfig::FullRectPistachio, "ChestSlotVideo", kSlotButtonSize);
     video.Object().name = "VideoButton";
-    video.Place(Anchor::Bottom, kBuyButtonSize, {-kBuyButtonSize.x * 0.5f - 20, 0});
+    video.Place(Anchor::Bottom, kSlotButtonSize, {-kSlotButtonSize.x * 0.5f - 20, 0});
     video.Common().SetIcon(ShopArt::Get().SpriteNamed("video"));
     video.OnClick(content, &WindowChestSlotUnlock::OnVideoButtonPressed);
     content.videoButton = Ref<ButtonCommon>(&video.Common());
@@ -453,17 +457,17 @@ std::vector<WindowPanelRecipe> ShopWindowPanels() {
     WindowTypes::Register<WindowChestSlotUnlock>(WindowType::ChestSlotUnlock);
     WindowTypes::Register<WindowDailyReward>(WindowType::DailyReward);
     return {
-        {WindowType::ShopItemInfoCar, {1640, 900}, "WindowShopItemInfoCarTitle", true, true, true, CarWindow},
+        {WindowType::ShopItemInfoCar, {1320, 900}, "WindowShopItemInfoCarTitle", true, true, true, CarWindow},
         {WindowType::ShopItemInfoBlueprints,
-         {1400, 860},
+         {1300, 860},
          "WindowShopItemInfoBlueprintsTitle",
          true,
          true,
          true,
          BlueprintsWindow},
-        {WindowType::ShopItemInfoChest, {1560, 900}, "WindowShopItemInfoChestTitle", true, true, true, ChestWindow},
+        {WindowType::ShopItemInfoChest, {1320, 900}, "WindowShopItemInfoChestTitle", true, true, true, ChestWindow},
         {WindowType::ShopItemInfoChestExtra,
-         {1300, 860},
+         {1240, 860},
          "WindowShopItemInfoChestExtraTitle",
          true,
          true,
@@ -478,14 +482,14 @@ std::vector<WindowPanelRecipe> ShopWindowPanels() {
          SoftCurrencyWindow},
         {WindowType::NoHardCurrency, {1240, 960}, "WindowNoHardCurrencyTitle", true, true, true, NoHardCurrencyWindow},
         {WindowType::CurrencyConversion,
-         {1300, 940},
+         {1240, 940},
          "WindowCurrencyConversionTitle",
          true,
          true,
          true,
          ConversionWindow},
-        {WindowType::ChestSlotUnlock, {1560, 900}, "WindowChestSlotUnlockTitle", true, true, true, UnlockWindow},
-        {WindowType::DailyReward, {1700, 920}, "WindowDailyRewardTitle", true, true, false, DailyRewardWindow},
+        {WindowType::ChestSlotUnlock, {1320, 900}, "WindowChestSlotUnlockTitle", true, true, true, UnlockWindow},
+        {WindowType::DailyReward, {1320, 920}, "WindowDailyRewardTitle", true, true, false, DailyRewardWindow},
     };
 }
 
