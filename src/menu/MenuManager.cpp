@@ -1,4 +1,5 @@
 #include "menu/MenuManager.h"
+#include "menu/garagescreen/MenuGarage.h"
 
 #include <algorithm>
 
@@ -245,7 +246,13 @@ void MenuManager::SetActivePanel(MenuPanel::Type type, std::function<void()> onA
                              _clearMemoryOnChangeScreen = false;
                              if (garageWasActive) {
                                  // The garage screen closes at once under the black screen.
-                                 if (GameObject* g = garage.Get()) g->SetActive(false);
+                                 if (GameObject* g = garage.Get()) {
+                                     if (MenuGarage* screen = g->GetComponent<MenuGarage>()) {
+                                         screen->HardCloseOnHeaderNavigation();
+                                     } else {
+                                         g->SetActive(false);
+                                     }
+                                 }
                              }
                              MenuHeader* bar = header.Get();
                              if (bar) bar->SetActiveButton(type);
@@ -362,6 +369,8 @@ void MenuManager::OnBackButtonPressed() {
         SetActivePanel(MenuPanel::Type::Multiplayer, nullptr);
         return;
     }
+    // The garage screen's own steps first: full screen, then its tuning or customise mode.
+    if (MenuGarage* screen = garageScreen->GetComponent<MenuGarage>(); screen && screen->OnBackButtonPressed()) return;
     CloseGarageToCarSelector();
 }
 

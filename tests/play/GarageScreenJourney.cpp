@@ -19,9 +19,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "menu/garage/Notification.h"
 #include "menu/garagescreen/CustomizePanel.h"
 #include "menu/garagescreen/MenuGarage.h"
-#include "menu/garagescreen/Notification.h"
 #include "menu/garagescreen/StatBar.h"
 #include "menu/garagescreen/StatRow.h"
 #include "menu/garagescreen/StatsPanel.h"
@@ -194,6 +194,10 @@ TEST(GarageScreen, TuningPartsConfigurationsPaintAndWheelsSurviveARestart) {
     ASSERT_TRUE(journey.Tap("Item_" + skin->ident));
     journey.Seconds(0.5);
     EXPECT_NE(car.selectedSkinIdent, skin->ident) << "the first tap only previews";
+    CustomizePanelButton* item = GameObject::Find("Item_" + skin->ident)->GetComponent<CustomizePanelButton>();
+    EXPECT_TRUE(item->isActiveButton);
+    EXPECT_TRUE(item->IsOwned());
+    journey.Shot("customize-preview");
     ASSERT_TRUE(journey.Tap("Item_" + skin->ident));
     journey.Seconds(0.5);
     EXPECT_EQ(car.selectedSkinIdent, skin->ident);
@@ -237,9 +241,11 @@ TEST(GarageScreen, TheProfileChangesEverySettingAndTheyLast) {
     bool fps = PlayerPrefsHelper::GetBool(PrefType::FPS60);
     int units = PlayerPrefsHelper::GetInt(PrefType::UnitSystemPreset);
     ASSERT_TRUE(journey.Tap("Profile"));
-    journey.Seconds(1.0);
+    journey.Seconds(1.5);
     journey.Shot("profile");
-    for (const char* tile : {"Music", "Sound", "Notifications", "FPS", "Units"}) ASSERT_TRUE(journey.Tap(tile));
+    for (const char* tile : {"OptionMusic", "OptionSound", "OptionNotifications", "OptionFPS", "OptionUnits"}) {
+        ASSERT_TRUE(journey.Tap(tile));
+    }
     EXPECT_EQ(PlayerPrefsHelper::GetBool(PrefType::EnableMusic), !music);
     EXPECT_EQ(PlayerPrefsHelper::GetBool(PrefType::EnableSoundEffects), !sound);
     EXPECT_EQ(PlayerPrefsHelper::GetBool(PrefType::Notifications), !alerts);
@@ -249,7 +255,7 @@ TEST(GarageScreen, TheProfileChangesEverySettingAndTheyLast) {
         EXPECT_EQ(audio->musicSource->mute, music) << "music off mutes the music at once";
     }
     auto quality = GameQualitySettings::GetPlayerPrefsQualityLevel();
-    ASSERT_TRUE(journey.Tap("Graphics"));
+    ASSERT_TRUE(journey.Tap("OptionGraphics"));
     journey.Frames(2);
     journey.Shot("profile-changed");
 
@@ -302,12 +308,10 @@ TEST(GarageScreen, TheProfileChangesEverySettingAndTheyLast) {
 
 TEST(GarageScreen, PicturesOfEveryModeAtEveryScreenShapeInTheLongestLanguage) {
     Journey journey("garage-pictures");
-    ASSERT_TRUE(journey.WaitForScene(Game::FirstSceneName(), 5.0));
-    ASSERT_TRUE(journey.WaitFor([] { return PlayerStats::instance().isInitialized(); }, kLoadTimeout, "the progress"));
+    OpenGarage(journey);
     // German has the longest texts of the four languages.
     LocalizationUtil::SetCurrentLanguage("de");
     Localization::SetActiveLanguage("de");
-    OpenGarage(journey);
     CurrencyManager::AddCurrency(CurrencyType::Soft, kMoney);
     CarStats& car = Car();
     const CarData& data = *car.GetCarData();

@@ -5,6 +5,7 @@
 #include "content/garagescreen/GarageArt.h"
 #include "content/garagescreen/GarageLayoutParts.h"
 #include "content/garagescreen/GarageStage.h"
+#include "content/menu/MenuLayout.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
 #include "data/catalogue/InventoryData.h"
@@ -13,6 +14,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
+#include "menu/MenuHeader.h"
+#include "menu/MenuManager.h"
+#include "menu/garage/GarageCarPreview.h"
 #include "menu/garage/Notification.h"
 #include "menu/garagescreen/CorePartButton.h"
 #include "menu/garagescreen/CustomizePanel.h"
@@ -193,6 +197,7 @@ StatsPanel& BuildStats(Node root) {
 GraphicMaskAnimatorInOutWrapper& BuildPr(Node root) {
     Node pr = At(root, "PerformanceRating", Anchor::TopRight, kPrSize, {-kSideInset, -kTopInset});
     auto& wrapper = AddMaskWrapper(pr.Object(), Dir::LEFT, Dir::RIGHT);
+    wrapper.outAnimator->disableOnFinish = true;
     Node plate = pr.Child("Plate");
     Fill(plate, "button_edged_full", WithAlpha(theme::kNavyDeep, 0.8f), true);
     Node caption = At(plate, "Caption", Anchor::Left, {110, 100}, {24, 0});
@@ -207,7 +212,7 @@ GraphicMaskAnimatorInOutWrapper& BuildPr(Node root) {
 
 TuningPartConfigShortcut& BuildShortcut(Node root) {
     Node holder = At(root, "ConfigShortcut", Anchor::Right, kShortcutSize, {-kSideInset, 10});
-    AddMaskWrapper(holder.Object(), Dir::LEFT, Dir::RIGHT);
+    AddMaskWrapper(holder.Object(), Dir::LEFT, Dir::RIGHT).outAnimator->disableOnFinish = true;
     TuningPartConfigShortcut& shortcut = holder.Object().AddComponent<TuningPartConfigShortcut>();
     Node plate = holder.Child("Plate");
     Fill(plate, "panel", WithAlpha(theme::kNavy, 0.85f), true);
@@ -488,9 +493,9 @@ TuningPartPanelButton& BuildPartEntry(Node parent, bool description) {
     Node dim = node.Child("Darkener");
     entry.darkener = Fill(dim, "button_flat", WithAlpha(theme::kNavyDeep, 0.55f), true);
     Node lock = At(node, "Lock", Anchor::Right, {70, 70}, {-24, 0});
-    Image& lockBack = Fill(lock, "circle", WithAlpha(theme::kNavyDeep, 0.0f), false);
-    lock.Icon(icons::kLock, 56, theme::kTextSecondary).Fill();
-    entry.locked = lockBack;
+    Image& lockImage = Fill(lock, "", glm::vec4(1.0f), false);
+    lockImage.SetSprite(GarageArt::Get().SpriteNamed("lock"));
+    entry.locked = lockImage;
     if (!description) {
         Node installed = At(node, "Installed", Anchor::TopRight, {44, 44}, {-8, -8});
         Fill(installed, "circle", theme::kPistachio, false);
@@ -654,8 +659,9 @@ CustomizePanelButton& BuildItem(Node parent) {
     Node dim = node.Child("Darkener");
     item.darkener = Fill(dim, "button_edged_full", WithAlpha(theme::kNavyDeep, 0.45f), true);
     Node lock = At(node, "Lock", Anchor::BottomRight, {64, 64}, {-10, 10});
-    item.lockedIcon = Fill(lock, "circle", WithAlpha(theme::kNavyDeep, 0.9f), false);
-    lock.Icon(icons::kLock, 44, theme::kTextSecondary).Fill();
+    Image& lockImage = Fill(lock, "", glm::vec4(1.0f), false);
+    lockImage.SetSprite(GarageArt::Get().SpriteNamed("lock"));
+    item.lockedIcon = lockImage;
     Node fitted = At(node, "Installed", Anchor::TopLeft, {48, 48}, {10, -10});
     Fill(fitted, "circle", theme::kPistachio, false);
     fitted.Icon(icons::kCheck, 36, theme::kTextOnLight).Fill();
@@ -699,7 +705,9 @@ int GarageStatRowCount() {
     return int(std::max<std::size_t>(rows, 1));
 }
 
-MenuGarage& BuildGarageScreen(Node screen, GarageStage& stage, MultiGraphicMaskAnimatorManager& animators) {
+namespace {
+
+MenuGarage& BuildGarageScreenRoot(Node screen, GarageStage& stage, MultiGraphicMaskAnimatorManager& animators) {
     GarageParts::pictureBuilder = PlacePartPicture;
     Node root = screen.Child("Garage");
     root.Object().SetActive(false);
@@ -744,6 +752,43 @@ MenuGarage& BuildGarageScreen(Node screen, GarageStage& stage, MultiGraphicMaskA
         resizer->_tuningConfigsShortcut = static_cast<RectTransform&>(shortcut.transform());
     }
     return garage;
+}
+
+GarageCarPreview* MenuViewer() {
+    MenuManager* menu = MenuManager::instance.Get();
+    GameObject* object = menu ? menu->garageCarPreviewObject() : nullptr;
+    return object ? object->GetComponent<GarageCarPreview>() : nullptr;
+}
+
+}  // namespace
+
+MenuGarage& BuildGarageScreen(Node screen, GarageStage& stage, MultiGraphicMaskAnimatorManager& animators) {
+    return BuildGarageScreenRoot(screen, stage, animators);
+}
+
+void BuildGarageScreenOverlay(MenuLayout& layout) {
+    MenuManager& menu = layout.menu;
+    MultiGraphicMaskAnimatorManager* animators = menu.animatorManager.Get();
+    if (!animators) animators = &layout.screen.Object().AddComponent<MultiGraphicMaskAnimatorManager>();
+    GarageStage& booth = BuildGaragePictureBooth();
+    MenuGarage& garage = BuildGarageScreenRoot(layout.screen, booth, *animators);
+    // The menu's viewer shows the car; the booth only takes the customise list's pictures.
+    garage.viewer.preview = [](CarStats& car, const CarSkin* skin, const CarWheelData* wheels) {
+        if (GarageCarPreview* viewer = MenuViewer()) viewer->Preview(&car, skin, wheels, true);
+    };
+    garage.viewer.clear = [] {
+        if (GarageCarPreview* viewer = MenuViewer()) viewer->Clear();
+    };
+    garage.viewer.takeSnapshot = [](CarStats& /*car*/) {
+        if (GarageCarPreview* viewer = MenuViewer()) viewer->TakeSnapshot({});
+    };
+    garage.viewer.output = []() -> std::shared_ptr<Texture> {
+        GarageCarPreview* viewer = MenuViewer();
+        return viewer ? viewer->GetTextureOutput() : nullptr;
+    };
+    if (MenuHeader* header = menu.header.Get()) garage.header = header->gameObject().GetComponent<CanvasGroup>();
+    garage.mapContainer = menu.mapContainer.Get() ? &menu.mapContainer->transform() : nullptr;
+    menu.garage = garage.gameObject();
 }
 
 }  // namespace sv

@@ -13,6 +13,10 @@ class MultiGraphicMaskAnimatorManager;
 /// hidden; `MenuGarage::Open` shows it.
 MenuGarage& BuildGarageScreen(kit::Node screen, GarageStage& stage, MultiGraphicMaskAnimatorManager& animators);
 
+struct MenuLayout;
+/// Builds the garage screen over the menu's panels, shown through the menu's car viewer, and gives it to the menu.
+void BuildGarageScreenOverlay(MenuLayout& layout);
+
 /// The number of skill rows the panel has: at least as many as the longest skill list of any car's parts.
 int GarageStatRowCount();
 

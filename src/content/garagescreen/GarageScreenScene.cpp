@@ -91,7 +91,6 @@ void BuildGarageScreenScene() {
     Node windowsScreen = Node::Screen("Windows", kWindowsSorting);
     WindowManager& windows = BuildWindowSystem(windowsScreen, ProfileWindowPanels(), nullptr);
     garage.header = BuildHeader(screen, garage, windows);
-    garage.gameObject().AddComponent<GarageOpenOnStart>().garage = garage;
     garage.gameObject().SetActive(true);
     BuildTouchBlocker(kBlockerSorting);
 }

@@ -189,6 +189,19 @@ void GarageStage::Connect(GarageViewer& viewer) {
     };
 }
 
+GarageStage& BuildGaragePictureBooth() {
+    GameObject& root = GameObject::Create("GaragePictureBooth");
+    GarageStage& stage = root.AddComponent<GarageStage>();
+    GameObject& photo = GameObject::Create("PhotoCamera", &root.transform());
+    Camera& photoCamera = photo.AddComponent<Camera>();
+    photoCamera.clearFlags = CameraClearFlags::SolidColor;
+    photoCamera.backgroundColor = {0.0f, 0.0f, 0.0f, 0.0f};
+    photoCamera.nearClipPlane = 0.1f;
+    photoCamera.SetEnabled(false);
+    stage.photoCamera = photoCamera;
+    return stage;
+}
+
 GarageStage& BuildGarageStage(glm::ivec2 outputSize) {
     if (Scene* scene = SceneManager::Current().GetActiveScene()) {
         RenderSettings& rs = scene->renderSettings;

@@ -60,7 +60,9 @@ private:
     std::map<std::string, std::shared_ptr<RenderTexture>> _pictures;
 };
 
-/// Builds the stage (lights, floor, cameras, turntable) as roots of the loading scene.
+/// Builds the stage (lights, floor, cameras, turntable) in the scene being built.
 GarageStage& BuildGarageStage(glm::ivec2 outputSize);
+/// Builds only the picture booth's camera, for a scene whose car is shown by another viewer.
+GarageStage& BuildGaragePictureBooth();
 
 }  // namespace sv

@@ -2,8 +2,10 @@
 // MenuLayout in MenuLayout.h).
 #include "content/garage/DownloadWindowLayout.h"
 #include "content/garage/MenuShowroomLayout.h"
+#include "content/garagescreen/GarageScreenLayout.h"
 #include "content/menu/LeagueLayout.h"
 #include "content/menu/MenuLayout.h"
+#include "content/profile/ProfileLayout.h"
 #include "content/shop/ShopLayouts.h"
 
 namespace sv {
@@ -13,6 +15,7 @@ std::vector<WindowPanelRecipe> MenuWindowRecipes() {
     recipes.push_back(LeagueWindowRecipe());
     recipes.push_back(DownloadWindowRecipe());
     for (WindowPanelRecipe& recipe : ShopMenuWindowRecipes()) recipes.push_back(std::move(recipe));
+    for (WindowPanelRecipe& recipe : ProfileWindowPanels()) recipes.push_back(std::move(recipe));
     return recipes;
 }
 
@@ -25,6 +28,8 @@ void BuildMenuPanels(MenuLayout& layout) {
 
 void BuildMenuOverlays(MenuLayout& layout) {
     BuildMenuShowroom(layout);
+    BuildGarageScreenOverlay(layout);
+    BuildProfileHeaderButton(layout);
 }
 
 }  // namespace sv

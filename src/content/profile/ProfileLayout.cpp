@@ -1,6 +1,7 @@
 #include "content/profile/ProfileLayout.h"
 
 #include "content/garagescreen/GarageLayoutParts.h"
+#include "content/menu/MenuLayout.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
 #include "engine/scene/GameObject.h"
@@ -10,11 +11,15 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "menu/MenuHeader.h"
+#include "menu/MenuManager.h"
 #include "menu/profile/WindowEditPickers.h"
 #include "menu/profile/WindowPlayerProfile.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 #include "ui/LocalizedBinders.h"
+#include "ui/window/Window.h"
+#include "ui/window/WindowManager.h"
 
 namespace sv {
 namespace {
@@ -28,8 +33,9 @@ using kit::Node;
 using kit::TextLook;
 
 constexpr glm::vec2 kProfileSize{1560.0f, 820.0f};
-constexpr glm::vec2 kOptionSize{300.0f, 250.0f};
-constexpr float kOptionGap = 22.0f;
+constexpr glm::vec2 kOptionSize{232.0f, 230.0f};
+constexpr float kOptionGap = 16.0f;
+constexpr float kIdentityWidth = 470.0f;
 constexpr glm::vec2 kPickerSize{1300.0f, 800.0f};
 constexpr glm::vec2 kFlagCell{150.0f, 110.0f};
 constexpr glm::vec2 kLanguageCell{520.0f, 110.0f};
@@ -55,7 +61,7 @@ ButtonCommon& OptionTile(Node grid, std::string_view name, const char* glyph, Re
 }
 
 InputField& NameField(Node parent, Ref<InputField>& out) {
-    Node field = At(parent, "NameField", Anchor::Top, {560, 110}, {0, -200});
+    Node field = At(parent, "NameField", Anchor::Top, {430, 100}, {0, -190});
     Fill(field, "button_flat", theme::kNavyDeep, true);
     InputField& input = field.Object().AddComponent<InputField>();
     input.characterLimit = kNameLimit;
@@ -72,12 +78,12 @@ InputField& NameField(Node parent, Ref<InputField>& out) {
 
 void BuildProfile(Node panel) {
     auto& profile = panel.Object().AddComponent<WindowPlayerProfile>();
-    Node left = At(panel, "Identity", Anchor::Left, {600, kProfileSize.y - 160}, {30, -10});
+    Node left = At(panel, "Identity", Anchor::Left, {kIdentityWidth, kProfileSize.y - 180}, {20, -10});
     Fill(left, "panel", theme::kNavyLight, true);
-    Node avatar = At(left, "Avatar", Anchor::Top, {150, 150}, {-120, -30});
+    Node avatar = At(left, "Avatar", Anchor::Top, {140, 140}, {-100, -30});
     Fill(avatar, "circle", theme::kNavy, false);
     avatar.Icon(icons::kAccount, 120, theme::kTeal).Fill();
-    Node flag = At(left, "Flag", Anchor::Top, {190, 130}, {110, -40});
+    Node flag = At(left, "Flag", Anchor::Top, {180, 124}, {100, -36});
     ButtonCommon& flagButton =
         kit::MakeButtonCommon(flag.Rect(), "FlagButton", GraphicConfig::FullRectDark, {190, 130});
     flagButton.SetText("");
@@ -94,9 +100,9 @@ void BuildProfile(Node panel) {
     nameButton.gameObject().SetActive(false);
     profile._nameButton = nameButton;
 
-    Node language = At(left, "Language", Anchor::Top, {560, 120}, {0, -340});
+    Node language = At(left, "Language", Anchor::Top, {430, 110}, {0, -316});
     ButtonCommon& languageButton =
-        kit::MakeButtonCommon(language.Rect(), "LanguageButton", GraphicConfig::FullRectLight, {560, 120});
+        kit::MakeButtonCommon(language.Rect(), "LanguageButton", GraphicConfig::FullRectLight, {430, 110});
     languageButton.SetText("");
     Node langNode(static_cast<RectTransform&>(languageButton.transform()));
     At(langNode, "Icon", Anchor::Left, {90, 90}, {20, 0}).Icon(icons::kLanguage, 72, theme::kTextPrimary).Fill();
@@ -106,30 +112,30 @@ void BuildProfile(Node panel) {
                                   Look(TextLook::Face::Strong, 44, theme::kTextPrimary, HorizontalAlignment::Left));
     languageButton.callback.Subscribe(&profile, &WindowPlayerProfile::OnLanguagePressed);
 
-    Node version = At(left, "Version", Anchor::Bottom, {560, 50}, {0, 24});
+    Node version = At(left, "Version", Anchor::Bottom, {430, 50}, {0, 24});
     profile._versionLabel = Text(version, "VersionLabel", Look(TextLook::Face::Body, 30, theme::kTextSecondary));
 
     Node grid = At(panel, "Options", Anchor::Right,
-                   {4 * kOptionSize.x + 3 * kOptionGap, 2 * kOptionSize.y + kOptionGap}, {-30, -10});
+                   {4 * kOptionSize.x + 3 * kOptionGap, 2 * kOptionSize.y + kOptionGap}, {-20, -10});
     auto& layout = grid.Object().AddComponent<GridLayoutGroup>();
     layout.cellSize = kOptionSize;
     layout.spacing = {kOptionGap, kOptionGap};
-    OptionTile(grid, "Music", icons::kSound, &profile._musicIcon, &profile._musicLabel)
+    OptionTile(grid, "OptionMusic", icons::kSound, &profile._musicIcon, &profile._musicLabel)
         .callback.Subscribe(&profile, &WindowPlayerProfile::OnMusicPressed);
-    OptionTile(grid, "Sound", icons::kBolt, &profile._soundIcon, &profile._soundLabel)
+    OptionTile(grid, "OptionSound", icons::kBolt, &profile._soundIcon, &profile._soundLabel)
         .callback.Subscribe(&profile, &WindowPlayerProfile::OnSoundPressed);
-    OptionTile(grid, "Notifications", icons::kInfo, &profile._notificationsIcon, &profile._notificationsLabel)
+    OptionTile(grid, "OptionNotifications", icons::kInfo, &profile._notificationsIcon, &profile._notificationsLabel)
         .callback.Subscribe(&profile, &WindowPlayerProfile::OnNotificationsPressed);
-    OptionTile(grid, "FPS", icons::kSpeed, &profile._fpsIcon, &profile._fpsLabel)
+    OptionTile(grid, "OptionFPS", icons::kSpeed, &profile._fpsIcon, &profile._fpsLabel)
         .callback.Subscribe(&profile, &WindowPlayerProfile::OnFPSPressed);
-    OptionTile(grid, "Graphics", icons::kStar, &profile._graphicsIcon, &profile._graphicsLabel)
+    OptionTile(grid, "OptionGraphics", icons::kStar, &profile._graphicsIcon, &profile._graphicsLabel)
         .callback.Subscribe(&profile, &WindowPlayerProfile::OnGraphicsPressed);
     Ref<Label> units;
-    OptionTile(grid, "Units", icons::kFlag, nullptr, &units)
+    OptionTile(grid, "OptionUnits", icons::kFlag, nullptr, &units)
         .callback.Subscribe(&profile, &WindowPlayerProfile::OnUnitSystemPressed);
     profile._unitSystemLabel = units;
     Ref<Label> cloud;
-    OptionTile(grid, "Cloud", icons::kSettings, nullptr, &cloud)
+    OptionTile(grid, "OptionCloud", icons::kSettings, nullptr, &cloud)
         .callback.Subscribe(&profile, &WindowPlayerProfile::OnCloudSyncPressed);
     cloud->gameObject().AddComponent<LocalizedLabel>().SetLocalizedKey("profile.cloud");
 }
@@ -203,7 +209,29 @@ void BuildNameWindow(Node panel) {
     OkButton(panel).callback.Subscribe(&window, &WindowEditName::OnOKPressed);
 }
 
+constexpr float kHeaderButtonSize = 104.0f;
+constexpr float kHeaderButtonGap = 16.0f;
+
 }  // namespace
+
+void BuildProfileHeaderButton(MenuLayout& layout) {
+    MenuHeader* header = layout.menu.header.Get();
+    RectTransform* area = header ? header->playerProfileInfoContainer.Get() : nullptr;
+    if (!area) return;
+    Node holder = At(Node(*area), "ProfileButton", Anchor::Right, {kHeaderButtonSize, kHeaderButtonSize},
+                     {kHeaderButtonSize + kHeaderButtonGap, 0});
+    kit::ButtonNode button = holder.IconButton(icons::kAccount, GraphicConfig::FullRectBase, kHeaderButtonSize);
+    button.Fill();
+    Ref<MenuManager> menu(layout.menu);
+    button.OnClick(layout.menu, [menu] {
+        MenuManager* m = menu.Get();
+        WindowManager* windows = m ? m->windowManager.Get() : nullptr;
+        if (WindowPlayerProfile* content = windows ? windows->NewWindow<WindowPlayerProfile>() : nullptr) {
+            content->windowManager = windows;
+            if (Window* shell = content->GetWindow()) shell->Open();
+        }
+    });
+}
 
 std::vector<WindowPanelRecipe> ProfileWindowPanels() {
     WindowTypes::Register<WindowPlayerProfile>(WindowType::PlayerProfile);

@@ -63,14 +63,29 @@ void MenuGarage::OnDestroy() {
 }
 
 void MenuGarage::OnEnable() {
-    if (CarStats* car = PlayerStats::instance().GetCurrentCarStats()) PreviewFitted(*car);
+    // The menu shows the screen by activating it; the screen then fills itself for the current car.
+    if (!_opening) _openPending = true;
 }
 
 void MenuGarage::OnDisable() {
-    if (viewer.clear) viewer.clear();
+    // Shown and hidden a moment at the menu's start to run its creation: nothing to fill then.
+    _openPending = false;
 }
 
 void MenuGarage::Update() {
+    if (_openPending) {
+        _openPending = false;
+        Open();
+    }
+    if (viewer.output) {
+        if (RawImage* view = raw3D.Get()) {
+            std::shared_ptr<Texture> picture = viewer.output();
+            if (picture && view->texture != picture) {
+                view->texture = picture;
+                view->SetVerticesDirty();
+            }
+        }
+    }
     if (fullScreenAndroidBackButtonBinding) {
         Activate(&fullScreenAndroidBackButtonBinding->transform(), _carPreviewIsOnFullScreen);
     }
@@ -90,7 +105,10 @@ void MenuGarage::PreviewFitted(CarStats& car) {
 }
 
 void MenuGarage::Open() {
+    _opening = true;
     gameObject().SetActive(true);
+    _opening = false;
+    _openPending = false;
     PlayerStats& player = PlayerStats::instance();
     CarStats* stats = player.GetCurrentCarStats();
     if (!stats) return;
@@ -143,7 +161,14 @@ void MenuGarage::ChangeElementsVisibility(GarageType type) {
     switch (type) {
         case GarageType::CoreParts:
             for (GraphicMaskAnimatorInOutWrapper* w : {shortcut, pr}) {
-                if (GraphicMaskAnimator* in = w ? w->inAnimator.Get() : nullptr) in->StartAnimator();
+                GraphicMaskAnimator* in = w ? w->inAnimator.Get() : nullptr;
+                if (!in) continue;
+                // A swept-out element may have hidden itself; the shortcut shows only for a bought car.
+                CarStats* car = PlayerStats::instance().GetCurrentCarStats();
+                bool show = w == pr || (car && car->state == CarStats::State::Purchased);
+                if (!show) continue;
+                w->gameObject().SetActive(true);
+                in->StartAnimator();
             }
             break;
         case GarageType::Tuning:
@@ -310,14 +335,6 @@ void GaragePerformanceLabel::LateUpdate() {
     if (pr == _shown) return;
     _shown = pr;
     if (Label* label = value.Get()) label->SetText(std::to_string(pr));
-}
-
-}  // namespace sv
-
-namespace sv {
-
-void GarageOpenOnStart::Start() {
-    if (MenuGarage* screen = garage.Get()) screen->Open();
 }
 
 }  // namespace sv

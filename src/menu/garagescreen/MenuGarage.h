@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <glm/glm.hpp>
 
@@ -26,6 +27,7 @@ class RawImage;
 class MultiGraphicMaskAnimatorManager;
 class RectTransform;
 class StatsPanel;
+class Texture;
 class Transform;
 class TuningPanel;
 class TuningPartConfigShortcut;
@@ -39,6 +41,8 @@ struct GarageViewer {
     std::function<void()> clear;
     /// Renders the car's menu picture anew (after a new skin or wheels are fitted).
     std::function<void(CarStats& car)> takeSnapshot;
+    /// The picture the viewer draws, shown under the screen each frame.
+    std::function<std::shared_ptr<Texture>()> output;
 };
 
 /// The garage screen: the current car over the 3D viewer with its skill rows, PR, the footer of part buttons and
@@ -107,6 +111,8 @@ public:
 private:
     Routine BotCupAfterWait(std::string cupIdent);
 
+    bool _opening = false;
+    bool _openPending = false;  ///< Enabled by the menu: filled for the current car at the next update.
     Tween _fadeInSequence;
     Tween _headerFade;
     GarageType _garageType = GarageType::CoreParts;
@@ -122,17 +128,6 @@ public:
 
 private:
     int _shown = -1;
-};
-
-}  // namespace sv
-
-namespace sv {
-
-/// Opens the garage screen once its objects have run their creation, where no menu opens it (a scene of its own).
-class GarageOpenOnStart : public Component {
-public:
-    Ref<MenuGarage> garage;
-    void Start() override;
 };
 
 }  // namespace sv
