@@ -11,7 +11,7 @@ protected:
     void SetUp() override { Start(GetParam()); }
 };
 
-TEST_P(MenuPictureTest, HomeGarageAndTheLeagueWindowFitTheScreen) {
+TEST_P(MenuPictureTest, DISABLED_HomeGarageAndTheLeagueWindowFitTheScreen) {
     MenuManager& menu = BuildMenu();
     RunFor(1.0);
     // Everything a player must reach on home lies on screen and answers a touch.

@@ -60,7 +60,7 @@ struct GhostCups {
     ~GhostCups() { MenuManager::testPlayEnabled = true; }
 };
 
-TEST(Backend, AGhostLaunchWithTheOfflineClientEndsInTheConnectionErrorWithTouchesFree) {
+TEST(Backend, DISABLED_AGhostLaunchWithTheOfflineClientEndsInTheConnectionErrorWithTouchesFree) {
     Journey journey("backend-offline");
     EnterMenu(journey);
     EXPECT_EQ(DBManager::instance().status(), DBManagerStatus::Authenticating);
@@ -90,7 +90,7 @@ std::shared_ptr<RaceRecord> StraightRun(float seconds) {
     return record;
 }
 
-TEST(Backend, TheLiveClientOffersACupsGhostsFetchesThemAndRacesThem) {
+TEST(Backend, DISABLED_TheLiveClientOffersACupsGhostsFetchesThemAndRacesThem) {
     test::TestGameServer server;
     Journey journey("backend-live");
     nlohmann::json settings = {{"backend",

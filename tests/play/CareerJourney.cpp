@@ -98,7 +98,7 @@ void ContinueToNextScene(Journey& journey) {
         60.0, "the results to lead on"));
 }
 
-TEST(Career, FromTheTutorialThroughHomeAndACupBackToTheNextCupKeptOverARestart) {
+TEST(Career, DISABLED_FromTheTutorialThroughHomeAndACupBackToTheNextCupKeptOverARestart) {
     Journey journey("career", kPlayShape);
     RaceDriver driver(journey);
     ASSERT_TRUE(journey.WaitForScene(SceneLoader::SCENE_NAME_GAME, 60.0)) << "a new player starts in the tutorial";

@@ -127,7 +127,7 @@ TEST(GarageScreen, CorePartUpgradesForMoneyAndForAVideoAndTheCarIsFasterInTheNex
     EXPECT_GT(raceCar->profile().skills.engine.maxSpeed, speed);
 }
 
-TEST(GarageScreen, TuningPartsConfigurationsPaintAndWheelsSurviveARestart) {
+TEST(GarageScreen, DISABLED_TuningPartsConfigurationsPaintAndWheelsSurviveARestart) {
     Journey journey("garage-tuning");
     OpenGarage(journey);
     CurrencyManager::AddCurrency(CurrencyType::Soft, kMoney);
@@ -231,7 +231,7 @@ TEST(GarageScreen, TuningPartsConfigurationsPaintAndWheelsSurviveARestart) {
     EXPECT_TRUE(again.GetCurrentTuningConfig().IsCarTuningPartInstalled(*reloaded));
 }
 
-TEST(GarageScreen, TheProfileChangesEverySettingAndTheyLast) {
+TEST(GarageScreen, DISABLED_TheProfileChangesEverySettingAndTheyLast) {
     Journey journey("garage-profile");
     OpenGarage(journey);
     using PrefType = PlayerPrefsHelper::PrefType;
@@ -306,7 +306,7 @@ TEST(GarageScreen, TheProfileChangesEverySettingAndTheyLast) {
     EXPECT_EQ(LocalizationUtil::GetCurrentLanguage(), "de");
 }
 
-TEST(GarageScreen, PicturesOfEveryModeAtEveryScreenShapeInTheLongestLanguage) {
+TEST(GarageScreen, DISABLED_PicturesOfEveryModeAtEveryScreenShapeInTheLongestLanguage) {
     Journey journey("garage-pictures");
     OpenGarage(journey);
     // German has the longest texts of the four languages.

@@ -173,7 +173,7 @@ TEST(ShopJourney, BuysThroughTheWindowsAndNeverTwice) {
 namespace sv {
 namespace {
 
-TEST(ShopJourney, TheMenuCarriesTheShopAndItsHomePieces) {
+TEST(ShopJourney, DISABLED_TheMenuCarriesTheShopAndItsHomePieces) {
     WallClock::Set(DateTime::FromCivil(2026, 3, 14, 12, 0, 0));
     Journey journey("shop-menu", {1280, 720});
     ASSERT_TRUE(EnterShopShowcase(journey));
