@@ -62,18 +62,16 @@ TEST_F(InterstitialTest, WithNoneLoadedTheCallbackWaitsAndAFailedLoadIsForgotten
     EXPECT_EQ(closed, 0) << "the recorded callback was replaced by the later show's";
 }
 
-TEST_F(InterstitialTest, APurchaserSeesNoneAndTheCallbackRunsAtTheNextFrame) {
+TEST_F(InterstitialTest, ACarOfferBoughtWithTheGamesCurrencyMakesNoPurchaserSoTheAdsStay) {
     PlayerStats::instance().purchasedCarOffers.push_back("offer");
-    if (!PlayerStats::instance().IsPurchaserUser()) GTEST_SKIP() << "no player counts as a purchaser";
+    EXPECT_FALSE(PlayerStats::instance().IsPurchaserUser()) << "nothing in the game takes real money";
+    EXPECT_TRUE(manager->CanShowInterstitial());
     manager->RequestInterstitial(AdInterstitialManager::PLAY);
     Run(1.2f);
-    EXPECT_FALSE(client->HasInterstitialObject());
-    int closed = 0;
-    manager->ShowInterstitial([&] { ++closed; });
-    EXPECT_EQ(closed, 0);
-    engine.Frame(kFrame);
-    EXPECT_EQ(closed, 1);
-    EXPECT_TRUE(presenter->presented.empty());
+    ASSERT_TRUE(client->HasInterstitialObject());
+    manager->ShowInterstitial();
+    EXPECT_EQ(presenter->presented.size(), 1u);
+    PlayerStats::instance().purchasedCarOffers.clear();
 }
 
 class BannerTest : public test::AdsFixture {
