@@ -26,9 +26,9 @@ using kit::TextLook;
 
 constexpr float kTop = menulook::kHeaderHeight + 36.0f;  ///< Content starts below the header.
 constexpr float kColumnWidth = 500.0f;
-constexpr glm::vec2 kPlaySize{500.0f, 170.0f};
+constexpr glm::vec2 kPlaySize{500.0f, 140.0f};
 constexpr float kPlayTextSize = 76.0f;
-constexpr float kPlayAbove = menulook::kBannerStrip + 24.0f;
+constexpr float kPlayAbove = menulook::kBannerStrip + 12.0f;
 constexpr glm::vec2 kCupCardSize{kColumnWidth, 345.0f};
 constexpr glm::vec2 kLeagueCardSize{kColumnWidth, 200.0f};
 constexpr float kCardGap = 22.0f;
@@ -247,8 +247,8 @@ void BuildHomePanel(MenuLayout& layout) {
         Slot(panel, "GarageButtonSlot", Anchor::TopLeft, kSmallSlot, {menulook::kEdge, -kTop - kCarInfoSize.y - 20});
     layout.homeCarousel = Slot(panel, "CarouselSlot", Anchor::TopLeft, kCarouselSize,
                                {menulook::kEdge, -kTop - kCarInfoSize.y - kSmallSlot.y - 44});
-    layout.homeChestSlots =
-        Slot(panel, "ChestSlotsSlot", Anchor::BottomLeft, kChestSlotsSize, {menulook::kEdge, kPlayAbove});
+    layout.homeChestSlots = Slot(panel, "ChestSlotsSlot", Anchor::BottomLeft, kChestSlotsSize,
+                                 {menulook::kEdge + kCarouselSize.x + kCardGap, kPlayAbove});
 }
 
 void BuildEventsPanel(MenuLayout& layout) {
