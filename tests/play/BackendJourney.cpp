@@ -67,8 +67,14 @@ TEST(Backend, AGhostLaunchWithTheOfflineClientEndsInTheConnectionErrorWithTouche
     Journey journey("backend-offline");
     EnterMenu(journey);
     EXPECT_EQ(DBManager::instance().status(), DBManagerStatus::Authenticating);
-    GhostCups ghosts;
+    // Home and the garage keep what the player taps above the banner's strip.
     journey.Shot("home");
+    ASSERT_TRUE(journey.Tap("GarageTab"));
+    journey.Seconds(1.5);
+    journey.Shot("garage");
+    ASSERT_TRUE(journey.Tap("HomeTab"));
+    journey.Seconds(1.5);
+    GhostCups ghosts;
     ASSERT_TRUE(journey.Tap("PlayButton"));
     ASSERT_TRUE(journey.WaitForText(LocalizationUtil::Get("ErrorInternet"), 5.0));
     journey.Seconds(0.5);
