@@ -34,6 +34,8 @@ namespace sv {
 namespace {
 
 constexpr double kLoadTimeout = 60.0;
+constexpr glm::ivec2 kNarrowShape{960, 720};
+constexpr glm::ivec2 kWideShape{1280, 720};
 
 bool LoadingShows() {
     return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
@@ -67,8 +69,13 @@ TEST(Backend, AGhostLaunchWithTheOfflineClientEndsInTheConnectionErrorWithTouche
     Journey journey("backend-offline");
     EnterMenu(journey);
     EXPECT_EQ(DBManager::instance().status(), DBManagerStatus::Authenticating);
-    // Home and the garage keep what the player taps above the banner's strip.
+    // Home and the garage keep what the player taps above the banner's strip, at the narrowest shape too.
     journey.Shot("home");
+    journey.Resize(kNarrowShape);
+    journey.Seconds(1.0);
+    journey.Shot("home_4x3");
+    journey.Resize(kWideShape);
+    journey.Seconds(1.0);
     ASSERT_TRUE(journey.Tap("GarageTab"));
     journey.Seconds(1.5);
     journey.Shot("garage");

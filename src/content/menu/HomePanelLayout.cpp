@@ -34,8 +34,9 @@ constexpr glm::vec2 kLeagueCardSize{kColumnWidth, 200.0f};
 constexpr float kCardGap = 22.0f;
 constexpr glm::vec2 kCarInfoSize{560.0f, 250.0f};
 constexpr glm::vec2 kSmallSlot{120.0f, 120.0f};
-constexpr glm::vec2 kCarouselSize{480.0f, 230.0f};
-constexpr glm::vec2 kChestSlotsSize{760.0f, 170.0f};
+constexpr glm::vec2 kCarouselSize{480.0f, 180.0f};
+/// The chest slots scale to this height; the left column above the banner's strip holds no more.
+constexpr glm::vec2 kChestSlotsSize{760.0f, 120.0f};
 constexpr int kMaxTracks = 3;
 constexpr glm::vec2 kMarkerSize{150.0f, 150.0f};
 constexpr float kDotSize = 20.0f;
@@ -246,9 +247,9 @@ void BuildHomePanel(MenuLayout& layout) {
     layout.homeGarageButton =
         Slot(panel, "GarageButtonSlot", Anchor::TopLeft, kSmallSlot, {menulook::kEdge, -kTop - kCarInfoSize.y - 20});
     layout.homeCarousel = Slot(panel, "CarouselSlot", Anchor::TopLeft, kCarouselSize,
-                               {menulook::kEdge, -kTop - kCarInfoSize.y - kSmallSlot.y - 44});
-    layout.homeChestSlots = Slot(panel, "ChestSlotsSlot", Anchor::BottomLeft, kChestSlotsSize,
-                                 {menulook::kEdge + kCarouselSize.x + kCardGap, kPlayAbove});
+                               {menulook::kEdge, -kTop - kCarInfoSize.y - kSmallSlot.y - 40});
+    layout.homeChestSlots =
+        Slot(panel, "ChestSlotsSlot", Anchor::BottomLeft, kChestSlotsSize, {menulook::kEdge, kPlayAbove});
 }
 
 void BuildEventsPanel(MenuLayout& layout) {
