@@ -14,12 +14,14 @@
 #include "app/services/backend/DBManager.h"
 #include "app/services/backend/GhostBackend.h"
 #include "app/services/backend/NakamaManager.h"
+#include "content/menu/MenuLayout.h"
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/CupConfig.h"
 #include "data/progress/Leagues.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "menu/MenuManager.h"
 #include "race/GameManager.h"
 #include "race/RaceCurrentStatus.h"
@@ -69,7 +71,12 @@ TEST(Backend, AGhostLaunchWithTheOfflineClientEndsInTheConnectionErrorWithTouche
     Journey journey("backend-offline");
     EnterMenu(journey);
     EXPECT_EQ(DBManager::instance().status(), DBManagerStatus::Authenticating);
-    // Home and the garage keep what the player taps above the banner's strip, at the narrowest shape too.
+    // Home and the garage keep what the player taps above the banner's strip, at the narrowest shape too, and a
+    // backdrop of the banner's size stays behind the banner.
+    GameObject* backdrop = GameObject::Find("Menu/AdBannerBackground/Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_TRUE(backdrop->ActiveInHierarchy());
+    EXPECT_NEAR(static_cast<RectTransform&>(backdrop->transform()).Size().y, menulook::kBannerStrip, 1.0f);
     journey.Shot("home");
     journey.Resize(kNarrowShape);
     journey.Seconds(1.0);
