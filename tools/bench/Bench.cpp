@@ -76,6 +76,29 @@ constexpr double kIntroSeconds = 15.5;         ///< The grid fly-by of four cars
 constexpr double kCountdownSeconds = 3.7;      ///< A finger on the grid revs the engine through the countdown.
 constexpr const char* kBenchCup = "CupCoast";  ///< A bot cup of four racers; its track is replaced.
 
+/// The track with the sections between its start and its finish driven `times` over: the same scenery and
+/// traffic density on a longer road, to show that the game logic of a frame does not grow with the track.
+TrackDescription LongerTrack(const TrackDescription& description, int times) {
+    TrackDescription longer = description;
+    auto data = std::make_shared<RoadTrackData>(*description.data);
+    const std::vector<RoadSectionTrackValue>& sections = description.data->fixedSections;
+    std::size_t start = 0;
+    std::size_t finish = sections.size();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        if (!sections[i].data) continue;
+        if (sections[i].data->IsStartSection()) start = i + 1;
+        if (sections[i].data->IsFinishSection() && finish == sections.size()) finish = i;
+    }
+    if (start >= finish) throw std::runtime_error("the track " + description.data->name + " has no middle");
+    data->fixedSections.assign(sections.begin(), sections.begin() + std::ptrdiff_t(start));
+    for (int pass = 0; pass < times; ++pass) {
+        for (std::size_t i = start; i < finish; ++i) data->fixedSections.push_back(sections[i].Clone());
+    }
+    for (std::size_t i = finish; i < sections.size(); ++i) data->fixedSections.push_back(sections[i].Clone());
+    longer.data = data;
+    return longer;
+}
+
 /// Times the drawing phase of each frame: a stamp module runs its Render hook before the render module's, and one
 /// after it waits for the GPU to finish the frame.
 template <bool WaitForGpu>
@@ -160,7 +183,7 @@ public:
 
     /// Builds the race as the race scene does, with the HUD and the camera rig, and brings it to the racing
     /// part: fly-by, start button, countdown. Returns the milliseconds of work until the first frame is drawn.
-    double LoadRace(const TrackContent& content, const std::string& trackName) {
+    double LoadRace(const TrackContent& content, const TrackDescription& description) {
         auto start = Clock::now();
         const CupData* cupData = InventoryData::instance()->GetCupByIdent(kBenchCup);
         if (!cupData) throw std::runtime_error(std::string("no cup ") + kBenchCup);
@@ -168,12 +191,11 @@ public:
         NavigationManager& navigation = NavigationManager::instance();
         navigation.SetCupConfig(std::make_shared<CupConfig>(CupConfig::CreateBotCupConfig(cupData)));
         std::shared_ptr<RaceConfig> raceConfig = navigation.GetCurrentRaceConfig();
-        const TrackDescription* description = content.FindTrack(trackName);
-        if (!raceConfig || !description) throw std::runtime_error("no race on " + trackName);
-        raceConfig->track = description->data;
+        if (!raceConfig) throw std::runtime_error("no race in the cup");
+        raceConfig->track = description.data;
 
         TrackCatalogue::SetCurrent(content.catalogue);
-        TrackBuilder builder(content, *description);
+        TrackBuilder builder(content, description);
         RoadTrack& track = builder.Build();
         builder.ApplyEnvironment(*_engine.Scenes().GetActiveScene());
         GameObject& templates = GameObject::Create("RaceTemplates", nullptr, false);
@@ -250,6 +272,7 @@ private:
 }  // namespace sv
 
 int main(int argc, char** argv) {
+    constexpr int kLongerTimes = 4;
     int frames = 600;
     std::string trackName;
     for (int i = 1; i < argc; ++i) {
@@ -273,7 +296,9 @@ int main(int argc, char** argv) {
         std::printf("unit: one full-screen bilinear textured pass at %dx%d = %.3f ms\n", sv::kScreen.x, sv::kScreen.y,
                     pass);
         sv::GameQualitySettings::SetQualityLevel(sv::GameQualitySettings::QualityLevel::Low);
-        double loading = bench->LoadRace(*content, trackName);
+        const sv::TrackDescription* description = content->FindTrack(trackName);
+        if (!description) throw std::runtime_error("no track " + trackName);
+        double loading = bench->LoadRace(*content, *description);
         std::printf("race: four cars on %s with the HUD, %d frames a level\n", trackName.c_str(), frames);
         std::printf("%-8s %10s %10s %12s\n", "level", "median", "99th", "logic");
         for (auto level : {sv::GameQualitySettings::QualityLevel::Low, sv::GameQualitySettings::QualityLevel::Medium,
@@ -288,6 +313,18 @@ int main(int argc, char** argv) {
         std::printf("loading the race: %.0fx (%.0f ms)\n", loading / pass, loading);
         bench.reset();
         const double racePeak = sv::PeakMemoryMegabytes();
+
+        // The same race on a track whose middle is driven four times over, at Medium.
+        bench = std::make_unique<sv::Bench>();
+        sv::GameQualitySettings::SetQualityLevel(sv::GameQualitySettings::QualityLevel::Medium);
+        const sv::TrackDescription longer = sv::LongerTrack(*description, kLongerTimes);
+        bench->LoadRace(*content, longer);
+        bench->Race(std::max(10, frames / 10));
+        sv::Figures f = bench->Race(frames);
+        std::printf("logic on the track %.1f times as long: %.3fx\n",
+                    longer.data->GetLength() / description->data->GetLength(),
+                    sv::Percentile(f.logic, 0.5) / bench->ReferencePass());
+        bench.reset();
         sv::ResetPeakMemory();
 
         // The menu runs in the whole game, on its own window and context, at the level a fresh start chooses.
