@@ -1,5 +1,8 @@
 #include "ui/ButtonCommon.h"
 
+#include "app/audio/AudioManager.h"
+#include "core/Assertion.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
@@ -113,9 +116,10 @@ ButtonCommon::ConfigMaterials ButtonCommon::MaterialsFor(GraphicConfig config) {
         case GraphicConfig::FullRectPistachio: return {dark, tWhite, dark, tDark};
         case GraphicConfig::FullRectPink: return {white, tWhite, white, tWhite};
         case GraphicConfig::FullRectGray: return {dark, tDark, dark, tDark};
-        case GraphicConfig::None: break;
+        case GraphicConfig::None: return {base, tLight, base, tLight};
     }
-    // Outside the table: the neutral defaults.
+    // Outside the table: reported, then the neutral defaults.
+    Assertion::EnumFail(config);
     return {base, tLight, base, tLight};
 }
 
@@ -131,8 +135,31 @@ void ButtonCommon::OnButtonClick() {
     OnPressed();
 }
 
+void ButtonCommon::SetClips(std::shared_ptr<AudioClip> defaultClip, std::shared_ptr<AudioClip> backClip,
+                            std::shared_ptr<AudioClip> tabClip) {
+    _defaultClip = std::move(defaultClip);
+    _backClip = std::move(backClip);
+    _tabClip = std::move(tabClip);
+}
+
+std::shared_ptr<AudioClip> ButtonCommon::ClipFor(ButtonSfx sfx) const {
+    const AudioManager* audio = AudioManager::instance.Get();
+    switch (sfx) {
+        case ButtonSfx::Default: return _defaultClip ? _defaultClip : audio ? audio->audioClipUIButtonNext : nullptr;
+        case ButtonSfx::Back: return _backClip ? _backClip : audio ? audio->audioClipUIButtonBack : nullptr;
+        case ButtonSfx::Tab: return _tabClip ? _tabClip : audio ? audio->audioClipUIButtonScroll : nullptr;
+        case ButtonSfx::None: return nullptr;
+    }
+    Assertion::EnumFail(sfx);
+    return nullptr;
+}
+
 void ButtonCommon::OnPressed() {
-    // The click sounds belong to the audio service, which plays them on its interface source when present.
+    if (std::shared_ptr<AudioClip> clip = ClipFor(_sfx)) {
+        if (AudioManager* audio = AudioManager::instance.Get()) {
+            AudioManager::PlayOneShot(clip, audio->guiSource.Get(), AudioManager::AudioGroup::None);
+        }
+    }
     callback.Raise();
 }
 
