@@ -4,6 +4,7 @@
 #include "core/Assertion.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Display.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -353,8 +354,16 @@ void ButtonCommon::LateUpdate() {
     RectTransform* content = buttonContainer.Get();
     auto* self = dynamic_cast<RectTransform*>(&transform());
     if (!content || !self) return;
-    // Visible when the rectangle overlaps the screen (overlay canvases work in screen pixels).
+    // Visible when the rectangle overlaps the screen: overlay canvases work in screen pixels, camera canvases are
+    // seen through their camera.
+    if (!_canvas.Get()) _canvas = Ref<Canvas>(GetComponentInParent<Canvas>());
+    Canvas* root = _canvas.Get() ? &_canvas.Get()->RootCanvas() : nullptr;
+    const Camera* camera =
+        root && root->renderMode == CanvasRenderMode::ScreenSpaceCamera ? root->worldCamera.Get() : nullptr;
     auto corners = self->WorldCorners();
+    if (camera) {
+        for (glm::vec3& c : corners) c = camera->WorldToScreenPoint(c);
+    }
     glm::vec2 mn(corners[0]);
     glm::vec2 mx(corners[0]);
     for (const glm::vec3& c : corners) {

@@ -202,6 +202,7 @@ private:
     std::shared_ptr<AudioClip> _defaultClip;
     std::shared_ptr<AudioClip> _backClip;
     std::shared_ptr<AudioClip> _tabClip;
+    Ref<Canvas> _canvas;  ///< The canvas above, found on first use.
 };
 
 }  // namespace sv
