@@ -103,6 +103,7 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("sorvanta-racehud-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
+        removedLast.path = folder;
         Paths::SetDataFolder(folder);
         PlayerPrefs::UseFile(folder / "prefs.json");
         AnalyticsManager::ResetInstance();
@@ -119,7 +120,6 @@ protected:
         PlayerStats::SetInstance(nullptr);
         TrackCatalogue::SetCurrent(nullptr);
         Screen::SetFallbackSize(0, 0);
-        std::filesystem::remove_all(folder);
     }
 
     void Frame(double seconds) { engine.Frame(seconds); }
@@ -208,6 +208,13 @@ protected:
 
     Car& Local() { return *game->GetLocalPlayerCar(); }
 
+    /// The data folder goes after the engine, whose objects still store preferences as they are destroyed.
+    struct RemovedLast {
+        std::filesystem::path path;
+        ~RemovedLast() {
+            if (!path.empty()) std::filesystem::remove_all(path);
+        }
+    } removedLast;
     Engine engine;
     RenderModule* render = nullptr;
     UIModule* ui = nullptr;
