@@ -332,7 +332,7 @@ TEST(GarageScreen, TheProfileChangesEverySettingAndTheyLast) {
     EXPECT_EQ(LocalizationUtil::GetCurrentLanguage(), "de");
 }
 
-TEST(GarageScreen, DISABLED_PicturesOfEveryModeAtEveryScreenShapeInTheLongestLanguage) {
+TEST(GarageScreen, PicturesOfEveryModeAtEveryScreenShapeInTheLongestLanguage) {
     Journey journey("garage-pictures");
     OpenGarage(journey);
     // German has the longest texts of the four languages.
