@@ -79,13 +79,13 @@ glm::vec4 WithAlpha(glm::vec4 c, float a) {
 
 /// Places the picture of a part under a holder (the design data names the picture).
 void PlacePartPicture(std::string_view name, Transform& parent) {
-    std::string icon = GarageArt::IconOfPart(name);
+    std::string icon = GaragePartIcon(name);
     if (icon.empty()) return;
     GameObject& go = GameObject::CreateWith<RectTransform>("PartPicture", &parent);
     auto& rect = static_cast<RectTransform&>(go.transform());
     rect.Stretch();
     Image& image = go.AddComponent<Image>();
-    image.SetSprite(GarageArt::Get().SpriteNamed(icon));
+    image.SetSprite(GarageArt().SpriteNamed(icon));
     image.preserveAspect = true;
     image.raycastTarget = false;
 }
@@ -127,12 +127,12 @@ StatRow& BuildStatRow(Node layout, int index) {
     barHolder.Rect().SetOffsetMax({-22, -4});
     Node track = barHolder.Child("Track");
     Image& trackImage = Fill(track, "", WithAlpha(theme::kNavyEdge, 0.35f), false);
-    trackImage.SetSprite(GarageArt::Get().SpriteNamed("stat_bar"));
+    trackImage.SetSprite(GarageArt().SpriteNamed("stat_bar"));
     StatBar& bar = barHolder.Object().AddComponent<StatBar>();
     bar.color = theme::kTeal;
     Node fill = barHolder.Child("Fill");
     Image& fillImage = Fill(fill, "", theme::kTeal, false);
-    fillImage.SetSprite(GarageArt::Get().SpriteNamed("stat_bar"));
+    fillImage.SetSprite(GarageArt().SpriteNamed("stat_bar"));
     bar.bar = fillImage;
     auto zone = [&](std::string_view zoneName, glm::vec4 color) {
         Node z = barHolder.Child(zoneName);
@@ -435,6 +435,9 @@ FooterParts BuildFooter(Node root, MenuGarage& garage, float middleWidth) {
     auto& rowWrapper = AddMaskWrapper(mask.Object(), Dir::UP, Dir::DOWN, 0.2f);
     footer.buttonLayoutMaskAnimatorInOutWrapper = rowWrapper;
     Node middle = mask.Child("MiddleButtons");
+    // Shrunk about its bottom left corner on narrow screens (GarageFooterResizerOnAspectRatio): a row wider than
+    // its rectangle is laid out from the left edge.
+    middle.Rect().SetPivot({0.0f, 0.0f});
     middle.Fill({0, 12, 0, 0});
     auto& row = middle.Object().AddComponent<HorizontalLayoutGroup>();
     row.spacing = kCoreButtonGap;
@@ -459,6 +462,7 @@ FooterParts BuildFooter(Node root, MenuGarage& garage, float middleWidth) {
     resizer._customizeButton = static_cast<RectTransform&>(parts.customizeButton->transform());
     resizer._middleButtons = mask.Rect();
     resizer._middleButtonsMaskRectangle = mask.Rect();
+    resizer._buttonRow = middle.Rect();
     return parts;
 }
 
@@ -494,7 +498,7 @@ TuningPartPanelButton& BuildPartEntry(Node parent, bool description) {
     entry.darkener = Fill(dim, "button_flat", WithAlpha(theme::kNavyDeep, 0.55f), true);
     Node lock = At(node, "Lock", Anchor::Right, {70, 70}, {-24, 0});
     Image& lockImage = Fill(lock, "", glm::vec4(1.0f), false);
-    lockImage.SetSprite(GarageArt::Get().SpriteNamed("lock"));
+    lockImage.SetSprite(GarageArt().SpriteNamed("lock"));
     entry.locked = lockImage;
     if (!description) {
         Node installed = At(node, "Installed", Anchor::TopRight, {44, 44}, {-8, -8});
@@ -660,7 +664,7 @@ CustomizePanelButton& BuildItem(Node parent) {
     item.darkener = Fill(dim, "button_edged_full", WithAlpha(theme::kNavyDeep, 0.45f), true);
     Node lock = At(node, "Lock", Anchor::BottomRight, {64, 64}, {-10, 10});
     Image& lockImage = Fill(lock, "", glm::vec4(1.0f), false);
-    lockImage.SetSprite(GarageArt::Get().SpriteNamed("lock"));
+    lockImage.SetSprite(GarageArt().SpriteNamed("lock"));
     item.lockedIcon = lockImage;
     Node fitted = At(node, "Installed", Anchor::TopLeft, {48, 48}, {10, -10});
     Fill(fitted, "circle", theme::kPistachio, false);

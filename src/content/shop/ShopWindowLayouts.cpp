@@ -338,7 +338,7 @@ void UnlockWindow(Node panel) {
     kit::ButtonNode video = panel.Button(GraphicConfig::FullRectPistachio, "ChestSlotVideo", kSlotButtonSize);
     video.Object().name = "VideoButton";
     video.Place(Anchor::Bottom, kSlotButtonSize, {-kSlotButtonSize.x * 0.5f - 20, 0});
-    video.Common().SetIcon(ShopArt::Get().SpriteNamed("video"));
+    video.Common().SetIcon(ShopArt().SpriteNamed("video"));
     video.OnClick(content, &WindowChestSlotUnlock::OnVideoButtonPressed);
     content.videoButton = Ref<ButtonCommon>(&video.Common());
 }
