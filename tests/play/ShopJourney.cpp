@@ -176,7 +176,7 @@ TEST(ShopJourney, BuysThroughTheWindowsAndNeverTwice) {
 namespace sv {
 namespace {
 
-TEST(ShopJourney, DISABLED_TheMenuCarriesTheShopAndItsHomePieces) {
+TEST(ShopJourney, TheMenuCarriesTheShopAndItsHomePieces) {
     WallClock::Set(DateTime::FromCivil(2026, 3, 14, 12, 0, 0));
     Journey journey("shop-menu", {1280, 720});
     ASSERT_TRUE(EnterShopShowcase(journey));
@@ -191,7 +191,11 @@ TEST(ShopJourney, DISABLED_TheMenuCarriesTheShopAndItsHomePieces) {
         MenuManager* menu = MenuManager::instance.Get();
         MenuPendingPrizesPanel* prizes = menu ? menu->pendingPrizesPanel.Get() : nullptr;
         if (!prizes || !prizes->IsShowing()) break;
-        journey.Tap(journey.WhyNotTappable("PrizeOk").empty() ? "PrizeOk" : "Backdrop");
+        if (journey.WhyNotTappable("PrizeOk").empty()) {
+            journey.Tap("PrizeOk");
+        } else {
+            journey.TouchAt(glm::vec2(journey.ScreenSize()) * 0.5f);
+        }
         journey.Seconds(2.0);
     }
     ShotsAtEveryShape(journey, "menu-home");
