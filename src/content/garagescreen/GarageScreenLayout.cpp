@@ -67,6 +67,7 @@ constexpr float kPartIconSize = 84.0f;
 constexpr glm::vec2 kListSize{440.0f, 720.0f};
 constexpr glm::vec2 kDescriptionSize{560.0f, 720.0f};
 constexpr float kListRowHeight = 120.0f;
+constexpr float kLevelColumnWidth = 90.0f;  ///< The level caption and number at the right of a part's row.
 constexpr glm::vec2 kItemSize{250.0f, 170.0f};
 constexpr glm::vec2 kCustomizeListSize{600.0f, 760.0f};
 constexpr float kModeCaptionClosed = 50.0f;
@@ -482,16 +483,20 @@ TuningPartPanelButton& BuildPartEntry(Node parent, bool description) {
     entry.rarityEdge = Fill(edge, "", theme::kRarityCommon, false);
     Node picture = At(node, "Picture", Anchor::Left, {96, 96}, {28, 0});
     entry.partContainer = picture.Rect();
-    Node title = At(node, "Title", Anchor::TopLeft, {kListSize.x - 200, 48}, {136, -10});
+    // The name stops short of the level column and shrinks to fit there (German names run long).
+    Node title = At(node, "Title", Anchor::TopLeft, {kListSize.x - 40 - 136 - kLevelColumnWidth - 24, 48}, {136, -10});
     entry.title = Text(title, "Name", Look(TextLook::Face::Strong, 32, theme::kTextPrimary, HorizontalAlignment::Left));
+    entry.title->SetWrapping(false);
+    entry.title->SetAutoSize(true);
     Node prints = At(node, "Blueprints", Anchor::BottomLeft, {220, 44}, {136, 12});
     entry.blueprints = Text(prints, "BlueprintsLabel",
                             Look(TextLook::Face::Number, 26, theme::kTextSecondary, HorizontalAlignment::Left));
-    Node level = At(node, "Level", Anchor::Right, {100, 40}, {-14, 20});
+    // The level sits low enough on the right that the badge in the corner above it leaves it readable.
+    Node level = At(node, "Level", Anchor::Right, {kLevelColumnWidth, 36}, {-14, 8});
     entry.level =
         Text(level, "LevelCaption", Look(TextLook::Face::Strong, 24, glm::vec4(1.0f), HorizontalAlignment::Right));
     entry.level->gameObject().AddComponent<LocalizedLabel>().SetLocalizedKey("garage.level");
-    Node number = At(node, "LevelNumber", Anchor::Right, {100, 56}, {-14, -18});
+    Node number = At(node, "LevelNumber", Anchor::Right, {kLevelColumnWidth, 52}, {-14, -30});
     entry.levelNumber =
         Text(number, "LevelNumber", Look(TextLook::Face::Number, 48, glm::vec4(1.0f), HorizontalAlignment::Right));
     Node dim = node.Child("Darkener");
@@ -501,7 +506,8 @@ TuningPartPanelButton& BuildPartEntry(Node parent, bool description) {
     lockImage.SetSprite(GarageArt().SpriteNamed("lock"));
     entry.locked = lockImage;
     if (!description) {
-        Node installed = At(node, "Installed", Anchor::TopRight, {44, 44}, {-8, -8});
+        // The fitted mark sits on the picture's corner, clear of the level and the badge.
+        Node installed = At(node, "Installed", Anchor::BottomLeft, {44, 44}, {84, 6});
         Fill(installed, "circle", theme::kPistachio, false);
         installed.Icon(icons::kCheck, 34, theme::kTextOnLight).Fill();
         entry.installed = installed.Rect();
