@@ -7,7 +7,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UITweens.h"
 #include "shop/ShopContext.h"
 #include "shop/ShopPictures.h"
 #include "ui/ButtonCommon.h"
@@ -18,11 +17,7 @@ namespace sv {
 
 namespace {
 
-constexpr float kGlowSweepSeconds = 2.5f;
-constexpr float kGlowFadeAt = 2.0f;
-constexpr float kGlowFadeSeconds = 0.5f;
-constexpr float kGlowPauseSeconds = 0.5f;
-constexpr float kGlowStartAlpha = 0.5f;
+constexpr ClaimGlow::Timing kGlowTiming{2.5f, 2.0f, 0.5f, 0.5f, 0.5f};
 constexpr float kPrizeFontSize = 40.0f;
 
 void Show(const Ref<Image>& image, bool shown) {
@@ -47,7 +42,7 @@ void DailyMissionInfo::Start() {
 
 void DailyMissionInfo::OnDestroy() {
     EventManager::Unsubscribe(&EventManager::onDailyMissionUpdated, this, &DailyMissionInfo::OnDailyMissionUpdated);
-    _claimGlowSequence.Kill();
+    _claimGlow.Kill();
 }
 
 DailyMission* DailyMissionInfo::Mission() const {
@@ -158,39 +153,11 @@ void DailyMissionInfo::OnClaimPressed() {
 }
 
 void DailyMissionInfo::StartClaimGlow() {
-    if (_claimGlowSequence.IsActive()) return;
-    Image* glow = claimGlow.Get();
-    RectTransform* from = claimGlowStart.Get();
-    RectTransform* to = claimGlowEnd.Get();
-    if (!glow || !from || !to) return;
-    const glm::vec3 start = from->LocalPosition();
-    const glm::vec3 end = to->LocalPosition();
-    Ref<Image> glowRef = claimGlow;
-    Sequence sequence = Sequence::Create(*this);
-    sequence.AppendCallback([glowRef, start] {
-        if (Image* g = glowRef.Get()) {
-            g->gameObject().SetActive(true);
-            static_cast<RectTransform&>(g->transform()).SetLocalPositionAnchored(start);
-            g->SetAlpha(kGlowStartAlpha);
-        }
-    });
-    sequence.Append(
-        Tween::LocalPosition(Ref<Transform>(&glow->transform()), end, kGlowSweepSeconds).SetEase(Ease::OutCubic));
-    sequence.Insert(kGlowFadeAt, Tween::Alpha(glowRef, 0.0f, kGlowFadeSeconds).SetEase(Ease::OutCubic));
-    sequence.AppendCallback([glowRef] {
-        if (Image* g = glowRef.Get()) g->gameObject().SetActive(false);
-    });
-    sequence.AppendInterval(kGlowPauseSeconds);
-    sequence.SetLoops(-1);
-    sequence.SetRealTime(true);
-    _claimGlowSequence = sequence;
+    _claimGlow.Start(*this, claimGlow, claimGlowStart, claimGlowEnd, kGlowTiming);
 }
 
 void DailyMissionInfo::StopClaimGlow() {
-    if (!_claimGlowSequence.IsActive()) return;
-    _claimGlowSequence.Kill();
-    _claimGlowSequence = {};
-    if (Image* glow = claimGlow.Get()) glow->gameObject().SetActive(false);
+    _claimGlow.Stop(claimGlow);
 }
 
 // --- Panel -------------------------------------------------------------------------------------------------------

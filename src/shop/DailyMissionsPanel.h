@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/tween/Tween.h"
+#include "shop/ClaimGlow.h"
 
 namespace sv {
 
@@ -51,7 +51,7 @@ public:
 
 private:
     int _missionIndex = -1;
-    Tween _claimGlowSequence;
+    ClaimGlow _claimGlow;
 };
 
 /// The list of the day's missions and the time to the next roll; it also performs the roll when it falls due.

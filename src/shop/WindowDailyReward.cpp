@@ -11,7 +11,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UITweens.h"
 #include "shop/ShopContext.h"
 #include "shop/ShopPictures.h"
 #include "ui/ButtonCommon.h"
@@ -27,11 +26,7 @@ constexpr int kSoftMid = 8000;
 constexpr int kSoftHigh = 12000;
 constexpr int kHardMid = 15;
 constexpr int kHardHigh = 65;
-constexpr float kGlowSweepSeconds = 2.5f;
-constexpr float kGlowFadeAt = 1.5f;
-constexpr float kGlowFadeSeconds = 1.0f;
-constexpr float kGlowPauseSeconds = 0.5f;
-constexpr float kGlowStartAlpha = 0.15f;
+constexpr ClaimGlow::Timing kGlowTiming{2.5f, 1.5f, 1.0f, 0.5f, 0.15f};
 
 int TodayIndex() {
     return PlayerStats::instance().dailyRewardsManager.dailyRewardIndex();
@@ -128,39 +123,11 @@ void DailyReward::Update() {
 }
 
 void DailyReward::StartClaimGlow() {
-    if (_claimGlowSequence.IsActive()) return;
-    Image* glow = claimGlow.Get();
-    RectTransform* from = claimGlowStart.Get();
-    RectTransform* to = claimGlowEnd.Get();
-    if (!glow || !from || !to) return;
-    const glm::vec3 start = from->LocalPosition();
-    const glm::vec3 end = to->LocalPosition();
-    Ref<Image> glowRef = claimGlow;
-    Sequence sequence = Sequence::Create(*this);
-    sequence.AppendCallback([glowRef, start] {
-        if (Image* g = glowRef.Get()) {
-            g->gameObject().SetActive(true);
-            static_cast<RectTransform&>(g->transform()).SetLocalPositionAnchored(start);
-            g->SetAlpha(kGlowStartAlpha);
-        }
-    });
-    sequence.Append(
-        Tween::LocalPosition(Ref<Transform>(&glow->transform()), end, kGlowSweepSeconds).SetEase(Ease::OutCubic));
-    sequence.Insert(kGlowFadeAt, Tween::Alpha(glowRef, 0.0f, kGlowFadeSeconds).SetEase(Ease::OutCubic));
-    sequence.AppendCallback([glowRef] {
-        if (Image* g = glowRef.Get()) g->gameObject().SetActive(false);
-    });
-    sequence.AppendInterval(kGlowPauseSeconds);
-    sequence.SetLoops(-1);
-    sequence.SetRealTime(true);
-    _claimGlowSequence = sequence;
+    _claimGlow.Start(*this, claimGlow, claimGlowStart, claimGlowEnd, kGlowTiming);
 }
 
 void DailyReward::StopClaimGlow() {
-    if (!_claimGlowSequence.IsActive()) return;
-    _claimGlowSequence.Kill();
-    _claimGlowSequence = {};
-    if (Image* glow = claimGlow.Get()) glow->gameObject().SetActive(false);
+    _claimGlow.Stop(claimGlow);
 }
 
 // --- Window ------------------------------------------------------------------------------------------------------

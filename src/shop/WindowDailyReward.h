@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/tween/Tween.h"
+#include "shop/ClaimGlow.h"
 #include "ui/window/WindowConstraint.h"
 
 namespace sv {
@@ -50,7 +50,7 @@ public:
     void Update() override;
 
 private:
-    Tween _claimGlowSequence;
+    ClaimGlow _claimGlow;
     bool _isWindowOpened = false;
 };
 

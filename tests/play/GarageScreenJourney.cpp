@@ -19,6 +19,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "menu/garage/Notification.h"
 #include "menu/garagescreen/CustomizePanel.h"
 #include "menu/garagescreen/MenuGarage.h"
@@ -29,8 +30,10 @@
 #include "menu/profile/WindowEditPickers.h"
 #include "race/GameManager.h"
 #include "race/car/Car.h"
+#include "ui/LoadingAndTouchSwallower.h"
 #include "ui/Localization.h"
 #include "ui/LocalizationUtil.h"
+#include "ui/TouchSwallower.h"
 #include "ui/window/Window.h"
 #include "ui/window/WindowManager.h"
 #include "visuals/GameQualitySettings.h"
@@ -41,6 +44,11 @@ namespace {
 constexpr double kLoadTimeout = 60.0;
 constexpr int kMoney = 500000;
 constexpr double kVideoSeconds = 8.0;  ///< A rewarded video card runs 5 s after its load.
+
+bool TouchesBlocked() {
+    TouchSwallower* blocker = LoadingAndTouchSwallower::SharedBlocker();
+    return blocker && blocker->IsBlocking();
+}
 
 bool LoadingShows() {
     return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
@@ -64,6 +72,20 @@ void OpenGarage(Journey& journey) {
         journey.WaitFor([] { return MenuGarage::Current() && MenuGarage::Current()->gameObject().ActiveSelf(); },
                         kLoadTimeout, "the garage"));
     journey.Seconds(0.5);
+}
+
+/// Scrolls the list that holds the named entry so that the entry sits in the middle of its view.
+bool ScrollIntoView(const std::string& entry) {
+    GameObject* go = GameObject::Find(entry);
+    ScrollRect* scroll = go ? go->GetComponentInParent<ScrollRect>() : nullptr;
+    Transform* list = go ? go->transform().Parent() : nullptr;
+    if (!scroll || !list) return false;
+    const std::vector<Transform*> entries = list->Children();
+    auto it = std::find(entries.begin(), entries.end(), &go->transform());
+    if (it == entries.end()) return false;
+    scroll->StopMovement();
+    scroll->SnapTo(static_cast<int>(it - entries.begin()), false);
+    return true;
 }
 
 bool BadgeShows(const std::string& path) {
@@ -127,7 +149,7 @@ TEST(GarageScreen, CorePartUpgradesForMoneyAndForAVideoAndTheCarIsFasterInTheNex
     EXPECT_GT(raceCar->profile().skills.engine.maxSpeed, speed);
 }
 
-TEST(GarageScreen, DISABLED_TuningPartsConfigurationsPaintAndWheelsSurviveARestart) {
+TEST(GarageScreen, TuningPartsConfigurationsPaintAndWheelsSurviveARestart) {
     Journey journey("garage-tuning");
     OpenGarage(journey);
     CurrencyManager::AddCurrency(CurrencyType::Soft, kMoney);
@@ -231,7 +253,7 @@ TEST(GarageScreen, DISABLED_TuningPartsConfigurationsPaintAndWheelsSurviveAResta
     EXPECT_TRUE(again.GetCurrentTuningConfig().IsCarTuningPartInstalled(*reloaded));
 }
 
-TEST(GarageScreen, DISABLED_TheProfileChangesEverySettingAndTheyLast) {
+TEST(GarageScreen, TheProfileChangesEverySettingAndTheyLast) {
     Journey journey("garage-profile");
     OpenGarage(journey);
     using PrefType = PlayerPrefsHelper::PrefType;
@@ -263,10 +285,28 @@ TEST(GarageScreen, DISABLED_TheProfileChangesEverySettingAndTheyLast) {
     ASSERT_TRUE(journey.WaitFor([] { return GameObject::Find("FR") != nullptr; }, 5.0, "the flags"));
     journey.Seconds(1.0);
     journey.Shot("flags");
+    // The flags are in code order: the list is scrolled to France as a player's drag would.
+    ASSERT_TRUE(ScrollIntoView("FR"));
+    journey.Frames(3);
     ASSERT_TRUE(journey.Tap("FR"));
     EXPECT_EQ(PlayerStats::instance().playerInfo->countryCode, "FR");
     ASSERT_TRUE(journey.Tap("OKButton"));
     journey.Seconds(1.5);
+    // The name window has no button: opened directly, it hands the typed name to its caller.
+    WindowManager* windows = GameObject::Find("Windows")->GetComponentInChildren<WindowManager>(true);
+    ASSERT_NE(windows, nullptr);
+    WindowEditName* name = windows->NewWindow<WindowEditName>();
+    ASSERT_NE(name, nullptr);
+    std::string entered;
+    name->successCallback = [&entered](const std::string& text) { entered = text; };
+    journey.Seconds(1.0);
+    name->_inputField->SetText("Mika");
+    journey.Shot("name");
+    ASSERT_TRUE(journey.Tap("OKButton"));
+    journey.Seconds(1.0);
+    EXPECT_EQ(entered, "Mika");
+    EXPECT_FALSE(TouchesBlocked());
+
     ASSERT_TRUE(journey.Tap("LanguageButton"));
     journey.Seconds(1.0);
     journey.Shot("languages");
@@ -280,22 +320,8 @@ TEST(GarageScreen, DISABLED_TheProfileChangesEverySettingAndTheyLast) {
     journey.Seconds(1.5);
     EXPECT_EQ(Localization::ActiveLanguage(), "de");
     EXPECT_NE(GameQualitySettings::GetPlayerPrefsQualityLevel(), quality);
-    journey.Seconds(1.0);
-
-    // The name window has no button: opened directly, it hands the typed name to its caller.
-    WindowManager* windows = GameObject::Find("Windows")->GetComponentInChildren<WindowManager>(true);
-    ASSERT_NE(windows, nullptr);
-    WindowEditName* name = windows->NewWindow<WindowEditName>();
-    ASSERT_NE(name, nullptr);
-    std::string entered;
-    name->successCallback = [&entered](const std::string& text) { entered = text; };
-    name->GetWindow()->Open();
-    journey.Seconds(1.0);
-    name->_inputField->SetText("Mika");
-    journey.Shot("name");
-    ASSERT_TRUE(journey.Tap("OKButton"));
-    journey.Seconds(1.0);
-    EXPECT_EQ(entered, "Mika");
+    // A new language or quality reloads the menu.
+    ASSERT_TRUE(journey.WaitForScene("Menu", kLoadTimeout));
 
     journey.Restart();
     ASSERT_TRUE(journey.WaitFor([] { return PlayerStats::instance().isInitialized(); }, kLoadTimeout, "the progress"));
@@ -306,7 +332,7 @@ TEST(GarageScreen, DISABLED_TheProfileChangesEverySettingAndTheyLast) {
     EXPECT_EQ(LocalizationUtil::GetCurrentLanguage(), "de");
 }
 
-TEST(GarageScreen, DISABLED_PicturesOfEveryModeAtEveryScreenShapeInTheLongestLanguage) {
+TEST(GarageScreen, PicturesOfEveryModeAtEveryScreenShapeInTheLongestLanguage) {
     Journey journey("garage-pictures");
     OpenGarage(journey);
     // German has the longest texts of the four languages.

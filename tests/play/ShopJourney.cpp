@@ -5,6 +5,8 @@
 #include "data/progress/PlayerStats.h"
 #include "engine/platform/WallClock.h"
 #include "engine/scene/GameObject.h"
+#include "menu/MenuManager.h"
+#include "menu/prizes/MenuPendingPrizesPanel.h"
 #include "shop/ShopContent.h"
 #include "shop/ShopContext.h"
 #include "shop/ShopItem.h"
@@ -16,6 +18,7 @@ namespace sv {
 namespace {
 
 constexpr double kWindowSeconds = 1.2;  ///< An opening or closing window with some margin.
+constexpr int kMaxPrizeCards = 12;      ///< Cards the menu may present on arrival.
 
 std::size_t OpenWindows() {
     WindowManager* windows = ShopContext::Windows();
@@ -173,7 +176,7 @@ TEST(ShopJourney, BuysThroughTheWindowsAndNeverTwice) {
 namespace sv {
 namespace {
 
-TEST(ShopJourney, DISABLED_TheMenuCarriesTheShopAndItsHomePieces) {
+TEST(ShopJourney, TheMenuCarriesTheShopAndItsHomePieces) {
     WallClock::Set(DateTime::FromCivil(2026, 3, 14, 12, 0, 0));
     Journey journey("shop-menu", {1280, 720});
     ASSERT_TRUE(EnterShopShowcase(journey));
@@ -183,6 +186,18 @@ TEST(ShopJourney, DISABLED_TheMenuCarriesTheShopAndItsHomePieces) {
     journey.Restart();
     ASSERT_TRUE(journey.WaitForScene("Menu", 90.0));
     journey.Seconds(3.0);
+    // The menu first presents what is pending, card by card; a player taps through them.
+    for (int card = 0; card < kMaxPrizeCards; ++card) {
+        MenuManager* menu = MenuManager::instance.Get();
+        MenuPendingPrizesPanel* prizes = menu ? menu->pendingPrizesPanel.Get() : nullptr;
+        if (!prizes || !prizes->IsShowing()) break;
+        if (journey.WhyNotTappable("PrizeOk").empty()) {
+            journey.Tap("PrizeOk");
+        } else {
+            journey.TouchAt(glm::vec2(journey.ScreenSize()) * 0.5f);
+        }
+        journey.Seconds(2.0);
+    }
     ShotsAtEveryShape(journey, "menu-home");
     ASSERT_TRUE(journey.Tap("HeaderShopButton"));
     journey.Seconds(2.5);

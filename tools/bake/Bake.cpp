@@ -9,10 +9,15 @@
 // is (glTF models, PNG pictures, JSON data, shaders, note data). The archive is reproducible: entries sorted by
 // name, fixed timestamps, fixed compression. The depfile lists every input so that the build re-bakes a bundle only
 // when one of them changes.
+//
+// A bundle may also take pictures that an installed package provides ("system": {"folder", "include", "exclude",
+// "upperCase"}): the files of that folder that match its patterns, stored at the bundle's root under their own
+// names, upper-cased when asked (the country flags are named by their upper-case codes).
 #include <librsvg/rsvg.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +37,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Glob with `*` (within one folder) and `**` (any depth), over paths relative to the asset folder.
+/// Glob with `?` (one character), `*` (within one folder) and `**` (any depth), over paths relative to the asset
+/// folder.
 bool Matches(std::string_view pattern, std::string_view path) {
     if (pattern.empty()) return path.empty();
     if (pattern.starts_with("**")) {
@@ -50,6 +56,7 @@ bool Matches(std::string_view pattern, std::string_view path) {
         }
         return false;
     }
+    if (pattern[0] == '?') return !path.empty() && path[0] != '/' && Matches(pattern.substr(1), path.substr(1));
     return !path.empty() && pattern[0] == path[0] && Matches(pattern.substr(1), path.substr(1));
 }
 
@@ -177,6 +184,37 @@ int main(int argc, char** argv) {
         };
         collect(assets);
         collect(generated);
+        if (auto system = bundle->find("system"); system != bundle->end()) {
+            fs::path folder = system->at("folder").get<std::string>();
+            if (!fs::is_directory(folder)) throw std::runtime_error(folder.string() + ": no such folder");
+            auto wanted = system->at("include").get<std::vector<std::string>>();
+            auto unwanted = system->value("exclude", std::vector<std::string>{});
+            bool upperCase = system->value("upperCase", false);
+            auto matchesAny = [](const std::vector<std::string>& list, const std::string& name) {
+                return std::any_of(list.begin(), list.end(), [&](const std::string& p) { return Matches(p, name); });
+            };
+            std::vector<fs::path> files;
+            for (auto& item : fs::directory_iterator(folder)) {
+                if (item.is_regular_file()) files.push_back(item.path());
+            }
+            std::sort(files.begin(), files.end());
+            for (const fs::path& file : files) {
+                std::string name = file.filename().string();
+                if (!matchesAny(wanted, name) || matchesAny(unwanted, name)) continue;
+                Entry e;
+                e.source = file;
+                e.name = name;
+                if (upperCase) {
+                    std::string stem = file.stem().string();
+                    std::transform(stem.begin(), stem.end(), stem.begin(),
+                                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+                    e.name = stem + file.extension().string();
+                }
+                e.bytes = ReadFile(file);
+                if (!names.insert(e.name).second) continue;
+                entries.push_back(std::move(e));
+            }
+        }
         std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
 
         fs::create_directories(output.parent_path());

@@ -1,29 +1,21 @@
 #pragma once
 
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "content/ui/ArtFolder.h"
+
 namespace sv {
 
-class AssetBundle;
-struct Sprite;
+/// The garage's own pictures (part icons, the skill bar, the padlock), baked from art/garagescreen/ into the common
+/// bundle.
+inline ArtFolder& GarageArt() {
+    static ArtFolder art("art/garagescreen/", "garage picture");
+    return art;
+}
 
-/// The garage's own pictures (part icons, the skill bar), baked from art/garagescreen/ into the common bundle.
-class GarageArt {
-public:
-    static GarageArt& Get();
-    /// A picture by file name without extension; nullptr (and an error in the log) when absent.
-    std::shared_ptr<Sprite> SpriteNamed(std::string_view name);
-    /// The icon of a part by the name the design data gives its picture (a core part's `uiPrefab`, a tuning
-    /// part's ident); empty for an unknown name.
-    static std::string IconOfPart(std::string_view pictureName);
-
-private:
-    GarageArt();
-    std::shared_ptr<AssetBundle> _bundle;
-    std::map<std::string, std::shared_ptr<Sprite>, std::less<>> _sprites;
-};
+/// The icon of a part by the name the design data gives its picture (a core part's `uiPrefab`, a tuning part's
+/// ident); empty for an unknown name.
+std::string GaragePartIcon(std::string_view pictureName);
 
 }  // namespace sv

@@ -67,6 +67,7 @@ constexpr float kPartIconSize = 84.0f;
 constexpr glm::vec2 kListSize{440.0f, 720.0f};
 constexpr glm::vec2 kDescriptionSize{560.0f, 720.0f};
 constexpr float kListRowHeight = 120.0f;
+constexpr float kLevelColumnWidth = 90.0f;  ///< The level caption and number at the right of a part's row.
 constexpr glm::vec2 kItemSize{250.0f, 170.0f};
 constexpr glm::vec2 kCustomizeListSize{600.0f, 760.0f};
 constexpr float kModeCaptionClosed = 50.0f;
@@ -79,13 +80,13 @@ glm::vec4 WithAlpha(glm::vec4 c, float a) {
 
 /// Places the picture of a part under a holder (the design data names the picture).
 void PlacePartPicture(std::string_view name, Transform& parent) {
-    std::string icon = GarageArt::IconOfPart(name);
+    std::string icon = GaragePartIcon(name);
     if (icon.empty()) return;
     GameObject& go = GameObject::CreateWith<RectTransform>("PartPicture", &parent);
     auto& rect = static_cast<RectTransform&>(go.transform());
     rect.Stretch();
     Image& image = go.AddComponent<Image>();
-    image.SetSprite(GarageArt::Get().SpriteNamed(icon));
+    image.SetSprite(GarageArt().SpriteNamed(icon));
     image.preserveAspect = true;
     image.raycastTarget = false;
 }
@@ -127,12 +128,12 @@ StatRow& BuildStatRow(Node layout, int index) {
     barHolder.Rect().SetOffsetMax({-22, -4});
     Node track = barHolder.Child("Track");
     Image& trackImage = Fill(track, "", WithAlpha(theme::kNavyEdge, 0.35f), false);
-    trackImage.SetSprite(GarageArt::Get().SpriteNamed("stat_bar"));
+    trackImage.SetSprite(GarageArt().SpriteNamed("stat_bar"));
     StatBar& bar = barHolder.Object().AddComponent<StatBar>();
     bar.color = theme::kTeal;
     Node fill = barHolder.Child("Fill");
     Image& fillImage = Fill(fill, "", theme::kTeal, false);
-    fillImage.SetSprite(GarageArt::Get().SpriteNamed("stat_bar"));
+    fillImage.SetSprite(GarageArt().SpriteNamed("stat_bar"));
     bar.bar = fillImage;
     auto zone = [&](std::string_view zoneName, glm::vec4 color) {
         Node z = barHolder.Child(zoneName);
@@ -435,6 +436,9 @@ FooterParts BuildFooter(Node root, MenuGarage& garage, float middleWidth) {
     auto& rowWrapper = AddMaskWrapper(mask.Object(), Dir::UP, Dir::DOWN, 0.2f);
     footer.buttonLayoutMaskAnimatorInOutWrapper = rowWrapper;
     Node middle = mask.Child("MiddleButtons");
+    // Shrunk about its bottom left corner on narrow screens (GarageFooterResizerOnAspectRatio): a row wider than
+    // its rectangle is laid out from the left edge.
+    middle.Rect().SetPivot({0.0f, 0.0f});
     middle.Fill({0, 12, 0, 0});
     auto& row = middle.Object().AddComponent<HorizontalLayoutGroup>();
     row.spacing = kCoreButtonGap;
@@ -459,6 +463,7 @@ FooterParts BuildFooter(Node root, MenuGarage& garage, float middleWidth) {
     resizer._customizeButton = static_cast<RectTransform&>(parts.customizeButton->transform());
     resizer._middleButtons = mask.Rect();
     resizer._middleButtonsMaskRectangle = mask.Rect();
+    resizer._buttonRow = middle.Rect();
     return parts;
 }
 
@@ -478,26 +483,31 @@ TuningPartPanelButton& BuildPartEntry(Node parent, bool description) {
     entry.rarityEdge = Fill(edge, "", theme::kRarityCommon, false);
     Node picture = At(node, "Picture", Anchor::Left, {96, 96}, {28, 0});
     entry.partContainer = picture.Rect();
-    Node title = At(node, "Title", Anchor::TopLeft, {kListSize.x - 200, 48}, {136, -10});
+    // The name stops short of the level column and shrinks to fit there (German names run long).
+    Node title = At(node, "Title", Anchor::TopLeft, {kListSize.x - 40 - 136 - kLevelColumnWidth - 24, 48}, {136, -10});
     entry.title = Text(title, "Name", Look(TextLook::Face::Strong, 32, theme::kTextPrimary, HorizontalAlignment::Left));
+    entry.title->SetWrapping(false);
+    entry.title->SetAutoSize(true);
     Node prints = At(node, "Blueprints", Anchor::BottomLeft, {220, 44}, {136, 12});
     entry.blueprints = Text(prints, "BlueprintsLabel",
                             Look(TextLook::Face::Number, 26, theme::kTextSecondary, HorizontalAlignment::Left));
-    Node level = At(node, "Level", Anchor::Right, {100, 40}, {-14, 20});
+    // The level sits low enough on the right that the badge in the corner above it leaves it readable.
+    Node level = At(node, "Level", Anchor::Right, {kLevelColumnWidth, 36}, {-14, 8});
     entry.level =
         Text(level, "LevelCaption", Look(TextLook::Face::Strong, 24, glm::vec4(1.0f), HorizontalAlignment::Right));
     entry.level->gameObject().AddComponent<LocalizedLabel>().SetLocalizedKey("garage.level");
-    Node number = At(node, "LevelNumber", Anchor::Right, {100, 56}, {-14, -18});
+    Node number = At(node, "LevelNumber", Anchor::Right, {kLevelColumnWidth, 52}, {-14, -30});
     entry.levelNumber =
         Text(number, "LevelNumber", Look(TextLook::Face::Number, 48, glm::vec4(1.0f), HorizontalAlignment::Right));
     Node dim = node.Child("Darkener");
     entry.darkener = Fill(dim, "button_flat", WithAlpha(theme::kNavyDeep, 0.55f), true);
     Node lock = At(node, "Lock", Anchor::Right, {70, 70}, {-24, 0});
     Image& lockImage = Fill(lock, "", glm::vec4(1.0f), false);
-    lockImage.SetSprite(GarageArt::Get().SpriteNamed("lock"));
+    lockImage.SetSprite(GarageArt().SpriteNamed("lock"));
     entry.locked = lockImage;
     if (!description) {
-        Node installed = At(node, "Installed", Anchor::TopRight, {44, 44}, {-8, -8});
+        // The fitted mark sits on the picture's corner, clear of the level and the badge.
+        Node installed = At(node, "Installed", Anchor::BottomLeft, {44, 44}, {84, 6});
         Fill(installed, "circle", theme::kPistachio, false);
         installed.Icon(icons::kCheck, 34, theme::kTextOnLight).Fill();
         entry.installed = installed.Rect();
@@ -660,7 +670,7 @@ CustomizePanelButton& BuildItem(Node parent) {
     item.darkener = Fill(dim, "button_edged_full", WithAlpha(theme::kNavyDeep, 0.45f), true);
     Node lock = At(node, "Lock", Anchor::BottomRight, {64, 64}, {-10, 10});
     Image& lockImage = Fill(lock, "", glm::vec4(1.0f), false);
-    lockImage.SetSprite(GarageArt::Get().SpriteNamed("lock"));
+    lockImage.SetSprite(GarageArt().SpriteNamed("lock"));
     item.lockedIcon = lockImage;
     Node fitted = At(node, "Installed", Anchor::TopLeft, {48, 48}, {10, -10});
     Fill(fitted, "circle", theme::kPistachio, false);

@@ -59,9 +59,9 @@ CanvasGroup& BuildHeader(Node screen, MenuGarage& garage, WindowManager& windows
     Ref<WindowManager> windowsRef(windows);
     profileButton.OnClick(windows, [windowsRef] {
         WindowManager* manager = windowsRef.Get();
+        // NewWindow opens the window as well.
         if (WindowPlayerProfile* content = manager ? manager->NewWindow<WindowPlayerProfile>() : nullptr) {
             content->windowManager = windowsRef;
-            if (Window* shell = content->GetWindow()) shell->Open();
         }
     });
 

@@ -226,9 +226,9 @@ void BuildProfileHeaderButton(MenuLayout& layout) {
     button.OnClick(layout.menu, [menu] {
         MenuManager* m = menu.Get();
         WindowManager* windows = m ? m->windowManager.Get() : nullptr;
+        // NewWindow opens the window as well.
         if (WindowPlayerProfile* content = windows ? windows->NewWindow<WindowPlayerProfile>() : nullptr) {
             content->windowManager = windows;
-            if (Window* shell = content->GetWindow()) shell->Open();
         }
     });
 }

@@ -1,31 +1,14 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <string_view>
-#include <unordered_map>
-
-#include <glm/glm.hpp>
+#include "content/ui/ArtFolder.h"
 
 namespace sv {
 
-class AssetBundle;
-struct Sprite;
-
 /// The race HUD's sprites: the baked art of art/hud/ in the common bundle, with their slices from
-/// art/hud/sprites.json. Loaded once, on first use.
-class HudArt {
-public:
-    static HudArt& Get();
-    /// A sprite by its file name without extension; an error is logged and nullptr returned when absent.
-    std::shared_ptr<sv::Sprite> SpriteNamed(std::string_view name);
-
-private:
-    HudArt();
-
-    std::shared_ptr<AssetBundle> _bundle;
-    std::unordered_map<std::string, glm::vec4> _slices;
-    std::unordered_map<std::string, std::shared_ptr<sv::Sprite>> _sprites;
-};
+/// art/hud/sprites.json.
+inline ArtFolder& HudArt() {
+    static ArtFolder art("art/hud/", "HUD sprite");
+    return art;
+}
 
 }  // namespace sv

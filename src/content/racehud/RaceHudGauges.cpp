@@ -257,9 +257,9 @@ void BuildStartTachometer(Node panel, HUD& hud) {
     tacho.imageFastStartGoodHigh = zone("GoodHigh", {1.0f, 0.5f, 0.0f, 0.9f});
     Node numbers = At(dial, "Scale", Anchor::Stretch, {});
     tacho.imageNumbers = AddImage(numbers, "hud_dial_7000");
-    tacho.spriteNumbers7000 = HudArt::Get().SpriteNamed("hud_dial_7000");
-    tacho.spriteNumbers8000 = HudArt::Get().SpriteNamed("hud_dial_8000");
-    tacho.spriteNumbers9000 = HudArt::Get().SpriteNamed("hud_dial_9000");
+    tacho.spriteNumbers7000 = HudArt().SpriteNamed("hud_dial_7000");
+    tacho.spriteNumbers8000 = HudArt().SpriteNamed("hud_dial_8000");
+    tacho.spriteNumbers9000 = HudArt().SpriteNamed("hud_dial_9000");
     Node bright = At(dial, "Bright", Anchor::Stretch, {});
     bright.Rect().Stretch({110, 110, 110, 110});
     bright.Rect().SetLocalRotation(EulerToQuat({0.0f, 0.0f, -tacho.needleMinAngle}));

@@ -167,7 +167,7 @@ void BuildTricksResume(Node screen, HUDManager& manager) {
     row._icon = AddImage(At(rowTemplate, "Icon", Anchor::Left, {70, 70}, {30, 0}), "hud_ring", theme::kTeal);
     row._icon->preserveAspect = true;
     // Each trick's picture, from the HUD's own art: the gesture or gauge that earned it.
-    HudArt& art = HudArt::Get();
+    ArtFolder& art = HudArt();
     row._driftSprite = art.SpriteNamed("hud_steer");
     row._airTimeSprite = art.SpriteNamed("hud_swipe");
     row._boostClearSprite = art.SpriteNamed("hud_boost");

@@ -62,7 +62,7 @@ Node At(Node parent, std::string_view name, Anchor anchor, glm::vec2 size, glm::
 Image& AddImage(Node node, std::string_view sprite, glm::vec4 color, bool sliced) {
     Image& image = node.Object().AddComponent<Image>();
     image.raycastTarget = false;
-    if (!sprite.empty()) image.SetSprite(HudArt::Get().SpriteNamed(sprite));
+    if (!sprite.empty()) image.SetSprite(HudArt().SpriteNamed(sprite));
     image.type = sliced ? ImageType::Sliced : ImageType::Simple;
     image.color = color;
     return image;

@@ -100,7 +100,7 @@ GameObject& BuildResultWorldCanvas(Transform* parent) {
     side("Left", sign._leftContainer, sign._leftLabel, sign._leftSuffixLabel, sign._leftSquaresContainer);
     side("Right", sign._rightContainer, sign._rightLabel, sign._rightSuffixLabel, sign._rightSquaresContainer);
     sign._effectsContainer = At(root, "Effects", Anchor::Stretch, {}).Rect();
-    sign._squareEffect = HudArt::Get().SpriteNamed("hud_ring");
+    sign._squareEffect = HudArt().SpriteNamed("hud_ring");
     return go;
 }
 

@@ -32,7 +32,7 @@ constexpr float kTickSize = 120.0f;
 
 Image& AddPicture(Node node, std::string_view sprite, bool sliced, bool raycast) {
     Image& image = node.Object().AddComponent<Image>();
-    image.SetSprite(AdArt::Get().SpriteNamed(sprite));
+    image.SetSprite(AdArt().SpriteNamed(sprite));
     image.type = sliced ? ImageType::Sliced : ImageType::Simple;
     image.raycastTarget = raycast;
     return image;

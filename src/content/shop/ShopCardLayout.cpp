@@ -62,7 +62,7 @@ GameObject& Picture(Transform& templates, std::string_view name, std::string_vie
     root.Stretch();
     RectTransform& image = NewRect("Image", root);
     image.Stretch();
-    AddImage(image, ShopArt::Get().SpriteNamed(art), color);
+    AddImage(image, ShopArt().SpriteNamed(art), color);
     return root.gameObject();
 }
 
@@ -75,18 +75,18 @@ GameObject& CarChestPicture(Transform& templates, std::string_view name, std::st
     plain.Stretch();
     RectTransform& plainImage = NewRect("Image", plain);
     plainImage.Stretch();
-    AddImage(plainImage, ShopArt::Get().SpriteNamed(art), glm::vec4(1.0f));
+    AddImage(plainImage, ShopArt().SpriteNamed(art), glm::vec4(1.0f));
     RectTransform& variant = NewRect("CarChest", root, false);
     variant.Stretch();
     RectTransform& chestImage = NewRect("Image", variant);
     chestImage.Stretch();
-    AddImage(chestImage, ShopArt::Get().SpriteNamed(art), glm::vec4(1.0f));
+    AddImage(chestImage, ShopArt().SpriteNamed(art), glm::vec4(1.0f));
     RectTransform& badge = NewRect("Badge", variant);
     badge.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     badge.SetPivot({0.5f, 0.0f});
     badge.SetSizeDelta({0.0f, kCarBadgeHeight});
     badge.SetAnchoredPosition({0.0f, 6.0f});
-    Image& ribbon = AddImage(badge, ShopArt::Get().SpriteNamed("chest_car_badge"), glm::vec4(1.0f));
+    Image& ribbon = AddImage(badge, ShopArt().SpriteNamed("chest_car_badge"), glm::vec4(1.0f));
     ribbon.preserveAspect = false;
     TextLook look = TextLook::Caption();
     look.face = TextLook::Face::Heading;
@@ -115,7 +115,7 @@ void InstallShopPalette() {
     palette.gold = theme::kGold;
     palette.textLight = theme::kTextPrimary;
     palette.textDark = theme::kTextOnLight;
-    palette.videoIcon = ShopArt::Get().SpriteNamed("video");
+    palette.videoIcon = ShopArt().SpriteNamed("video");
 }
 
 void BuildShopPictures(Transform& parent) {
@@ -268,7 +268,7 @@ GameObject& BuildShopItemTemplate(Transform& parent) {
     item.videoPrizeContainer = Ref<RectTransform>(&video.Rect());
     Node videoIcon = video.Child("VideoIcon");
     videoIcon.Place(Anchor::Left, {64, 64}, {28, 0});
-    AddImage(videoIcon.Rect(), ShopArt::Get().SpriteNamed("video"), {1, 1, 1, 1});
+    AddImage(videoIcon.Rect(), ShopArt().SpriteNamed("video"), {1, 1, 1, 1});
     Node videoLabel = video.Localized("Free", dark);
     videoLabel.Fill({80, 0, 0, 0});
     Node free = priceArea("FreePrice", theme::kPistachio);
@@ -294,7 +294,7 @@ GameObject& BuildShopItemTemplate(Transform& parent) {
     Node stamp = sold.Child("Stamp");
     stamp.Place(Anchor::Center, {300, 90}, {0, 30});
     stamp.Rect().SetLocalRotation(glm::quat(glm::radians(glm::vec3(0, 0, 10))));
-    Image& stampImage = AddImage(stamp.Rect(), ShopArt::Get().SpriteNamed("sold"), {1, 1, 1, 1});
+    Image& stampImage = AddImage(stamp.Rect(), ShopArt().SpriteNamed("sold"), {1, 1, 1, 1});
     stampImage.preserveAspect = false;
     TextLook soldLook = TextLook::ButtonText();
     soldLook.size = 48;

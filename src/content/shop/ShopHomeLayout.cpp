@@ -45,7 +45,7 @@ Image& AddImage(Node node, std::string_view sprite, glm::vec4 color, bool sliced
 
 Image& ArtImage(Node node, std::string_view art, glm::vec4 color = glm::vec4(1.0f)) {
     Image& image = node.Object().AddComponent<Image>();
-    image.SetSprite(ShopArt::Get().SpriteNamed(art));
+    image.SetSprite(ShopArt().SpriteNamed(art));
     image.preserveAspect = true;
     image.color = color;
     image.raycastTarget = false;

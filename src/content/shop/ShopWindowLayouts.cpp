@@ -338,7 +338,7 @@ void UnlockWindow(Node panel) {
     kit::ButtonNode video = panel.Button(GraphicConfig::FullRectPistachio, "ChestSlotVideo", kSlotButtonSize);
     video.Object().name = "VideoButton";
     video.Place(Anchor::Bottom, kSlotButtonSize, {-kSlotButtonSize.x * 0.5f - 20, 0});
-    video.Common().SetIcon(ShopArt::Get().SpriteNamed("video"));
+    video.Common().SetIcon(ShopArt().SpriteNamed("video"));
     video.OnClick(content, &WindowChestSlotUnlock::OnVideoButtonPressed);
     content.videoButton = Ref<ButtonCommon>(&video.Common());
 }
@@ -361,10 +361,19 @@ DailyReward& DailyTile(Node parent, std::string_view name, bool big) {
     day.size = big ? 64 : 44;
     day.glow = glm::vec4(0.0f);
     Node dayNode = tile.Value("", day);
-    dayNode.Place(Anchor::Top, {200, big ? 80.0f : 60.0f}, {0, -8});
+    // A small tile keeps its day in the corner, so that the prize's picture takes most of the tile.
+    if (big) {
+        dayNode.Place(Anchor::Top, {200, 80}, {0, -8});
+    } else {
+        dayNode.Place(Anchor::TopLeft, {64, 56}, {6, -2});
+    }
     reward.dayLabel = Ref<Label>(dayNode.AsLabel());
     Node prize = tile.Child("Prize");
-    prize.Fill({12, big ? 90.0f : 64.0f, 12, big ? 90.0f : 64.0f});
+    if (big) {
+        prize.Fill({12, 90, 12, 90});
+    } else {
+        prize.Fill({10, 28, 10, 64});
+    }
     reward.prizeRoot = Ref<RectTransform>(&prize.Rect());
     TextLook bottom = TextLook::Value();
     bottom.size = big ? 40 : 30;

@@ -1,12 +1,7 @@
 #include "content/ui/UiAssets.h"
 
-#include <nlohmann/json.hpp>
-
 #include "content/ui/Theme.h"
-#include "engine/assets/AssetBundle.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Paths.h"
-#include "engine/render/Bitmap.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -35,54 +30,14 @@ UiAssets& UiAssets::Get() {
     return assets;
 }
 
-UiAssets::UiAssets() : _fonts({kRobotoFolder, kIconFolder}) {
-    const auto path = Paths::AssetFolder() / "bundles" / "common.bundle";
-    _bundle = AssetBundle::Open(path);
-    if (_bundle) LoadSlices(*_bundle);
-}
-
-void UiAssets::LoadSlices(const AssetBundle& bundle) {
-    auto text = bundle.ReadText(std::string(kArtFolder) + "sprites.json");
-    if (!text) {
-        Log::Error("[UiAssets] {} has no {}sprites.json", bundle.Name(), kArtFolder);
-        return;
-    }
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.contains("sprites") || !j["sprites"].is_object()) {
-        Log::Error("[UiAssets] {}sprites.json needs a \"sprites\" object", kArtFolder);
-        return;
-    }
-    for (auto it = j["sprites"].begin(); it != j["sprites"].end(); ++it) {
-        const auto& v = it.value();
-        if (!v.is_array() || v.size() != 4) {
-            Log::Error("[UiAssets] {}sprites.json: \"{}\" needs four insets", kArtFolder, it.key());
-            continue;
-        }
-        _slices[it.key()] = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
-    }
+UiAssets::UiAssets() : _art(kArtFolder, "interface sprite"), _fonts({kRobotoFolder, kIconFolder}) {
+    // Every widget's slices come from here: without them the panels would stretch their corners.
+    if (_art.Bundle() && !_art.HasSlices())
+        Log::Error("[UiAssets] the common bundle has no {}sprites.json", kArtFolder);
 }
 
 std::shared_ptr<Sprite> UiAssets::SpriteNamed(std::string_view name) {
-    std::string key(name);
-    if (auto it = _sprites.find(key); it != _sprites.end()) return it->second;
-    std::shared_ptr<Sprite> sprite;
-    if (_bundle) {
-        if (auto bytes = _bundle->ReadBytes(std::string(kArtFolder) + key + ".png")) {
-            Bitmap bitmap = Bitmap::Decode(bytes->data(), bytes->size());
-            if (!bitmap.IsEmpty()) {
-                auto texture = Texture2D::FromBitmap(bitmap, true);
-                texture->SetWrapMode(TextureWrap::Clamp);
-                texture->SetFilterMode(FilterMode::Trilinear);
-                texture->name = key;
-                glm::vec4 border = _slices.count(key) ? _slices[key] : glm::vec4(0.0f);
-                sprite = Sprite::Region(texture, {0.0f, 0.0f, float(bitmap.width), float(bitmap.height)}, border);
-                sprite->pixelsPerUnit = theme::kSpriteScale;
-            }
-        }
-    }
-    if (!sprite) Log::Error("[UiAssets] no interface sprite \"{}\"", name);
-    _sprites[key] = sprite;
-    return sprite;
+    return _art.SpriteNamed(name);
 }
 
 std::shared_ptr<SpriteSheet> UiAssets::InlineSprites() {

@@ -7,11 +7,11 @@
 
 #include <glm/glm.hpp>
 
+#include "content/ui/ArtFolder.h"
 #include "engine/text/FontLibrary.h"
 
 namespace sv {
 
-class AssetBundle;
 class Material;
 class Texture2D;
 class SpriteSheet;
@@ -80,12 +80,9 @@ public:
 
 private:
     UiAssets();
-    void LoadSlices(const AssetBundle& bundle);
 
-    std::shared_ptr<AssetBundle> _bundle;
+    ArtFolder _art;
     FontLibrary _fonts;
-    std::unordered_map<std::string, std::shared_ptr<Sprite>> _sprites;
-    std::unordered_map<std::string, glm::vec4> _slices;
     std::unordered_map<std::string, std::shared_ptr<Material>> _materials;
     std::shared_ptr<SpriteSheet> _inline;
 };

@@ -5,7 +5,6 @@
 #include "data/economy/CurrencyManager.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "menu/garage/Notification.h"
 #include "menu/garagescreen/GarageParts.h"
@@ -142,9 +141,9 @@ void CorePartButton::ChangeButtonHeightAdderBasedOnVideoAvailability() {
     }
     RectTransform* face = upgradeContainer.Get();
     if (!face || !_upgradeContainerLocalPositionInitialized) return;
-    Canvas* canvas = GetComponentInParent<Canvas>(true);
-    float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-    float raise = video ? kFaceRaiseWithVideo * scale : 0.0f;
+    // The face's local position is in canvas units already: scaling the rise by the canvas would shrink it on
+    // smaller screens until the video button covers the face's hint.
+    float raise = video ? kFaceRaiseWithVideo : 0.0f;
     face->SetLocalPositionAnchored(_upgradeContainerLocalPosition + glm::vec3(0.0f, raise, 0.0f));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/platform/Display.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "menu/garage/Notification.h"
 #include "menu/garagescreen/CorePartButton.h"
@@ -210,6 +211,11 @@ float GarageFooterResizerOnAspectRatio::WidthForAspect(float aspect) {
     return kNarrowWidth + (kWideWidth - kNarrowWidth) * t;
 }
 
+float GarageFooterResizerOnAspectRatio::RowScale(float rowWidth, float room) {
+    if (rowWidth <= 0.0f || room <= 0.0f) return 1.0f;
+    return std::min(1.0f, room / rowWidth);
+}
+
 void GarageFooterResizerOnAspectRatio::LateUpdate() {
     int height = Screen::Height();
     if (height <= 0) return;
@@ -227,6 +233,20 @@ void GarageFooterResizerOnAspectRatio::LateUpdate() {
         configs->SetOffsetMin({w + kConfigsInset, configs->OffsetMin().y});
         if (RectTransform* middle = _middleButtons.Get())
             configs->SetSizeWithCurrentAnchors(0, middle->Size().x / 3.0f);
+    }
+    if (RectTransform* row = _buttonRow.Get()) {
+        float width = 0.0f;
+        int shown = 0;
+        for (Transform* child : row->Children()) {
+            if (!child->gameObject().ActiveSelf()) continue;
+            if (auto* rect = dynamic_cast<RectTransform*>(child)) width += rect->Size().x;
+            ++shown;
+        }
+        if (const auto* layout = row->gameObject().GetComponent<HorizontalLayoutGroup>(); layout && shown > 1) {
+            width += layout->spacing * float(shown - 1);
+        }
+        const float scale = RowScale(width, row->Size().x);
+        if (row->LocalScale().x != scale) row->SetLocalScale({scale, scale, 1.0f});
     }
 }
 

@@ -98,8 +98,13 @@ public:
     Ref<RectTransform> _buyButton;
     Ref<RectTransform> _tuningConfigs;
     Ref<RectTransform> _tuningConfigsShortcut;
+    /// The row of part buttons, slots or tabs inside the middle mask: shrunk (about its bottom left corner) when its
+    /// buttons are wider than the room left between the mode buttons, so that none lies over them.
+    Ref<RectTransform> _buttonRow;
 
     static float WidthForAspect(float aspect);
+    /// The scale that fits a row of buttons `rowWidth` wide into `room` units; never above 1.
+    static float RowScale(float rowWidth, float room);
     void LateUpdate() override;
 };
 

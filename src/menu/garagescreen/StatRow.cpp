@@ -186,7 +186,7 @@ void StatRow::SetUpgradeZoneValue(CarStats* carStats, CarCorePartStats* corePart
     }));
     sequence.SetRealTime();
     _barSequence = sequence;
-    if (RectTransform* box = _upgradeContainer.Get()) box->gameObject().SetActive(gain > 0.0f);
+    if (RectTransform* box = _upgradeContainer.Get()) box->gameObject().SetActive(gain > 0.0f && shown > 0);
 }
 
 void StatRow::SetCurrentZoneValue(CarStats* carStats, CarTuningPartStats* tuningPart) {

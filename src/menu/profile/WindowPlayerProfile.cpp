@@ -222,19 +222,14 @@ WindowManager* WindowPlayerProfile::Manager() const {
 void WindowPlayerProfile::OnCountryPressed() {
     WindowManager* manager = Manager();
     if (!manager) return;
-    if (WindowEditFlag* picker = manager->NewWindow<WindowEditFlag>()) {
-        if (Window* shell = picker->GetWindow()) shell->Open();
-        HideShell();
-    }
+    // NewWindow opens the picker; the profile hides behind it until it closes.
+    if (manager->NewWindow<WindowEditFlag>()) HideShell();
 }
 
 void WindowPlayerProfile::OnLanguagePressed() {
     WindowManager* manager = Manager();
     if (!manager) return;
-    if (WindowEditLanguage* picker = manager->NewWindow<WindowEditLanguage>()) {
-        if (Window* shell = picker->GetWindow()) shell->Open();
-        HideShell();
-    }
+    if (manager->NewWindow<WindowEditLanguage>()) HideShell();
 }
 
 void WindowPlayerProfile::OnCloudSyncPressed() {

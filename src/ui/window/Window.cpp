@@ -111,6 +111,8 @@ float Window::OpenDuration() const {
 }
 
 void Window::Open(OnOpenedDelegate onOpened) {
+    // A second call while the in-animation runs would block touches a second time and release them only once.
+    if (_opening) return;
     Block(*this);
     _opening = true;
     const float d = OpenDuration();

@@ -1,0 +1,77 @@
+#include "content/ui/ArtFolder.h"
+
+#include <nlohmann/json.hpp>
+
+#include "content/ui/Theme.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Graphic.h"
+
+namespace sv {
+namespace {
+
+constexpr const char* kSlicesFile = "sprites.json";
+
+/// The common bundle, opened once for every art folder.
+const std::shared_ptr<AssetBundle>& CommonBundle() {
+    static const std::shared_ptr<AssetBundle> bundle =
+        AssetBundle::Open(Paths::AssetFolder() / "bundles" / "common.bundle");
+    return bundle;
+}
+
+}  // namespace
+
+ArtFolder::ArtFolder(std::string folder, std::string what)
+    : _folder(std::move(folder)), _what(std::move(what)), _bundle(CommonBundle()) {
+    LoadSlices();
+}
+
+void ArtFolder::LoadSlices() {
+    if (!_bundle) return;
+    auto text = _bundle->ReadText(_folder + kSlicesFile);
+    if (!text) return;
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.contains("sprites") || !j["sprites"].is_object()) {
+        Log::Error("[ArtFolder] {}{} needs a \"sprites\" object", _folder, kSlicesFile);
+        return;
+    }
+    for (auto it = j["sprites"].begin(); it != j["sprites"].end(); ++it) {
+        const auto& v = it.value();
+        if (!v.is_array() || v.size() != 4 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number() ||
+            !v[3].is_number()) {
+            Log::Error("[ArtFolder] {}{}: \"{}\" needs four insets", _folder, kSlicesFile, it.key());
+            continue;
+        }
+        _slices[it.key()] = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+    }
+    _hasSlices = true;
+}
+
+std::shared_ptr<Sprite> ArtFolder::SpriteNamed(std::string_view name) {
+    std::string key(name);
+    if (auto it = _sprites.find(key); it != _sprites.end()) return it->second;
+    std::shared_ptr<Sprite> sprite;
+    if (_bundle) {
+        if (auto bytes = _bundle->ReadBytes(_folder + key + ".png")) {
+            Bitmap bitmap = Bitmap::Decode(bytes->data(), bytes->size());
+            if (!bitmap.IsEmpty()) {
+                auto texture = Texture2D::FromBitmap(bitmap, true);
+                texture->SetWrapMode(TextureWrap::Clamp);
+                texture->SetFilterMode(FilterMode::Trilinear);
+                texture->name = key;
+                auto slice = _slices.find(key);
+                glm::vec4 border = slice != _slices.end() ? slice->second : glm::vec4(0.0f);
+                sprite = Sprite::Region(texture, {0.0f, 0.0f, float(bitmap.width), float(bitmap.height)}, border);
+                sprite->pixelsPerUnit = theme::kSpriteScale;
+            }
+        }
+    }
+    if (!sprite) Log::Error("[ArtFolder] no {} \"{}\" in {}", _what, name, _folder);
+    _sprites[key] = sprite;
+    return sprite;
+}
+
+}  // namespace sv

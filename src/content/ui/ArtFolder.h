@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+
+namespace sv {
+
+class AssetBundle;
+struct Sprite;
+
+/// One folder of the baked SVG art in the common bundle (art/ui/, art/hud/, art/shop/...): its pictures as sprites,
+/// each loaded once on first use, with the nine-slice insets its sprites.json gives, when it has one.
+class ArtFolder {
+public:
+    /// `folder` is the folder inside the bundle with its final slash ("art/shop/"); `what` names its pictures in
+    /// error lines ("shop picture").
+    ArtFolder(std::string folder, std::string what);
+
+    /// A sprite by its file name without extension; an error is logged and nullptr returned when absent.
+    std::shared_ptr<Sprite> SpriteNamed(std::string_view name);
+    /// Whether the folder came with a readable sprites.json.
+    bool HasSlices() const { return _hasSlices; }
+    /// The common bundle, shared by every folder; nullptr when it could not be opened.
+    const std::shared_ptr<AssetBundle>& Bundle() const { return _bundle; }
+
+private:
+    void LoadSlices();
+
+    std::string _folder;
+    std::string _what;
+    std::shared_ptr<AssetBundle> _bundle;
+    bool _hasSlices = false;
+    std::unordered_map<std::string, glm::vec4> _slices;  ///< Insets in pixels: left, bottom, right, top.
+    std::unordered_map<std::string, std::shared_ptr<Sprite>> _sprites;
+};
+
+}  // namespace sv
