@@ -1,0 +1,59 @@
+// The test scenes that exercise one feature each: window stacking and league points.
+#include "content/devtools/DevToolsKit.h"
+#include "content/devtools/ToolSceneBuilders.h"
+#include "content/ui/Theme.h"
+#include "content/ui/WindowShell.h"
+#include "devtools/TestLeague.h"
+#include "engine/scene/GameObject.h"
+#include "ui/Label.h"
+#include "ui/window/GenericTestWindows.h"
+#include "ui/window/Window.h"
+#include "ui/window/WindowManager.h"
+
+namespace sv {
+namespace {
+
+using kit::Node;
+
+constexpr float kColumnWidth = 900.0f;
+
+}  // namespace
+
+void BuildTestWindowsScene() {
+    devkit::ToolFrame frame = devkit::BuildToolFrame("TestWindows", "devtools.scene.windows", true);
+    Node column = frame.content.Column(theme::kGapLarge);
+    column.Body("devtools.windows.hint");
+    kit::ButtonNode open = column.PrimaryButton("window.test.openBig");
+    open.Object().name = "OpenWindowButton";
+    Node windows = Node::Screen("TestWindowsWindows", 10);
+    WindowManager& manager = BuildWindowSystem(windows, GenericTestWindowPanels(), nullptr);
+    Ref<WindowManager> managerRef(manager);
+    open.OnClick(manager, [managerRef] {
+        WindowManager* m = managerRef.Get();
+        WindowGenericBigTest* content = m ? m->NewWindow<WindowGenericBigTest>() : nullptr;
+        if (!content) return;
+        content->windowManager = managerRef;
+        if (Window* shell = content->GetWindow()) shell->Open();
+    });
+}
+
+void BuildTestLeagueScene() {
+    devkit::ToolFrame frame = devkit::BuildToolFrame("TestLeague", "devtools.scene.league", true);
+    auto& league = frame.content.Object().AddComponent<TestLeague>();
+    Node column = frame.content.Column(theme::kGap);
+    Node current = column.Row(theme::kGap);
+    current.Size({kColumnWidth, devkit::kButtonSize.y});
+    devkit::Caption(current, "devtools.league.current", {400, devkit::kButtonSize.y});
+    league.currentLeaguePointsLabel = devkit::ValueLabel(current, "CurrentLeaguePoints", {300, devkit::kButtonSize.y});
+    Node target = column.Row(theme::kGap);
+    target.Size({kColumnWidth, devkit::kButtonSize.y});
+    devkit::Caption(target, "devtools.league.target", {400, devkit::kButtonSize.y});
+    league.targetLeaguePointsLabel = devkit::ValueLabel(target, "TargetLeaguePoints", {300, devkit::kButtonSize.y});
+    Node buttons = column.Row(theme::kGap);
+    buttons.Size({kColumnWidth, theme::kButtonHeight});
+    devkit::Button(buttons, "AddPointsButton", "devtools.league.add").OnClick(league, &TestLeague::AddPoints);
+    devkit::Button(buttons, "RemovePointsButton", "devtools.league.remove").OnClick(league, &TestLeague::RemovePoints);
+    devkit::Button(buttons, "GoToMenuButton", "devtools.league.menu").OnClick(league, &TestLeague::GoToMenu);
+}
+
+}  // namespace sv

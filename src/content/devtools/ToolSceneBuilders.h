@@ -1,0 +1,10 @@
+#pragma once
+
+// The builders of the tool and test scenes, registered by ToolScenes.cpp.
+
+namespace sv {
+
+void BuildTestWindowsScene();
+void BuildTestLeagueScene();
+
+}  // namespace sv

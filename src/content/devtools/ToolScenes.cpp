@@ -1,0 +1,28 @@
+#include "content/devtools/ToolScenes.h"
+
+#include "content/devtools/ToolSceneBuilders.h"
+#include "engine/scene/SceneManager.h"
+
+namespace sv {
+
+const std::vector<ToolSceneInfo>& ToolScenes() {
+    static const std::vector<ToolSceneInfo> scenes = {
+        {"TestWindows", "windows opened on top of each other, big, medium and small", 2.0},
+        {"TestLeague", "league points: add and remove ten, then go to the menu", 2.0},
+    };
+    return scenes;
+}
+
+const ToolSceneInfo* FindToolScene(const std::string& name) {
+    for (const ToolSceneInfo& scene : ToolScenes()) {
+        if (scene.name == name) return &scene;
+    }
+    return nullptr;
+}
+
+void RegisterToolScenes(SceneManager& scenes) {
+    scenes.Register("TestWindows", [](Scene&) { BuildTestWindowsScene(); });
+    scenes.Register("TestLeague", [](Scene&) { BuildTestLeagueScene(); });
+}
+
+}  // namespace sv

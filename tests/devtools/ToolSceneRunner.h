@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/Game.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Paths.h"
+
+namespace sv::test {
+
+/// Runs one tool scene as `sorvanta-tools NAME --check` does: offscreen, on a simulated clock, on a data folder of
+/// the build's own.
+class ToolSceneRunner {
+public:
+    explicit ToolSceneRunner(const std::string& scene) {
+        _dataFolder = std::filesystem::path(SORVANTA_BUILD_DIR) / "tools-data" / ("test-" + scene);
+        std::filesystem::remove_all(_dataFolder);
+        std::filesystem::create_directories(_dataFolder);
+        Paths::SetAssetFolder(SORVANTA_ASSET_DIR);
+        GameOptions options;
+        options.offscreen = true;
+        options.simulatedClock = true;
+        options.seed = 1;
+        options.dataFolder = _dataFolder;
+        options.firstScene = scene;
+        options.drawInterval = 2;
+        _game = std::make_unique<Game>(options);
+    }
+    ~ToolSceneRunner() {
+        _game.reset();
+        Input::Reset();
+    }
+
+    Game& game() { return *_game; }
+    const std::filesystem::path& dataFolder() const { return _dataFolder; }
+    void Seconds(double seconds) {
+        int frames = static_cast<int>(seconds / _game->options().frameSeconds);
+        for (int i = 0; i < frames; ++i) _game->Step();
+    }
+    /// Runs frames until `condition` holds or `seconds` of game time have passed; whether it held.
+    template <class F>
+    bool RunUntil(F condition, double seconds) {
+        int frames = static_cast<int>(seconds / _game->options().frameSeconds);
+        for (int i = 0; i < frames; ++i) {
+            if (condition()) return true;
+            _game->Step();
+        }
+        return condition();
+    }
+
+private:
+    std::filesystem::path _dataFolder;
+    std::unique_ptr<Game> _game;
+};
+
+}  // namespace sv::test
