@@ -30,20 +30,20 @@ constexpr float kTextInset = 18.0f;
 constexpr float kTitleBarHeight = 96.0f;
 constexpr float kCheckBoxSize = 60.0f;
 constexpr float kHandleWidth = 28.0f;
+constexpr float kMarkerWidth = 10.0f;
 
 InputField& MakeField(Node parent, std::string_view name, glm::vec2 size, InputField::ContentType type) {
     Node field = parent.Child(name);
     field.Size(size);
-    Image& back = Fill(field, "button_flat", theme::kNavyDeep, true);
+    Fill(field, "button_flat", theme::kNavyDeep, true).raycastTarget = true;
     InputField& input = field.Object().AddComponent<InputField>();
-    input.targetGraphic = back;
     input.contentType = type;
     Node text = field.Value("", Look(TextLook::Face::Number, 40, theme::kTextPrimary, HorizontalAlignment::Left));
     text.Fill({kTextInset, 4, kTextInset, 4});
-    input.textComponent = Ref<sv::Text>(text.AsText());
+    input.textComponent = text.AsLabel()->textMesh;
     Node hint = field.Value("0", Look(TextLook::Face::Number, 40, theme::kTextSecondary, HorizontalAlignment::Left));
     hint.Fill({kTextInset, 4, kTextInset, 4});
-    input.placeholder = Ref<sv::Text>(hint.AsText());
+    input.placeholder = hint.AsLabel()->textMesh;
     return input;
 }
 
@@ -55,16 +55,20 @@ kit::ButtonNode Button(Node parent, std::string_view name, std::string_view key,
     return button;
 }
 
-Dropdown& MakeDropdown(Node parent, std::string_view name, glm::vec2 size) {
+Dropdown& MakeDropdown(Node parent, std::string_view name, glm::vec2 size, Ref<Image>* marker, Node* rowTemplate,
+                       Ref<Image>* rowMarker) {
     Node box = parent.Child(name);
     box.Size(size);
-    Image& back = Fill(box, "button_flat", theme::kNavyLight, true);
+    Fill(box, "button_flat", theme::kNavyLight, true).raycastTarget = true;
     Dropdown& dropdown = box.Object().AddComponent<Dropdown>();
-    dropdown.targetGraphic = back;
     dropdown.pressedScale = 1.0f;
     Node caption = box.Value("", Look(TextLook::Face::Strong, 38, theme::kTextPrimary, HorizontalAlignment::Left));
     caption.Fill({kTextInset, 4, 70, 4});
-    dropdown.captionText = Ref<sv::Text>(caption.AsText());
+    dropdown.captionText = caption.AsLabel()->textMesh;
+    Node stripe = At(box, "Marker", Anchor::Left, {kMarkerWidth, size.y - 16}, {6, 0});
+    Image& stripeImage = Fill(stripe, "", glm::vec4(1.0f), false);
+    stripeImage.raycastTarget = false;
+    if (marker) *marker = stripeImage;
     At(box, "Arrow", Anchor::Right, {60, 60}, {-8, 0}).Icon(icons::kNext, 50, theme::kTeal).Fill();
 
     // The open list hangs below the box: one row a option, each a button with its text.
@@ -76,11 +80,19 @@ Dropdown& MakeDropdown(Node parent, std::string_view name, glm::vec2 size) {
     row.Rect().SetSizeDelta({0, kRowHeight});
     row.Rect().SetAnchoredPosition({0, 0});
     Image& rowBack = Fill(row, "", theme::kNavy, false);
+    rowBack.raycastTarget = true;
     sv::Button& rowButton = row.Object().AddComponent<sv::Button>();
     rowButton.targetGraphic = rowBack;
+    rowButton.normalColor = theme::kNavy;
+    rowButton.pressedColor = theme::kNavyLight;
     rowButton.pressedScale = 1.0f;
     Node rowText = row.Value("", Look(TextLook::Face::Body, 34, theme::kTextPrimary, HorizontalAlignment::Left));
     rowText.Fill({kTextInset, 2, kTextInset, 2});
+    Node rowStripe = At(row, "Marker", Anchor::Left, {kMarkerWidth, kRowHeight - 12}, {4, 0});
+    Image& rowStripeImage = Fill(rowStripe, "", glm::vec4(1.0f), false);
+    rowStripeImage.raycastTarget = false;
+    if (rowMarker) *rowMarker = rowStripeImage;
+    if (rowTemplate) *rowTemplate = row;
     list.Object().SetActive(false);
     dropdown.listTemplate = list.Rect();
     return dropdown;
@@ -99,9 +111,8 @@ InputField& MakeTextField(Node parent, std::string_view name, glm::vec2 size) {
 Toggle& MakeToggle(Node parent, std::string_view name, std::string_view key, glm::vec2 size) {
     Node holder = parent.Child(name);
     holder.Size(size);
-    Image& back = Fill(holder, "button_flat", theme::kNavyLight, true);
+    Fill(holder, "button_flat", theme::kNavyLight, true).raycastTarget = true;
     Toggle& toggle = holder.Object().AddComponent<Toggle>();
-    toggle.targetGraphic = back;
     Node box = At(holder, "Box", Anchor::Left, {kCheckBoxSize, kCheckBoxSize}, {12, 0});
     Fill(box, "button_flat", theme::kNavyDeep, true);
     Node mark = box.Icon(icons::kCheck, 54, theme::kTeal);
@@ -117,9 +128,8 @@ Toggle& MakeToggle(Node parent, std::string_view name, std::string_view key, glm
 Slider& MakeSlider(Node parent, std::string_view name, glm::vec2 size) {
     Node bar = parent.Child(name);
     bar.Size(size);
-    Image& back = Fill(bar, "button_flat", theme::kNavyDeep, true);
+    Fill(bar, "button_flat", theme::kNavyDeep, true).raycastTarget = true;
     Slider& slider = bar.Object().AddComponent<Slider>();
-    slider.targetGraphic = back;
     slider.pressedScale = 1.0f;
     Node fill = bar.Child("Fill");
     Fill(fill, "button_flat", theme::kTealDark, true);

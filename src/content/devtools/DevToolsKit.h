@@ -12,6 +12,7 @@
 namespace sv {
 
 class Dropdown;
+class Image;
 class GameObject;
 class InputField;
 class Label;
@@ -28,8 +29,10 @@ constexpr float kRowHeight = 60.0f;  ///< One entry of an open list.
 
 /// A compact pale button showing the text of `key`, named `name`.
 kit::ButtonNode Button(kit::Node parent, std::string_view name, std::string_view key, glm::vec2 size = kButtonSize);
-/// A list of texts that opens below itself; named `name`.
-Dropdown& MakeDropdown(kit::Node parent, std::string_view name, glm::vec2 size);
+/// A list of texts that opens below itself; named `name`. Its box and each row carry a narrow marker stripe at the
+/// left edge (white until coloured), handed out through `marker` and `rowMarker` when asked for.
+Dropdown& MakeDropdown(kit::Node parent, std::string_view name, glm::vec2 size, Ref<Image>* marker = nullptr,
+                       kit::Node* rowTemplate = nullptr, Ref<Image>* rowMarker = nullptr);
 /// A one-line field for a signed whole number; named `name`.
 InputField& MakeNumberField(kit::Node parent, std::string_view name, glm::vec2 size = kFieldSize);
 /// A one-line text field; named `name`.

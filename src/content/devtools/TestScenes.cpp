@@ -33,7 +33,6 @@ void BuildTestWindowsScene() {
         WindowGenericBigTest* content = m ? m->NewWindow<WindowGenericBigTest>() : nullptr;
         if (!content) return;
         content->windowManager = managerRef;
-        if (Window* shell = content->GetWindow()) shell->Open();
     });
 }
 
