@@ -25,7 +25,7 @@ public:
         options.seed = 1;
         options.dataFolder = _dataFolder;
         options.firstScene = scene;
-        options.drawInterval = 2;
+        options.drawInterval = 4;
         _game = std::make_unique<Game>(options);
     }
     ~ToolSceneRunner() {

@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int kCheckDrawInterval = 4;
+
 /// Where the tools keep their data: beside the game's own folder, under another name.
 std::filesystem::path DefaultDataFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
         options.offscreen = check;
         options.simulatedClock = check;
         options.seed = check ? 1 : 0;
+        // Unattended, one frame in four is drawn (and the pictured one): the behaviour still runs every frame.
+        options.drawInterval = check ? kCheckDrawInterval : 1;
         sv::Game game(options);
         if (!check) {
             game.Run();

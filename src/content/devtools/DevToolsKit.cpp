@@ -132,9 +132,12 @@ Slider& MakeSlider(Node parent, std::string_view name, glm::vec2 size) {
     Slider& slider = bar.Object().AddComponent<Slider>();
     slider.pressedScale = 1.0f;
     Node fill = bar.Child("Fill");
-    Fill(fill, "button_flat", theme::kTealDark, true);
+    fill.Rect().SetAnchors({0, 0}, {0, 1});
+    fill.Rect().SetSizeDelta({0, 0});
+    Fill(fill, "", theme::kTeal, false);
     slider.fillRect = fill.Rect();
     Node handle = bar.Child("Handle");
+    handle.Rect().SetAnchors({0, 0}, {0, 1});
     handle.Rect().SetSizeDelta({kHandleWidth, 0});
     Fill(handle, "", theme::kTealBright, false);
     slider.handleRect = handle.Rect();

@@ -1,5 +1,6 @@
 // The test scenes that exercise one feature each: window stacking and league points.
 #include "content/devtools/DevToolsKit.h"
+#include "content/devtools/RaceProbesLayout.h"
 #include "content/devtools/ToolSceneBuilders.h"
 #include "content/ui/Theme.h"
 #include "content/ui/WindowShell.h"
@@ -53,6 +54,12 @@ void BuildTestLeagueScene() {
     devkit::Button(buttons, "AddPointsButton", "devtools.league.add").OnClick(league, &TestLeague::AddPoints);
     devkit::Button(buttons, "RemovePointsButton", "devtools.league.remove").OnClick(league, &TestLeague::RemovePoints);
     devkit::Button(buttons, "GoToMenuButton", "devtools.league.menu").OnClick(league, &TestLeague::GoToMenu);
+}
+
+void BuildRaceProbesScene() {
+    devkit::ToolFrame frame = devkit::BuildToolFrame("RaceProbes", "devtools.scene.probes", true);
+    frame.content.Column(theme::kGap).Body("devtools.probes.starting");
+    RaceProbesHost::Attach().launchCup = true;
 }
 
 }  // namespace sv

@@ -6,5 +6,7 @@ namespace sv {
 
 void BuildTestWindowsScene();
 void BuildTestLeagueScene();
+void BuildRaceProbesScene();
+void BuildCarPicturesScene();
 
 }  // namespace sv

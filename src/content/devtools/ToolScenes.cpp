@@ -9,6 +9,9 @@ const std::vector<ToolSceneInfo>& ToolScenes() {
     static const std::vector<ToolSceneInfo> scenes = {
         {"TestWindows", "windows opened on top of each other, big, medium and small", 2.0},
         {"TestLeague", "league points: add and remove ten, then go to the menu", 2.0},
+        {"CarPictures", "layered pictures of a car (full, diffuse, reflection, depth, shadow, plane) into Screenshots/",
+         2.0},
+        {"RaceProbes", "a bot cup of the player's league with the frame rate, drift bars and measuring panel", 6.0},
     };
     return scenes;
 }
@@ -23,6 +26,8 @@ const ToolSceneInfo* FindToolScene(const std::string& name) {
 void RegisterToolScenes(SceneManager& scenes) {
     scenes.Register("TestWindows", [](Scene&) { BuildTestWindowsScene(); });
     scenes.Register("TestLeague", [](Scene&) { BuildTestLeagueScene(); });
+    scenes.Register("CarPictures", [](Scene&) { BuildCarPicturesScene(); });
+    scenes.Register("RaceProbes", [](Scene&) { BuildRaceProbesScene(); });
 }
 
 }  // namespace sv
