@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -14,10 +15,12 @@ namespace sv::test {
 /// the build's own.
 class ToolSceneRunner {
 public:
-    explicit ToolSceneRunner(const std::string& scene) {
+    /// `settingsJson`, when given, is the data folder's settings file (laid over the shipped settings).
+    explicit ToolSceneRunner(const std::string& scene, const std::string& settingsJson = "") {
         _dataFolder = std::filesystem::path(SORVANTA_BUILD_DIR) / "tools-data" / ("test-" + scene);
         std::filesystem::remove_all(_dataFolder);
         std::filesystem::create_directories(_dataFolder);
+        if (!settingsJson.empty()) std::ofstream(_dataFolder / "settings.json") << settingsJson;
         Paths::SetAssetFolder(SORVANTA_ASSET_DIR);
         GameOptions options;
         options.offscreen = true;

@@ -35,7 +35,7 @@ constexpr float kMarkerWidth = 10.0f;
 InputField& MakeField(Node parent, std::string_view name, glm::vec2 size, InputField::ContentType type) {
     Node field = parent.Child(name);
     field.Size(size);
-    Fill(field, "button_flat", theme::kNavyDeep, true).raycastTarget = true;
+    Fill(field, "button_flat", theme::kNavy, true).raycastTarget = true;
     InputField& input = field.Object().AddComponent<InputField>();
     input.contentType = type;
     Node text = field.Value("", Look(TextLook::Face::Number, 40, theme::kTextPrimary, HorizontalAlignment::Left));

@@ -8,5 +8,6 @@ void BuildTestWindowsScene();
 void BuildTestLeagueScene();
 void BuildRaceProbesScene();
 void BuildCarPicturesScene();
+void BuildBackendScene();
 
 }  // namespace sv

@@ -11,6 +11,7 @@ const std::vector<ToolSceneInfo>& ToolScenes() {
         {"TestLeague", "league points: add and remove ten, then go to the menu", 2.0},
         {"CarPictures", "layered pictures of a car (full, diffuse, reflection, depth, shadow, plane) into Screenshots/",
          2.0},
+        {"Backend", "the backend client: status, user id, the user record and a cup's ghosts uploaded", 2.0},
         {"RaceProbes", "a bot cup of the player's league with the frame rate, drift bars and measuring panel", 6.0},
     };
     return scenes;
@@ -27,6 +28,7 @@ void RegisterToolScenes(SceneManager& scenes) {
     scenes.Register("TestWindows", [](Scene&) { BuildTestWindowsScene(); });
     scenes.Register("TestLeague", [](Scene&) { BuildTestLeagueScene(); });
     scenes.Register("CarPictures", [](Scene&) { BuildCarPicturesScene(); });
+    scenes.Register("Backend", [](Scene&) { BuildBackendScene(); });
     scenes.Register("RaceProbes", [](Scene&) { BuildRaceProbesScene(); });
 }
 
