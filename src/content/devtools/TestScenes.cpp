@@ -2,9 +2,11 @@
 #include "content/devtools/DevToolsKit.h"
 #include "content/devtools/RaceProbesLayout.h"
 #include "content/devtools/ToolSceneBuilders.h"
+#include "content/prizes/PendingPrizesLayout.h"
 #include "content/ui/Theme.h"
 #include "content/ui/WindowShell.h"
 #include "devtools/TestLeague.h"
+#include "devtools/TestPendingPrize.h"
 #include "engine/scene/GameObject.h"
 #include "ui/Label.h"
 #include "ui/window/GenericTestWindows.h"
@@ -60,6 +62,31 @@ void BuildRaceProbesScene() {
     devkit::ToolFrame frame = devkit::BuildToolFrame("RaceProbes", "devtools.scene.probes", true);
     frame.content.Column(theme::kGap).Body("devtools.probes.starting");
     RaceProbesHost::Attach().launchCup = true;
+}
+
+void BuildTestPendingPrizeScene() {
+    devkit::ToolFrame frame = devkit::BuildToolFrame("TestPendingPrize", "devtools.scene.prizes", true);
+    auto& test = frame.content.Object().AddComponent<TestPendingPrize>();
+    Node cards = frame.content.Child("PrizeRoot");
+    cards.Fill({0, 140, 0, 0});
+    test.prizeRoot = cards.transform();
+    Node templates = frame.content.Child("Templates");
+    templates.Object().SetActive(false);
+    test.cardTemplate = BuildPendingPrizeCard(templates.transform(), nullptr);
+    Node strip = frame.content.Child("Buttons");
+    strip.Place(kit::Anchor::Bottom, {1700, 110}, {0, 20});
+    Node row = strip.Row(theme::kGap);
+    kit::ButtonNode all = row.PrimaryButton("devtools.prizes.all");
+    all.Object().name = "TestCardButton";
+    all.OnClick(test, &TestPendingPrize::TestCard);
+    test.testCardButton = all.Object();
+    devkit::Button(row, "TestSkinButton", "devtools.prizes.skin").OnClick(test, &TestPendingPrize::TestSkin);
+    devkit::Button(row, "TestWheelsButton", "devtools.prizes.wheels").OnClick(test, &TestPendingPrize::TestWheels);
+    devkit::Button(row, "TestCurrencyButton", "devtools.prizes.currency")
+        .OnClick(test, &TestPendingPrize::TestCurrency);
+    devkit::Button(row, "TestChestButton", "devtools.prizes.chest").OnClick(test, &TestPendingPrize::TestChest);
+    devkit::Button(row, "TestBlueprintButton", "devtools.prizes.blueprint")
+        .OnClick(test, &TestPendingPrize::TestBlueprint);
 }
 
 }  // namespace sv

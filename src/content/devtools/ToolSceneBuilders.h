@@ -9,5 +9,6 @@ void BuildTestLeagueScene();
 void BuildRaceProbesScene();
 void BuildCarPicturesScene();
 void BuildBackendScene();
+void BuildTestPendingPrizeScene();
 
 }  // namespace sv

@@ -9,6 +9,7 @@ const std::vector<ToolSceneInfo>& ToolScenes() {
     static const std::vector<ToolSceneInfo> scenes = {
         {"TestWindows", "windows opened on top of each other, big, medium and small", 2.0},
         {"TestLeague", "league points: add and remove ten, then go to the menu", 2.0},
+        {"TestPendingPrize", "prize cards: every skin and wheel set of a car one after another, or one of a kind", 3.0},
         {"CarPictures", "layered pictures of a car (full, diffuse, reflection, depth, shadow, plane) into Screenshots/",
          2.0},
         {"Backend", "the backend client: status, user id, the user record and a cup's ghosts uploaded", 2.0},
@@ -27,6 +28,7 @@ const ToolSceneInfo* FindToolScene(const std::string& name) {
 void RegisterToolScenes(SceneManager& scenes) {
     scenes.Register("TestWindows", [](Scene&) { BuildTestWindowsScene(); });
     scenes.Register("TestLeague", [](Scene&) { BuildTestLeagueScene(); });
+    scenes.Register("TestPendingPrize", [](Scene&) { BuildTestPendingPrizeScene(); });
     scenes.Register("CarPictures", [](Scene&) { BuildCarPicturesScene(); });
     scenes.Register("Backend", [](Scene&) { BuildBackendScene(); });
     scenes.Register("RaceProbes", [](Scene&) { BuildRaceProbesScene(); });
