@@ -63,7 +63,10 @@ std::optional<int> WindowDeveloper::ParseAmount(std::string_view text) {
     auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;
+    }
     if (text.empty()) return std::nullopt;
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -299,8 +302,11 @@ void WindowDeveloper::SetCurrency(CurrencyType type) {
     std::int64_t difference = static_cast<std::int64_t>(*target) - balance;
     if (difference >= 1) {
         CurrencyManager::AddCurrency(type, ClampToInt(difference));
-    } else {
-        CurrencyManager::SpendCurrency(type, ClampToInt(-difference));
+    } else if (-difference <= INT_MAX) {
+        CurrencyManager::SpendCurrency(type, static_cast<int>(-difference));
+    } else if (balance < INT_MAX) {
+        // More than any balance: the largest spend is short too and offers the same shortfall handling.
+        CurrencyManager::SpendCurrency(type, INT_MAX);
     }
     SaveLocal();
 }

@@ -16,7 +16,8 @@ namespace sv::test {
 class ToolSceneRunner {
 public:
     /// `settingsJson`, when given, is the data folder's settings file (laid over the shipped settings).
-    explicit ToolSceneRunner(const std::string& scene, const std::string& settingsJson = "") {
+    explicit ToolSceneRunner(const std::string& scene, const std::string& settingsJson = "",
+                             double frameSeconds = 1.0 / 60.0) {
         _dataFolder = std::filesystem::path(SORVANTA_BUILD_DIR) / "tools-data" / ("test-" + scene);
         std::filesystem::remove_all(_dataFolder);
         std::filesystem::create_directories(_dataFolder);
@@ -28,6 +29,7 @@ public:
         options.seed = 1;
         options.dataFolder = _dataFolder;
         options.firstScene = scene;
+        options.frameSeconds = frameSeconds;
         options.drawInterval = 4;
         _game = std::make_unique<Game>(options);
     }
