@@ -6,8 +6,11 @@
 #include "content/ui/Theme.h"
 #include "content/ui/WindowShell.h"
 #include "devtools/TestLeague.h"
+#include "devtools/TestLoader.h"
 #include "devtools/TestPendingPrize.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "ui/Label.h"
 #include "ui/window/GenericTestWindows.h"
 #include "ui/window/Window.h"
@@ -87,6 +90,34 @@ void BuildTestPendingPrizeScene() {
     devkit::Button(row, "TestChestButton", "devtools.prizes.chest").OnClick(test, &TestPendingPrize::TestChest);
     devkit::Button(row, "TestBlueprintButton", "devtools.prizes.blueprint")
         .OnClick(test, &TestPendingPrize::TestBlueprint);
+}
+
+void BuildTestLoaderScene() {
+    devkit::ToolFrame frame = devkit::BuildToolFrame("TestLoader", "devtools.scene.loader", true);
+    Node column = frame.content.Column(theme::kGapLarge);
+    column.Body("devtools.loader.hint");
+    Node row = column.Row(theme::kGap);
+    row.Size({1400, theme::kButtonHeight});
+    auto& a = row.Object().AddComponent<TestLoaderSceneAButton>();
+    auto& b = row.Object().AddComponent<TestLoaderSceneBButton>();
+    auto& e = row.Object().AddComponent<TestLoaderSceneEButton>();
+    auto& f = row.Object().AddComponent<TestLoaderSceneFButton>();
+    devkit::Button(row, "SceneAButton", "devtools.loader.a").OnClick(a, &TestLoaderSceneAButton::OnPressed);
+    devkit::Button(row, "SceneBButton", "devtools.loader.b").OnClick(b, &TestLoaderSceneBButton::OnPressed);
+    devkit::Button(row, "SceneEButton", "devtools.loader.e").OnClick(e, &TestLoaderSceneEButton::OnPressed);
+    devkit::Button(row, "SceneFButton", "devtools.loader.f").OnClick(f, &TestLoaderSceneFButton::OnPressed);
+    kit::ButtonNode open = column.PrimaryButton("devtools.loader.open");
+    open.Object().name = "OpenSceneBButton";
+    open.OnClick(frame.content.Object(), [] { SceneManager::Current().LoadSceneAsync("TestLoaderB"); });
+}
+
+void BuildTestLoaderBScene() {
+    GameObject::Create("TestLoaderBCamera").AddComponent<Camera>().backgroundColor = theme::kNavyDeep;
+    GameObject::Create("TestLoaderB").AddComponent<TestLoaderB>();
+}
+
+void BuildTestLoaderCAdditiveScene() {
+    GameObject::Create("TestLoaderCAdditive").AddComponent<TestLoaderCAdditive>();
 }
 
 }  // namespace sv

@@ -10,5 +10,8 @@ void BuildRaceProbesScene();
 void BuildCarPicturesScene();
 void BuildBackendScene();
 void BuildTestPendingPrizeScene();
+void BuildTestLoaderScene();
+void BuildTestLoaderBScene();
+void BuildTestLoaderCAdditiveScene();
 
 }  // namespace sv

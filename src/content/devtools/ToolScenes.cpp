@@ -1,6 +1,7 @@
 #include "content/devtools/ToolScenes.h"
 
 #include "content/devtools/ToolSceneBuilders.h"
+#include "devtools/TestLoader.h"
 #include "engine/scene/SceneManager.h"
 
 namespace sv {
@@ -10,6 +11,7 @@ const std::vector<ToolSceneInfo>& ToolScenes() {
         {"TestWindows", "windows opened on top of each other, big, medium and small", 2.0},
         {"TestLeague", "league points: add and remove ten, then go to the menu", 2.0},
         {"TestPendingPrize", "prize cards: every skin and wheel set of a car one after another, or one of a kind", 3.0},
+        {"TestLoader", "scene-loading order: a scene that loads another beside itself, and a lazily made manager", 2.0},
         {"CarPictures", "layered pictures of a car (full, diffuse, reflection, depth, shadow, plane) into Screenshots/",
          2.0},
         {"Backend", "the backend client: status, user id, the user record and a cup's ghosts uploaded", 2.0},
@@ -29,6 +31,9 @@ void RegisterToolScenes(SceneManager& scenes) {
     scenes.Register("TestWindows", [](Scene&) { BuildTestWindowsScene(); });
     scenes.Register("TestLeague", [](Scene&) { BuildTestLeagueScene(); });
     scenes.Register("TestPendingPrize", [](Scene&) { BuildTestPendingPrizeScene(); });
+    scenes.Register("TestLoader", [](Scene&) { BuildTestLoaderScene(); });
+    scenes.Register("TestLoaderB", [](Scene&) { BuildTestLoaderBScene(); });
+    scenes.Register(TestLoaderB::kAdditiveScene, [](Scene&) { BuildTestLoaderCAdditiveScene(); });
     scenes.Register("CarPictures", [](Scene&) { BuildCarPicturesScene(); });
     scenes.Register("Backend", [](Scene&) { BuildBackendScene(); });
     scenes.Register("RaceProbes", [](Scene&) { BuildRaceProbesScene(); });
