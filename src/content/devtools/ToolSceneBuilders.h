@@ -11,6 +11,7 @@ void BuildCarPicturesScene();
 void BuildBackendScene();
 void BuildTestPendingPrizeScene();
 void BuildTestLoaderScene();
+void BuildTestGraphicsScene();
 void BuildTestLoaderBScene();
 void BuildTestLoaderCAdditiveScene();
 

@@ -12,6 +12,8 @@ const std::vector<ToolSceneInfo>& ToolScenes() {
         {"TestLeague", "league points: add and remove ten, then go to the menu", 2.0},
         {"TestPendingPrize", "prize cards: every skin and wheel set of a car one after another, or one of a kind", 3.0},
         {"TestLoader", "scene-loading order: a scene that loads another beside itself, and a lazily made manager", 2.0},
+        {"TestGraphics", "a turning car under two lights: light, shadow, shader, quality and ghost-opacity switches",
+         2.0},
         {"CarPictures", "layered pictures of a car (full, diffuse, reflection, depth, shadow, plane) into Screenshots/",
          2.0},
         {"Backend", "the backend client: status, user id, the user record and a cup's ghosts uploaded", 2.0},
@@ -34,6 +36,7 @@ void RegisterToolScenes(SceneManager& scenes) {
     scenes.Register("TestLoader", [](Scene&) { BuildTestLoaderScene(); });
     scenes.Register("TestLoaderB", [](Scene&) { BuildTestLoaderBScene(); });
     scenes.Register(TestLoaderB::kAdditiveScene, [](Scene&) { BuildTestLoaderCAdditiveScene(); });
+    scenes.Register("TestGraphics", [](Scene&) { BuildTestGraphicsScene(); });
     scenes.Register("CarPictures", [](Scene&) { BuildCarPicturesScene(); });
     scenes.Register("Backend", [](Scene&) { BuildBackendScene(); });
     scenes.Register("RaceProbes", [](Scene&) { BuildRaceProbesScene(); });
