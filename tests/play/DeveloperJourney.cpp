@@ -1,16 +1,25 @@
 // The developer window through the menu of a development build: currencies and league points are added, a car is
 // unlocked and bought, test play is switched off, and clearing all data restarts the game as on a first start.
 #include "Journey.h"
+#include "RaceDriver.h"
 #include "app/boot/SceneLoader.h"
+#include "content/devtools/RaceProbesLayout.h"
 #include "data/car/CarStats.h"
 #include "data/progress/PlayerStats.h"
 #include "data/save/PlayerPrefsHelper.h"
+#include "devtools/HUDDebug.h"
 #include "devtools/WindowDeveloper.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/TextInput.h"
+#include "engine/ui/Widgets.h"
 #include "menu/MenuManager.h"
+#include "race/GameManager.h"
+#include "race/car/Car.h"
+#include "racehud/hud/HUDManager.h"
+#include "ui/Label.h"
 #include "ui/LoadingAndTouchSwallower.h"
 #include "ui/TouchSwallower.h"
 
@@ -170,6 +179,59 @@ TEST(Developer, TheWindowEditsTheProgressSwitchesTestPlayAndClearingDataStartsTh
     EXPECT_TRUE(fresh.isGameTutorialComplete);
     journey.Seconds(1.0);
     journey.Shot("fresh_menu");
+}
+
+/// The race probes over a bot cup launched from home: the frame-rate label reads, the drift bars follow a drift,
+/// and the measuring panel all but freezes the race and lets it go again.
+TEST(Developer, TheProbesMeasureARealRace) {
+    Journey journey("developer-probes");
+    RaceDriver driver(journey);
+    EnterMenu(journey);
+    RaceProbesHost::Attach();
+    ASSERT_TRUE(journey.Tap("PlayButton"));
+    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race() && !LoadingShows(); }, kLoadTimeout, "the race"));
+    ASSERT_TRUE(journey.WaitFor(
+        [] {
+            HUDManager* hud = HUDManager::Current();
+            return hud && hud->startGameButton && hud->startGameButton->ActiveInHierarchy();
+        },
+        30.0, "the start button"));
+    ASSERT_TRUE(journey.Tap(HUDManager::Current()->startGameButton->Path()));
+    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race()->stateType() == GameManagerStateType::Start; }, 10.0,
+                                "the grid"));
+    ASSERT_TRUE(driver.RevAndStart());
+    driver.DrawRace(false);  // the probes run every frame; the race is drawn for the picture only
+
+    Slider* yaw = GameObject::Find("DriftYaw")->GetComponent<Slider>();
+    Slider* acceleration = GameObject::Find("DriftYawAcceleration")->GetComponent<Slider>();
+    bool drifted = false;
+    bool restedOutOfDrift = false;
+    for (int frame = 0; frame < 60 * 12 && !drifted; ++frame) {
+        driver.Steer();
+        journey.Frames(1);
+        if (RaceDriver::LocalCar()->IsSkidding()) {
+            drifted = yaw->Value() != HUDDebug::kRestingYaw || acceleration->Value() > 0.0f;
+        } else {
+            restedOutOfDrift =
+                restedOutOfDrift || (yaw->Value() == HUDDebug::kRestingYaw && acceleration->Value() == 0.0f);
+        }
+    }
+    EXPECT_TRUE(restedOutOfDrift) << "out of a drift the bars rest at 0.5 and 0";
+    EXPECT_TRUE(drifted) << "a drift moves the bars";
+    driver.Hold(0);
+    const std::string rate = GameObject::Find("FPSLabel")->GetComponent<Label>()->GetText();
+    EXPECT_TRUE(rate.starts_with("FPS ")) << rate;
+    driver.Shot("probes_in_race");
+
+    ASSERT_TRUE(journey.Tap("PauseToggle"));
+    journey.Seconds(1.0);
+    EXPECT_LT(Time::TimeScale(), 0.05f) << "the race all but stops";
+    ASSERT_TRUE(journey.Tap("PauseToggle"));
+    journey.Seconds(1.0);
+    EXPECT_GT(Time::TimeScale(), 0.5f) << "and runs again";
+    ASSERT_TRUE(journey.Tap("RTScaleButton"));
+    journey.Frames(1);
+    EXPECT_TRUE(GameObject::Find("RTScaleButton")->GetComponentInChildren<Label>()->GetText().starts_with("RT Scale"));
 }
 
 }  // namespace

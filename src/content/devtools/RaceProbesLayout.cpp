@@ -34,8 +34,10 @@ using kit::Node;
 using kit::TextLook;
 
 constexpr int kProbesSorting = 60;  ///< Over the race HUD.
-constexpr glm::vec2 kPanelSize{330.0f, 790.0f};
-constexpr glm::vec2 kControl{300.0f, 44.0f};
+constexpr glm::vec2 kPanelSize{330.0f, 740.0f};
+constexpr glm::vec2 kControl{300.0f, 40.0f};
+/// Canvas units below the screen's top edge: clear of the race clock and the pause button.
+constexpr float kPanelTop = 160.0f;
 constexpr glm::vec2 kBar{300.0f, 26.0f};
 
 Toggle& Switch(Node column, std::string_view name, std::string_view key, TestGamePerfomance& panel,
@@ -76,7 +78,7 @@ GameObject& BuildRaceProbesOverlay() {
     debug.sliderYaw->interactable = false;
     debug.sliderYawAcceleration->interactable = false;
 
-    Node panelNode = At(screen, "MeasuringPanel", Anchor::Right, kPanelSize, {-16, 0});
+    Node panelNode = At(screen, "MeasuringPanel", Anchor::TopRight, kPanelSize, {-16, -kPanelTop});
     Fill(panelNode, "button_flat", glm::vec4(theme::kNavy.x, theme::kNavy.y, theme::kNavy.z, 0.85f), true);
     auto& panel = panelNode.Object().AddComponent<TestGamePerfomance>();
     Node column = panelNode.Column(6, {14, 14, 14, 14});
