@@ -8,9 +8,13 @@
 #include "devtools/TestLeague.h"
 #include "devtools/TestLoader.h"
 #include "devtools/TestPendingPrize.h"
+#include "devtools/TestUIImagePostPro.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Widgets.h"
+#include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 #include "ui/window/GenericTestWindows.h"
 #include "ui/window/Window.h"
@@ -118,6 +122,31 @@ void BuildTestLoaderBScene() {
 
 void BuildTestLoaderCAdditiveScene() {
     GameObject::Create("TestLoaderCAdditive").AddComponent<TestLoaderCAdditive>();
+}
+
+void BuildTestGaragePostProScene() {
+    // The garage scene comes beside this one; its viewer and camera are what the switches work on.
+    SceneManager::Current().LoadSceneAsync("Garage", LoadSceneMode::Additive);
+    devkit::ToolFrame frame = devkit::BuildToolFrame("TestGaragePostPro", "devtools.scene.garagePost", false);
+    auto& test = frame.content.Object().AddComponent<TestUIImagePostPro>();
+    Node picture = frame.content.Child("GarageOutput");
+    picture.Fill({0, 140, 0, 0});
+    test.image = picture.Object().AddComponent<RawImage>();
+    Node strip = frame.content.Child("Buttons");
+    strip.Place(kit::Anchor::Bottom, {1700, 110}, {0, 20});
+    Node row = strip.Row(theme::kGap);
+    devkit::Button(row, "ToggleGarageButton", "devtools.garagePost.garage")
+        .OnClick(test, &TestUIImagePostPro::ToggleGarage);
+    devkit::Button(row, "ToggleCarButton", "devtools.garagePost.car").OnClick(test, &TestUIImagePostPro::ToggleCar);
+    devkit::Button(row, "TogglePostproButton", "devtools.garagePost.post")
+        .OnClick(test, &TestUIImagePostPro::TogglePostpro);
+    devkit::Button(row, "ToggleDownsamplingButton", "devtools.garagePost.half")
+        .OnClick(test, &TestUIImagePostPro::ToggleDownsampling);
+    kit::ButtonNode aa = row.Button(GraphicConfig::FullRectLight, "", devkit::kButtonSize);
+    aa.Object().name = "AntialiasingButton";
+    aa.Common().SetText("AA 1");
+    aa.OnClick(test, &TestUIImagePostPro::NextAntialiasing);
+    test.antialiasingLabel = aa.Object().GetComponentInChildren<Label>();
 }
 
 }  // namespace sv

@@ -12,6 +12,7 @@ void BuildBackendScene();
 void BuildTestPendingPrizeScene();
 void BuildTestLoaderScene();
 void BuildTestGraphicsScene();
+void BuildTestGaragePostProScene();
 void BuildTestLoaderBScene();
 void BuildTestLoaderCAdditiveScene();
 

@@ -14,6 +14,8 @@ const std::vector<ToolSceneInfo>& ToolScenes() {
         {"TestLoader", "scene-loading order: a scene that loads another beside itself, and a lazily made manager", 2.0},
         {"TestGraphics", "a turning car under two lights: light, shadow, shader, quality and ghost-opacity switches",
          2.0},
+        {"TestGaragePostPro", "the garage camera's output with its post-processing, downsampling and multisampling",
+         3.0},
         {"CarPictures", "layered pictures of a car (full, diffuse, reflection, depth, shadow, plane) into Screenshots/",
          2.0},
         {"Backend", "the backend client: status, user id, the user record and a cup's ghosts uploaded", 2.0},
@@ -37,6 +39,7 @@ void RegisterToolScenes(SceneManager& scenes) {
     scenes.Register("TestLoaderB", [](Scene&) { BuildTestLoaderBScene(); });
     scenes.Register(TestLoaderB::kAdditiveScene, [](Scene&) { BuildTestLoaderCAdditiveScene(); });
     scenes.Register("TestGraphics", [](Scene&) { BuildTestGraphicsScene(); });
+    scenes.Register("TestGaragePostPro", [](Scene&) { BuildTestGaragePostProScene(); });
     scenes.Register("CarPictures", [](Scene&) { BuildCarPicturesScene(); });
     scenes.Register("Backend", [](Scene&) { BuildBackendScene(); });
     scenes.Register("RaceProbes", [](Scene&) { BuildRaceProbesScene(); });
