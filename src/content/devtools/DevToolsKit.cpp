@@ -128,7 +128,7 @@ Toggle& MakeToggle(Node parent, std::string_view name, std::string_view key, glm
 Slider& MakeSlider(Node parent, std::string_view name, glm::vec2 size) {
     Node bar = parent.Child(name);
     bar.Size(size);
-    Fill(bar, "button_flat", theme::kNavyDeep, true).raycastTarget = true;
+    Fill(bar, "button_flat", theme::kNavyLight, true).raycastTarget = true;
     Slider& slider = bar.Object().AddComponent<Slider>();
     slider.pressedScale = 1.0f;
     Node fill = bar.Child("Fill");

@@ -5,6 +5,7 @@
 #include "content/prizes/PendingPrizesLayout.h"
 #include "content/ui/Theme.h"
 #include "content/ui/WindowShell.h"
+#include "devtools/TestDownload.h"
 #include "devtools/TestLeague.h"
 #include "devtools/TestLoader.h"
 #include "devtools/TestPendingPrize.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Widgets.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
@@ -147,6 +149,25 @@ void BuildTestGaragePostProScene() {
     aa.Common().SetText("AA 1");
     aa.OnClick(test, &TestUIImagePostPro::NextAntialiasing);
     test.antialiasingLabel = aa.Object().GetComponentInChildren<Label>();
+}
+
+void BuildTestDownloadScene() {
+    devkit::ToolFrame frame = devkit::BuildToolFrame("TestDownload", "devtools.scene.download", true);
+    auto& test = frame.content.Object().AddComponent<TestDownload>();
+    Node column = frame.content.Column(theme::kGap);
+    Node nameRow = column.Row(theme::kGap);
+    nameRow.Size({1200, devkit::kFieldSize.y});
+    devkit::Caption(nameRow, "devtools.download.pack", {300, devkit::kFieldSize.y});
+    test.inputText = devkit::MakeTextField(nameRow, "PackNameInput", {600, devkit::kFieldSize.y});
+    Node buttons = column.Row(theme::kGap);
+    buttons.Size({1200, theme::kButtonHeight});
+    devkit::Button(buttons, "RequestSizeButton", "devtools.download.size")
+        .OnClick(test, &TestDownload::OnRequestSizeButtonClicked);
+    devkit::Button(buttons, "DownloadButton", "devtools.download.download")
+        .OnClick(test, &TestDownload::OnDownloadButtonClicked);
+    devkit::Button(buttons, "LoadButton", "devtools.download.load").OnClick(test, &TestDownload::OnLoadButtonClicked);
+    test.slider = devkit::MakeSlider(column, "DownloadProgress", {900, 36});
+    test.consoleText = devkit::ValueLabel(column, "Console", {1200, 80}, 40);
 }
 
 }  // namespace sv

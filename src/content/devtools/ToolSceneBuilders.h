@@ -13,6 +13,7 @@ void BuildTestPendingPrizeScene();
 void BuildTestLoaderScene();
 void BuildTestGraphicsScene();
 void BuildTestGaragePostProScene();
+void BuildTestDownloadScene();
 void BuildTestLoaderBScene();
 void BuildTestLoaderCAdditiveScene();
 

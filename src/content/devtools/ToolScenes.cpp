@@ -16,6 +16,7 @@ const std::vector<ToolSceneInfo>& ToolScenes() {
          2.0},
         {"TestGaragePostPro", "the garage camera's output with its post-processing, downsampling and multisampling",
          3.0},
+        {"TestDownload", "the on-demand pack client: a pack's size, its download and opening its file", 2.0},
         {"CarPictures", "layered pictures of a car (full, diffuse, reflection, depth, shadow, plane) into Screenshots/",
          2.0},
         {"Backend", "the backend client: status, user id, the user record and a cup's ghosts uploaded", 2.0},
@@ -40,6 +41,7 @@ void RegisterToolScenes(SceneManager& scenes) {
     scenes.Register(TestLoaderB::kAdditiveScene, [](Scene&) { BuildTestLoaderCAdditiveScene(); });
     scenes.Register("TestGraphics", [](Scene&) { BuildTestGraphicsScene(); });
     scenes.Register("TestGaragePostPro", [](Scene&) { BuildTestGaragePostProScene(); });
+    scenes.Register("TestDownload", [](Scene&) { BuildTestDownloadScene(); });
     scenes.Register("CarPictures", [](Scene&) { BuildCarPicturesScene(); });
     scenes.Register("Backend", [](Scene&) { BuildBackendScene(); });
     scenes.Register("RaceProbes", [](Scene&) { BuildRaceProbesScene(); });
