@@ -28,16 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct WorkingFolder {
-    explicit WorkingFolder(const fs::path& folder) : previous(fs::current_path()) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::current_path(folder);
-    }
-    ~WorkingFolder() { fs::current_path(previous); }
-    fs::path previous;
-};
-
 NakamaTest* Scene() {
     GameObject* content = GameObject::Find("Content");
     return content ? content->GetComponent<NakamaTest>() : nullptr;
@@ -64,7 +54,7 @@ void SaveRecording(const std::string& name, float seconds) {
 
 TEST(BackendScene, AgainstTheGameServerItReadsAndUpdatesTheUserAndUploadsACupsGhosts) {
     test::TestGameServer server;
-    WorkingFolder folder(test::TempPath("backend-scene"));
+    test::WorkingFolder folder(test::TempPath("backend-scene"));
     // The first cup with two tracks or more, and a recording for each of its tracks.
     const InventoryData* inventory = InventoryData::instance();
     ASSERT_NE(inventory, nullptr);
@@ -119,7 +109,7 @@ TEST(BackendScene, AgainstTheGameServerItReadsAndUpdatesTheUserAndUploadsACupsGh
 }
 
 TEST(BackendScene, WithTheOfflineClientTheStatusStaysAuthenticatingAndRequestsChangeNothing) {
-    WorkingFolder folder(test::TempPath("backend-offline-scene"));
+    test::WorkingFolder folder(test::TempPath("backend-offline-scene"));
     test::ToolSceneRunner runner("Backend");
     ASSERT_TRUE(runner.RunUntil([] { return Status() == "Authenticating"; }, 10.0)) << Status();
     NakamaTest* scene = Scene();

@@ -20,19 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct WorkingFolder {
-    explicit WorkingFolder(const fs::path& folder) : previous(fs::current_path()) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::current_path(folder);
-    }
-    ~WorkingFolder() { fs::current_path(previous); }
-    fs::path previous;
-};
-
 TEST(CarPictures, AllLayersWriteSixPicturesForTheCarAndPutTheSceneBack) {
     test::ToolSceneRunner runner("CarPictures");
-    WorkingFolder folder(test::TempPath("car-pictures"));
+    test::WorkingFolder folder(test::TempPath("car-pictures"));
     ASSERT_TRUE(runner.RunUntil([] { return GameObject::Find("TakeAllLayers") != nullptr; }, 10.0));
     runner.Seconds(0.5);
     CarScreenshots* shots = GameObject::Find("PictureRig")->GetComponent<CarScreenshots>();

@@ -11,6 +11,19 @@
 
 namespace sv::test {
 
+/// Makes `folder` afresh and works in it while it lives (the picture tools write relative to the working folder).
+struct WorkingFolder {
+    explicit WorkingFolder(const std::filesystem::path& folder) : previous(std::filesystem::current_path()) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(previous); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+    std::filesystem::path previous;
+};
+
 /// Runs one tool scene as `sorvanta-tools NAME --check` does: offscreen, on a simulated clock, on a data folder of
 /// the build's own.
 class ToolSceneRunner {
