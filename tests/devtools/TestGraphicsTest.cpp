@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ToolSceneRunner.h"
+#include "devtools/TestGILight.h"
 #include "devtools/TestGraphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -34,6 +35,10 @@ TEST(TestGraphicsScene, ShaderSwapsAndHidingGoBackToWhereTheyStarted) {
     graphics->ToggleTransparentObjects();
     EXPECT_NE(GameObject::Find("GlassLeft"), nullptr);
     EXPECT_NE(GameObject::Find("GlassRight"), nullptr);
+
+    TestGILight* depth = GameObject::Find("LightDepthCamera")->GetComponent<TestGILight>();
+    EXPECT_TRUE(depth->IsValid()) << "the light-space depth camera has its target, texture and shader";
+    EXPECT_TRUE(depth->depthTexture());
 
     const bool shadows = graphics->directionalLight->shadows;
     graphics->ToggleShadows();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,7 +34,14 @@ public:
     /// `settingsJson`, when given, is the data folder's settings file (laid over the shipped settings).
     explicit ToolSceneRunner(const std::string& scene, const std::string& settingsJson = "",
                              double frameSeconds = 1.0 / 60.0) {
-        _dataFolder = std::filesystem::path(SORVANTA_BUILD_DIR) / "tools-data" / ("test-" + scene);
+        // One folder per test and process: CTest runs the tests of one scene side by side.
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string owner = test ? std::string(test->test_suite_name()) + "." + test->name() : scene;
+        for (char& c : owner) {
+            if (c == '/') c = '_';
+        }
+        _dataFolder =
+            std::filesystem::path(SORVANTA_BUILD_DIR) / "tools-data" / (owner + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(_dataFolder);
         std::filesystem::create_directories(_dataFolder);
         if (!settingsJson.empty()) std::ofstream(_dataFolder / "settings.json") << settingsJson;
@@ -49,6 +59,8 @@ public:
     ~ToolSceneRunner() {
         _game.reset();
         Input::Reset();
+        std::error_code error;
+        std::filesystem::remove_all(_dataFolder, error);
     }
 
     Game& game() { return *_game; }

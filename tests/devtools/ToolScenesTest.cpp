@@ -2,12 +2,20 @@
 // seconds without a logged error; none of them writes into the player's data folder.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ToolSceneRunner.h"
 #include "content/devtools/ToolScenes.h"
 #include "devtools/ToolSceneSession.h"
 #include "engine/scene/GameObject.h"
 
 namespace sv {
+
+/// CTest lists each scene's run by its name.
+void PrintTo(const ToolSceneInfo& info, std::ostream* out) {
+    *out << info.name;
+}
+
 namespace {
 
 class ToolSceneRuns : public ::testing::TestWithParam<ToolSceneInfo> {};

@@ -7,6 +7,7 @@
 #include "content/ui/Theme.h"
 #include "devtools/CarPicturesControls.h"
 #include "devtools/CarPreview.h"
+#include "devtools/TestGILight.h"
 #include "devtools/TestGraphics.h"
 #include "engine/math/Quaternions.h"
 #include "engine/render/Camera.h"
@@ -29,6 +30,7 @@ constexpr glm::vec4 kGround{0.55f, 0.6f, 0.66f, 1.0f};
 constexpr glm::vec4 kGlass{0.45f, 0.85f, 1.0f, 0.35f};
 constexpr glm::vec2 kControl{200.0f, 80.0f};
 constexpr glm::vec3 kCameraPosition{6.5f, 3.2f, 7.5f};
+constexpr float kLightDistance = 20.0f;  ///< Units from the car to the light-space camera.
 
 GameObject& Box(std::string_view name, Transform& parent, glm::vec3 size, glm::vec3 position,
                 std::shared_ptr<Material> material) {
@@ -81,6 +83,15 @@ void BuildTestGraphicsScene() {
     camera.clearFlags = CameraClearFlags::Skybox;
     cameraObject.transform().SetPosition(kCameraPosition);
     cameraObject.transform().LookAt({0.0f, 0.6f, 0.0f});
+
+    // The light-space depth experiment, from the sun's direction onto the car; a small texture keeps it cheap.
+    GameObject& lightCameraObject = GameObject::Create("LightDepthCamera", &world.transform());
+    lightCameraObject.transform().SetRotation(sunObject.transform().Rotation());
+    lightCameraObject.AddComponent<Camera>();
+    auto& depth = lightCameraObject.AddComponent<TestGILight>();
+    depth.rtDepthSize = TextureSize::SIZE_256;
+    depth.lightDistance = kLightDistance;
+    depth.targetTransform = carObject.transform();
 
     auto& graphics = world.AddComponent<TestGraphics>();
     graphics.directionalLight = sun;
