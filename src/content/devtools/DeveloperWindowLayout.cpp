@@ -83,7 +83,8 @@ Dropdown& List(Node row, std::string_view name, float width, WindowDeveloper& wi
     Dropdown& dropdown = devkit::MakeDropdown(row, name, {width, kControlHeight}, marker, &rowTemplate, &rowMarker);
     auto& item = rowTemplate.Object().AddComponent<WindowDeveloperDropdownItem>();
     item.type = type;
-    item.label = Ref<sv::Text>(rowTemplate.Object().GetComponentInChildren<sv::Text>());
+    // The row's main text (the template is built inactive, so the search takes inactive objects too).
+    if (Label* rowLabel = rowTemplate.Object().GetComponentInChildren<Label>(true)) item.label = rowLabel->textMesh;
     item.background = rowMarker;
     item.window = window;
     return dropdown;
