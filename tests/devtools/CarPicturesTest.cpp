@@ -8,7 +8,7 @@
 #include "data/car/CarData.h"
 #include "devtools/CarPreview.h"
 #include "devtools/CarScreenshots.h"
-#include "devtools/ToolSceneSession.h"
+#include "devtools/ToolSceneStarter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

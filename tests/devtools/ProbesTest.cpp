@@ -5,7 +5,7 @@
 #include "ToolSceneRunner.h"
 #include "devtools/FPSLabel.h"
 #include "devtools/TestGamePerfomance.h"
-#include "devtools/ToolSceneSession.h"
+#include "devtools/ToolSceneStarter.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "ui/Label.h"
@@ -31,7 +31,7 @@ Probes AddProbes() {
 
 TEST(Probes, AtSixtyFramesASecondTheLabelReadsSixtyAndTheMeasureSettlesOnHigh) {
     test::ToolSceneRunner runner("TestLeague");
-    ASSERT_TRUE(runner.RunUntil([] { return ToolSceneSession::IsProgressReady(); }, 10.0));
+    ASSERT_TRUE(runner.RunUntil([] { return ToolSceneStarter::IsProgressReady(); }, 10.0));
     Probes p = AddProbes();
     runner.Seconds(1.0);
     EXPECT_EQ(p.label->GetText(), "FPS 60");
@@ -50,7 +50,7 @@ TEST(Probes, AtSixtyFramesASecondTheLabelReadsSixtyAndTheMeasureSettlesOnHigh) {
 // second still averages above 50; 20 does not.
 TEST(Probes, AtTwentyFramesASecondTheMeasureSettlesOnLow) {
     test::ToolSceneRunner runner("TestLeague", "", 1.0 / 20.0);
-    ASSERT_TRUE(runner.RunUntil([] { return ToolSceneSession::IsProgressReady(); }, 10.0));
+    ASSERT_TRUE(runner.RunUntil([] { return ToolSceneStarter::IsProgressReady(); }, 10.0));
     Probes p = AddProbes();
     ASSERT_TRUE(runner.RunUntil([&] { return p.measure->isDone(); }, 5.0));
     EXPECT_EQ(p.measure->result(), GameQualitySettings::QualityLevel::Low);

@@ -6,7 +6,7 @@
 
 #include "ToolSceneRunner.h"
 #include "content/devtools/ToolScenes.h"
-#include "devtools/ToolSceneSession.h"
+#include "devtools/ToolSceneStarter.h"
 #include "engine/scene/GameObject.h"
 
 namespace sv {
@@ -26,7 +26,7 @@ TEST_P(ToolSceneRuns, StartsShowsItsContentAndRunsWithoutErrors) {
     ASSERT_TRUE(runner.RunUntil(
         [] {
             GameObject* content = GameObject::Find("Content");
-            return ToolSceneSession::IsProgressReady() && content && content->ActiveInHierarchy();
+            return ToolSceneStarter::IsProgressReady() && content && content->ActiveInHierarchy();
         },
         10.0))
         << info.name << " never showed its content";

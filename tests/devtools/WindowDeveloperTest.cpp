@@ -10,7 +10,7 @@
 #include "data/car/CarParts.h"
 #include "data/car/CarStats.h"
 #include "data/progress/PlayerStats.h"
-#include "devtools/ToolSceneSession.h"
+#include "devtools/ToolSceneStarter.h"
 #include "devtools/WindowDeveloper.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Dropdown.h"
@@ -44,7 +44,7 @@ class DeveloperRules : public ::testing::Test {
 protected:
     void SetUp() override {
         runner = std::make_unique<test::ToolSceneRunner>("TestLeague");
-        ASSERT_TRUE(runner->RunUntil([] { return ToolSceneSession::IsProgressReady(); }, 10.0));
+        ASSERT_TRUE(runner->RunUntil([] { return ToolSceneStarter::IsProgressReady(); }, 10.0));
         GameObject& object = GameObject::Create("DeveloperRules");
         field = &object.AddComponent<InputField>();
         cars = &GameObject::Create("Cars", &object.transform()).AddComponent<Dropdown>();

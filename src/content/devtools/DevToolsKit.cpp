@@ -5,7 +5,7 @@
 #include "content/garagescreen/GarageLayoutParts.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
-#include "devtools/ToolSceneSession.h"
+#include "devtools/ToolSceneStarter.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Dropdown.h"
@@ -171,8 +171,8 @@ ToolFrame BuildToolFrame(std::string_view name, std::string_view titleKey, bool 
         camera.cullingMask = 0;
     }
     Node screen = Node::Screen(name, 0);
-    GameObject& sessionObject = GameObject::Create("ToolSceneSession", &screen.transform());
-    ToolSceneSession& session = sessionObject.AddComponent<ToolSceneSession>();
+    GameObject& starterObject = GameObject::Create("ToolSceneStarter", &screen.transform());
+    ToolSceneStarter& starter = starterObject.AddComponent<ToolSceneStarter>();
     Node bar = At(screen, "TitleBar", Anchor::Top, {theme::kReference.x, kTitleBarHeight});
     bar.Rect().SetAnchors({0, 1}, {1, 1});
     bar.Rect().SetSizeDelta({0, kTitleBarHeight});
@@ -183,8 +183,8 @@ ToolFrame BuildToolFrame(std::string_view name, std::string_view titleKey, bool 
     Node content = screen.Child("Content");
     content.Fill({0, 0, 0, kTitleBarHeight});
     content.Object().SetActive(false);
-    session.content = Ref<GameObject>(&content.Object());
-    return {screen, content, session};
+    starter.content = Ref<GameObject>(&content.Object());
+    return {screen, content, starter};
 }
 
 }  // namespace sv::devkit

@@ -18,7 +18,7 @@ class InputField;
 class Label;
 class Slider;
 class Toggle;
-class ToolSceneSession;
+class ToolSceneStarter;
 
 namespace devkit {
 
@@ -47,11 +47,11 @@ Label& ValueLabel(kit::Node parent, std::string_view name, glm::vec2 size, float
 kit::Node Caption(kit::Node parent, std::string_view key, glm::vec2 size);
 
 /// What a tool scene is built in: a camera-less screen canvas with the title bar and a back-to-list hint, and the
-/// session that loads the progress. `content` stays inactive until the progress is ready.
+/// starter that loads the progress. `content` stays inactive until the progress is ready.
 struct ToolFrame {
     kit::Node screen;
     kit::Node content;
-    ToolSceneSession& session;
+    ToolSceneStarter& starter;
 };
 /// `withCamera` adds a plain backdrop camera (for scenes that draw nothing in 3D).
 ToolFrame BuildToolFrame(std::string_view name, std::string_view titleKey, bool withCamera);

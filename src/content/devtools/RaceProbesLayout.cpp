@@ -14,7 +14,7 @@
 #include "devtools/FPSLabel.h"
 #include "devtools/HUDDebug.h"
 #include "devtools/TestGamePerfomance.h"
-#include "devtools/ToolSceneSession.h"
+#include "devtools/ToolSceneStarter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
@@ -114,7 +114,7 @@ RaceProbesHost& RaceProbesHost::Attach() {
 }
 
 void RaceProbesHost::Update() {
-    if (launchCup && !_launched && ToolSceneSession::IsProgressReady() && SceneLoader::instance) {
+    if (launchCup && !_launched && ToolSceneStarter::IsProgressReady() && SceneLoader::instance) {
         _launched = true;
         const LeagueData* league = LeagueManager::GetCurrentLeague();
         const CupData* cup = league ? league->GetConveyorBeltCup() : nullptr;

@@ -1,4 +1,4 @@
-#include "devtools/ToolSceneSession.h"
+#include "devtools/ToolSceneStarter.h"
 
 #include "app/assets/AssetBundleManager.h"
 #include "data/catalogue/InventoryData.h"
@@ -11,7 +11,7 @@
 
 namespace sv {
 
-bool ToolSceneSession::IsProgressReady() {
+bool ToolSceneStarter::IsProgressReady() {
     return PlayerStats::instance().isInitialized();
 }
 
@@ -29,7 +29,7 @@ void LoadLanguages() {
 
 }  // namespace
 
-void ToolSceneSession::Start() {
+void ToolSceneStarter::Start() {
     LoadLanguages();
     if (Localization::IsLoaded()) Localization::SetActiveLanguage(LocalizationUtil::GetCurrentLanguage());
     PlayerPrefsHelper::SetDefaultValuesIfNotExists();
@@ -37,7 +37,7 @@ void ToolSceneSession::Start() {
     if (!IsProgressReady()) PlayerStats::instance().Load();
 }
 
-void ToolSceneSession::Update() {
+void ToolSceneStarter::Update() {
     GameObject* shown = content.Get();
     if (!shown || shown->ActiveSelf() || !IsProgressReady()) return;
     PlayerStats::instance().isGameTutorialComplete = true;

@@ -10,7 +10,7 @@ class GameObject;
 /// the languages, the design data and the progress of the data folder it runs on (the tools use one of their own,
 /// never the player's), then shows the scene's content. The progress counts as past the tutorial, so that a scene
 /// that goes on to the menu finds the menu.
-class ToolSceneSession : public Component {
+class ToolSceneStarter : public Component {
 public:
     /// Kept inactive until the progress is ready; every component under it may read the progress from its wake.
     Ref<GameObject> content;
