@@ -2,6 +2,7 @@
 
 #include "content/TrackScenes.h"
 #include "content/app/AppScenes.h"
+#include "content/devtools/ToolScenes.h"
 #include "content/garage/GarageScene.h"
 #include "content/garagescreen/GarageScreenScene.h"
 #include "content/menu/MenuScene.h"
@@ -19,6 +20,7 @@ void RegisterScenes(SceneManager& scenes) {
     RegisterGarageScene(scenes);
     RegisterGarageScreenScene(scenes);
     RegisterShopShowcaseScene(scenes);
+    RegisterToolScenes(scenes);
 }
 
 }  // namespace sv

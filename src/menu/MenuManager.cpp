@@ -18,6 +18,7 @@
 #include "data/progress/CupResult.h"
 #include "data/progress/Leagues.h"
 #include "data/progress/PlayerStats.h"
+#include "devtools/WindowDeveloper.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -389,6 +390,11 @@ void MenuManager::OpenLeagueWindow() {
         const LeagueData* league = LeagueManager::GetCurrentLeague();
         window->SetLeagueData(league, LeagueManager::GetNextLeagueData(league));
     }
+}
+
+void MenuManager::OpenDeveloperWindow() {
+    // The manager opens the new window itself.
+    if (WindowManager* windows = windowManager.Get()) windows->NewWindow<WindowDeveloper>();
 }
 
 }  // namespace sv

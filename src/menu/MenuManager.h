@@ -95,6 +95,8 @@ public:
 
     /// Opens the league window on the current league and the next.
     void OpenLeagueWindow();
+    /// Opens the developer window (development builds offer a header button for it).
+    void OpenDeveloperWindow();
 
     // The cup launch (MenuManagerPlay.cpp).
     /// The rating check, then Play: a current car below the league's recommended rating asks first.

@@ -155,7 +155,7 @@ void BuildAudioManager(Transform& root) {
 
 }  // namespace
 
-void BuildBootScene() {
+void BuildPersistentRoot() {
     // The persistent root and its managers are built inactive so that every reference is set before they wake.
     GameObject& root = GameObject::Create("RootManager", nullptr, false);
     root.AddComponent<RootManager>();
@@ -168,6 +168,10 @@ void BuildBootScene() {
     BuildAudioManager(root.transform());
     BuildServiceObjects(root.transform());
     root.SetActive(true);
+}
+
+void BuildBootScene() {
+    BuildPersistentRoot();
 
     GameObject& cameraObject = GameObject::Create("SplashCamera");
     Camera& camera = cameraObject.AddComponent<Camera>();

@@ -1,5 +1,6 @@
 // The one list of what the menu is made of. A screen that joins the menu adds its builder call here (see
 // MenuLayout in MenuLayout.h).
+#include "content/devtools/DeveloperWindowLayout.h"
 #include "content/garage/DownloadWindowLayout.h"
 #include "content/garage/MenuShowroomLayout.h"
 #include "content/garagescreen/GarageScreenLayout.h"
@@ -14,6 +15,7 @@ std::vector<WindowPanelRecipe> MenuWindowRecipes() {
     std::vector<WindowPanelRecipe> recipes = MenuOwnWindowRecipes();
     recipes.push_back(LeagueWindowRecipe());
     recipes.push_back(DownloadWindowRecipe());
+    recipes.push_back(DeveloperWindowRecipe());
     for (WindowPanelRecipe& recipe : ShopMenuWindowRecipes()) recipes.push_back(std::move(recipe));
     for (WindowPanelRecipe& recipe : ProfileWindowPanels()) recipes.push_back(std::move(recipe));
     return recipes;
@@ -30,6 +32,7 @@ void BuildMenuOverlays(MenuLayout& layout) {
     BuildMenuShowroom(layout);
     BuildGarageScreenOverlay(layout);
     BuildProfileHeaderButton(layout);
+    BuildDeveloperHeaderButton(layout);
 }
 
 }  // namespace sv

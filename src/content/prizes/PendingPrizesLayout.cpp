@@ -157,4 +157,8 @@ MenuPendingPrizesPanel& BuildPendingPrizesPanel(kit::Node parent, GarageCarPrevi
     return panel;
 }
 
+GameObject& BuildPendingPrizeCard(Transform& holder, GarageCarPreview* viewer) {
+    return BuildCard(holder, viewer);
+}
+
 }  // namespace sv

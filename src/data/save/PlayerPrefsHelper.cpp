@@ -75,10 +75,11 @@ std::string PlayerPrefsHelper::GetUniqueUserID() {
 }
 
 bool PlayerPrefsHelper::IsDevelopmentBuild() {
-#ifdef NDEBUG
-    return false;
-#else
+    // Set by the build (the CMake option SORVANTA_DEVELOPMENT_BUILD); a file compiled without it is a release.
+#if defined(SORVANTA_DEVELOPMENT_BUILD) && SORVANTA_DEVELOPMENT_BUILD
     return true;
+#else
+    return false;
 #endif
 }
 
