@@ -152,10 +152,6 @@ void AssetBundleManager::Awake() {
     _cloudClient = Ref<ICloudAssetBundleClient>(gameObject().AddComponent<CloudAssetBundleClientAndroid>());
     LoadCommonBundle();
     LoadFlagsBundle();
-    // Packs downloaded in an earlier run are opened again, and stay open in the pack client.
-    for (const std::string& name : GetAllCloudBundleNames()) {
-        if (_cloudClient->IsAssetBundleDownloaded(name)) _cloudClient->LoadAssetBundleAsync(name, nullptr);
-    }
 }
 
 ICloudAssetBundleClient* AssetBundleManager::cloudClient() const {
