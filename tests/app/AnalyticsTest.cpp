@@ -13,6 +13,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
+#include "visuals/GameQualitySettings.h"
 
 namespace sv {
 namespace {
@@ -63,13 +64,28 @@ TEST_F(AnalyticsTest, ParametersAndUserPropertiesAreRecorded) {
     EXPECT_NE(lines[0].find("\"cup_id\":\"cup01\""), std::string::npos);
     EXPECT_NE(lines[0].find("\"car_pr\":120"), std::string::npos);
     EXPECT_EQ(AnalyticsManager::GetSessions(), 0);
-    EXPECT_EQ(AnalyticsManager::GetGraphicsSetting(), AnalyticsManager::GraphicsSetting::default_low);
     EXPECT_FALSE(AnalyticsManager::IsEmulator());
 
     AnalyticsManager::SetMenuFirstInteraction(AnalyticsManager::MenuFirstInteraction::garage);
     AnalyticsManager::SetMenuFirstInteraction(AnalyticsManager::MenuFirstInteraction::play);
     nlohmann::json state = DiagnosticsFiles::ReadObject(DiagnosticsFiles::StateFile());
     EXPECT_EQ(state.value("AM_MENU_FIRST_INTERACTION", -1), 1) << "the first interaction stays";
+}
+
+TEST_F(AnalyticsTest, TheFirstGraphicsSettingIsTheDevicesDefaultQuality) {
+    struct Case {
+        const char* system;
+        AnalyticsManager::GraphicsSetting expected;
+    };
+    for (const Case& c : {Case{"Android OS 9 / API-28", AnalyticsManager::GraphicsSetting::default_high},
+                          Case{"Android OS 7 / API-24", AnalyticsManager::GraphicsSetting::default_medium},
+                          Case{"Android OS 4 / API-19", AnalyticsManager::GraphicsSetting::default_low}}) {
+        std::filesystem::remove_all(folder);
+        AnalyticsManager::ResetInstance();
+        GameQualitySettings::SetOperatingSystemDescription(c.system);
+        EXPECT_EQ(AnalyticsManager::GetGraphicsSetting(), c.expected) << c.system;
+    }
+    GameQualitySettings::SetOperatingSystemDescription("");
 }
 
 TEST_F(AnalyticsTest, TheApiKeyIsASettingAndNeverLogged) {

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "app/assets/AssetBundleManager.h"
+#include "data/car/CarData.h"
+#include "data/catalogue/InventoryData.h"
+#include "data/progress/Cups.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Paths.h"
@@ -29,9 +32,11 @@ protected:
         Write("flagsbundle", {{"flags/es.png", "x"}, {"flags/fr.png", "x"}, {"flags/Noflag.png", "x"}});
         Write("car01", {{"models/car01.gltf", "{}"}});
         Write("shopitems", {{"items/chest.json", "{}"}});
+        InventoryData::SetInstance(Catalogue());
         manager = &GameObject::Create("Bundles").AddComponent<AssetBundleManager>();
     }
     void TearDown() override {
+        InventoryData::Unload();
         Paths::Reset();
         std::filesystem::remove_all(folder);
     }
@@ -43,6 +48,22 @@ protected:
             zip_file_add(zip, file.c_str(), zip_source_buffer(zip, text.data(), text.size(), 0), 0);
         }
         zip_close(zip);
+    }
+    /// A cup on an on-demand bundle that one skin shares, another on-demand skin and a shipped one.
+    static std::unique_ptr<InventoryData> Catalogue() {
+        auto inventory = std::make_unique<InventoryData>();
+        auto cup = std::make_unique<CupData>();
+        cup->bundleConfig = {"cuppack", true};
+        inventory->cups.push_back(std::move(cup));
+        auto car = std::make_unique<CarData>();
+        for (AssetBundleConfig config : {AssetBundleConfig{"car01", false}, AssetBundleConfig{"cuppack", true},
+                                         AssetBundleConfig{"skinpack", true}, AssetBundleConfig{"", true}}) {
+            auto skin = std::make_unique<CarSkin>();
+            skin->bundleConfig = config;
+            car->skins.push_back(std::move(skin));
+        }
+        inventory->cars.push_back(std::move(car));
+        return inventory;
     }
     /// Frames until the workers have handed back.
     void Settle() {
@@ -106,6 +127,13 @@ TEST_F(AssetBundleManagerTest, AMissingBundleOrAssetAnswersNullQuietly) {
 
 TEST_F(AssetBundleManagerTest, CountryFlagNamesAreTheTwoLetterAssets) {
     EXPECT_EQ(manager->GetAllCountryFlagNames(), (std::vector<std::string>{"es", "fr"}));
+}
+
+TEST_F(AssetBundleManagerTest, OnDemandBundlesOfTheDesignDataAreNamedOnceInCatalogueOrder) {
+    EXPECT_EQ(AssetBundleManager::GetAllCloudBundleNames(), (std::vector<std::string>{"cuppack", "skinpack"}));
+    // No pack is on this device.
+    EXPECT_EQ(AssetBundleManager::GetCloudCarBundleNamesNotDownloaded(),
+              (std::vector<std::string>{"cuppack", "skinpack"}));
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include "data/progress/PlayerStats.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "visuals/GameQualitySettings.h"
 
 namespace sv {
 namespace {
@@ -76,6 +78,8 @@ TEST_F(SceneLoaderTest, FirstStartGoesThroughLoadingTwiceAndCountsItsSteps) {
     engine.Frame(1.0 / 60.0);
     ObjectId bootHub = EventManager::instance.Id();
     ASSERT_FALSE(bootHub.IsEmpty());
+    // The boot scene applied the quality level; the loader's own step applies its shader keywords again.
+    Shader::DisableKeyword(GameQualitySettings::kSurfaceRippleEffectDisabled);
     Time::SetTargetFrameRate(0);
     for (int i = 0; i < 2000 && Time::TargetFrameRate() != SceneLoader::kFrameRateDefault; ++i) {
         engine.Frame(1.0 / 60.0);
@@ -90,6 +94,7 @@ TEST_F(SceneLoaderTest, FirstStartGoesThroughLoadingTwiceAndCountsItsSteps) {
     // a new player finds among the pending prizes.
     EXPECT_EQ(SceneLoader::instance->CompletedOps(), 6 + PendingCarPrizes());
     EXPECT_FALSE(SceneLoader::IsFirstLoadPending());
+    EXPECT_TRUE(Shader::IsKeywordEnabled(GameQualitySettings::kSurfaceRippleEffectDisabled));
     EXPECT_EQ(Time::TargetFrameRate(), SceneLoader::kFrameRateDefault);
     nlohmann::json keys = DiagnosticsFiles::ReadCrashKeys();
     EXPECT_EQ(keys.value("Is emulator", ""), "False");

@@ -10,6 +10,7 @@
 #include "engine/math/Random.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
+#include "visuals/GameQualitySettings.h"
 
 namespace sv {
 
@@ -185,7 +186,8 @@ void AnalyticsManager::Start() {
     if (!stored.Has(SessionsPrefsKey)) SetSessions(0);
     if (!stored.Has(DownloadStatusPrefsKey)) SetDownloadStatus(DownloadStatus::none);
     if (!stored.Has(GraphicsSettingPrefsKey)) {
-        SetGraphicsSetting(GraphicsSettingFromQualityLevel(kQualityUnknown, true));
+        int deviceLevel = static_cast<int>(GameQualitySettings::GetDefaultQualityLevelForDevice());
+        SetGraphicsSetting(GraphicsSettingFromQualityLevel(deviceLevel, true));
     }
     if (!stored.Has(ABTestPrefsKey)) SetABTest(Random::Value() < kABTestSplit ? ABTest::A : ABTest::B);
     if (!stored.Has(EmulatorPrefsKey)) SetEmulator(AndroidEmulator::IsEmulator());

@@ -4,7 +4,11 @@
 
 #include "app/assets/ICloudAssetBundleClient.h"
 #include "app/services/packs/CloudAssetBundleClientAndroid.h"
+#include "data/car/CarData.h"
 #include "data/catalogue/AssetBundleConfig.h"
+#include "data/catalogue/InventoryData.h"
+#include "data/progress/Cups.h"
+#include "data/progress/Leagues.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThread.h"
@@ -23,6 +27,11 @@ namespace {
 constexpr const char* kBundleExtension = ".bundle";
 constexpr const char* kNoFlagName = "Noflag";
 constexpr std::size_t kCountryCodeLength = 2;
+
+/// Adds a name once, keeping the order of first sight; a record without a bundle name has nothing to fetch.
+void AddDistinct(std::vector<std::string>& names, const std::string& name) {
+    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
 
 }  // namespace
 
@@ -320,6 +329,51 @@ const std::vector<std::string>& AssetBundleManager::GetAllCountryFlagNames() {
         _flagNames = std::move(names);
     }
     return *_flagNames;
+}
+
+// --- On-demand bundles of the design data -------------------------------------------------------------------------
+
+std::vector<std::string> AssetBundleManager::GetAllCloudBundleNames() {
+    std::vector<std::string> names;
+    const InventoryData* inventory = InventoryData::instance();
+    if (!inventory) return names;
+    for (const auto& cup : inventory->cups) {
+        if (cup->bundleConfig.ShouldBeIncludedInCloudBuild()) AddDistinct(names, cup->bundleConfig.bundleName);
+    }
+    for (const auto& car : inventory->cars) {
+        for (const auto& skin : car->skins) {
+            if (skin->bundleConfig.ShouldBeIncludedInCloudBuild()) AddDistinct(names, skin->bundleConfig.bundleName);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> AssetBundleManager::GetCloudCarBundleNamesNotDownloaded() {
+    std::vector<std::string> names;
+    const InventoryData* inventory = InventoryData::instance();
+    if (!inventory) return names;
+    for (const auto& car : inventory->cars) {
+        for (const auto& skin : car->skins) {
+            if (skin->bundleConfig.IsDownloadBundleNeeded()) AddDistinct(names, skin->bundleConfig.bundleName);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> AssetBundleManager::GetCloudCurrentLeagueCupBundleNamesNotDownloaded() {
+    std::vector<std::string> names;
+    const LeagueData* league = LeagueManager::GetCurrentLeague();
+    if (!league) return names;
+    for (const CupData* cup : league->cups) {
+        if (cup && cup->bundleConfig.IsDownloadBundleNeeded()) AddDistinct(names, cup->bundleConfig.bundleName);
+    }
+    return names;
+}
+
+std::vector<std::string> AssetBundleManager::GetCloudCarAndCurrentLeagueCupBundleNamesNotDownloaded() {
+    std::vector<std::string> names = GetCloudCarBundleNamesNotDownloaded();
+    for (const std::string& name : GetCloudCurrentLeagueCupBundleNamesNotDownloaded()) AddDistinct(names, name);
+    return names;
 }
 
 }  // namespace sv

@@ -160,6 +160,16 @@ public:
     /// The two-letter names of the flags bundle, cached after the first call.
     const std::vector<std::string>& GetAllCountryFlagNames();
 
+    /// The on-demand bundles of the design data, each name once in first-seen order: every cup's, then every
+    /// car skin's (catalogue order).
+    static std::vector<std::string> GetAllCloudBundleNames();
+    /// The car skins' on-demand bundles not on the device yet.
+    static std::vector<std::string> GetCloudCarBundleNamesNotDownloaded();
+    /// The on-demand bundles of the current league's cups not on the device yet.
+    static std::vector<std::string> GetCloudCurrentLeagueCupBundleNamesNotDownloaded();
+    /// The two above, cars first.
+    static std::vector<std::string> GetCloudCarAndCurrentLeagueCupBundleNamesNotDownloaded();
+
     void Awake() override;
     void OnDestroy() override;
 

@@ -23,6 +23,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "track/TrackData.h"
+#include "visuals/GameQualitySettings.h"
 
 namespace sv {
 
@@ -230,6 +231,7 @@ void SceneLoader::RunLoadStep() {
         return;
     }
     if (!_shadersUpdated) {
+        GameQualitySettings::UpdateShaderKeywords();
         _shadersUpdated = true;
         ++_completedOps;
         return;
@@ -275,13 +277,13 @@ void SceneLoader::StartServices() {
     PlayerPrefsHelper::SetDefaultValuesIfNotExists();
     // Loads the design-data catalogue; a faulty one is logged by the catalogue itself.
     InventoryData::instance();
-    // The backend client: a new progress record names the local player by its per-install identity.
-    DBManager& backend = DBManager::instance();
-    PlayerStats::playerIdentProvider = [] { return DBManager::instance().uuid(); };
-    backend.Initialize(nullptr);
 }
 
 void SceneLoader::StartProgressLoad() {
+    // The backend client first: a new progress record names the local player by its per-install identity.
+    DBManager& backend = DBManager::instance();
+    PlayerStats::playerIdentProvider = [] { return DBManager::instance().uuid(); };
+    backend.Initialize(nullptr);
     PlayerStats::instance().Load();
 }
 
