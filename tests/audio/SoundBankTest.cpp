@@ -10,6 +10,8 @@
 #include "engine/audio/MusicSong.h"
 #include "engine/scene/GameObject.h"
 #include "race/car/CarAudio.h"
+#include "track/RoadSurfaceData.h"
+#include "track/tools/TrackContent.h"
 #include "visuals/CarVisualLibrary.h"
 #include "visuals/model/CarShape.h"
 
@@ -137,6 +139,47 @@ TEST(SoundBank, RaceTunesDifferInTempo) {
         steps.insert(song->StepSeconds());
     }
     EXPECT_EQ(steps.size(), 3u);
+}
+
+TEST(SoundBank, EverySurfaceRollsAndSlidesWithItsOwnLoops) {
+    test::AudioWorld world;
+    auto content = TrackContent::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "tracks");
+    ASSERT_TRUE(content);
+    std::vector<Named> clips;
+    for (int type = 0; type < RoadSurfaceData::kSurfaceTypeCount; ++type) {
+        auto surface = content->FindSurface(static_cast<RoadSurfaceData::SurfaceType>(type));
+        ASSERT_TRUE(surface) << type;
+        auto heard = SoundBank::Shipped().WithSounds(surface);
+        const std::string name(RoadSurfaceData::TypeName(surface->type));
+        ASSERT_TRUE(heard->moveAudioClip) << name << " rolls in silence";
+        ASSERT_TRUE(heard->skidAudioClip) << name << " slides in silence";
+        EXPECT_FALSE(surface->moveAudioClip) << "the shared record is left as it is";
+        EXPECT_EQ(heard->minSkidGrip, surface->minSkidGrip) << "the copy keeps the surface's grip";
+        clips.push_back({name + " rolling", heard->moveAudioClip});
+        clips.push_back({name + " sliding", heard->skidAudioClip});
+    }
+    ExpectAllDistinct(clips);
+}
+
+TEST(SoundBank, LoopsJoinWithoutAStepOrADip) {
+    test::AudioWorld world;
+    for (const char* name : {"rollAsphalt", "skidAsphalt", "skidGravel", "carBoostLoop", "spoilerMotorLoop"}) {
+        std::shared_ptr<AudioClip> clip = SoundBank::Shipped().Effect(name);
+        ASSERT_TRUE(clip) << name;
+        const std::vector<float>& pcm = clip->Data();
+        const std::size_t n = pcm.size();
+        ASSERT_GT(n, static_cast<std::size_t>(kRate / 2)) << name;
+        float largestStep = 0.0f;
+        for (std::size_t i = 1; i < n; ++i) largestStep = std::max(largestStep, std::fabs(pcm[i] - pcm[i - 1]));
+        EXPECT_LE(std::fabs(pcm.front() - pcm.back()), largestStep)
+            << name << ": the seam steps further than the sound";
+        // Around the seam the sound is as loud as in the middle: the cross-fade neither dips nor swells.
+        const auto window = static_cast<std::size_t>(0.1 * kRate);
+        std::vector<float> seam(pcm.end() - static_cast<long>(window), pcm.end());
+        seam.insert(seam.end(), pcm.begin(), pcm.begin() + static_cast<long>(window));
+        const float middle = test::Rms(pcm, n / 2 - window, n / 2 + window);
+        EXPECT_NEAR(test::Rms(seam) / middle, 1.0f, 0.3f) << name;
+    }
 }
 
 /// The dominant note (Hz) of a car's engine sound at `rpm` and full throttle, recorded from the mix.

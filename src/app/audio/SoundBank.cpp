@@ -12,12 +12,14 @@
 #include "engine/platform/Paths.h"
 #include "engine/scene/GameObject.h"
 #include "race/car/CarAudio.h"
+#include "track/RoadSurfaceData.h"
 
 namespace sv {
 
 namespace {
 
 constexpr const char* kEffectsFile = "effects.json";
+constexpr const char* kLoopsFile = "loops.json";  ///< Sounds that play looped: tyres, the nitro, motors.
 constexpr const char* kEnginesFile = "engines.json";
 constexpr const char* kMusicFolder = "music";
 constexpr const char* kPlaylistFile = "playlist.json";
@@ -89,9 +91,11 @@ const SoundBank& SoundBank::Shipped() {
 
 std::unique_ptr<SoundBank> SoundBank::Load(const std::filesystem::path& soundFolder) {
     auto bank = std::make_unique<SoundBank>();
-    for (auto& [name, clip] : LoadSoundRecipes(soundFolder / kEffectsFile)) {
-        clip->name = name;
-        bank->_effects.emplace(name, clip);
+    for (const char* file : {kEffectsFile, kLoopsFile}) {
+        for (auto& [name, clip] : LoadSoundRecipes(soundFolder / file)) {
+            clip->name = name;
+            if (!bank->_effects.emplace(name, clip).second) Log::Error("[Audio] two sounds are called \"{}\"", name);
+        }
     }
     bank->LoadMusic(soundFolder / kMusicFolder);
     bank->LoadEngines(soundFolder / kEnginesFile);
@@ -212,6 +216,14 @@ void SoundBank::FillCar(CarAudio& audio) const {
     for (const char* name : {"carMuffler1", "carMuffler2", "carMuffler3"}) {
         if (Clip clip = Effect(name)) audio.audioClipsMufflers.push_back(clip);
     }
+}
+
+std::shared_ptr<const RoadSurfaceData> SoundBank::WithSounds(std::shared_ptr<const RoadSurfaceData> surface) const {
+    if (!surface || (surface->moveSound.empty() && surface->skidSound.empty())) return surface;
+    auto heard = std::make_shared<RoadSurfaceData>(*surface);
+    heard->moveAudioClip = Effect(surface->moveSound);
+    heard->skidAudioClip = Effect(surface->skidSound);
+    return heard;
 }
 
 void SoundBank::InstallEngine(CarAudio& audio, std::string_view engine) const {

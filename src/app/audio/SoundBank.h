@@ -15,9 +15,10 @@ namespace sv {
 
 class AudioClip;
 class CarAudio;
+class RoadSurfaceData;
 
 /// The game's sounds, made once from their text sources in the sound folder: the effects from their recipes
-/// (effects.json), the menu and race music from note data (music/playlist.json names the songs and the race
+/// (effects.json, loops.json), the menu and race music from note data (music/playlist.json names the songs and the race
 /// tracks' loops), and the cars' engine notes (engines.json).
 class SoundBank {
 public:
@@ -52,6 +53,9 @@ public:
     /// Gives a car the engine note `engine` (the default note when there is no such record): the settings and, under
     /// a fresh engine-sound object, the layers. Call it before the car starts.
     void InstallEngine(CarAudio& audio, std::string_view engine) const;
+    /// A copy of the surface whose rolling and sliding clips are the loops it names; the surface itself when it
+    /// names none.
+    std::shared_ptr<const RoadSurfaceData> WithSounds(std::shared_ptr<const RoadSurfaceData> surface) const;
 
     /// The manager's clip fields and the recipe each plays, in the manager's declaration order.
     struct ManagerClip {

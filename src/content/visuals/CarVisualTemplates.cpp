@@ -45,9 +45,9 @@ constexpr float kTailLampScale = 0.55f;
 constexpr float kBrightLamp = 0.5f;  ///< Glow above which a painted front lamp carries a real lamp.
 constexpr float kBrightTailLamp = 0.4f;
 constexpr float kTrailSeconds = 0.35f;
-constexpr float kStreakSeconds = 0.25f;
-constexpr float kStreakWidth = 0.05f;  ///< Units.
-constexpr float kTrailWidth = 0.22f;   ///< Units.
+constexpr float kStreakSeconds = 0.1f;  ///< Short: a flick past the eye, not a line drawn across the road.
+constexpr float kStreakWidth = 0.04f;   ///< Units.
+constexpr float kTrailWidth = 0.22f;    ///< Units.
 constexpr float kSpoilerDelaySeconds = 0.6f;
 constexpr float kSpoilerSeconds = 0.8f;
 
@@ -258,7 +258,7 @@ GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a,
     TrailRenderer& streakTrail = streak.AddComponent<TrailRenderer>();
     streakTrail.time = kStreakSeconds;
     streakTrail.widthMultiplier = kStreakWidth;
-    streakTrail.colorGradient = Gradient::TwoColors({1.0f, 1.0f, 1.0f, 0.55f}, {0.7f, 0.9f, 1.0f, 0.0f});
+    streakTrail.colorGradient = Gradient::TwoColors({1.0f, 1.0f, 1.0f, 0.4f}, {0.7f, 0.9f, 1.0f, 0.0f});
     CarSpeedTrailRenderer& speedTrails = streaks.AddComponent<CarSpeedTrailRenderer>();
     speedTrails.streakTemplate = streakTrail;
     speedTrails.radiusX = a.bounds.Size().x * 0.6f;
