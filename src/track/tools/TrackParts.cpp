@@ -13,7 +13,7 @@ namespace sv {
 namespace {
 constexpr glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kTwoPi = 6.2831855f;
-constexpr glm::vec4 kLampPoolColor{1.0f, 0.8f, 0.52f, 0.32f};  ///< Warm sodium light; alpha is its strength.
+constexpr glm::vec4 kLampPoolColor{1.0f, 0.8f, 0.52f, 0.45f};  ///< Warm sodium light; alpha is its strength.
 const glm::vec4 kWhite{0.96f, 0.96f, 0.95f, 1.0f};
 const glm::vec4 kBlack{0.08f, 0.08f, 0.09f, 1.0f};
 const glm::vec4 kOrange{1.0f, 0.42f, 0.05f, 1.0f};

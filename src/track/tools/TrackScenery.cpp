@@ -140,7 +140,8 @@ void Grandstand(MeshBuilder& b, std::mt19937& random, const EnvironmentStyle& e,
 
 /// Units across the pool of light that a lit lamp throws on the road.
 constexpr float kLampPoolSize = 16.0f;
-constexpr float kLampPoolHeight = 0.05f;  ///< Units above the ground, over the road's paint.
+constexpr float kLampPoolHeight = 0.12f;  ///< Units above the ground: over the road and its paint.
+constexpr float kLampPoolReach = 2.5f;    ///< Units from below the head towards the road's middle.
 
 void Lamp(MeshBuilder& drawn, MeshBuilder& glow, MeshBuilder& pool, glm::vec3 at, glm::vec3 towardRoad) {
     const glm::vec4 pole{0.25f, 0.26f, 0.3f, 1.0f};
@@ -155,7 +156,8 @@ void Lamp(MeshBuilder& drawn, MeshBuilder& glow, MeshBuilder& pool, glm::vec3 at
     drawn.AddBox(head + glm::vec3(0, -0.16f, 0), {0.86f, 0.04f, 1.24f}, arm, lens);
     glow.AddBox(head + glm::vec3(0, -0.19f, 0), {0.9f, 0.06f, 1.28f}, arm, {1.0f, 0.9f, 0.65f, 1.0f});
     const float h = kLampPoolSize * 0.5f;
-    glm::vec3 c{head.x, kLampPoolHeight, head.z};
+    // The light falls on the lane under the head, a little further out than the head itself reaches.
+    glm::vec3 c = glm::vec3(head.x, kLampPoolHeight, head.z) + towardRoad * kLampPoolReach;
     pool.AddQuad(c + glm::vec3(-h, 0, -h), c + glm::vec3(-h, 0, h), c + glm::vec3(h, 0, h), c + glm::vec3(h, 0, -h),
                  glm::vec4(1.0f));
 }
@@ -268,7 +270,8 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
     }
     if (!glow.mesh.Empty()) {
         // The lamps light at dusk, at night and in the rain, as the cars' lamps do.
-        GameObject& lamps = GameObject::Create("Lamps " + std::to_string(index), &scenery);
+        // Built hidden: a lamp reads the weather when it first shows, which the track sets as it initialises.
+        GameObject& lamps = GameObject::Create("Lamps " + std::to_string(index), &scenery, false);
         GameObject& go = AddDrawn("Glow", lamps.transform(), glow.mesh, _materials->glow);
         go.GetComponent<MeshRenderer>()->castShadows = false;
         GameObject& light = AddDrawn("Light pools", lamps.transform(), pool.mesh, _materials->lampPool);
