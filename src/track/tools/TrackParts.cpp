@@ -13,7 +13,6 @@ namespace sv {
 namespace {
 constexpr glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kTwoPi = 6.2831855f;
-constexpr glm::vec4 kLampPoolColor{1.0f, 0.8f, 0.52f, 0.45f};  ///< Warm sodium light; alpha is its strength.
 const glm::vec4 kWhite{0.96f, 0.96f, 0.95f, 1.0f};
 const glm::vec4 kBlack{0.08f, 0.08f, 0.09f, 1.0f};
 const glm::vec4 kOrange{1.0f, 0.42f, 0.05f, 1.0f};
@@ -57,9 +56,6 @@ void TrackBuilder::Materials::Create(const EnvironmentStyle& e, const TrackDescr
     glossy = Make("Standard", 0.7f, 0.8f, 0.25f);
     glow = Make("Unlit", 0.0f, 0.0f, 0.0f);
     ground = Make("Standard", 0.02f, 0.1f, 0.0f);
-    lampPool = std::make_shared<Material>(Shader::Find("LampGlow"));
-    lampPool->SetColor(kLampPoolColor);
-    lampPool->name = "Lamp pool";
     checker = Make("Standard", 0.1f, 0.3f, 0.02f);
     auto checks = Texture2D::FromBitmap(tracktextures::Checker(8, 2, 16, kWhite, kBlack), true);
     checks->SetFilterMode(FilterMode::Trilinear);

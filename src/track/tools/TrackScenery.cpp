@@ -7,7 +7,6 @@
 #include "engine/scene/GameObject.h"
 #include "track/AudiencePool.h"
 #include "track/RoadChunk.h"
-#include "track/RoadLayers.h"
 #include "track/RoadSection.h"
 #include "track/RoadTrack.h"
 #include "track/tools/TrackBuilderParts.h"
@@ -138,12 +137,7 @@ void Grandstand(MeshBuilder& b, std::mt19937& random, const EnvironmentStyle& e,
     for (float z : {-length * 0.5f, length * 0.5f}) b.AddBox({7.8f, 3.8f, z}, {0.4f, 7.6f, 0.4f}, kIdentity, concrete);
 }
 
-/// Units across the pool of light that a lit lamp throws on the road.
-constexpr float kLampPoolSize = 16.0f;
-constexpr float kLampPoolHeight = 0.12f;  ///< Units above the ground: over the road and its paint.
-constexpr float kLampPoolReach = 2.5f;    ///< Units from below the head towards the road's middle.
-
-void Lamp(MeshBuilder& drawn, MeshBuilder& glow, MeshBuilder& pool, glm::vec3 at, glm::vec3 towardRoad) {
+void Lamp(MeshBuilder& drawn, MeshBuilder& glow, glm::vec3 at, glm::vec3 towardRoad) {
     const glm::vec4 pole{0.25f, 0.26f, 0.3f, 1.0f};
     drawn.AddFrustum(at, 0.2f, 0.14f, 9.0f, 5, pole, pole, true);
     glm::vec3 head = at + glm::vec3(0, 9.0f, 0) + towardRoad * 2.2f;
@@ -155,11 +149,6 @@ void Lamp(MeshBuilder& drawn, MeshBuilder& glow, MeshBuilder& pool, glm::vec3 at
     drawn.AddBox(head, {1.0f, 0.3f, 1.4f}, arm, housing);
     drawn.AddBox(head + glm::vec3(0, -0.16f, 0), {0.86f, 0.04f, 1.24f}, arm, lens);
     glow.AddBox(head + glm::vec3(0, -0.19f, 0), {0.9f, 0.06f, 1.28f}, arm, {1.0f, 0.9f, 0.65f, 1.0f});
-    const float h = kLampPoolSize * 0.5f;
-    // The light falls on the lane under the head, a little further out than the head itself reaches.
-    glm::vec3 c = glm::vec3(head.x, kLampPoolHeight, head.z) + towardRoad * kLampPoolReach;
-    pool.AddQuad(c + glm::vec3(-h, 0, -h), c + glm::vec3(-h, 0, h), c + glm::vec3(h, 0, h), c + glm::vec3(h, 0, -h),
-                 glm::vec4(1.0f));
 }
 }  // namespace
 
@@ -194,7 +183,6 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
                                                    static_cast<int>(index) * 104729));
     MeshBuilder b;
     MeshBuilder glow;
-    MeshBuilder pool;
     const EnvironmentStyle& e = _environment;
     bool isStart = section.value.data && section.value.data->IsStartSection();
     bool isFinish = section.value.data && section.value.data->IsFinishSection();
@@ -235,7 +223,7 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
                 for (float side : {-1.0f, 1.0f}) {
                     glm::vec3 at = centre + right * side * (_railOffset + 1.8f);
                     glm::vec3 toward = glm::mat3(toLocal) * (-right * side);
-                    Lamp(b, glow, pool, local(at), toward);
+                    Lamp(b, glow, local(at), toward);
                 }
             }
         }
@@ -274,10 +262,7 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
         GameObject& lamps = GameObject::Create("Lamps " + std::to_string(index), &scenery, false);
         GameObject& go = AddDrawn("Glow", lamps.transform(), glow.mesh, _materials->glow);
         go.GetComponent<MeshRenderer>()->castShadows = false;
-        GameObject& light = AddDrawn("Light pools", lamps.transform(), pool.mesh, _materials->lampPool);
-        light.GetComponent<MeshRenderer>()->castShadows = false;
-        light.SetLayer(layers::kDefault);
-        lamps.AddComponent<RoadLamp>().objetsToEnableInDarkness = {go.transform(), light.transform()};
+        lamps.AddComponent<RoadLamp>().objetsToEnableInDarkness = {go.transform()};
         link(lamps);
     }
 }
