@@ -45,6 +45,8 @@ public:
     Ref<EffectsGroup> spinEffects;
     std::shared_ptr<AudioClip> moveAudioClip;
     std::shared_ptr<AudioClip> skidAudioClip;
+    std::string moveSound;  ///< The sound loops' names that the race gives the two clips above.
+    std::string skidSound;
     std::shared_ptr<Material> skidMarksMaterial;
     bool isSkidMarksOnMove = false;  ///< Marks while simply driving, not only while drifting.
     bool isSkidMarksIntensityAffectsWidth = false;

@@ -40,10 +40,10 @@ void RoadTrack::Initialize() {
     CollectSections();
     for (const Ref<RoadSection>& section : _sections) section->Initialize();
     MeasureTrackDistance();
-    ShowSectionsInterval(0, 0);
     // The track's weather comes first: the cars' lamps, shadows and the roadside lamps read it when they start.
     WeatherData::SetCurrent(data ? data->weather : nullptr);
     if (const WeatherData* weather = WeatherData::Current()) weather->PasteSettingsToScene(true, false);
+    ShowSectionsInterval(0, 0);
     _initialized = true;
 }
 

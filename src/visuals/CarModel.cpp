@@ -13,6 +13,7 @@
 #include "race/car/Car.h"
 #include "race/car/CarEngine.h"
 #include "track/RoadLayers.h"
+#include "visuals/CarSpoiler.h"
 #include "visuals/MaterialOpacityGroup.h"
 
 namespace sv {
@@ -45,6 +46,7 @@ CarModel::CarModel(const CarModel& other)
       wheelZSpacing(other.wheelZSpacing),
       wheelXSpacingFront(other.wheelXSpacingFront),
       wheelXSpacingRear(other.wheelXSpacingRear),
+      wheelExtraAxlesZ(other.wheelExtraAxlesZ),
       driverOffset(other.driverOffset),
       lightSystem(other.lightSystem),
       carCollider(other.carCollider),
@@ -118,6 +120,8 @@ void CarModel::Start() {
     }
     if (Transform* root = bodyworkRoot.Get()) _bodyworkInitialLocalPosition = root->LocalPosition();
     PopulateOpacityGroups();
+    // A spoiler takes its moving part out of the bodywork before the bodywork is batched.
+    for (CarSpoiler* spoiler : gameObject().GetComponentsInChildren<CarSpoiler>(true)) spoiler->Initialize();
     TransformExtension::ReplaceChildrenLayer(transform(), layers::kDefault, layers::kCar);
     if (Transform* opaque = opaqueBodywork.Get()) StaticBatch::Combine(opaque->gameObject());
     if (Transform* ghost = ghostBodywork.Get()) StaticBatch::Combine(ghost->gameObject());

@@ -33,7 +33,8 @@ public:
     float wheelZSpacing = 4.5f;
     float wheelXSpacingFront = 3.0f;
     float wheelXSpacingRear = 3.0f;
-    glm::vec3 driverOffset{0.0f};  ///< Where the driver sits, model space.
+    std::vector<float> wheelExtraAxlesZ;  ///< Axles beyond the front and rear pairs (a six-wheeler's middle one).
+    glm::vec3 driverOffset{0.0f};         ///< Where the driver sits, model space.
 
     /// The car's light component; its object is switched with the ghost opacity.
     Ref<Component> lightSystem;

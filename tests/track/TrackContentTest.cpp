@@ -8,7 +8,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "track/AudiencePool.h"
 #include "track/Obstacle.h"
 #include "track/RoadChunk.h"
 #include "track/RoadColliders.h"
@@ -287,6 +289,23 @@ TEST_P(ShippedTrackTest, TheFinishSpansTheRoadWithItsCamerasAndEverythingStartsH
     std::size_t collected = 0;
     for (const auto& entry : track->SectionsRenderers()) collected += entry.renderers.size();
     EXPECT_GT(collected, 2 * track->Sections().size());
+}
+
+TEST_P(ShippedTrackTest, RoadsideLampsHaveAGlowThatTheWeatherSwitches) {
+    auto lamps = track->gameObject().GetComponentsInChildren<RoadLamp>(true);
+    const bool lit = std::string_view(GetParam()) == "TrackNeonHarbour";  // the one environment here with lamps
+    EXPECT_EQ(!lamps.empty(), lit);
+    for (RoadLamp* lamp : lamps) {
+        ASSERT_EQ(lamp->objetsToEnableInDarkness.size(), 1u) << "the lamps' glow";
+        for (const Ref<Transform>& ref : lamp->objetsToEnableInDarkness) {
+            Transform* glow = ref.Get();
+            ASSERT_NE(glow, nullptr);
+            EXPECT_EQ(glow->Parent(), &lamp->transform());
+            auto* renderer = glow->gameObject().GetComponent<MeshRenderer>();
+            ASSERT_NE(renderer, nullptr);
+            EXPECT_FALSE(renderer->castShadows);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, ShippedTrackTest,

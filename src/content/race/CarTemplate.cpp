@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/audio/SoundBank.h"
 #include "content/race/CarLookLibrary.h"
 #include "content/visuals/CarVisualTemplates.h"
 #include "data/car/CarData.h"
@@ -11,9 +12,12 @@
 #include "race/GamePrefabsManager.h"
 #include "race/RacerProfile.h"
 #include "race/car/Car.h"
+#include "race/car/CarAudio.h"
 #include "race/car/CarBuilder.h"
 #include "visuals/CarGhost.h"
 #include "visuals/CarModel.h"
+#include "visuals/CarVisualLibrary.h"
+#include "visuals/model/CarShape.h"
 
 namespace sv {
 
@@ -47,6 +51,7 @@ std::string CarLookOf(const RacerProfile& racer) {
 
 GameObject& BuildCarTemplate(Transform& parent) {
     GameObject& car = BuildCarObject(&parent);
+    if (CarAudio* audio = car.GetComponent<CarAudio>()) SoundBank::Shipped().FillCar(*audio);
     // Opponents fade to ghosts while they overlap another car: all cars start on one point.
     if (Car* component = car.GetComponent<Car>()) car.AddComponent<CarGhostOpacityUpdater>().car = *component;
     return car;
@@ -54,7 +59,12 @@ GameObject& BuildCarTemplate(Transform& parent) {
 
 void InstallCarLooks(GamePrefabsManager& prefabs, Transform& templates) {
     prefabs.carModel = [](const RacerProfile& racer, Transform& parent) -> GameObject* {
-        return BuildCarModelObject(CarLookOf(racer), &parent, true);
+        std::string look = CarLookOf(racer);
+        // Each model has its own engine note; the car's sound takes it before the car starts.
+        const CarShape* shape = CarVisualLibrary::Shipped().FindSkin(look).first;
+        if (CarAudio* audio = parent.gameObject().GetComponentInParent<CarAudio>(true))
+            SoundBank::Shipped().InstallEngine(*audio, shape ? std::string_view(shape->engine) : std::string_view());
+        return BuildCarModelObject(look, &parent, true);
     };
     Ref<Transform> holder = templates;
     prefabs.carWheel = [holder](const RacerProfile& racer, const CarModel& model) -> GameObject* {

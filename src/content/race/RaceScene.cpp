@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/analytics/FPSDisplay.h"
+#include "app/audio/SoundBank.h"
 #include "app/boot/NavigationManager.h"
 #include "app/boot/SceneLoader.h"
 #include "content/app/AppLook.h"
@@ -155,7 +156,7 @@ RaceSetup MakeRaceSetup(const RaceConfig& config) {
         setup.surfaces.resize(RoadSurfaceData::kSurfaceTypeCount);
         for (int type = 0; type < RoadSurfaceData::kSurfaceTypeCount; ++type) {
             setup.surfaces[static_cast<std::size_t>(type)] =
-                content->FindSurface(static_cast<RoadSurfaceData::SurfaceType>(type));
+                SoundBank::Shipped().WithSounds(content->FindSurface(static_cast<RoadSurfaceData::SurfaceType>(type)));
         }
     }
     return setup;

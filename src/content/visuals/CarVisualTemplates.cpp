@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "app/audio/AudioSourceLoop.h"
+#include "app/audio/SoundBank.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/math/Quaternions.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
@@ -42,9 +45,11 @@ constexpr float kTailLampScale = 0.55f;
 constexpr float kBrightLamp = 0.5f;  ///< Glow above which a painted front lamp carries a real lamp.
 constexpr float kBrightTailLamp = 0.4f;
 constexpr float kTrailSeconds = 0.35f;
-constexpr float kStreakSeconds = 0.25f;
-constexpr float kStreakWidth = 0.05f;  ///< Units.
-constexpr float kTrailWidth = 0.22f;   ///< Units.
+constexpr float kStreakSeconds = 0.1f;  ///< Short: a flick past the eye, not a line drawn across the road.
+constexpr float kStreakWidth = 0.04f;   ///< Units.
+constexpr float kTrailWidth = 0.22f;    ///< Units.
+constexpr float kSpoilerDelaySeconds = 0.6f;
+constexpr float kSpoilerSeconds = 0.8f;
 
 /// Where a painted lamp of the front or rear sits on the body, and which way it shines.
 struct LampSpot {
@@ -196,6 +201,34 @@ void BuildLights(GameObject& lights, const CarShape& shape) {
     for (GameObject* root : {&head, &frontPosition, &rearPosition, &brake, &trails}) root->SetActive(false);
 }
 
+/// An active wing: the moving part sits folded on the deck in the opaque bodywork, its raised pose beside it, and a
+/// raised copy fades with the ghost bodywork. A motor hums while it moves.
+void BuildSpoiler(Transform& root, Transform& opaque, Transform& ghost, const CarShape& shape,
+                  const CarVisualAssets& a) {
+    GameObject& holder = GameObject::Create("Spoiler", &root);
+    GameObject& raised = GameObject::Create("Raised", &holder.transform());
+    MeshRenderer& wing = AddMesh("Wing", opaque, a.wing, a.partsMaterial);
+    wing.transform().SetLocalPosition({0.0f, -shape.wing.standHeight, 0.0f});
+    AddMesh("Wing", ghost, a.wing, a.ghostPartsMaterial);
+    CarSpoiler& spoiler = holder.AddComponent<CarSpoiler>();
+    spoiler.opaqueTransform = wing.transform();
+    spoiler.ghostTransform = raised.transform();
+    spoiler.delay = kSpoilerDelaySeconds;
+    spoiler.duration = kSpoilerSeconds;
+    AudioSource& source = holder.AddComponent<AudioSource>();
+    source.playOnAwake = false;
+    source.spatialBlend = 1.0f;
+    AudioSourceLoop& motor = holder.AddComponent<AudioSourceLoop>();
+    motor.audioSource = source;
+    const SoundBank& sounds = SoundBank::Shipped();
+    motor.audioClipStart = sounds.Effect("spoilerMotorStart");
+    motor.audioClipLoop = sounds.Effect("spoilerMotorLoop");
+    motor.audioClipEnd = sounds.Effect("spoilerMotorEnd");
+    // The spoiler switches it on while it moves.
+    motor.SetEnabled(false);
+    spoiler.audioSourceLoop = motor;
+}
+
 }  // namespace
 
 GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a, Transform* parent, bool active) {
@@ -209,10 +242,11 @@ GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a,
     GameObject& ghost = GameObject::Create("Ghost", &bodywork.transform());
     AddMesh("Body", ghost.transform(), a.body, a.ghostBodyMaterial);
     if (a.parts) AddMesh("Parts", ghost.transform(), a.parts, a.ghostPartsMaterial);
+    if (a.wing) BuildSpoiler(t, opaque.transform(), ghost.transform(), shape, a);
     MaterialOpacityGroup& ghostGroup = ghost.AddComponent<MaterialOpacityGroup>();
     ghostGroup.makeMaterialCopy = true;
     ghostGroup.materials.emplace_back(a.ghostBodyMaterial);
-    if (a.parts) ghostGroup.materials.emplace_back(a.ghostPartsMaterial);
+    if (a.parts || a.wing) ghostGroup.materials.emplace_back(a.ghostPartsMaterial);
     ghost.SetActive(false);
 
     GameObject& shadow = GameObject::Create("Shadow", &t);
@@ -224,7 +258,7 @@ GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a,
     TrailRenderer& streakTrail = streak.AddComponent<TrailRenderer>();
     streakTrail.time = kStreakSeconds;
     streakTrail.widthMultiplier = kStreakWidth;
-    streakTrail.colorGradient = Gradient::TwoColors({1.0f, 1.0f, 1.0f, 0.55f}, {0.7f, 0.9f, 1.0f, 0.0f});
+    streakTrail.colorGradient = Gradient::TwoColors({1.0f, 1.0f, 1.0f, 0.4f}, {0.7f, 0.9f, 1.0f, 0.0f});
     CarSpeedTrailRenderer& speedTrails = streaks.AddComponent<CarSpeedTrailRenderer>();
     speedTrails.streakTemplate = streakTrail;
     speedTrails.radiusX = a.bounds.Size().x * 0.6f;
@@ -252,6 +286,7 @@ GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a,
     model.wheelZSpacing = shape.wheelbase;
     model.wheelXSpacingFront = shape.trackFront;
     model.wheelXSpacingRear = shape.trackRear;
+    if (shape.middleAxleZ) model.wheelExtraAxlesZ.push_back(*shape.middleAxleZ);
     // The seat: a little behind the middle of the cabin.
     model.driverOffset = glm::vec3(-0.55f, shape.sill.Evaluate(0.0f) + 0.15f, -0.35f);
     model.bodyworkRoot = bodywork.transform();

@@ -76,6 +76,7 @@ bool SoundRecipe::Parse(const nlohmann::json& json, std::string_view name, Sound
         Read(json, "volume", out.volume);
         out.volume = std::clamp(out.volume, 0.0f, 0.95f);
         out.seed = json.value("seed", 1u);
+        Read(json, "loop", out.loopSeconds);
         const auto& layers = json.at("layers");
         if (!layers.is_array() || layers.empty()) return fail("no layers");
         for (const auto& j : layers) {
@@ -106,6 +107,9 @@ bool SoundRecipe::Parse(const nlohmann::json& json, std::string_view name, Sound
         return fail(e.what());
     }
     if (out.Length() > kMaxSeconds) return fail("longer than ten seconds");
+    if (out.loopSeconds < 0.0f || 2.0f * out.loopSeconds > out.Length()) {
+        return fail("a loop's cross-fade takes at most half of it");
+    }
     return true;
 }
 
@@ -160,8 +164,20 @@ std::shared_ptr<AudioClip> SoundRecipe::Render(int sampleRate) const {
     dsp::Svf tone;
     tone.Set(kToneCeilingHz, 0.0f, rate);
     for (float& v : out) v = tone.Low(v);
-    const auto fade = std::min(frames, static_cast<std::size_t>(kEndFadeSeconds * rate) + 1);
-    for (std::size_t i = 0; i < fade; ++i) out[frames - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    if (loopSeconds > 0.0f) {
+        // The clip goes on from its end into its start: the sound past the kept part fades out over the start as
+        // the start fades in, at equal power (the layers are noise and tones that do not line up).
+        const std::size_t overlap = std::min(frames / 2, static_cast<std::size_t>(loopSeconds * rate));
+        const std::size_t kept = frames - overlap;
+        for (std::size_t i = 0; i < overlap; ++i) {
+            const float w = 0.5f * dsp::kPi * static_cast<float>(i) / static_cast<float>(overlap);
+            out[i] = out[i] * std::sin(w) + out[kept + i] * std::cos(w);
+        }
+        out.resize(kept);
+    } else {
+        const auto fade = std::min(frames, static_cast<std::size_t>(kEndFadeSeconds * rate) + 1);
+        for (std::size_t i = 0; i < fade; ++i) out[frames - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    }
     float peak = 0.0f;
     for (float v : out) peak = std::max(peak, std::fabs(v));
     if (peak > 0.0f) {

@@ -45,12 +45,15 @@ struct SoundLayer {
 /// A short effect sound (click, whoosh, impact, coin, boost, beep) described by a few numbers and rendered into a
 /// mono clip. The JSON form is {"volume": peak 0..1, "seed": n, "layers": [{field of SoundLayer: value, ...}]} with
 /// "wave": "sine" | "triangle" | "saw" | "square" | "noise" and "filter": "none" | "lowpass" | "highpass" |
-/// "bandpass"; "frequency" and "cutoff" may be [start, end] pairs.
+/// "bandpass"; "frequency" and "cutoff" may be [start, end] pairs. "loop": seconds makes a loop: the clip's last
+/// moments are cross-faded over its start, so that played looped it joins without a step (its layers should hold to
+/// the end).
 struct SoundRecipe {
     std::string name;
     std::vector<SoundLayer> layers;
     float volume = 0.7f;  ///< Peak of the rendered clip.
     std::uint32_t seed = 1;
+    float loopSeconds = 0.0f;  ///< Of cross-fade from the end onto the start; 0: a one-shot that fades out.
 
     /// Reads a recipe; a malformed one is logged and gives false.
     static bool Parse(const nlohmann::json& json, std::string_view name, SoundRecipe& out);

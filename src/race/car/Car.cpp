@@ -131,6 +131,7 @@ CarModel* Car::CreateModel() {
         g.xSpacingRear = look->wheelXSpacingRear;
         g.zSpacing = look->wheelZSpacing;
         g.zOffset = look->wheelZOffset;
+        g.extraAxlesZ = look->wheelExtraAxlesZ;
         // The wheels hang in the model's own space, so the model's wheel anchors are where they turn.
         if (Transform* wheelRoot = wheels->root.Get()) wheelRoot->SetLocalPosition(modelOffset);
         if (prefabs->carWheel) {

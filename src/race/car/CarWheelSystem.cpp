@@ -31,24 +31,30 @@ void CarWheelSystem::EnsureWheels() {
 }
 
 void CarWheelSystem::InstantiateWheels(const WheelGeometry& g) {
+    constexpr std::ptrdiff_t kBaseWheels = 4;  // The two axles every car has; further ones follow.
     Transform* parent = root.Get();
     if (!parent) parent = &transform();
     struct Place {
         const char* name;
         bool left;
         bool front;
+        float z;
     };
-    const Place places[] = {{"Front left", true, true},
-                            {"Front right", false, true},
-                            {"Rear left", true, false},
-                            {"Rear right", false, false}};
+    std::vector<Place> places = {{"Front left", true, true, g.zOffset + 0.5f * g.zSpacing},
+                                 {"Front right", false, true, g.zOffset + 0.5f * g.zSpacing},
+                                 {"Rear left", true, false, g.zOffset - 0.5f * g.zSpacing},
+                                 {"Rear right", false, false, g.zOffset - 0.5f * g.zSpacing}};
+    for (float z : g.extraAxlesZ) {
+        places.push_back({"Middle left", true, false, z});
+        places.push_back({"Middle right", false, false, z});
+    }
     _frontWheels.clear();
     _rearWheels.clear();
+    _extraWheels.clear();
     _allWheels.clear();
     for (const Place& place : places) {
         float spacing = place.front ? g.xSpacingFront : g.xSpacingRear;
-        glm::vec3 local{(place.left ? -0.5f : 0.5f) * spacing, g.radius,
-                        g.zOffset + (place.front ? 0.5f : -0.5f) * g.zSpacing};
+        glm::vec3 local{(place.left ? -0.5f : 0.5f) * spacing, g.radius, place.z};
         GameObject& object =
             wheelTemplate ? GameObject::Instantiate(*wheelTemplate, parent) : GameObject::Create(place.name, parent);
         object.name = place.name;
@@ -59,7 +65,8 @@ void CarWheelSystem::InstantiateWheels(const WheelGeometry& g) {
         wheel->isFrontWheel = place.front;
         wheel->SetSteerDegrees(0.0f);
         wheel->Initialize(g.radius, g.width);
-        (place.front ? _frontWheels : _rearWheels).emplace_back(*wheel);
+        bool extra = &place - places.data() >= kBaseWheels;
+        (extra ? _extraWheels : place.front ? _frontWheels : _rearWheels).emplace_back(*wheel);
         _allWheels.emplace_back(*wheel);
     }
     frontLeftWheel = _frontWheels[0];

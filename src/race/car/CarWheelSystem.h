@@ -32,6 +32,8 @@ public:
         float xSpacingRear = 2.7f;
         float zSpacing = 4.5f;  ///< Wheelbase.
         float zOffset = 0.0f;
+        /// z of further axles (a six-wheeler's middle pair), in the same space; their wheels roll and do not steer.
+        std::vector<float> extraAxlesZ;
     };
 
     Ref<Transform> root;  ///< Parent of the built wheels.

@@ -341,6 +341,8 @@ void TrackContent::ReadSurfaces(const json& root, std::vector<std::string>& faul
         s->maxSkidGrip = r.Float("maxSkidGrip", s->maxSkidGrip, 0.0f, 1.0f);
         s->maxSkidYawAngle = r.Float("maxSkidYawAngle", s->maxSkidYawAngle, 0.0f, 90.0f);
         s->minSkidYawAngle = r.Float("minSkidYawAngle", s->minSkidYawAngle, 0.0f, 90.0f);
+        s->moveSound = r.String("moveSound", "");
+        s->skidSound = r.String("skidSound", "");
         s->isSkidMarksOnMove = r.Bool("isSkidMarksOnMove", false);
         s->isSkidMarksIntensityAffectsWidth = r.Bool("isSkidMarksIntensityAffectsWidth", false);
         s->skidMarksMinIntensityWidthMultiplier = r.Float("skidMarksMinIntensityWidthMultiplier", 1.0f, 0.0f, 10.0f);

@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "track/AudiencePool.h"
 #include "track/RoadChunk.h"
 #include "track/RoadSection.h"
 #include "track/RoadTrack.h"
@@ -142,7 +143,12 @@ void Lamp(MeshBuilder& drawn, MeshBuilder& glow, glm::vec3 at, glm::vec3 towardR
     glm::vec3 head = at + glm::vec3(0, 9.0f, 0) + towardRoad * 2.2f;
     glm::quat arm = EulerToQuat({0, std::atan2(towardRoad.x, towardRoad.z) * 57.29578f, 0});
     drawn.AddBox((at + glm::vec3(0, 9.0f, 0) + head) * 0.5f, {0.2f, 0.2f, 2.4f}, arm, pole);
-    glow.AddBox(head + glm::vec3(0, -0.15f, 0), {0.9f, 0.25f, 1.3f}, arm, {1.0f, 0.9f, 0.65f, 1.0f});
+    // The housing is always there; the lens under it glows only when the weather lights the lamps.
+    const glm::vec4 housing{0.2f, 0.21f, 0.24f, 1.0f};
+    const glm::vec4 lens{0.55f, 0.56f, 0.58f, 1.0f};
+    drawn.AddBox(head, {1.0f, 0.3f, 1.4f}, arm, housing);
+    drawn.AddBox(head + glm::vec3(0, -0.16f, 0), {0.86f, 0.04f, 1.24f}, arm, lens);
+    glow.AddBox(head + glm::vec3(0, -0.19f, 0), {0.9f, 0.06f, 1.28f}, arm, {1.0f, 0.9f, 0.65f, 1.0f});
 }
 }  // namespace
 
@@ -251,9 +257,13 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
         link(go);
     }
     if (!glow.mesh.Empty()) {
-        GameObject& go = AddDrawn("Lights " + std::to_string(index), scenery, glow.mesh, _materials->glow);
+        // The lamps light at dusk, at night and in the rain, as the cars' lamps do.
+        // Built hidden: a lamp reads the weather when it first shows, which the track sets as it initialises.
+        GameObject& lamps = GameObject::Create("Lamps " + std::to_string(index), &scenery, false);
+        GameObject& go = AddDrawn("Glow", lamps.transform(), glow.mesh, _materials->glow);
         go.GetComponent<MeshRenderer>()->castShadows = false;
-        link(go);
+        lamps.AddComponent<RoadLamp>().objetsToEnableInDarkness = {go.transform()};
+        link(lamps);
     }
 }
 

@@ -63,6 +63,11 @@ CarVisualAssets CarModeller::Assemble(const CarShape& shape, const Livery& liver
         a.parts = std::move(parts);
         a.parts->name = shape.ident + " parts";
     }
+    CarMeshBuilder wing = CarParts::BuildDeployingWing(shape, livery);
+    if (!wing.IsEmpty()) {
+        a.wing = wing.ToMesh();
+        a.wing->name = shape.ident + " wing";
+    }
     a.bodyMaterial = CarMaterial(a.bodyTexture);
     a.bodyMaterial->name = livery.ident + " body";
     a.partsMaterial = CarMaterial(nullptr);
@@ -71,8 +76,9 @@ CarVisualAssets CarModeller::Assemble(const CarShape& shape, const Livery& liver
     a.ghostPartsMaterial = MakeGhost(*a.partsMaterial);
 
     a.bounds = a.body->GetBounds();
-    if (a.parts) {
-        const Bounds& pb = a.parts->GetBounds();
+    for (const std::shared_ptr<Mesh>& part : {a.parts, a.wing}) {
+        if (!part) continue;
+        const Bounds& pb = part->GetBounds();
         a.bounds.Encapsulate(pb.Min());
         a.bounds.Encapsulate(pb.Max());
     }

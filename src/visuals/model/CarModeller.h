@@ -22,6 +22,7 @@ struct WheelStyle;
 struct CarVisualAssets {
     std::shared_ptr<Mesh> body;
     std::shared_ptr<Mesh> parts;
+    std::shared_ptr<Mesh> wing;  ///< A deploying wing, drawn with the parts' materials; null when none.
     std::shared_ptr<Texture2D> bodyTexture;
     std::shared_ptr<Material> bodyMaterial;
     std::shared_ptr<Material> partsMaterial;

@@ -39,6 +39,11 @@ void Mirrors(const CarShape& s, glm::vec4 paint, glm::vec4 trim, glm::vec4 glass
     }
 }
 
+glm::vec4 WingColor(const CarShape& s, const Livery& livery) {
+    float paintCode = livery.matte ? CarSurface::kMattePaint : CarSurface::kGloss;
+    return s.wing.bodyColor ? glm::vec4(livery.base, paintCode) : glm::vec4(0.03f, 0.03f, 0.035f, CarSurface::kSatin);
+}
+
 void Wing(const CarShape& s, glm::vec4 blade, glm::vec4 trim, CarMeshBuilder& m) {
     const WingShape& w = s.wing;
     if (w.kind == WingShape::Kind::None || w.kind == WingShape::Kind::Ducktail) return;
@@ -206,6 +211,12 @@ void Extras(const CarShape& s, glm::vec4 paint, glm::vec4 trim, glm::vec4 chrome
 
 }  // namespace
 
+CarMeshBuilder CarParts::BuildDeployingWing(const CarShape& s, const Livery& livery) {
+    CarMeshBuilder wing;
+    if (s.wing.deploys) Wing(s, WingColor(s, livery), glm::vec4(livery.trim, CarSurface::kMatte), wing);
+    return wing;
+}
+
 CarParts CarParts::Build(const CarShape& s, const Livery& livery) {
     CarParts parts;
     float paintCode = livery.matte ? CarSurface::kMattePaint : CarSurface::kGloss;
@@ -216,7 +227,7 @@ CarParts CarParts::Build(const CarShape& s, const Livery& livery) {
     glm::vec4 chrome(0.85f, 0.86f, 0.88f, CarSurface::kMirror);
     glm::vec4 soot(0.02f, 0.02f, 0.02f, CarSurface::kMatte);
     Mirrors(s, paint, trim, glass, parts.mesh);
-    Wing(s, s.wing.bodyColor ? paint : glm::vec4(0.03f, 0.03f, 0.035f, CarSurface::kSatin), trim, parts.mesh);
+    if (!s.wing.deploys) Wing(s, WingColor(s, livery), trim, parts.mesh);
     Exhausts(s, chrome, soot, parts);
     Splitter(s, trim, parts.mesh);
     Diffuser(s, trim, satin, parts.mesh);

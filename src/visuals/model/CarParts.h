@@ -23,7 +23,10 @@ struct CarParts {
     CarMeshBuilder mesh;
     std::vector<ExhaustPoint> exhausts;
 
+    /// Every part but a deploying wing, which moves on its own (see BuildDeployingWing).
     static CarParts Build(const CarShape& shape, const Livery& livery);
+    /// A deploying wing with its stands at its raised pose; empty when the shape's wing does not deploy.
+    static CarMeshBuilder BuildDeployingWing(const CarShape& shape, const Livery& livery);
 };
 
 }  // namespace sv

@@ -78,6 +78,8 @@ struct WingShape {
     float standHeight = 0.3f;
     float standSpacing = 1.4f;
     bool bodyColor = true;  ///< Blade in the livery's base colour, else black.
+    /// An active wing: a part of its own that rests folded on the deck and rises by `standHeight` when deployed.
+    bool deploys = false;
 };
 
 struct ExhaustShape {
@@ -112,6 +114,7 @@ struct CarExtras {
 struct CarShape {
     std::string ident;
     std::string name;
+    std::string engine;  ///< The engine note: a record of sound/engines.json; empty: the default note.
 
     float zRear = -3.25f;
     float zFront = 3.25f;

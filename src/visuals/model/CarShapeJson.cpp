@@ -228,6 +228,7 @@ CarShape CarShape::FromJson(const std::string& text, const std::string& source) 
     s.ident = r.String(root, "ident", "", "(root)");
     if (s.ident.empty()) r.Fail("ident", "missing");
     s.name = r.String(root, "name", s.ident, "(root)");
+    s.engine = r.String(root, "engine", "", "(root)");
     if (root.contains("length")) {
         glm::vec2 ends = r.Vec2(root.at("length"), "length");
         s.zRear = ends.x;
@@ -325,6 +326,8 @@ CarShape CarShape::FromJson(const std::string& text, const std::string& source) 
         g.standHeight = r.Float(w, "standHeight", g.standHeight, "wing");
         g.standSpacing = r.Float(w, "standSpacing", g.standSpacing, "wing");
         g.bodyColor = r.Bool(w, "bodyColor", g.bodyColor, "wing");
+        g.deploys = r.Bool(w, "deploys", g.deploys, "wing");
+        if (g.deploys && g.kind != WingShape::Kind::Wing) r.Fail("wing.deploys", "only a wing on stands deploys");
     }
     if (root.contains("exhausts")) {
         const json& list = root.at("exhausts");

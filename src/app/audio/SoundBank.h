@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/audio/AudioManager.h"
+#include "engine/audio/EngineSoundSynth.h"
+
+namespace sv {
+
+class AudioClip;
+class CarAudio;
+class RoadSurfaceData;
+
+/// The game's sounds, made once from their text sources in the sound folder: the effects from their recipes
+/// (effects.json, loops.json), the menu and race music from note data (music/playlist.json names the songs and the race
+/// tracks' loops), and the cars' engine notes (engines.json).
+class SoundBank {
+public:
+    using Clip = std::shared_ptr<AudioClip>;
+
+    /// One engine note with its optional layers, as the engine-sound objects take them.
+    struct EngineRecord {
+        EngineSoundSettings settings;
+        std::optional<TurboSoundSettings> turbo;
+        std::optional<SuperchargerSoundSettings> supercharger;
+        std::optional<ShiftSoundSettings> shifting;
+    };
+
+    /// The bank of the game's asset folder, made on first use.
+    static const SoundBank& Shipped();
+    /// Reads and renders everything under `soundFolder`; what cannot be read is logged and left out.
+    static std::unique_ptr<SoundBank> Load(const std::filesystem::path& soundFolder);
+
+    /// The effect rendered from the recipe `name`; nullptr when there is none.
+    Clip Effect(std::string_view name) const;
+    const std::map<std::string, Clip, std::less<>>& Effects() const { return _effects; }
+    const std::vector<Clip>& MenuMusic() const { return _menuMusic; }
+    const std::vector<AudioManager::AudioTrack>& RaceMusic() const { return _raceMusic; }
+    /// The engine record `name`; nullptr when there is none.
+    const EngineRecord* Engine(std::string_view name) const;
+    const std::map<std::string, EngineRecord, std::less<>>& Engines() const { return _engines; }
+
+    /// Gives the manager its music and every clip field its own effect.
+    void FillManager(AudioManager& audio) const;
+    /// Gives a car's sound component its one-shots, boost loop and muffler pops.
+    void FillCar(CarAudio& audio) const;
+    /// Gives a car the engine note `engine` (the default note when there is no such record): the settings and, under
+    /// a fresh engine-sound object, the layers. Call it before the car starts.
+    void InstallEngine(CarAudio& audio, std::string_view engine) const;
+    /// A copy of the surface whose rolling and sliding clips are the loops it names; the surface itself when it
+    /// names none.
+    std::shared_ptr<const RoadSurfaceData> WithSounds(std::shared_ptr<const RoadSurfaceData> surface) const;
+
+    /// The manager's clip fields and the recipe each plays, in the manager's declaration order.
+    struct ManagerClip {
+        const char* field;
+        Clip AudioManager::*clip;
+        const char* recipe;
+    };
+    static const std::vector<ManagerClip>& ManagerClips();
+
+private:
+    void LoadMusic(const std::filesystem::path& folder);
+    void LoadEngines(const std::filesystem::path& file);
+
+    std::map<std::string, Clip, std::less<>> _effects;
+    std::vector<Clip> _menuMusic;
+    std::vector<AudioManager::AudioTrack> _raceMusic;
+    std::map<std::string, EngineRecord, std::less<>> _engines;
+};
+
+}  // namespace sv
