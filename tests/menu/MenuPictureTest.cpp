@@ -11,7 +11,7 @@ protected:
     void SetUp() override { Start(GetParam()); }
 };
 
-TEST_P(MenuPictureTest, DISABLED_HomeGarageAndTheLeagueWindowFitTheScreen) {
+TEST_P(MenuPictureTest, HomeGarageAndTheLeagueWindowFitTheScreen) {
     MenuManager& menu = BuildMenu();
     RunFor(1.0);
     // Everything a player must reach on home lies on screen and answers a touch.
@@ -20,6 +20,7 @@ TEST_P(MenuPictureTest, DISABLED_HomeGarageAndTheLeagueWindowFitTheScreen) {
         EXPECT_TRUE(p.x > 0 && p.y > 0 && p.x < size.x && p.y < size.y) << name << " off screen";
         GameObject* top = events->RaycastTop(p);
         GameObject* target = GameObject::Find(name);
+        ASSERT_NE(target, nullptr) << name << " is not shown";
         ASSERT_NE(top, nullptr) << name;
         EXPECT_TRUE(top == target || top->transform().IsChildOf(target->transform()))
             << name << " is covered by " << top->Path();

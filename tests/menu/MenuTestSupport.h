@@ -86,6 +86,9 @@ protected:
         PlayerStats::SetInstance(nullptr);
         PlayerStats::instance().OnLoad("");
         PlayerStats::instance().isGameTutorialComplete = true;
+        // A returning player: the starter car's reveal, queued by a fresh start, was seen after the tutorial. With it
+        // queued the prize panel would cover home.
+        PlayerStats::instance().pendingPrizes.clear();
         GameObject::Create("EventManager").AddComponent<EventManager>();
     }
 
