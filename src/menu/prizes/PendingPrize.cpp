@@ -396,18 +396,21 @@ void PendingPrize::PopulatePurchaseCar(const std::string& carIdent) {
     GarageCarPreview* preview = carPreview.Get();
     GarageCamera* camera = preview ? preview->mainCamera() : nullptr;
     if (camera) camera->preventUpdating = true;
-    BlockTouches();
+    std::function<void()> release = HoldTouches();
     Ref<PendingPrize> self = *this;
-    auto end = [self] {
+    auto end = [self, release] {
+        release();
         PendingPrize* card = self.Get();
-        if (!card) return;
+        if (!card || !card->_purchaseShowRunning) return;
+        card->_purchaseShowRunning = false;
         if (GarageCarPreview* p = card->carPreview.Get()) {
             if (GarageCamera* c = p->mainCamera()) c->preventUpdating = false;
         }
         if (card->_showTapLabels) card->_showTapLabels();
         FadeGroup(*card, card->purchasedCarInfoCanvasGroup.Get(), 1.0f, kInfoFadeSeconds);
-        card->ReleaseTouches();
     };
+    _purchaseShowRunning = true;
+    _endPurchaseShow = end;
     if (!preview) {
         end();
         return;
@@ -448,8 +451,11 @@ void PendingPrize::OnEnable() {
 
 void PendingPrize::LateUpdate() {
     if (!UsesGarage3D()) return;
-    RawImage* image = raw3D.Get();
     GarageCarPreview* preview = carPreview.Get();
+    // A viewer that goes in the middle of its show never calls back: the card ends the show itself, so that its
+    // touches come back.
+    if (_purchaseShowRunning && !preview && _endPurchaseShow) _endPurchaseShow();
+    RawImage* image = raw3D.Get();
     if (!image || !preview) return;
     std::shared_ptr<RenderTexture> output = preview->GetTextureOutput();
     if (image->texture != output) {

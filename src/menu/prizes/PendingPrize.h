@@ -183,6 +183,8 @@ private:
     bool _ended = false;
     bool _pressable = false;  ///< All three host callbacks given: a full reveal.
     int _touchesHeld = 0;
+    bool _purchaseShowRunning = false;       ///< The viewer's purchase show is on and has not called back.
+    std::function<void()> _endPurchaseShow;  ///< What the show calls at its end.
     Tween _reveal;
     Tween _swing;
     Tween _reflexSequence;
