@@ -44,8 +44,9 @@ struct MenuLayout {
 /// Design sizes of the menu, canvas units at 1920 x 1080.
 namespace menulook {
 constexpr float kHeaderHeight = 150.0f;
-/// The strip at the bottom edge that the ad banner takes: nothing the player must reach lies in it.
-constexpr float kBannerStrip = 100.0f;
+/// The strip at the bottom edge that the ad banner takes (the adaptive banner is 15% of the screen's height):
+/// nothing the player must reach lies in it.
+constexpr float kBannerStrip = 162.0f;
 constexpr float kEdge = 48.0f;  ///< Margin from the screen's sides.
 }  // namespace menulook
 

@@ -36,7 +36,7 @@ constexpr int kScreenChangerSorting = 60;
 
 constexpr float kBackButtonSize = 104.0f;
 constexpr glm::vec2 kPanelButtonSize{112.0f, 100.0f};  ///< Three fit between the league and the balances at 4:3.
-constexpr glm::vec2 kBalanceSize{250.0f, 84.0f};
+constexpr glm::vec2 kBalanceSize{210.0f, 84.0f};       ///< Two fit beside the panel buttons at 4:3.
 constexpr float kBalanceGap = 16.0f;
 constexpr glm::vec2 kLeagueButtonSize{320.0f, 104.0f};
 constexpr float kBalanceTextSize = 46.0f;

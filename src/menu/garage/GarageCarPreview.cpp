@@ -207,12 +207,7 @@ void GarageCarPreview::Preview(CarStats* stats, const CarSkin* skinPreview, cons
     GameObject::DestroyImmediate(holder);
     _model = *model;
 
-    if (GarageCamera* camera = mainCamera()) {
-        const Transform* body = model->opaqueBodywork.Get();
-        const Bounds b = body ? RendererBounds(body->gameObject()) : Bounds();
-        const float d = std::clamp(b.Size().z * kFrameDistancePerLength, kMinFrameDistance, kMaxFrameDistance);
-        camera->SetCameraDistance(d);
-    }
+    if (GarageCamera* camera = mainCamera()) camera->SetCameraDistance(FrameDistance());
     model->SetEnabled(false);
     if (wheels && looks.buildWheels) {
         for (CarWheel* wheel : looks.buildWheels(*carData, *skin, *wheels, *model, *root)) {
@@ -308,6 +303,21 @@ void GarageCarPreview::PlayInterfaceClip(bool big) {
     if (!audio) return;
     AudioManager::PlayOneShot(big ? audio->audioClipUIPurchaseCarBig : audio->audioClipUIPurchaseCarSmall,
                               audio->guiSource.Get(), AudioManager::AudioGroup::None);
+}
+
+float GarageCarPreview::FrameDistance() const {
+    const CarModel* model = _model.Get();
+    const Transform* body = model ? model->opaqueBodywork.Get() : nullptr;
+    const Bounds b = body ? RendererBounds(body->gameObject()) : Bounds();
+    return std::clamp(b.Size().z * kFrameDistancePerLength, kMinFrameDistance, kMaxFrameDistance);
+}
+
+void GarageCarPreview::FrameCar() {
+    GarageCamera* camera = mainCamera();
+    if (!camera) return;
+    camera->SetCameraRotation(defaultRotation);
+    camera->SetCameraHeight(defaultHeight);
+    camera->SetCameraDistance(FrameDistance());
 }
 
 void GarageCarPreview::RotateToDefault() {
