@@ -133,6 +133,28 @@ TEST_F(PendingPrizeTest, CupsFlyOneByOneIntoTheCounterAndAFullChestOpensIntoItsP
     EXPECT_NE(next->prizeValue().type, PrizeType::CupPoints);
 }
 
+TEST_F(PendingPrizeTest, TheLeagueCardRunsItsBarToTheNewPointsAndCommitsThem) {
+    PlayerStats& stats = Stats();
+    stats.currentLeaguePoints = 10;
+    stats.targetLeaguePoints = 40;
+    PrizeValue league;
+    league.type = PrizeType::LeaguePoints;
+    league.leaguePoints = {10, 40};
+    MenuPendingPrizesPanel& panel = ShowQueue({league});
+    PendingPrize* card = panel.CurrentCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(Shown(card->leaguePointsContainer.Get()));
+    EXPECT_FALSE(Shown(card->cardContainer.Get()));
+    EXPECT_EQ(stats.currentLeaguePoints, 40) << "the card commits what it shows";
+    RunFor(0.8);
+    Shot("prize-league");
+    for (int i = 0; i < 300 && Blocked(); ++i) Frame();
+    EXPECT_FALSE(Blocked()) << "the bar gives touches back when it has run";
+    panel.OnPanelClicked();
+    Frame();
+    EXPECT_FALSE(panel.IsShowing());
+}
+
 TEST_F(PendingPrizeTest, ACardThatGoesMidRevealGivesItsTouchesBack) {
     MenuPendingPrizesPanel& panel = ShowQueue({PrizeValue::CreateCurrencyPrize({CurrencyType::Soft, 10}),
                                                PrizeValue::CreateCurrencyPrize({CurrencyType::Soft, 20})});

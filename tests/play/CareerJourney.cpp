@@ -86,7 +86,11 @@ void TakeThePrizes(Journey& journey, const std::string& label) {
             },
             10.0, "the card to take a tap"));
         if (!PrizePanel()->IsShowing()) break;
-        if (card == 0) journey.Shot(label);
+        if (card == 0) {
+            // Past the bought car's last flash.
+            journey.Seconds(0.6);
+            journey.Shot(label);
+        }
         ASSERT_TRUE(journey.Tap(journey.WhyNotTappable("PrizeOk").empty() ? "PrizeOk" : kPrizeTapArea));
         journey.Seconds(1.0);
     }

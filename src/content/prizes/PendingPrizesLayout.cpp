@@ -1,5 +1,6 @@
 #include "content/prizes/PendingPrizesLayout.h"
 
+#include "content/menu/LeagueLayout.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
 #include "engine/scene/GameObject.h"
@@ -10,6 +11,7 @@
 #include "menu/prizes/MenuPendingPrizesPanel.h"
 #include "menu/prizes/PendingPrize.h"
 #include "menu/prizes/PrizePanelTouchArea.h"
+#include "shop/progression/LeagueInfo.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 #include "ui/effects/UIEffects.h"
@@ -57,6 +59,7 @@ constexpr float kCupIconSize = 110.0f;
 constexpr float kCupsCountGap = 30.0f;
 constexpr glm::vec2 kCupsBarSize{420.0f, 28.0f};
 constexpr glm::vec4 kChestLight{1.0f, 0.86f, 0.45f, 1.0f};
+constexpr glm::vec2 kLeaguePanelSize{760.0f, 240.0f};
 
 /// An additive glow of `size` at the centre of `parent`, hidden.
 Image& Glow(kit::Node parent, std::string_view name, glm::vec2 size, glm::vec4 color, std::string_view sprite) {
@@ -220,6 +223,26 @@ void BuildCups(kit::Node root, PendingPrize& card) {
     group.Object().SetActive(false);
 }
 
+/// The league points: the league panel in its prize mode, under the card's title.
+void BuildLeague(kit::Node root, PendingPrize& card) {
+    kit::Node group = root.Child("League");
+    group.Fill();
+    card.leaguePointsContainer = group.Rect();
+    kit::TextLook title = kit::TextLook::Title();
+    group.Child("Title")
+        .Place(kit::Anchor::Center, {1000.0f, 110.0f}, {0.0f, kLeaguePanelSize.y * 0.5f + 90.0f})
+        .Localized("PrizeLeaguePoints", title);
+    kit::Node panel = group.Panel("LeaguePanel", kit::Anchor::Center, kLeaguePanelSize);
+    BuildLeagueCard(panel);
+    LeagueInfo* info = panel.Object().GetComponent<LeagueInfo>();
+    info->_isPendingPrize = true;
+    // The window button has no place on a prize.
+    if (ButtonCommon* button = info->_leagueButton.Get()) GameObject::DestroyImmediate(button->gameObject());
+    info->_leagueButton = {};
+    card.leagueInfo = *info;
+    group.Object().SetActive(false);
+}
+
 /// One card with a group per kind: the flat card, the chest, the cups, and the car group, the viewer's picture
 /// over the whole panel with the car's names.
 GameObject& BuildCard(Transform& holder, GarageCarPreview* viewer) {
@@ -233,6 +256,7 @@ GameObject& BuildCard(Transform& holder, GarageCarPreview* viewer) {
     BuildFlatCard(root, card);
     BuildChest(root, card);
     BuildCups(root, card);
+    BuildLeague(root, card);
 
     kit::Node car = root.Child("Car");
     card.carContainer = car.Rect();

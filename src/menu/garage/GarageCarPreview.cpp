@@ -308,7 +308,8 @@ void GarageCarPreview::PlayInterfaceClip(bool big) {
 float GarageCarPreview::FrameDistance() const {
     const CarModel* model = _model.Get();
     const Transform* body = model ? model->opaqueBodywork.Get() : nullptr;
-    const Bounds b = body ? RendererBounds(body->gameObject()) : Bounds();
+    if (!body) return defaultDistance;
+    const Bounds b = RendererBounds(body->gameObject());
     return std::clamp(b.Size().z * kFrameDistancePerLength, kMinFrameDistance, kMaxFrameDistance);
 }
 
@@ -326,7 +327,7 @@ void GarageCarPreview::RotateToDefault() {
     if (!camera) return;
     camera->SetCameraRotation(defaultRotation);
     camera->SetCameraHeight(defaultHeight);
-    camera->SetCameraDistance(defaultDistance);
+    camera->SetCameraDistance(FrameDistance());
     camera->rotateAutoEnabled = true;
 }
 
@@ -360,7 +361,7 @@ void GarageCarPreview::EnableAutoRotate(bool enable) {
     if (!camera) return;
     camera->rotateAutoEnabled = enable;
     if (enable) {
-        camera->StartRoutine(camera->AnimateDistanceRoutine(defaultDistance, kAutoRotateResetSeconds));
+        camera->StartRoutine(camera->AnimateDistanceRoutine(FrameDistance(), kAutoRotateResetSeconds));
         camera->StartRoutine(camera->AnimateHeightRoutine(defaultHeight, kAutoRotateResetSeconds));
     }
 }

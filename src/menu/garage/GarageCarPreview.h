@@ -98,7 +98,7 @@ public:
     float touchToRotationMult = 0.12f;  ///< Degrees of orbit per pixel of drag.
     float defaultRotation = 130.0f;     ///< Degrees.
     float defaultHeight = 2.5f;
-    float defaultDistance = 7.0f;
+    float defaultDistance = 11.0f;  ///< Units, while no car is on show.
     std::vector<MaterialReplace> lowQualityMaterialReplacements;
     std::vector<std::shared_ptr<Material>> lowQualityMaterialRemovals;
 

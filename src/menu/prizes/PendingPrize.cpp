@@ -20,6 +20,7 @@
 #include "menu/garage/GarageCarPreview.h"
 #include "shop/ChestCarConverter.h"
 #include "shop/ShopPictures.h"
+#include "shop/progression/LeagueInfo.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 #include "ui/LoadingAndTouchSwallower.h"
@@ -114,6 +115,8 @@ void PendingPrize::Populate(const PrizeValue& prize, ButtonCallback show, Button
     ShowGroups(prize);
     if (prize.type == PrizeType::Chest) {
         FillChest(prize);
+    } else if (prize.type == PrizeType::LeaguePoints && leagueInfo) {
+        leagueInfo->Populate(prize.leaguePoints.currentPoints, prize.leaguePoints.targetPoints);
     } else if (prize.type == PrizeType::CupPoints) {
         FillCups(prize.cupPoints.currentPoints);
     } else if (!UsesGarage3D()) {
@@ -127,8 +130,10 @@ void PendingPrize::ShowGroups(const PrizeValue& prize) {
     ShowObject(cardGlowTransition.Get(), false);
     ShowObject(backBallGlow.Get(), false);
     ShowObject(reflexMask.Get(), false);
-    // The league points have no group of their own: their card is the plain face with the new total.
-    ShowObject(cardContainer.Get(), UsesCardFace(prize.type) || prize.type == PrizeType::LeaguePoints);
+    // Without a league panel the league points show on the plain face, with the new total.
+    const bool league = prize.type == PrizeType::LeaguePoints;
+    ShowObject(cardContainer.Get(), UsesCardFace(prize.type) || (league && !leagueInfo));
+    ShowObject(leaguePointsContainer.Get(), league && leagueInfo);
     ShowObject(chestContainer.Get(), prize.type == PrizeType::Chest);
     ShowObject(cupPointsContainer.Get(), prize.type == PrizeType::CupPoints);
     ShowObject(carContainer.Get(), UsesGarage3D(prize.type));
@@ -252,7 +257,8 @@ void PendingPrize::PopulateAndAnimate(const PrizeValue& prize, ButtonCallback sh
         RevealCups();
         return;
     }
-    // The league points: the face turns in.
+    // The league points: the league panel runs its own bar; without one the face turns in.
+    if (leagueInfo) return;
     RectTransform* face = cardContainer.Get();
     if (!face) return;
     BlockTouches();

@@ -19,6 +19,7 @@ class GarageCarPreview;
 class Graphic;
 class Image;
 class Label;
+class LeagueInfo;
 class Material;
 class RawImage;
 class RectTransform;
@@ -114,6 +115,10 @@ public:
     Ref<Image> cupsChestGlow;
     Ref<UIEffects> cupsChestEffects;
     Ref<CanvasGroup> cupsUnlockContainerCanvasGroup;  ///< The counter, bar and icon under the chest.
+    // The league points: the league panel animates its bar from the points last seen to the new ones, and
+    // commits them (may be empty: the face then shows the new total).
+    Ref<RectTransform> leaguePointsContainer;
+    Ref<LeagueInfo> leagueInfo;
     /// The viewer that shows the car kinds, and the area the purchase flashes cover.
     Ref<GarageCarPreview> carPreview;
     Ref<RectTransform> flashContainer;
