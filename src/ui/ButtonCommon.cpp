@@ -1,6 +1,10 @@
 #include "ui/ButtonCommon.h"
 
+#include "app/audio/AudioManager.h"
+#include "core/Assertion.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/Display.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -113,9 +117,10 @@ ButtonCommon::ConfigMaterials ButtonCommon::MaterialsFor(GraphicConfig config) {
         case GraphicConfig::FullRectPistachio: return {dark, tWhite, dark, tDark};
         case GraphicConfig::FullRectPink: return {white, tWhite, white, tWhite};
         case GraphicConfig::FullRectGray: return {dark, tDark, dark, tDark};
-        case GraphicConfig::None: break;
+        case GraphicConfig::None: return {base, tLight, base, tLight};
     }
-    // Outside the table: the neutral defaults.
+    // Outside the table: reported, then the neutral defaults.
+    Assertion::EnumFail(config);
     return {base, tLight, base, tLight};
 }
 
@@ -131,8 +136,31 @@ void ButtonCommon::OnButtonClick() {
     OnPressed();
 }
 
+void ButtonCommon::SetClips(std::shared_ptr<AudioClip> defaultClip, std::shared_ptr<AudioClip> backClip,
+                            std::shared_ptr<AudioClip> tabClip) {
+    _defaultClip = std::move(defaultClip);
+    _backClip = std::move(backClip);
+    _tabClip = std::move(tabClip);
+}
+
+std::shared_ptr<AudioClip> ButtonCommon::ClipFor(ButtonSfx sfx) const {
+    const AudioManager* audio = AudioManager::instance.Get();
+    switch (sfx) {
+        case ButtonSfx::Default: return _defaultClip ? _defaultClip : audio ? audio->audioClipUIButtonNext : nullptr;
+        case ButtonSfx::Back: return _backClip ? _backClip : audio ? audio->audioClipUIButtonBack : nullptr;
+        case ButtonSfx::Tab: return _tabClip ? _tabClip : audio ? audio->audioClipUIButtonScroll : nullptr;
+        case ButtonSfx::None: return nullptr;
+    }
+    Assertion::EnumFail(sfx);
+    return nullptr;
+}
+
 void ButtonCommon::OnPressed() {
-    // The click sounds belong to the audio service, which plays them on its interface source when present.
+    if (std::shared_ptr<AudioClip> clip = ClipFor(_sfx)) {
+        if (AudioManager* audio = AudioManager::instance.Get()) {
+            AudioManager::PlayOneShot(clip, audio->guiSource.Get(), AudioManager::AudioGroup::None);
+        }
+    }
     callback.Raise();
 }
 
@@ -326,8 +354,16 @@ void ButtonCommon::LateUpdate() {
     RectTransform* content = buttonContainer.Get();
     auto* self = dynamic_cast<RectTransform*>(&transform());
     if (!content || !self) return;
-    // Visible when the rectangle overlaps the screen (overlay canvases work in screen pixels).
+    // Visible when the rectangle overlaps the screen: overlay canvases work in screen pixels, camera canvases are
+    // seen through their camera.
+    if (!_canvas.Get()) _canvas = Ref<Canvas>(GetComponentInParent<Canvas>());
+    Canvas* root = _canvas.Get() ? &_canvas.Get()->RootCanvas() : nullptr;
+    const Camera* camera =
+        root && root->renderMode == CanvasRenderMode::ScreenSpaceCamera ? root->worldCamera.Get() : nullptr;
     auto corners = self->WorldCorners();
+    if (camera) {
+        for (glm::vec3& c : corners) c = camera->WorldToScreenPoint(c);
+    }
     glm::vec2 mn(corners[0]);
     glm::vec2 mx(corners[0]);
     for (const glm::vec3& c : corners) {

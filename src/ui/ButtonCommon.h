@@ -15,6 +15,7 @@
 
 namespace sv {
 
+class AudioClip;
 class Button;
 class Canvas;
 class Image;
@@ -112,6 +113,12 @@ public:
     void SetSfx(ButtonSfx sfx) {
         _sfx = sfx;
     }
+    /// The template's click sounds for Default, Back and Tab.
+    void SetClips(std::shared_ptr<AudioClip> defaultClip, std::shared_ptr<AudioClip> backClip,
+                  std::shared_ptr<AudioClip> tabClip);
+    /// The sound a press plays for `sfx`: the template's clip, else the audio service's interface click of that kind;
+    /// none for ButtonSfx::None.
+    std::shared_ptr<AudioClip> ClipFor(ButtonSfx sfx) const;
 
     // The configuration in force: the selected variants while selected.
     GraphicConfig EffectiveConfig() const {
@@ -134,7 +141,7 @@ public:
 
     /// Reapplies the whole configuration to the layers, in a fixed order.
     void ParametersUpdated();
-    /// The click: the button's sound, then the callback.
+    /// The click: the button's sound once on the audio service's interface source, then the callback.
     void OnPressed() override;
     /// The UI button and the press effects.
     void SetInteractable(bool interactable);
@@ -192,6 +199,10 @@ private:
     CornerType _cornerTypeOnSelected = CornerType::None;
     GlowType _glowTypeOnSelected = GlowType::None;
     bool _enableVignetteOnSelected = false;
+    std::shared_ptr<AudioClip> _defaultClip;
+    std::shared_ptr<AudioClip> _backClip;
+    std::shared_ptr<AudioClip> _tabClip;
+    Ref<Canvas> _canvas;  ///< The canvas above, found on first use.
 };
 
 }  // namespace sv

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "core/Assertion.h"
+
 namespace sv {
 
 const RichText::VOffset RichText::VOffset::Zero{false, 0, 0};
@@ -41,6 +43,7 @@ RichText& RichText::SetSize(float size, SizeFormat format) {
     switch (format) {
         case SizeFormat::Normal: _rendered = "<size=" + Number(size) + ">" + _rendered + "</size>"; break;
         case SizeFormat::Percentage: _rendered = "<size=" + Number(size) + "%>" + _rendered + "</size>"; break;
+        default: Assertion::EnumFail(format); break;
     }
     return *this;
 }
@@ -60,6 +63,7 @@ RichText& RichText::SetCharacterSpacing(float size, SpacingFormat format) {
     switch (format) {
         case SpacingFormat::Mono: _rendered = "<mspace=" + Number(size) + "em>" + _rendered + "</mspace>"; break;
         case SpacingFormat::Char: _rendered = "<cspace=" + Number(size) + "em>" + _rendered + "</cspace>"; break;
+        default: Assertion::EnumFail(format); break;
     }
     return *this;
 }
@@ -84,7 +88,7 @@ RichText& RichText::AddCurrencySprite(CurrencyType type, bool tint) {
         case kSoftCurrency: return AddSpriteWithIndexAndTint(1, tint);
         case kHardCurrency: return AddSpriteWithIndexAndTint(0, tint);
         case kScrapCurrency: return AddSpriteWithIndexAndTint(2, tint);
-        default: return *this;  // An unknown kind appends nothing.
+        default: Assertion::EnumFail(type); return *this;  // An unknown kind appends nothing.
     }
 }
 

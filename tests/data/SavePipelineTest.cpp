@@ -9,8 +9,12 @@
 #include <thread>
 
 #include "DataTestSupport.h"
+#include "app/services/platform/PlatformServices.h"
 #include "data/save/PlayerPrefsHelper.h"
 #include "data/save/StringCipher.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/services/NotificationRecorder.h"
+#include "visuals/RenderPreferences.h"
 
 namespace sv {
 namespace {
@@ -92,6 +96,28 @@ TEST_F(SavePipelineTest, QuittingOrPausingWritesAWaitingSaveAtOnce) {
     EXPECT_EQ(StoredClear(), p.ToJson());
     RunFrames(5);
     EXPECT_EQ(StoredClear(), p.ToJson()) << "the superseded encryption is never written afterwards";
+}
+
+TEST_F(SavePipelineTest, PausingBeforeTheProgressIsLoadedLeavesTheNotificationsAlone) {
+    NotificationRecorder& recorder = NotificationRecorder::Instance();
+    recorder.Reset();
+    NotificationManager::instance().Initialize();
+    ASSERT_TRUE(
+        recorder.Send({NotificationManagerAndroid::ANDROID_CHANNEL_ID, "Sorvanta", "earlier", WallClock::Now()}));
+    engine->ApplicationPause(true);
+    EXPECT_EQ(recorder.Scheduled().size(), 1u) << "not even the cancellation runs";
+    FirstStart();
+    engine->ApplicationPause(true);
+    EXPECT_TRUE(recorder.Scheduled().empty()) << "once loaded, a pause cancels what was scheduled";
+    recorder.Reset();
+}
+
+TEST_F(SavePipelineTest, TheManagerAppliesTheStoredGraphicsQuality) {
+    GameObject::DestroyImmediate(manager->gameObject());
+    PlayerPrefs::SetInt(RenderPreferences::kGraphicsKey, 0);
+    QualitySettings::SetLevel(2);
+    manager = &GameObject::Create("SaveGameManager").AddComponent<SaveGameManager>();
+    EXPECT_EQ(QualitySettings::Level(), 0) << "the player's choice of Low holds after a restart";
 }
 
 TEST_F(SavePipelineTest, DeleteCancelsWaitingSaves) {

@@ -85,10 +85,18 @@ TEST_F(EffectsTest, ClockStaysItsSecondsAndVanishesInASecond) {
     clock.ClockDuringSeconds(2.0f);
     RunFor(0.6);
     EXPECT_NEAR(clock._canvasGroup->alpha, 1.0f, 1e-4f);
-    RunFor(1.0);
+    RunFor(0.9);
     EXPECT_TRUE(go.ActiveSelf());
-    RunFor(1.1);
-    EXPECT_FALSE(go.ActiveSelf()) << "fade-in 0.5 s, stay 1 s, vanish 1 s";
+    EXPECT_LT(clock._canvasGroup->alpha, 1.0f) << "the last second vanishes";
+    RunFor(0.6);
+    EXPECT_FALSE(go.ActiveSelf()) << "shown 2 s in all: the fade-in runs during the stay";
+
+    // A stay shorter than the vanish starts it at once: the fade-in is cut short.
+    clock.ClockDuringSeconds(0.5f);
+    RunFor(0.3);
+    EXPECT_LT(clock._canvasGroup->alpha, 0.2f);
+    RunFor(0.8);
+    EXPECT_FALSE(go.ActiveSelf());
 }
 
 TEST_F(EffectsTest, SpinnerChunksCycleFromTheirPhases) {

@@ -110,9 +110,11 @@ TEST_F(WindowSystemTest, StackFreezesTheBackgroundOnceAndBlocksTouchesOnlyWhileA
     Settle();
     ASSERT_EQ(manager->GetWindows().size(), 2u);
 
-    manager->GetWindows().back()->Close();
+    bool blockedInCallback = false;
+    manager->GetWindows().back()->Close([&] { blockedInCallback = Blocker().IsBlocking(); }, true);
     EXPECT_TRUE(Blocker().IsBlocking());
     Settle();
+    EXPECT_TRUE(blockedInCallback) << "touches free up only after the closed callback";
     EXPECT_EQ(manager->GetWindows().size(), 1u);
     EXPECT_FALSE(Blocker().IsBlocking());
     EXPECT_EQ(background->calls.size(), 1u);

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "app/analytics/AnalyticsManager.h"
+#include "core/Assertion.h"
 #include "data/Rounding.h"
 #include "data/catalogue/InventoryData.h"
 #include "data/economy/CurrencyManager.h"
@@ -15,6 +16,8 @@ namespace sv {
 namespace {
 
 using RarityField = ProbabilityUtil::ProbabilityArrayElementField<RarityType>;
+
+constexpr const char* kChestInChest = "A chest cannot contain a chest as prize";
 
 auto Quantity = [](const auto& e) { return e.quantity; };
 auto Rarity = [](const auto& e) { return e.rarity; };
@@ -79,8 +82,11 @@ bool GrantPrize(const PrizeValue& prize, bool fromChestRoll, bool skipHardCurren
             player.pendingPrizes.push_back(prize);
             return true;
         }
-        case PrizeType::Chest: Log::Warning("A chest cannot contain a chest as prize"); return false;
-        default: (void)fromChestRoll; return false;
+        case PrizeType::Chest: Assertion::Fail(kChestInChest); return false;
+        default:
+            (void)fromChestRoll;
+            Assertion::EnumFail(prize.type);
+            return false;
     }
 }
 
@@ -135,7 +141,8 @@ PrizeValue ChestPrizeData::RandomPrizeValue(const std::string& carIdent) const {
             prize.carWheel =
                 GetAvailableCarWheel(carIdent, ProbabilityUtil::GetRandomElementField(carWheelProbabilities, Rarity));
             break;
-        default: break;  // A chest in a chest, or no prize kind at all: no payload.
+        case PrizeType::Chest: Assertion::Fail(kChestInChest); break;  // no payload
+        default: Assertion::EnumFail(type); break;                     // no payload
     }
     return prize;
 }

@@ -13,12 +13,14 @@
 #include "data/economy/Chests.h"
 #include "data/progress/PlayerStats.h"
 #include "data/save/PlayerPrefsHelper.h"
+#include "data/save/PlayerPrefsRenderPreferences.h"
 #include "data/save/StorageUtils.h"
 #include "data/save/StringCipher.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "ui/LocalizationUtil.h"
+#include "visuals/GameQualitySettings.h"
 
 namespace sv {
 
@@ -472,6 +474,10 @@ void SaveGameManager::Awake() {
     }
     instance = Ref<SaveGameManager>(this);
     NotificationManager::instance().Initialize();
+    // The graphics quality the player chose (or the device's default) takes effect from the first frame on; it is
+    // kept with the other settings, so a choice made in the profile holds after a restart.
+    PlayerPrefsRenderPreferences::Install();
+    GameQualitySettings::Initialize();
 }
 
 void SaveGameManager::OnEnable() {
@@ -494,11 +500,13 @@ void SaveGameManager::OnDestroy() {
 void SaveGameManager::OnApplicationPause(bool paused) {
     // The platform may end a paused game without warning: a waiting save is written now.
     if (paused) FlushPendingSaves();
+    // Before the progress is loaded there are no slots to tell of, and the notices scheduled earlier stay.
+    PlayerStats& stats = PlayerStats::instance();
+    if (!stats.isInitialized()) return;
     // While the game is in the background a notice tells when each unlocking chest slot is open.
     NotificationManager& notifications = NotificationManager::instance();
     notifications.CancelAllNotifications();
     if (!paused || !PlayerPrefsHelper::GetBool(PlayerPrefsHelper::PrefType::Notifications)) return;
-    PlayerStats& stats = PlayerStats::instance();
     for (const ChestSlotStats& slot : stats.chestsSlots) {
         std::string key = stats.GetChestSlotDateTriggerKey(&slot);
         if (slot.state != ChestSlotStats::State::Unlocking || !stats.ExistsDateTrigger(key)) continue;

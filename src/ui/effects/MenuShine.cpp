@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIParticles.h"
 #include "engine/ui/UITweens.h"
+#include "visuals/GameQualitySettings.h"
 
 namespace sv {
 namespace {
@@ -44,6 +45,7 @@ float MenuShine::GetAnimationDurationForTrail() const {
 
 void MenuShine::Start() {
     const bool trail = animationType == AnimationType::LineTrail;
+    if (trail) _qualityPreventsLineTrailRender = !GameQualitySettings::IsMenuShineLineRendererParticlesEnabled();
     if (Image* i = scaleImage.Get()) i->gameObject().SetActive(false);
     if (Image* i = rotateImage.Get()) i->gameObject().SetActive(false);
     if (UIParticles* p = lineTrailParticles.Get()) {
@@ -178,26 +180,28 @@ void Clock::ClockDuringSeconds(float seconds) {
     }
     gameObject().SetActive(true);
     _sequence.Kill();
-    Sequence seq = Sequence::Create(*this);
-    seq.AppendCallback([this] {
-        if (CanvasGroup* g = _canvasGroup.Get()) g->alpha = 0.0f;
-        if (Image* f = _removeEffects.Get()) {
-            f->SetAlpha(0.0f);
-            f->transform().SetLocalScale(glm::vec3(1.0f));
-        }
-    });
-    if (group) seq.Append(Tween::Alpha(Ref<CanvasGroup>(group), 1.0f, kClockFadeIn));
-    if (flash) seq.Join(Tween::Alpha(Ref<Graphic>(flash), 1.0f, kClockFadeIn));
-    // After the fade-in the clock stays `seconds` less the flash's own second (no time at all for a short stay).
-    const float stay = kClockFadeIn + std::max(0.0f, seconds - kClockVanish);
-    seq.Insert(stay, group ? Tween::Alpha(Ref<CanvasGroup>(group), 0.0f, kClockGroupFadeOut) : Tween());
-    if (flash) {
-        seq.Insert(stay, Tween::Scale(Ref<Transform>(&flash->transform()), glm::vec3(kFlashScale), kClockVanish)
-                             .SetEase(Ease::OutSine));
-        seq.Insert(stay, Tween::Alpha(Ref<Graphic>(flash), 0.0f, kClockVanish));
-    }
-    seq.InsertCallback(stay + kClockVanish, [this] { gameObject().SetActive(false); });
-    _sequence = seq;
+    _groupFade.Kill();
+    _flashFade.Kill();
+    if (group) _groupFade = Tween::Alpha(Ref<CanvasGroup>(group), 1.0f, kClockFadeIn);
+    if (flash) _flashFade = Tween::Alpha(Ref<Graphic>(flash), 1.0f, kClockFadeIn);
+    // The fade-in runs while the clock waits: it is shown `seconds` in all, the last of them vanishing. A stay
+    // shorter than the vanish starts the vanish at once.
+    _sequence = Sequence::Create(*this)
+                    .AppendInterval(std::max(0.0f, seconds - kClockVanish))
+                    .AppendCallback([this] {
+                        _groupFade.Kill();
+                        _flashFade.Kill();
+                        if (CanvasGroup* g = _canvasGroup.Get()) {
+                            _groupFade = Tween::Alpha(Ref<CanvasGroup>(g), 0.0f, kClockGroupFadeOut);
+                        }
+                        if (Image* f = _removeEffects.Get()) {
+                            Tween::Scale(Ref<Transform>(&f->transform()), glm::vec3(kFlashScale), kClockVanish)
+                                .SetEase(Ease::OutSine);
+                            _flashFade = Tween::Alpha(Ref<Graphic>(f), 0.0f, kClockVanish);
+                        }
+                    })
+                    .AppendInterval(kClockVanish)
+                    .AppendCallback([this] { gameObject().SetActive(false); });
 }
 
 // ---- Spinner -------------------------------------------------------------------------------------------------------

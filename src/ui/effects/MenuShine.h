@@ -88,6 +88,8 @@ public:
 
 private:
     Tween _sequence;
+    Tween _groupFade;
+    Tween _flashFade;
 };
 
 /// A busy indicator: each chunk's alpha rises over `duration` and drops back, their starting alphas giving phases.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Assertion.h"
 #include "engine/math/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -50,7 +51,7 @@ void UIEffects::Animate() {
         case EffectType::Rect: AnimateRect(); break;
         case EffectType::Shine: AnimateShine(size); break;
         case EffectType::Lines: AnimateLines(size); break;
-        default: break;  // An unknown effect plays nothing.
+        default: Assertion::EnumFail(effectType); break;  // An unknown effect plays nothing.
     }
 }
 

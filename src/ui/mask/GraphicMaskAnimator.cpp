@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "app/audio/AudioManager.h"
+#include "core/Assertion.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -109,7 +112,24 @@ void GraphicMaskAnimatorStateAnimation::OnEnter() {
         m->cullEverything = false;
     }
     StartDirection();
-    // The show and hide sounds belong to the audio service, which plays them on its interface source when present.
+    PlaySound();
+}
+
+void GraphicMaskAnimatorStateAnimation::PlaySound() {
+    AudioManager* audio = AudioManager::instance.Get();
+    if (!audio) return;
+    // The groups limit how often the sound repeats, so sweeps that start together play it once.
+    switch (graphicMaskAnimator.action) {
+        case Action::Show:
+            AudioManager::PlayOneShot(audio->audioClipUIGraphicMaskShow, audio->guiSource.Get(),
+                                      AudioManager::AudioGroup::GraphicMaskShow);
+            break;
+        case Action::Hide:
+            AudioManager::PlayOneShot(audio->audioClipUIGraphicMaskHide, audio->guiSource.Get(),
+                                      AudioManager::AudioGroup::GraphicMaskHide);
+            break;
+        default: Assertion::EnumFail(graphicMaskAnimator.action); break;
+    }
 }
 
 void GraphicMaskAnimatorStateAnimation::Update(float delta) {
@@ -132,7 +152,10 @@ void GraphicMaskAnimatorStateAnimation::OnExit() {
 
 void GraphicMaskAnimatorStateAnimation::StartDirection() {
     GraphicMaskAnimator& a = graphicMaskAnimator;
-    if (!KnownDirection(a.direction)) return;
+    if (!KnownDirection(a.direction)) {
+        Assertion::EnumFail(a.direction);
+        return;
+    }
     const bool show = a.action == Action::Show;
     const WipeShape shape = ShapeOf(a.direction);
     if (Image* r = a.rectangle.Get()) {

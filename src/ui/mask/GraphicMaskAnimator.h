@@ -56,6 +56,8 @@ public:
 private:
     void StartDirection();
     void UpdateDirection(float fillP, float fadeP);
+    /// The action's sweep sound on the audio service's interface source.
+    void PlaySound();
 
     float _time = 0.0f;  ///< Seconds swept.
     glm::vec2 _maskCenter{0.0f};

@@ -147,7 +147,7 @@ void Window::Close(OnClosedDelegate onClosed, bool animated) {
     GraphicMaskAnimator* out = pair ? pair->outAnimator.Get() : nullptr;
     if (!animated) {
         EventManager::Raise(&EventManager::onWindowWillClose, this);
-        FinishClose(onClosed);
+        FinishClose(onClosed, false);
         return;
     }
     // A window closed while it opens finishes its opening first, so that its sweeps do not fight.
@@ -159,22 +159,20 @@ void Window::Close(OnClosedDelegate onClosed, bool animated) {
         _closeButtonFade = Tween::Alpha(Ref<CanvasGroup>(close), 0.0f, kCloseButtonFadeOut);
     }
     if (!out) {
-        Unblock(*this);
-        FinishClose(onClosed);
+        FinishClose(onClosed, true);
         return;
     }
     out->callbackOnFinish.Subscribe(*this, [this, onClosed](GraphicMaskAnimator*) {
-        if (_closed) return;
-        Unblock(*this);
-        FinishClose(onClosed);
+        if (!_closed) FinishClose(onClosed, true);
     });
     out->StartAnimator();
 }
 
-void Window::FinishClose(const OnClosedDelegate& onClosed) {
+void Window::FinishClose(const OnClosedDelegate& onClosed, bool releaseBlock) {
     _closed = true;
     EventManager::Raise(&EventManager::onWindowClosed, this);
     if (onClosed) onClosed();
+    if (releaseBlock) Unblock(*this);
     GameObject::Destroy(gameObject());
 }
 

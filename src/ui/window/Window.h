@@ -61,7 +61,9 @@ public:
     float OpenDuration() const;
 
 private:
-    void FinishClose(const OnClosedDelegate& onClosed);
+    /// Raises the closed event, runs the callback, lowers the closing's touch block when it raised one, and destroys
+    /// the shell.
+    void FinishClose(const OnClosedDelegate& onClosed, bool releaseBlock);
     void Fade(float alpha);
 
     bool _opening = false;
