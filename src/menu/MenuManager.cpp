@@ -28,6 +28,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "menu/MenuHeader.h"
+#include "menu/garage/CarSelector.h"
 #include "menu/prizes/MenuPendingPrizesPanel.h"
 #include "shop/progression/LeagueInfo.h"
 #include "ui/LoadingAndTouchSwallower.h"
@@ -281,6 +282,15 @@ void MenuManager::SetActivePanel(MenuPanel::Type type, std::function<void()> onA
                              EventManager::Raise(&EventManager::onMenuPanelChange, type);
                              if (onActive) onActive();
                          });
+}
+
+void MenuManager::OpenGaragePanel() {
+    SetActivePanel(MenuPanel::Type::Garage, [this] {
+        GameObject* list = carSelector.Get();
+        if (CarSelector* selector = list ? list->GetComponent<CarSelector>() : nullptr) {
+            selector->PerformUnlockingCars();
+        }
+    });
 }
 
 float MenuManager::ScreenChangerAlpha() const {

@@ -77,6 +77,9 @@ public:
 
     /// Shows the panel of `type` behind the screen-change fade; `onActive` runs once it is shown.
     void SetActivePanel(MenuPanel::Type type, std::function<void()> onActive);
+    /// Shows the garage panel, then the car list's unlock of the cars that the leagues reached so far made
+    /// available (they stay locked until the list has shown them).
+    void OpenGaragePanel();
     /// Fades to black (unless `useScreenChanger` is false), runs `actionOnBlack`, fades back. A new fade replaces
     /// a running one and goes on from the screen changer's current alpha.
     void ChangeScreenSequence(bool useScreenChanger, bool clearMemory, std::function<void()> actionOnBlack);

@@ -31,6 +31,11 @@ void MenuPanelButton::OnButtonPressed() {
         AnalyticsManager::instance().SendEvent(AnalyticsManager::Event::iap_store_access,
                                                AnalyticsParameters::Create().Append("access_point", "top_bar"));
     }
+    // The garage's header button also plays the unlock of new cars, as the home's garage button does.
+    if (type == MenuPanel::Type::Garage) {
+        menu->OpenGaragePanel();
+        return;
+    }
     menu->SetActivePanel(type, nullptr);
 }
 

@@ -70,7 +70,7 @@ void MultiplayerPanel::OnPlayPressed() {
 
 void MultiplayerPanel::OnGaragePressed() {
     AnalyticsManager::SetMenuFirstInteraction(AnalyticsManager::MenuFirstInteraction::garage);
-    if (MenuManager* menu = MenuManager::instance.Get()) menu->SetActivePanel(Type::Garage, nullptr);
+    if (MenuManager* menu = MenuManager::instance.Get()) menu->OpenGaragePanel();
 }
 
 }  // namespace sv

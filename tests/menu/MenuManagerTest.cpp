@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/boot/SceneLoader.h"
 #include "data/progress/CupResult.h"
 #include "data/progress/Leagues.h"
 #include "engine/ui/Image.h"
@@ -32,7 +33,7 @@ int LeagueCards() {
 
 using MenuManagerTest = MenuTest;
 
-TEST_F(MenuManagerTest, DISABLED_TheMenuOpensOnHomeAtOnceWithTheCarListHiddenAndAChangerThatCatchesNoTouch) {
+TEST_F(MenuManagerTest, TheMenuOpensOnHomeAtOnceWithTheCarListHiddenAndAChangerThatCatchesNoTouch) {
     MenuManager& menu = BuildMenu();
     EXPECT_EQ(Shown(menu), MenuPanel::Type::Multiplayer);
     EXPECT_TRUE(menu.currentPanel->gameObject().ActiveSelf());
@@ -40,13 +41,16 @@ TEST_F(MenuManagerTest, DISABLED_TheMenuOpensOnHomeAtOnceWithTheCarListHiddenAnd
     EXPECT_FALSE(menu._screenChanger->raycastTarget);
     EXPECT_FALSE(menu.header->backButton->gameObject().ActiveSelf()) << "no back on home";
     EXPECT_TRUE(menu.panelsContainer->gameObject().ActiveSelf());
-    for (MenuPanel::Type type : {MenuPanel::Type::Multiplayer, MenuPanel::Type::Garage, MenuPanel::Type::Events}) {
-        EXPECT_NE(menu.GetMenuPanelWithType(type), nullptr) << int(type);
+    for (MenuPanel::Type type :
+         {MenuPanel::Type::Multiplayer, MenuPanel::Type::Garage, MenuPanel::Type::Events, MenuPanel::Type::Shop}) {
+        ASSERT_NE(menu.GetMenuPanelWithType(type), nullptr) << int(type);
+        EXPECT_EQ(menu.GetMenuPanelWithType(type)->gameObject().ActiveSelf(), type == MenuPanel::Type::Multiplayer)
+            << int(type);
     }
-    EXPECT_EQ(menu.GetMenuPanelWithType(MenuPanel::Type::Shop), nullptr);
+    EXPECT_FALSE(menu.carSelector->ActiveSelf()) << "the car list belongs to the garage panel";
 }
 
-TEST_F(MenuManagerTest, DISABLED_APanelSwitchFadesToBlackSwitchesAndFadesBackWithTheBackButton) {
+TEST_F(MenuManagerTest, APanelSwitchFadesToBlackSwitchesAndFadesBackWithTheBackButton) {
     MenuManager& menu = BuildMenu();
     int changes = 0;
     EventManager::Subscribe(&EventManager::onMenuPanelChange, *menu.header,
@@ -121,6 +125,8 @@ TEST_F(MenuManagerTest, AnAbandonedCupCostsThePenaltyOnceAndBooksOneLeagueCard) 
     stats.cupIDBeingPlayed = "CupCoast";
     stats.cupDifficultyFactor = 1.0f;
     const float difficulty = stats.cupDifficultyFactor;
+    // The loading screen is still up, so the card stays queued while the menu books.
+    engine->Scenes().CreateScene(SceneLoader::SCENE_NAME_LOADING);
     MenuManager& menu = BuildMenu();
     EXPECT_TRUE(stats.cupIDBeingPlayed.empty());
     EXPECT_EQ(stats.targetLeaguePoints, 30 + CupResult::GetUnfinishedCupLeaguePoints());

@@ -6,23 +6,42 @@
 namespace sv::test {
 namespace {
 
+/// A UI object's rectangle in screen pixels.
+Rect ScreenRect(const char* name) {
+    GameObject* go = GameObject::Find(name);
+    EXPECT_NE(go, nullptr) << name;
+    if (!go) return {};
+    auto corners = static_cast<RectTransform&>(go->transform()).WorldCorners();
+    return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+}
+
 class MenuPictureTest : public MenuTest, public ::testing::WithParamInterface<glm::ivec2> {
 protected:
     void SetUp() override { Start(GetParam()); }
 };
 
-TEST_P(MenuPictureTest, DISABLED_HomeGarageAndTheLeagueWindowFitTheScreen) {
+TEST_P(MenuPictureTest, HomeGarageAndTheLeagueWindowFitTheScreen) {
     MenuManager& menu = BuildMenu();
     RunFor(1.0);
     // Everything a player must reach on home lies on screen and answers a touch.
-    for (const char* name : {"PlayButton", "GarageTab", "HomeTab", "LeagueHeaderButton", "LeagueInfoButton"}) {
+    for (const char* name : {"PlayButton", "GarageTab", "HomeTab", "HeaderShopButton", "HomeGarageButton",
+                             "LeagueHeaderButton", "LeagueInfoButton"}) {
         glm::vec2 p = CentreOf(name);
         EXPECT_TRUE(p.x > 0 && p.y > 0 && p.x < size.x && p.y < size.y) << name << " off screen";
         GameObject* top = events->RaycastTop(p);
         GameObject* target = GameObject::Find(name);
+        ASSERT_NE(target, nullptr) << name << " is not shown";
         ASSERT_NE(top, nullptr) << name;
         EXPECT_TRUE(top == target || top->transform().IsChildOf(target->transform()))
             << name << " is covered by " << top->Path();
+    }
+    // Nothing in the header lies over another.
+    const char* header[] = {"LeagueHeaderButton", "HomeTab",     "GarageTab",
+                            "HeaderShopButton",   "HardBalance", "SoftBalance"};
+    for (std::size_t i = 0; i < std::size(header); ++i) {
+        for (std::size_t j = i + 1; j < std::size(header); ++j) {
+            EXPECT_FALSE(ScreenRect(header[i]).Overlaps(ScreenRect(header[j]))) << header[i] << " over " << header[j];
+        }
     }
     Shot("home");
 

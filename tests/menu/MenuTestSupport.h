@@ -33,13 +33,15 @@
 
 namespace sv::test {
 
-/// The one offscreen display of the run, resized to each picture's shape.
+/// The one offscreen display of the run, resized to each picture's shape. It is made at the largest shape a test
+/// asks for: the offscreen surface keeps the size it was made with, and draws nothing beyond it.
 inline Display& MenuDisplay(glm::ivec2 size) {
-    static std::unique_ptr<Display> display = [size] {
+    static constexpr glm::ivec2 kLargest{2400, 1080};
+    static std::unique_ptr<Display> display = [] {
         DisplaySettings settings;
         settings.title = "menu tests";
-        settings.width = size.x;
-        settings.height = size.y;
+        settings.width = kLargest.x;
+        settings.height = kLargest.y;
         settings.offscreen = true;
         settings.vsync = false;
         return std::make_unique<Display>(settings);
@@ -86,6 +88,9 @@ protected:
         PlayerStats::SetInstance(nullptr);
         PlayerStats::instance().OnLoad("");
         PlayerStats::instance().isGameTutorialComplete = true;
+        // A returning player: the starter car's reveal, queued by a fresh start, was seen after the tutorial. With it
+        // queued the prize panel would cover home.
+        PlayerStats::instance().pendingPrizes.clear();
         GameObject::Create("EventManager").AddComponent<EventManager>();
     }
 

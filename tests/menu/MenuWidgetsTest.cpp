@@ -62,16 +62,20 @@ TEST_F(MenuWidgetsTest, TheHeaderBalanceCountsToAGainAndASpendAndIgnoresOtherCur
     EXPECT_EQ(soft->currentShown(), start + 100);
 }
 
-TEST_F(MenuWidgetsTest, DISABLED_TheCupCardHidesUnusedLapsAndShowsTheSurfacesAgainForACupThatHasThem) {
+TEST_F(MenuWidgetsTest, TheCupCardHidesUnusedLapsAndShowsTheSurfacesAgainForACupThatHasThem) {
     BuildMenu();
-    CupInfo* card = GameObject::Find("NextCup")->GetComponentInChildren<CupInfo>();
+    GameObject* next = GameObject::Find("NextCup");
+    ASSERT_NE(next, nullptr) << "home shows the next cup";
+    CupInfo* card = next->GetComponentInChildren<CupInfo>();
     ASSERT_NE(card, nullptr);
     const LeagueData* league = LeagueManager::GetCurrentLeague();
     const CupData* cup = league->GetConveyorBeltCup();
     ASSERT_EQ(card->lastCup(), cup->ident);
     for (std::size_t i = 0; i < card->_fastLapLabels.size(); ++i) {
         EXPECT_EQ(card->_fastLapLabels[i]->gameObject().ActiveSelf(), i < cup->tracks.size()) << i;
-        if (i < cup->tracks.size()) EXPECT_EQ(card->_fastLapLabels[i]->GetText(), "--:--.---");
+        if (i < cup->tracks.size()) {
+            EXPECT_EQ(card->_fastLapLabels[i]->GetText(), "--:--.---");
+        }
     }
 
     // A cup without surfaces hides the line; the next cup with surfaces brings it back.

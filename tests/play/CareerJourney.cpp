@@ -1,5 +1,6 @@
 // The career loop from a fresh start: the tutorial race, the menu, Play, a cup against three bots, and home again
 // with the next cup; a restart keeps it all.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -9,14 +10,21 @@
 #include "RaceDriver.h"
 #include "app/boot/NavigationManager.h"
 #include "app/boot/SceneLoader.h"
+#include "data/car/CarData.h"
+#include "data/car/CarStats.h"
+#include "data/economy/CurrencyManager.h"
 #include "data/progress/CupConfig.h"
+#include "data/progress/CupResult.h"
 #include "data/progress/Cups.h"
 #include "data/progress/Leagues.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "menu/MenuManager.h"
+#include "menu/garage/CarSelector.h"
+#include "menu/prizes/MenuPendingPrizesPanel.h"
 #include "race/GameManager.h"
 #include "racehud/hud/HUDManager.h"
 #include "racehud/results/TricksResume.h"
@@ -60,6 +68,35 @@ void ShotAtEveryShape(Journey& journey, const std::string& label) {
     journey.Frames(1);
 }
 
+/// The prize panel's full-screen tap area (the menu has other objects named "Backdrop").
+constexpr const char* kPrizeTapArea = "PendingPrizes/PendingPrizesPanel/Panel/Backdrop";
+
+MenuPendingPrizesPanel* PrizePanel() {
+    MenuManager* menu = MenuManager::instance.Get();
+    return menu ? menu->pendingPrizesPanel.Get() : nullptr;
+}
+
+/// Taps through the prize cards as a player would, waiting for each to take a tap.
+void TakeThePrizes(Journey& journey, const std::string& label) {
+    for (int card = 0; card < 16 && PrizePanel() && PrizePanel()->IsShowing(); ++card) {
+        ASSERT_TRUE(journey.WaitFor(
+            [&] {
+                return !PrizePanel()->IsShowing() || journey.WhyNotTappable(kPrizeTapArea).empty() ||
+                       journey.WhyNotTappable("PrizeOk").empty();
+            },
+            10.0, "the card to take a tap"));
+        if (!PrizePanel()->IsShowing()) break;
+        if (card == 0) {
+            // Past the bought car's last flash.
+            journey.Seconds(0.6);
+            journey.Shot(label);
+        }
+        ASSERT_TRUE(journey.Tap(journey.WhyNotTappable("PrizeOk").empty() ? "PrizeOk" : kPrizeTapArea));
+        journey.Seconds(1.0);
+    }
+    EXPECT_FALSE(PrizePanel()->IsShowing());
+}
+
 /// One race of a cup, from its loading screen to its standings' continue.
 void DriveCupRace(Journey& journey, RaceDriver& driver) {
     ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race() && !LoadingShows(); }, 60.0, "the race scene"));
@@ -98,7 +135,7 @@ void ContinueToNextScene(Journey& journey) {
         60.0, "the results to lead on"));
 }
 
-TEST(Career, DISABLED_FromTheTutorialThroughHomeAndACupBackToTheNextCupKeptOverARestart) {
+TEST(Career, FromTheTutorialThroughHomeAndACupBackToTheNextCupKeptOverARestart) {
     Journey journey("career", kPlayShape);
     RaceDriver driver(journey);
     ASSERT_TRUE(journey.WaitForScene(SceneLoader::SCENE_NAME_GAME, 60.0)) << "a new player starts in the tutorial";
@@ -113,8 +150,11 @@ TEST(Career, DISABLED_FromTheTutorialThroughHomeAndACupBackToTheNextCupKeptOverA
     driver.DrawRace(true);
     ASSERT_TRUE(RaceDriver::Race()->IsGameFinishedWithVictory());
 
-    // The tutorial's end leads to the menu by itself.
+    // The tutorial's end leads to the menu by itself, which presents what the tutorial gave, then home.
     ASSERT_TRUE(journey.WaitFor(MenuShows, 60.0, "the menu after the tutorial"));
+    ASSERT_TRUE(journey.WaitFor([] { return PrizePanel() && PrizePanel()->IsShowing(); }, 10.0, "the prize cards"));
+    TakeThePrizes(journey, "tutorial-prize");
+    if (HasFatalFailure()) return;
     journey.Seconds(1.5);
     ShotAtEveryShape(journey, "home-first");
 
@@ -140,6 +180,10 @@ TEST(Career, DISABLED_FromTheTutorialThroughHomeAndACupBackToTheNextCupKeptOverA
                                     "the next race or the menu"));
     }
     ASSERT_TRUE(MenuShows()) << "the cup ends at home";
+    // The cup's results come as cards first: the league card with its bar, the cups, the money.
+    ASSERT_TRUE(journey.WaitFor([] { return PrizePanel() && PrizePanel()->IsShowing(); }, 10.0, "the cup's cards"));
+    TakeThePrizes(journey, "cup-prize");
+    if (HasFatalFailure()) return;
     journey.Seconds(1.5);
     ShotAtEveryShape(journey, "home-after-cup");
     EXPECT_TRUE(stats.cupIDBeingPlayed.empty()) << "the cup ended";
@@ -153,6 +197,112 @@ TEST(Career, DISABLED_FromTheTutorialThroughHomeAndACupBackToTheNextCupKeptOverA
     EXPECT_EQ(NextCupIdent(), nextCup);
     EXPECT_EQ(PlayerStats::instance().targetLeaguePoints, leaguePoints);
     EXPECT_TRUE(PlayerStats::instance().isGameTutorialComplete);
+
+    // Closing the game in the middle of the next cup costs its penalty at the next start, and only then.
+    journey.Seconds(1.0);
+    ASSERT_TRUE(journey.Tap("PlayButton"));
+    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race() && !LoadingShows(); }, 60.0, "the next cup's race"));
+    ASSERT_TRUE(
+        journey.WaitFor([] { return Hud() && Hud()->startGameButton->ActiveInHierarchy(); }, 30.0, "the start button"));
+    ASSERT_TRUE(journey.Tap(Hud()->startGameButton->Path()));
+    EXPECT_EQ(PlayerStats::instance().cupIDBeingPlayed, nextCup);
+    journey.Seconds(1.0);
+    journey.Restart();
+    ASSERT_TRUE(journey.WaitFor(MenuShows, 60.0, "the menu after closing the game in mid-cup"));
+    const int penalised = leaguePoints + CupResult::GetUnfinishedCupLeaguePoints();
+    EXPECT_EQ(PlayerStats::instance().targetLeaguePoints, penalised);
+    EXPECT_TRUE(PlayerStats::instance().cupIDBeingPlayed.empty());
+    journey.Seconds(1.0);
+    journey.Restart();
+    ASSERT_TRUE(journey.WaitFor(MenuShows, 60.0, "the menu after one more restart"));
+    EXPECT_EQ(PlayerStats::instance().targetLeaguePoints, penalised) << "the penalty is taken once";
+    const auto& queue = PlayerStats::instance().pendingPrizes;
+    EXPECT_LE(std::count_if(queue.begin(), queue.end(),
+                            [](const PrizeValue& p) { return p.type == PrizeType::LeaguePoints; }),
+              1)
+        << "one league card at most";
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST(Career, APromotionPaysOnceRevealsTheNewCarsAndABoughtCarIsChosenAndRaced) {
+    Journey journey("career-promotion", kPlayShape);
+    RaceDriver driver(journey);
+    ASSERT_TRUE(journey.WaitForScene(SceneLoader::SCENE_NAME_GAME, 60.0));
+    ASSERT_TRUE(journey.WaitFor([] { return !LoadingShows(); }, 30.0, "the tutorial"));
+
+    // The player has just earned the next league's points.
+    PlayerStats& stats = PlayerStats::instance();
+    stats.isGameTutorialComplete = true;
+    stats.pendingPrizes.clear();
+    const LeagueData* next = LeagueManager::GetNextLeagueData(LeagueManager::GetCurrentLeague());
+    ASSERT_NE(next, nullptr);
+    ASSERT_FALSE(next->carsToUnlock.empty());
+    ASSERT_TRUE(LeagueManager::IsLeaguePrizesClaimable(next));
+    stats.targetLeaguePoints = next->leaguePoints + 1;
+    int leagueSoft = 0;
+    for (const PrizeValue& prize : next->prizes) {
+        if (prize.type == PrizeType::SoftCurrency) leagueSoft += prize.currencyValue.quantity;
+    }
+    const int softBefore = stats.currencySoft;
+    SceneLoader::instance->LoadMenuScenes();
+    ASSERT_TRUE(journey.WaitFor(MenuShows, 60.0, "the menu"));
+    EXPECT_GE(stats.currencySoft, softBefore + leagueSoft) << "the league's prizes are paid";
+    EXPECT_FALSE(LeagueManager::IsLeaguePrizesClaimable(next));
+    TakeThePrizes(journey, "promotion-card");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(LeagueManager::GetCurrentLeague(), next);
+
+    // A restart pays nothing again.
+    journey.Restart();
+    ASSERT_TRUE(journey.WaitFor(MenuShows, 60.0, "the menu after a restart"));
+    PlayerStats& again = PlayerStats::instance();
+    const int paid = again.currencySoft;
+    journey.Seconds(1.0);
+    EXPECT_EQ(again.currencySoft, paid);
+    EXPECT_TRUE(again.pendingPrizes.empty()) << "no second league card";
+
+    // The garage reveals the league's new cars in the list, unlocked.
+    ASSERT_TRUE(journey.Tap("HomeGarageButton"));
+    const std::string newCar = next->carsToUnlock.back();
+    ASSERT_TRUE(journey.WaitFor([&] { return again.GetCarStatsByIdent(newCar)->state == CarStats::State::Unlocked; },
+                                5.0, "the new car to unlock"));
+    journey.Seconds(5.0);
+    MenuManager* menu = MenuManager::instance.Get();
+    CarSelector* list = menu->carSelector->GetComponent<CarSelector>();
+    CarSelectorButton* button = nullptr;
+    for (const Ref<CarSelectorButton>& b : list->buttons()) {
+        if (b.Get() && b->carIdent() == newCar) button = b.Get();
+    }
+    ASSERT_NE(button, nullptr) << "the new car is in the list";
+    EXPECT_FALSE(button->lockedIcon->gameObject().ActiveSelf()) << "and shows unlocked";
+    journey.Shot("garage-new-car");
+
+    // Chosen, bought and raced.
+    ASSERT_TRUE(journey.Tap(button->gameObject().Path()));
+    journey.Seconds(1.0);
+    EXPECT_EQ(again.currentCarIdent, newCar);
+    const CarData* data = again.GetCarStatsByIdent(newCar)->GetCarData();
+    CurrencyManager::AddCurrency(data->purchasePrice);
+    ASSERT_TRUE(journey.Tap("BuyButton"));
+    journey.Seconds(0.5);
+    EXPECT_EQ(again.GetCarStatsByIdent(newCar)->state, CarStats::State::Purchased);
+    EXPECT_EQ(again.currentPurchasedCarIdent, newCar) << "home keeps the bought car";
+    TakeThePrizes(journey, "bought-car-card");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(journey.WaitFor([&] { return journey.WhyNotTappable("GaragePlayButton").empty(); }, 5.0, "Play"));
+    ASSERT_TRUE(journey.Tap("GaragePlayButton"));
+    ASSERT_TRUE(journey.WaitFor(LoadingShows, 5.0, "Play to load the race"));
+    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race() && !LoadingShows(); }, 60.0, "the race"));
+    const auto& racers = RaceDriver::Race()->race.racers;
+    auto local = std::find_if(racers.begin(), racers.end(), [](const Racer& r) { return r.profile.isLocalPlayer; });
+    ASSERT_NE(local, racers.end());
+    EXPECT_EQ(local->profile.carIdent, newCar) << "the player races the car just bought";
+    DriveCupRace(journey, driver);
 }
 
 }  // namespace

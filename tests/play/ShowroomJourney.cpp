@@ -22,6 +22,9 @@
 namespace sv {
 namespace {
 
+/// The prize panel's full-screen tap area (the menu has other objects named "Backdrop").
+constexpr const char* kPrizeTapArea = "PendingPrizes/PendingPrizesPanel/Panel/Backdrop";
+
 GarageCarPreview* Viewer() {
     GameObject* object = GameObject::FindWithTag("CarPreview");
     return object ? object->GetComponent<GarageCarPreview>() : nullptr;
@@ -149,10 +152,7 @@ TEST(Showroom, WonPrizesAreShownCardByCardThenSummedUpOnce) {
     journey.Shot("prizes-done");
 }
 
-// Off until two faults are mended: the starter car's card keeps the touch blocker up past its reveal, so the
-// backdrop cannot be tapped; and leaving the menu crashes, because the menu's garage panel and the garage screen's
-// panel are two different classes named GaragePanel, so one's destructor runs on the other.
-TEST(Showroom, DISABLED_AfterTheTutorialTheMenuRevealsTheStarterCarThenTheGarageShowsTheCarList) {
+TEST(Showroom, AfterTheTutorialTheMenuRevealsTheStarterCarThenTheGarageShowsTheCarList) {
     Journey journey("showroom-menu");
     RaceDriver driver(journey);
     ASSERT_TRUE(journey.WaitForScene(Game::FirstSceneName(), 5.0));
@@ -184,11 +184,16 @@ TEST(Showroom, DISABLED_AfterTheTutorialTheMenuRevealsTheStarterCarThenTheGarage
     journey.Seconds(2.0);
     ShotAtEveryShape(journey, "prize-first");
     for (int card = 0; card < 12 && PrizePanel()->IsShowing(); ++card) {
+        // A card takes touches once its reveal is over (the bought car's after its camera show); it must always
+        // give them back.
+        ASSERT_TRUE(journey.WaitFor(
+            [&] { return journey.WhyNotTappable(kPrizeTapArea).empty() || journey.WhyNotTappable("PrizeOk").empty(); },
+            10.0, "the card to take a tap"));
         if (journey.WhyNotTappable("PrizeOk").empty()) {
             journey.Shot(fmt::format("prize-summary-{}", card));
             ASSERT_TRUE(journey.Tap("PrizeOk"));
         } else {
-            ASSERT_TRUE(journey.Tap("Backdrop"));
+            ASSERT_TRUE(journey.Tap(kPrizeTapArea));
         }
         journey.Seconds(2.0);
         if (PrizePanel()->IsShowing()) journey.Shot(fmt::format("prize-card-{}", card));
@@ -226,8 +231,7 @@ TEST(Showroom, DISABLED_AfterTheTutorialTheMenuRevealsTheStarterCarThenTheGarage
     EXPECT_FALSE(menu->carSelector->ActiveInHierarchy());
 }
 
-// Off until the menu survives being unloaded (see above).
-TEST(Showroom, DISABLED_TenMenuVisitsLeaveAsMuchAliveAsOne) {
+TEST(Showroom, TenMenuVisitsLeaveAsMuchAliveAsOne) {
     Journey journey("showroom-visits");
     ASSERT_TRUE(journey.WaitForScene(Game::FirstSceneName(), 5.0));
     ASSERT_TRUE(journey.WaitForScene(SceneLoader::SCENE_NAME_GAME, 60.0));

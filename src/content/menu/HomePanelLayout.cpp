@@ -24,19 +24,19 @@ using kit::Anchor;
 using kit::Node;
 using kit::TextLook;
 
-constexpr float kTop = menulook::kHeaderHeight + 36.0f;  ///< Content starts below the header.
+constexpr float kTop = menulook::kHeaderHeight + 24.0f;  ///< Content starts below the header.
 constexpr float kColumnWidth = 500.0f;
-constexpr glm::vec2 kPlaySize{500.0f, 140.0f};
+constexpr glm::vec2 kPlaySize{500.0f, 150.0f};
 constexpr float kPlayTextSize = 76.0f;
-constexpr float kPlayAbove = menulook::kBannerStrip + 12.0f;
+constexpr float kPlayAbove = menulook::kBannerStrip + 18.0f;
 constexpr glm::vec2 kCupCardSize{kColumnWidth, 345.0f};
 constexpr glm::vec2 kLeagueCardSize{kColumnWidth, 200.0f};
-constexpr float kCardGap = 22.0f;
+constexpr float kCardGap = 14.0f;
+constexpr float kRowGap = 14.0f;  ///< Between the rows of the left column.
 constexpr glm::vec2 kCarInfoSize{560.0f, 250.0f};
-constexpr glm::vec2 kSmallSlot{120.0f, 120.0f};
+constexpr glm::vec2 kSmallSlot{104.0f, 104.0f};
 constexpr glm::vec2 kCarouselSize{480.0f, 180.0f};
-/// The chest slots scale to this height; the left column above the banner's strip holds no more.
-constexpr glm::vec2 kChestSlotsSize{760.0f, 120.0f};
+constexpr glm::vec2 kChestSlotsSize{680.0f, 150.0f};
 constexpr int kMaxTracks = 3;
 constexpr glm::vec2 kMarkerSize{150.0f, 150.0f};
 constexpr float kDotSize = 20.0f;
@@ -241,13 +241,20 @@ void BuildHomePanel(MenuLayout& layout) {
     marker.Object().AddComponent<MenuTutorialMarker>()._centerHere = Ref<RectTransform>(&play.Rect());
 
     layout.homeDailyReward = Slot(panel, "DailyRewardSlot", Anchor::TopLeft, kSmallSlot,
-                                  {menulook::kEdge + kSmallSlot.x + theme::kGap, -kTop - kCarInfoSize.y - 20});
-    layout.homeDailyMissions = Slot(panel, "DailyMissionsSlot", Anchor::TopLeft, kSmallSlot,
-                                    {menulook::kEdge + 2 * (kSmallSlot.x + theme::kGap), -kTop - kCarInfoSize.y - 20});
-    layout.homeGarageButton =
-        Slot(panel, "GarageButtonSlot", Anchor::TopLeft, kSmallSlot, {menulook::kEdge, -kTop - kCarInfoSize.y - 20});
+                                  {menulook::kEdge + kSmallSlot.x + theme::kGap, -kTop - kCarInfoSize.y - kRowGap});
+    layout.homeDailyMissions =
+        Slot(panel, "DailyMissionsSlot", Anchor::TopLeft, kSmallSlot,
+             {menulook::kEdge + 2 * (kSmallSlot.x + theme::kGap), -kTop - kCarInfoSize.y - kRowGap});
+    layout.homeGarageButton = Slot(panel, "GarageButtonSlot", Anchor::TopLeft, kSmallSlot,
+                                   {menulook::kEdge, -kTop - kCarInfoSize.y - kRowGap});
+    // The way to the cars, which also shows the cars that a new league made available.
+    kit::ButtonNode garage =
+        layout.homeGarageButton.IconButton(icons::kCar, GraphicConfig::FullRectBaseDarker, kSmallSlot.y);
+    garage.Object().name = "HomeGarageButton";
+    garage.Fill();
+    garage.OnClick(home, &MultiplayerPanel::OnGaragePressed);
     layout.homeCarousel = Slot(panel, "CarouselSlot", Anchor::TopLeft, kCarouselSize,
-                               {menulook::kEdge, -kTop - kCarInfoSize.y - kSmallSlot.y - 40});
+                               {menulook::kEdge, -kTop - kCarInfoSize.y - kSmallSlot.y - 2 * kRowGap});
     layout.homeChestSlots =
         Slot(panel, "ChestSlotsSlot", Anchor::BottomLeft, kChestSlotsSize, {menulook::kEdge, kPlayAbove});
 }

@@ -33,14 +33,11 @@ using kit::TextLook;
 // Canvases, back to front.
 constexpr int kBackgroundSorting = 0;
 constexpr int kMenuSorting = 5;
-constexpr int kWindowsSorting = 10;
-constexpr int kForegroundSorting = 20;
 constexpr int kScreenChangerSorting = 60;
-constexpr int kBlockerSorting = 100;
 
 constexpr float kBackButtonSize = 104.0f;
 constexpr glm::vec2 kPanelButtonSize{112.0f, 100.0f};  ///< Three fit between the league and the balances at 4:3.
-constexpr glm::vec2 kBalanceSize{250.0f, 84.0f};
+constexpr glm::vec2 kBalanceSize{210.0f, 84.0f};       ///< Two fit beside the panel buttons at 4:3.
 constexpr float kBalanceGap = 16.0f;
 constexpr glm::vec2 kLeagueButtonSize{320.0f, 104.0f};
 constexpr float kBalanceTextSize = 46.0f;
@@ -226,25 +223,19 @@ void BuildMenuScene() {
     BuildBannerBackdrop(screen);
 
     Node headerButtons = BuildHeader(screen, menu);
-    Node foreground = Node::Screen("MenuForeground", kForegroundSorting);
-    menu.menuForeground = Ref<Transform>(&foreground.transform());
+    MenuHeader& header = *menu.header;
+    WindowStage stage = BuildWindowStage(MenuWindowRecipes(), nullptr, "MenuForeground", header.tempCurrencySoft.Get(),
+                                         header.tempCurrencyHard.Get());
+    menu.menuForeground = Ref<Transform>(&stage.foreground.transform());
+    menu.windowManager = Ref<WindowManager>(&stage.windows);
+    WindowDownload::windowManager = menu.windowManager;
 
-    MenuLayout layout{menu, screen, panels, headerButtons, foreground, panels, panels, panels, panels, panels, panels};
+    MenuLayout layout{menu,   screen, panels, headerButtons, stage.foreground, panels, panels,
+                      panels, panels, panels, panels};
     BuildMenuPanels(layout);
     BuildMenuOverlays(layout);
 
-    Node windows = Node::Screen("Windows", kWindowsSorting);
-    WindowManager& windowManager = BuildWindowSystem(windows, MenuWindowRecipes(), nullptr);
-    if (MenuHeader* header = menu.header.Get()) {
-        windowManager.headerSoftCurrency = header->tempCurrencySoft;
-        windowManager.headerHardCurrency = header->tempCurrencyHard;
-    }
-    windowManager.menuForeground = Ref<Transform>(&foreground.transform());
-    menu.windowManager = Ref<WindowManager>(&windowManager);
-    WindowDownload::windowManager = menu.windowManager;
-
     BuildScreenChanger(menu);
-    BuildTouchBlocker(kBlockerSorting);
     screen.Object().SetActive(true);
 }
 

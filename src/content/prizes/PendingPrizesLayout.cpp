@@ -1,16 +1,20 @@
 #include "content/prizes/PendingPrizesLayout.h"
 
+#include "content/menu/LeagueLayout.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "menu/garage/GarageCarPreview.h"
 #include "menu/prizes/MenuPendingPrizesPanel.h"
 #include "menu/prizes/PendingPrize.h"
 #include "menu/prizes/PrizePanelTouchArea.h"
+#include "shop/progression/LeagueInfo.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
+#include "ui/effects/UIEffects.h"
 
 namespace sv {
 
@@ -37,21 +41,74 @@ const char* GlyphOf(PrizeType type) {
     }
 }
 
-/// One card: a slanted panel with the kind's glyph in its rarity colour, a title, the amount and a caption; and
-/// the car group, the viewer's picture over the whole panel with the car's names.
-GameObject& BuildCard(Transform& holder, GarageCarPreview* viewer) {
-    kit::Node root(
-        static_cast<RectTransform&>(GameObject::CreateWith<RectTransform>("PendingPrize", &holder, false).transform()));
-    root.Fill();
-    PendingPrize& card = root.Object().AddComponent<PendingPrize>();
-    if (viewer) card.carPreview = *viewer;
+constexpr glm::vec2 kReflexShort{120.0f, 1100.0f};  ///< The shine's bars, tilted, taller than the card.
+constexpr glm::vec2 kReflexLong{48.0f, 1100.0f};
+constexpr float kReflexTilt = 22.0f;  ///< Degrees.
+constexpr float kReflexAlpha = 0.35f;
+constexpr float kTransitionBleed = 60.0f;                ///< The transition glow reaches past the card's edges.
+constexpr std::string_view kSoftPanel = "panel_shadow";  ///< A soft-edged card shape, for glows.
+constexpr float kBallGlowSize = 900.0f;
+constexpr glm::vec2 kChestSize{520.0f, 520.0f};
+constexpr float kChestRise = 80.0f;
+constexpr float kChestGlowSize = 260.0f;
+constexpr glm::vec2 kCupsChestSize{400.0f, 400.0f};
+constexpr float kCupsChestRise = 150.0f;
+constexpr glm::vec2 kCupsCounterSize{620.0f, 150.0f};
+constexpr float kCupsCounterDrop = -170.0f;
+constexpr float kCupIconSize = 110.0f;
+constexpr float kCupsCountGap = 30.0f;
+constexpr glm::vec2 kCupsBarSize{420.0f, 28.0f};
+constexpr glm::vec4 kChestLight{1.0f, 0.86f, 0.45f, 1.0f};
+constexpr glm::vec2 kLeaguePanelSize{760.0f, 240.0f};
+
+/// An additive glow of `size` at the centre of `parent`, hidden.
+Image& Glow(kit::Node parent, std::string_view name, glm::vec2 size, glm::vec4 color, std::string_view sprite) {
+    kit::Node node = parent.Child(name).Place(kit::Anchor::Center, size);
+    Image& image = node.Object().AddComponent<Image>();
+    image.SetSprite(UiAssets::Get().SpriteNamed(sprite));
+    image.SetMaterial(UiAssets::Get().AdditiveMaterial(glm::vec4(1.0f)));
+    image.color = color;
+    image.raycastTarget = false;
+    image.type = sprite == kSoftPanel ? ImageType::Sliced : ImageType::Simple;
+    node.Object().SetActive(false);
+    return image;
+}
+
+/// The lines and bars that burst out of a card or a chest.
+UIEffects& Effects(kit::Node parent, std::string_view name, glm::vec2 size, glm::vec4 color) {
+    kit::Node node = parent.Child(name).Place(kit::Anchor::Center, size);
+    UIEffects& effects = node.Object().AddComponent<UIEffects>();
+    effects.effectType = UIEffects::EffectType::Lines;
+    effects.lineColor = color;
+    effects.lineIsAdditive = true;
+    effects.interferenceColor = color;
+    effects.interferenceIsAdditive = true;
+    effects.additiveMaterial = UiAssets::Get().AdditiveMaterial(glm::vec4(1.0f));
+    return effects;
+}
+
+RectTransform& FrameOf(kit::Node body) {
+    return static_cast<RectTransform&>(*body.Rect().Parent());
+}
+
+/// The flat card: its back, its face with the kind's glyph in its rarity colour, a title, the amount, a caption and
+/// the shine's clip, and the glows that carry the turn.
+void BuildFlatCard(kit::Node root, PendingPrize& card) {
+    kit::Node back = root.Panel("CardBack", kit::Anchor::Center, kCardSize);
+    card.cardBack = FrameOf(back);
+    kit::Node stripes = back.Picture("stripes", {theme::kTeal.x, theme::kTeal.y, theme::kTeal.z, 0.25f});
+    stripes.AsImage()->preserveAspect = false;
+    stripes.AsImage()->raycastTarget = false;
+    back.Child("Mark").Place(kit::Anchor::Center, {300.0f, 300.0f}).Icon(icons::kStar, 240.0f, theme::kTeal);
+    FrameOf(back).gameObject().SetActive(false);
 
     kit::Node face = root.Panel("Card", kit::Anchor::Center, kCardSize);
-    card.cardContainer = face.Rect();
+    card.cardContainer = FrameOf(face);
     kit::Node glow = face.Picture("glow_radial", theme::kTeal);
     glow.Place(kit::Anchor::Center, {520.0f, 520.0f}, {0.0f, 90.0f});
     glow.AsImage()->raycastTarget = false;
     card.cardGlow = *glow.AsImage();
+    card.cardIcon = *glow.AsImage();
     kit::Node icon = face.Child("IconSlot")
                          .Place(kit::Anchor::Center, {400.0f, 260.0f}, {0.0f, 110.0f})
                          .Icon(icons::kStar, 220.0f, theme::kTextPrimary);
@@ -70,12 +127,136 @@ GameObject& BuildCard(Transform& holder, GarageCarPreview* viewer) {
                             .Place(kit::Anchor::Center, {460.0f, 60.0f}, {0.0f, -280.0f})
                             .Value("", caption)
                             .AsLabel();
-    Label* iconLabel = icon.AsLabel();
-    Ref<Label> iconRef = iconLabel ? Ref<Label>(*iconLabel) : Ref<Label>();
-    card.iconForPrize = [iconRef](Image&, const PrizeValue& prize) {
-        if (Label* l = iconRef.Get()) l->SetText(GlyphOf(prize.type));
+    // The kind's glyph (the icon is a glyph of the icon font, not a label).
+    Text* glyph = icon.AsText();
+    Ref<Text> glyphRef = glyph ? Ref<Text>(*glyph) : Ref<Text>();
+    card.iconForPrize = [glyphRef](Image&, const PrizeValue& prize) {
+        if (Text* t = glyphRef.Get()) t->SetText(GlyphOf(prize.type));
     };
-    card.cardIcon = *glow.AsImage();
+
+    // The shine: two tilted bars that cross the face inside its clip.
+    kit::Node clip = face.Child("Reflex");
+    clip.Fill();
+    clip.Object().AddComponent<RectMask2D>();
+    card.reflexMask = clip.Rect();
+    auto bar = [&](std::string_view name, glm::vec2 size) -> Image& {
+        kit::Node node = clip.Child(name).Place(kit::Anchor::Center, size);
+        node.transform().SetLocalEulerAngles({0.0f, 0.0f, kReflexTilt});
+        Image& image = node.Object().AddComponent<Image>();
+        image.SetMaterial(UiAssets::Get().AdditiveMaterial(glm::vec4(1.0f)));
+        image.color = {1.0f, 1.0f, 1.0f, kReflexAlpha};
+        image.raycastTarget = false;
+        return image;
+    };
+    card.shortReflex = bar("ShortReflex", kReflexShort);
+    card.longReflex = bar("LongReflex", kReflexLong);
+    clip.Object().SetActive(false);
+
+    card.cardGlowTransition =
+        Glow(root, "GlowTransition", kCardSize + glm::vec2(kTransitionBleed), theme::kTealBright, kSoftPanel);
+    card.backBallGlow = Glow(root, "BallGlow", glm::vec2(kBallGlowSize), theme::kTeal, "glow_radial");
+    card.backEffects = Effects(root, "BackEffects", kCardSize, theme::kTealBright);
+}
+
+/// The chest: its picture rising out of a ball of light, and the glow that swallows it when it opens.
+void BuildChest(kit::Node root, PendingPrize& card) {
+    kit::Node group = root.Child("Chest");
+    group.Fill();
+    card.chestContainer = group.Rect();
+    card.chestBallGlow = Glow(group, "BallGlow", glm::vec2(kBallGlowSize), kChestLight, "glow_radial");
+    card.chestEffects = Effects(group, "Effects", {kChestSize.x * 1.4f, kChestSize.y}, kChestLight);
+    kit::Node picture = group.Child("Picture").Place(kit::Anchor::Center, kChestSize, {0.0f, kChestRise});
+    picture.Object().AddComponent<CanvasGroup>();
+    card.chest = picture.Rect();
+    card.chestGlow = Glow(group, "OpenGlow", glm::vec2(kChestGlowSize), kChestLight, "glow_radial");
+    kit::TextLook title = kit::TextLook::Title();
+    group.Child("Title")
+        .Place(kit::Anchor::Center, {900.0f, 110.0f}, {0.0f, kChestRise - kChestSize.y * 0.5f - 60.0f})
+        .Localized("PrizeChest", title);
+    group.Object().SetActive(false);
+}
+
+/// The cups: the cups chest above its counter of a cup glyph, the count and a bar.
+void BuildCups(kit::Node root, PendingPrize& card) {
+    kit::Node group = root.Child("Cups");
+    group.Fill();
+    card.cupPointsContainer = group.Rect();
+    card.cupsChestBallGlow = Glow(group, "BallGlow", glm::vec2(kBallGlowSize), kChestLight, "glow_radial");
+    card.cupsChestEffects = Effects(group, "Effects", {kCupsChestSize.x * 1.5f, kCupsChestSize.y}, kChestLight);
+    kit::Node chest = group.Child("CupsChest").Place(kit::Anchor::Center, kCupsChestSize, {0.0f, kCupsChestRise});
+    card.cupsChestCanvasGroup = chest.Object().AddComponent<CanvasGroup>();
+    card.cupsChest = chest.Rect();
+    card.cupsChestGlow = Glow(group, "OpenGlow", glm::vec2(kChestGlowSize), kChestLight, "glow_radial");
+
+    kit::Node counter = group.Child("Counter").Place(kit::Anchor::Center, kCupsCounterSize, {0.0f, kCupsCounterDrop});
+    card.cupsUnlockContainerCanvasGroup = counter.Object().AddComponent<CanvasGroup>();
+    kit::Node icon = counter.Child("CupSlot")
+                         .Place(kit::Anchor::Left, glm::vec2(kCupIconSize))
+                         .Icon(icons::kTrophy, kCupIconSize, theme::kGold);
+    card.cupsIcon = Ref<Graphic>(icon.AsText());
+    kit::TextLook count = kit::TextLook::Value();
+    count.size = theme::kDisplaySize;
+    count.horizontal = HorizontalAlignment::Left;
+    const float textX = kCupIconSize + kCupsCountGap;
+    card.cupsLabel = *counter.Child("Count")
+                          .Place(kit::Anchor::Left, {kCupsCounterSize.x - textX, 90.0f}, {textX, 22.0f})
+                          .Value("", count)
+                          .AsLabel();
+    kit::Node track = counter.Child("BarTrack").Place(kit::Anchor::Left, kCupsBarSize, {textX, -48.0f});
+    Image& back = track.Object().AddComponent<Image>();
+    back.color = theme::kNavyDeep;
+    back.raycastTarget = false;
+    kit::Node fill = track.Child("Fill");
+    fill.Fill();
+    Image& bar = fill.Object().AddComponent<Image>();
+    bar.type = ImageType::Filled;
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.color = theme::kGold;
+    bar.raycastTarget = false;
+    card.cupsBar = bar;
+    kit::TextLook ready = kit::TextLook::Title();
+    ready.color = theme::kPistachio;
+    kit::Node open = group.Child("OpenLabel")
+                         .Place(kit::Anchor::Center, {1000.0f, 110.0f}, {0.0f, kCupsCounterDrop})
+                         .Localized("PrizeChestReady", ready);
+    card.cupsOpenLabel = *open.AsLabel();
+    group.Object().SetActive(false);
+}
+
+/// The league points: the league panel in its prize mode, under the card's title.
+void BuildLeague(kit::Node root, PendingPrize& card) {
+    kit::Node group = root.Child("League");
+    group.Fill();
+    card.leaguePointsContainer = group.Rect();
+    kit::TextLook title = kit::TextLook::Title();
+    group.Child("Title")
+        .Place(kit::Anchor::Center, {1000.0f, 110.0f}, {0.0f, kLeaguePanelSize.y * 0.5f + 90.0f})
+        .Localized("PrizeLeaguePoints", title);
+    kit::Node panel = group.Panel("LeaguePanel", kit::Anchor::Center, kLeaguePanelSize);
+    BuildLeagueCard(panel);
+    LeagueInfo* info = panel.Object().GetComponent<LeagueInfo>();
+    info->_isPendingPrize = true;
+    // The window button has no place on a prize.
+    if (ButtonCommon* button = info->_leagueButton.Get()) GameObject::DestroyImmediate(button->gameObject());
+    info->_leagueButton = {};
+    card.leagueInfo = *info;
+    group.Object().SetActive(false);
+}
+
+/// One card with a group per kind: the flat card, the chest, the cups, and the car group, the viewer's picture
+/// over the whole panel with the car's names.
+GameObject& BuildCard(Transform& holder, GarageCarPreview* viewer) {
+    kit::Node root(
+        static_cast<RectTransform&>(GameObject::CreateWith<RectTransform>("PendingPrize", &holder, false).transform()));
+    root.Fill();
+    PendingPrize& card = root.Object().AddComponent<PendingPrize>();
+    if (viewer) card.carPreview = *viewer;
+    card.additiveMaterial = UiAssets::Get().AdditiveMaterial(glm::vec4(1.0f));
+
+    BuildFlatCard(root, card);
+    BuildChest(root, card);
+    BuildCups(root, card);
+    BuildLeague(root, card);
 
     kit::Node car = root.Child("Car");
     card.carContainer = car.Rect();

@@ -25,7 +25,6 @@ using kit::Anchor;
 using kit::Node;
 using kit::TextLook;
 
-constexpr int kWindowsSorting = 10;
 // The two panels sit side by side about the centre and fit a 4:3 screen (1440 units wide) with room to spare.
 constexpr float kCardWidth = 560.0f;
 constexpr float kPaletteWidth = 760.0f;
@@ -34,8 +33,6 @@ constexpr float kPanelHeight = 660.0f;
 constexpr float kPanelRise = 30.0f;
 constexpr float kTagWidth = 200.0f;
 constexpr float kWideButton = 320.0f;
-constexpr int kForegroundSorting = 20;
-constexpr int kBlockerSorting = 100;
 
 glm::vec3 Mix(glm::vec3 a, glm::vec3 b, float t) {
     return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
@@ -286,14 +283,8 @@ UiShowcase BuildUiShowcase(const Bitmap& backdrop) {
     play.Place(Anchor::Bottom, {640, 140}, {0, 40});
     play.PrimaryButton("showcase.race").WithIcon(icons::kFlag).Fill();
 
-    Node windows = Node::Screen("Windows", kWindowsSorting);
-    WindowManager& manager = BuildWindowSystem(windows, GenericTestWindowPanels(), &frozen);
-    Node foreground = Node::Screen("Foreground", kForegroundSorting);
-    manager.headerSoftCurrency = Ref<Transform>(header.soft);
-    manager.headerHardCurrency = Ref<Transform>(header.hard);
-    manager.menuForeground = Ref<Transform>(&foreground.transform());
-    showcase.windowManager = &manager;
-    BuildTouchBlocker(kBlockerSorting);
+    WindowStage stage = BuildWindowStage(GenericTestWindowPanels(), &frozen, "Foreground", header.soft, header.hard);
+    showcase.windowManager = &stage.windows;
     showcase.backdrop = &frozen;
     return showcase;
 }

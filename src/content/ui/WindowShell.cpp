@@ -169,6 +169,18 @@ void BuildTouchBlocker(int sortingOrder) {
     go.SetActive(true);
 }
 
+WindowStage BuildWindowStage(const std::vector<WindowPanelRecipe>& panels, Component* background,
+                             std::string_view foregroundName, Transform* headerSoft, Transform* headerHard) {
+    Node windowsScreen = Node::Screen("Windows", stage::kWindowsSorting);
+    WindowManager& manager = BuildWindowSystem(windowsScreen, panels, background);
+    Node foreground = Node::Screen(foregroundName, stage::kForegroundSorting);
+    manager.headerSoftCurrency = Ref<Transform>(headerSoft);
+    manager.headerHardCurrency = Ref<Transform>(headerHard);
+    manager.menuForeground = Ref<Transform>(&foreground.transform());
+    BuildTouchBlocker(stage::kBlockerSorting);
+    return {manager, foreground};
+}
+
 std::vector<WindowPanelRecipe> GenericTestWindowPanels() {
     WindowTypes::Register<WindowGenericBigTest>(WindowType::GenericBigTest);
     WindowTypes::Register<WindowGenericMediumTest>(WindowType::GenericMediumTest);

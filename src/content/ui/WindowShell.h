@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -38,6 +39,27 @@ WindowManager& BuildWindowSystem(kit::Node screen, const std::vector<WindowPanel
 /// The scene's shared touch blocker: a full-screen catcher on its own canvas in front of everything, reached
 /// through LoadingAndTouchSwallower::instance.
 void BuildTouchBlocker(int sortingOrder);
+
+/// Sorting orders of the canvases that every screen opening windows stands on, back to front: the screen's own
+/// canvases lie below `kWindowsSorting`.
+namespace stage {
+constexpr int kWindowsSorting = 10;
+constexpr int kForegroundSorting = 20;  ///< Over open windows: a header's balances come here while one asks for them.
+constexpr int kBlockerSorting = 100;
+}  // namespace stage
+
+/// What BuildWindowStage made.
+struct WindowStage {
+    WindowManager& windows;
+    kit::Node foreground;
+};
+
+/// The layers over a screen that opens windows: the window canvas with its manager (`background`, an
+/// IWindowBackground, may be null), the foreground canvas named `foregroundName`, and the shared touch blocker
+/// over everything. The manager moves the header balances `headerSoft` and `headerHard` (either may be null) to
+/// the foreground while a window asks for them.
+WindowStage BuildWindowStage(const std::vector<WindowPanelRecipe>& panels, Component* background,
+                             std::string_view foregroundName, Transform* headerSoft, Transform* headerHard);
 
 /// The three stacking test windows (big, medium, small).
 std::vector<WindowPanelRecipe> GenericTestWindowPanels();

@@ -92,6 +92,8 @@ void CarSelectorButton::OnDisable() {
 
 void CarSelectorButton::SetCarWithIdent(const std::string& ident) {
     _carIdent = ident;
+    // Each button is found by its car: the list holds one per car.
+    gameObject().name = ident + "Button";
     std::shared_ptr<Sprite> sprite;
     // A list built before the garage scene loaded reads the snapshots of its viewer.
     if (!carPreview.Get()) {

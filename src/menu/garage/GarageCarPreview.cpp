@@ -207,12 +207,7 @@ void GarageCarPreview::Preview(CarStats* stats, const CarSkin* skinPreview, cons
     GameObject::DestroyImmediate(holder);
     _model = *model;
 
-    if (GarageCamera* camera = mainCamera()) {
-        const Transform* body = model->opaqueBodywork.Get();
-        const Bounds b = body ? RendererBounds(body->gameObject()) : Bounds();
-        const float d = std::clamp(b.Size().z * kFrameDistancePerLength, kMinFrameDistance, kMaxFrameDistance);
-        camera->SetCameraDistance(d);
-    }
+    if (GarageCamera* camera = mainCamera()) camera->SetCameraDistance(FrameDistance());
     model->SetEnabled(false);
     if (wheels && looks.buildWheels) {
         for (CarWheel* wheel : looks.buildWheels(*carData, *skin, *wheels, *model, *root)) {
@@ -310,13 +305,29 @@ void GarageCarPreview::PlayInterfaceClip(bool big) {
                               audio->guiSource.Get(), AudioManager::AudioGroup::None);
 }
 
+float GarageCarPreview::FrameDistance() const {
+    const CarModel* model = _model.Get();
+    const Transform* body = model ? model->opaqueBodywork.Get() : nullptr;
+    if (!body) return defaultDistance;
+    const Bounds b = RendererBounds(body->gameObject());
+    return std::clamp(b.Size().z * kFrameDistancePerLength, kMinFrameDistance, kMaxFrameDistance);
+}
+
+void GarageCarPreview::FrameCar() {
+    GarageCamera* camera = mainCamera();
+    if (!camera) return;
+    camera->SetCameraRotation(defaultRotation);
+    camera->SetCameraHeight(defaultHeight);
+    camera->SetCameraDistance(FrameDistance());
+}
+
 void GarageCarPreview::RotateToDefault() {
     _rotateSpeed = 0.0f;
     GarageCamera* camera = mainCamera();
     if (!camera) return;
     camera->SetCameraRotation(defaultRotation);
     camera->SetCameraHeight(defaultHeight);
-    camera->SetCameraDistance(defaultDistance);
+    camera->SetCameraDistance(FrameDistance());
     camera->rotateAutoEnabled = true;
 }
 
@@ -350,7 +361,7 @@ void GarageCarPreview::EnableAutoRotate(bool enable) {
     if (!camera) return;
     camera->rotateAutoEnabled = enable;
     if (enable) {
-        camera->StartRoutine(camera->AnimateDistanceRoutine(defaultDistance, kAutoRotateResetSeconds));
+        camera->StartRoutine(camera->AnimateDistanceRoutine(FrameDistance(), kAutoRotateResetSeconds));
         camera->StartRoutine(camera->AnimateHeightRoutine(defaultHeight, kAutoRotateResetSeconds));
     }
 }

@@ -65,9 +65,10 @@ public:
     };
 
     static constexpr const char* kPreviewLayer = "GaragePreview";
-    static constexpr float kMinFrameDistance = 7.0f;  ///< Units; the camera distance for a car of any length.
-    static constexpr float kMaxFrameDistance = 9.5f;
-    static constexpr float kFrameDistancePerLength = 1.25f;
+    /// Units; the camera distance for a car of any length: the whole car shows with room around it.
+    static constexpr float kMinFrameDistance = 9.5f;
+    static constexpr float kMaxFrameDistance = 12.5f;
+    static constexpr float kFrameDistancePerLength = 1.7f;
     static constexpr float kMaxDragDegrees = 50.0f;  ///< Per drag event and per frame of inertia.
     static constexpr float kHeightPerDrag = 0.25f;   ///< Share of the orbit factor that a vertical drag moves.
     static constexpr float kWhooshRangeFactor = 25.0f;
@@ -97,7 +98,7 @@ public:
     float touchToRotationMult = 0.12f;  ///< Degrees of orbit per pixel of drag.
     float defaultRotation = 130.0f;     ///< Degrees.
     float defaultHeight = 2.5f;
-    float defaultDistance = 7.0f;
+    float defaultDistance = 11.0f;  ///< Units, while no car is on show.
     std::vector<MaterialReplace> lowQualityMaterialReplacements;
     std::vector<std::shared_ptr<Material>> lowQualityMaterialRemovals;
 
@@ -148,6 +149,10 @@ public:
     void EndAnimation();
     /// Size of the opaque bodywork with the car root unrotated: width, height, length.
     glm::vec3 MeasureBodySize() const;
+    /// The camera distance that shows the whole of the car on show.
+    float FrameDistance() const;
+    /// The camera at the default orbit angle and height (the car's front three-quarter), the car framed.
+    void FrameCar();
 
     void Awake() override;
     void OnEnable() override;

@@ -6,6 +6,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "menu/MenuManager.h"
 #include "menu/garage/GarageCarHandler.h"
 #include "menu/garage/GarageCarPreview.h"
 
@@ -21,6 +22,8 @@ bool g_snapshotsChecked = false;
 void GaragePreviewPicture::OnEnable() {
     EventManager::Subscribe(&EventManager::onCarSelect, this, &GaragePreviewPicture::OnCarSelect);
     ShowCurrentCar();
+    // Each panel opens on the car's front three-quarter, whole in the frame (LateUpdate frames it).
+    _framed = false;
 }
 
 void GaragePreviewPicture::OnDisable() {
@@ -56,8 +59,18 @@ void GaragePreviewPicture::LateUpdate() {
         image->SetEnabled(false);
         return;
     }
-    // The garage loads a frame after the menu: the first frame that sees the viewer shows the car.
-    if (!preview->currentPreviewConfig()) ShowCurrentCar();
+    // The garage loads a frame after the menu, and a prize card borrows the viewer and leaves its camera where its
+    // show ended: whenever the picture finds the viewer not set for it, it shows the current car, framed. The
+    // garage screen, open over the panel, steers the viewer itself.
+    MenuManager* menu = MenuManager::instance.Get();
+    GameObject* garageScreen = menu ? menu->garage.Get() : nullptr;
+    const GarageCamera* camera = preview->mainCamera();
+    const bool borrowed = camera && camera->location != GarageCamera::Location::Garage;
+    if ((!preview->currentPreviewConfig() || !_framed || borrowed) && !(garageScreen && garageScreen->ActiveSelf())) {
+        ShowCurrentCar();
+        preview->FrameCar();
+        _framed = true;
+    }
     std::shared_ptr<RenderTexture> output = preview->GetTextureOutput();
     if (image->texture != output) {
         image->texture = output;

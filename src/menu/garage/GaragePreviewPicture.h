@@ -28,6 +28,8 @@ public:
 private:
     void ShowCurrentCar();
     void OnCarSelect(const std::string& ident);
+
+    bool _framed = false;  ///< The viewer's camera has been set for this picture since it was shown.
 };
 
 }  // namespace sv

@@ -1,5 +1,7 @@
 #include "menu/prizes/PendingPrize.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "core/CameraExtension.h"
@@ -16,11 +18,15 @@
 #include "engine/ui/UITweens.h"
 #include "menu/garage/GarageCamera.h"
 #include "menu/garage/GarageCarPreview.h"
+#include "shop/ChestCarConverter.h"
+#include "shop/ShopPictures.h"
+#include "shop/progression/LeagueInfo.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 #include "ui/LoadingAndTouchSwallower.h"
 #include "ui/LocalizationUtil.h"
 #include "ui/TouchSwallower.h"
+#include "ui/effects/UIEffects.h"
 #include "visuals/GameQualitySettings.h"
 
 namespace sv {
@@ -28,6 +34,7 @@ namespace sv {
 namespace {
 
 constexpr int kDefaultLayer = 0;
+constexpr const char* kCupsChestPicture = "ChestCups";
 constexpr glm::vec4 kFlashColor{1.0f, 1.0f, 1.0f, 0.9f};
 
 glm::vec4 RarityColor(RarityType rarity) {
@@ -105,10 +112,60 @@ void PendingPrize::Populate(const PrizeValue& prize, ButtonCallback show, Button
     _didEndPrize = std::move(ended);
     _pressable = _showTapLabels && _hideTapLabels && _didEndPrize;
     if (ButtonCommon* button = buttonCommon.Get()) button->SetInteractable(_pressable);
-    ShowObject(cardContainer.Get(), !UsesGarage3D());
-    ShowObject(carContainer.Get(), UsesGarage3D());
+    ShowGroups(prize);
+    if (prize.type == PrizeType::Chest) {
+        FillChest(prize);
+    } else if (prize.type == PrizeType::LeaguePoints && leagueInfo) {
+        leagueInfo->Populate(prize.leaguePoints.currentPoints, prize.leaguePoints.targetPoints);
+    } else if (prize.type == PrizeType::CupPoints) {
+        FillCups(prize.cupPoints.currentPoints);
+    } else if (!UsesGarage3D()) {
+        FillCard(prize);
+    }
+    if (UsesCardFace(prize.type)) StartShine();
+}
+
+void PendingPrize::ShowGroups(const PrizeValue& prize) {
+    ShowObject(cardBack.Get(), false);
     ShowObject(cardGlowTransition.Get(), false);
-    if (!UsesGarage3D()) FillCard(prize);
+    ShowObject(backBallGlow.Get(), false);
+    ShowObject(reflexMask.Get(), false);
+    // Without a league panel the league points show on the plain face, with the new total.
+    const bool league = prize.type == PrizeType::LeaguePoints;
+    ShowObject(cardContainer.Get(), UsesCardFace(prize.type) || (league && !leagueInfo));
+    ShowObject(leaguePointsContainer.Get(), league && leagueInfo);
+    ShowObject(chestContainer.Get(), prize.type == PrizeType::Chest);
+    ShowObject(cupPointsContainer.Get(), prize.type == PrizeType::CupPoints);
+    ShowObject(carContainer.Get(), UsesGarage3D(prize.type));
+}
+
+void PendingPrize::FillChest(const PrizeValue& prize) {
+    RectTransform* holder = chest.Get();
+    if (!holder) return;
+    for (Transform* child : std::vector<Transform*>(holder->Children()))
+        GameObject::DestroyImmediate(child->gameObject());
+    GameObject* picture = ShopPictures::Place(prize.chest.ident, *holder);
+    if (!picture) return;
+    if (ChestCarConverter* converter = picture->GetComponent<ChestCarConverter>();
+        converter && !prize.chest.carIdent.empty()) {
+        converter->ConvertToCarChest(prize.chest.carIdent);
+    }
+}
+
+void PendingPrize::FillCups(int points) {
+    if (RectTransform* holder = cupsChest.Get(); holder && holder->Children().empty()) {
+        ShopPictures::Place(kCupsChestPicture, *holder);
+    }
+    const int total = PlayerStats::instance().GetCupsNeededForChest();
+    SetLabel(cupsLabel.Get(), fmt::format("{}<size=60%>/{}</size>", points, total));
+    if (Image* bar = cupsBar.Get())
+        bar->fillAmount = total > 0 ? std::clamp(float(points) / float(total), 0.0f, 1.0f) : 0.0f;
+    const bool full = points >= total;
+    // A full chest says it can be opened in place of its counter.
+    if (Graphic* icon = cupsIcon.Get()) icon->gameObject().SetActive(!full);
+    ShowObject(cupsLabel.Get(), !full);
+    ShowObject(cupsBar.Get(), !full);
+    ShowObject(cupsOpenLabel.Get(), full);
 }
 
 void PendingPrize::FillCard(const PrizeValue& prize) {
@@ -188,6 +245,20 @@ void PendingPrize::PopulateAndAnimate(const PrizeValue& prize, ButtonCallback sh
     if (prize.type != PrizeType::CupPoints && prize.type != PrizeType::LeaguePoints && _showTapLabels) {
         _showTapLabels();
     }
+    if (UsesCardFace(prize.type)) {
+        RevealCard();
+        return;
+    }
+    if (prize.type == PrizeType::Chest) {
+        RevealChest(chestGlow.Get(), chestBallGlow.Get(), chestEffects.Get(), GroupOf(chest.Get()), true);
+        return;
+    }
+    if (prize.type == PrizeType::CupPoints) {
+        RevealCups();
+        return;
+    }
+    // The league points: the league panel runs its own bar; without one the face turns in.
+    if (leagueInfo) return;
     RectTransform* face = cardContainer.Get();
     if (!face) return;
     BlockTouches();
@@ -195,22 +266,6 @@ void PendingPrize::PopulateAndAnimate(const PrizeValue& prize, ButtonCallback sh
     face->SetLocalScale({0.0f, 1.0f, 1.0f});
     Sequence reveal = Sequence::Create(*this);
     reveal.Append(Tween::Scale(faceRef, glm::vec3(1.0f), kFlipSeconds).SetEase(Ease::OutBack));
-    reveal.AppendCallback([this] { ReleaseTouches(); });
-    reveal.SetRealTime();
-    _reveal = reveal;
-}
-
-void PendingPrize::PopulateForSummary(const PrizeValue& prize, float delay) {
-    Populate(prize, nullptr, nullptr, nullptr);
-    RectTransform* face = cardContainer.Get();
-    if (!face) return;
-    BlockTouches();
-    face->SetLocalScale(glm::vec3(0.0f));
-    Ref<RectTransform> faceRef = *face;
-    Sequence reveal = Sequence::Create(*this);
-    reveal.AppendInterval(delay);
-    reveal.Append(
-        Tween::Scale(faceRef, glm::vec3(1.0f), kSummaryFadeInSeconds + kSummaryFadeOutSeconds).SetEase(Ease::OutBack));
     reveal.AppendCallback([this] { ReleaseTouches(); });
     reveal.SetRealTime();
     _reveal = reveal;
@@ -225,26 +280,26 @@ void PendingPrize::EndPrize() {
 void PendingPrize::OnButtonPressed() {
     if (_ended || !_pressable) return;
     if (_hideTapLabels) _hideTapLabels();
-    const int kind = static_cast<int>(_prizeValue.type);
-    RectTransform* face = cardContainer.Get();
-    if (kind > static_cast<int>(PrizeType::CarWheel) && _prizeValue.type != PrizeType::Chest) {
-        EndPrize();
+    if (UsesCardFace(_prizeValue.type)) {
+        ExitCard();
         return;
     }
-    if (!face) {
-        EndPrize();
+    if (_prizeValue.type == PrizeType::Chest) {
+        // The chest's contents were granted and queued when it was opened: they are the host's next cards.
+        RectTransform* picture = chest.Get();
+        OpenChest(picture, chestGlow.Get(), {GroupOf(picture)}, [this] { EndPrize(); });
         return;
     }
-    BlockTouches();
-    Ref<RectTransform> faceRef = *face;
-    Sequence exit = Sequence::Create(*this);
-    exit.Append(Tween::Scale(faceRef, glm::vec3(1.2f, 1.2f, 1.0f), kExitSeconds).SetEase(Ease::InBack));
-    exit.AppendCallback([this] {
-        ReleaseTouches();
-        EndPrize();
-    });
-    exit.SetRealTime();
-    _reveal = exit;
+    if (_prizeValue.type == PrizeType::CupPoints) {
+        PlayerStats& player = PlayerStats::instance();
+        if (player.numCups != player.GetCupsNeededForChest()) {
+            EndPrize();
+            return;
+        }
+        OpenCupsChest();
+        return;
+    }
+    EndPrize();
 }
 
 // ---- The car kinds ------------------------------------------------------------------------------------------------
@@ -280,18 +335,40 @@ void PendingPrize::PopulateCar(const std::string& carIdent, float yOffset) {
         camera->SetCameraHeight(preview->defaultHeight);
     }
     preview->Preview(stats, skin, wheels, true);
-    if (auto* rect = dynamic_cast<RectTransform*>(&transform())) {
-        rect->SetAnchoredPosition(rect->AnchoredPosition() + glm::vec2(0.0f, yOffset));
-    }
+    CoverHostPanel(yOffset);
     if (RawImage* image = raw3D.Get()) {
         image->SetColor(glm::vec4(1.0f));
         image->uvRect = Rect{0.0f, 0.0f, 1.0f, 1.0f};
     }
 }
 
+RectTransform* PendingPrize::HostPanel() const {
+    // The card's parent is the host's prize area; the area's parent is the whole panel.
+    Transform* area = transform().Parent();
+    return area ? dynamic_cast<RectTransform*>(area->Parent()) : nullptr;
+}
+
+void PendingPrize::CoverHostPanel(float yOffset) {
+    auto* card = dynamic_cast<RectTransform*>(&transform());
+    RectTransform* host = HostPanel();
+    Transform* area = transform().Parent();
+    if (!card || !host || !area) return;
+    // The car fills the whole panel rather than the inset area the flat cards use.
+    const std::array<glm::vec3, 4> corners = host->WorldCorners();
+    glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    centre.y += yOffset;
+    card->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    card->SetPivot({0.5f, 0.5f});
+    card->SetSizeDelta(host->Size());
+    card->SetLocalPositionAnchored(area->InverseTransformPoint(centre));
+}
+
 void PendingPrize::PopulateUnlockCar(const std::string& carIdent) {
     float hostHeight = 0.0f;
-    if (auto* parent = dynamic_cast<RectTransform*>(transform().Parent())) hostHeight = parent->Size().y;
+    if (RectTransform* host = HostPanel()) {
+        const std::array<glm::vec3, 4> corners = host->WorldCorners();
+        hostHeight = corners[2].y - corners[0].y;
+    }
     PopulateCar(carIdent, kUnlockYOffsetShare * hostHeight);
     ShowObject(unlockedCarInfoCanvasGroup.Get(), true);
     ShowObject(purchasedCarInfoCanvasGroup.Get(), false);
@@ -325,18 +402,21 @@ void PendingPrize::PopulatePurchaseCar(const std::string& carIdent) {
     GarageCarPreview* preview = carPreview.Get();
     GarageCamera* camera = preview ? preview->mainCamera() : nullptr;
     if (camera) camera->preventUpdating = true;
-    BlockTouches();
+    std::function<void()> release = HoldTouches();
     Ref<PendingPrize> self = *this;
-    auto end = [self] {
+    auto end = [self, release] {
+        release();
         PendingPrize* card = self.Get();
-        if (!card) return;
+        if (!card || !card->_purchaseShowRunning) return;
+        card->_purchaseShowRunning = false;
         if (GarageCarPreview* p = card->carPreview.Get()) {
             if (GarageCamera* c = p->mainCamera()) c->preventUpdating = false;
         }
         if (card->_showTapLabels) card->_showTapLabels();
         FadeGroup(*card, card->purchasedCarInfoCanvasGroup.Get(), 1.0f, kInfoFadeSeconds);
-        card->ReleaseTouches();
     };
+    _purchaseShowRunning = true;
+    _endPurchaseShow = end;
     if (!preview) {
         end();
         return;
@@ -377,8 +457,11 @@ void PendingPrize::OnEnable() {
 
 void PendingPrize::LateUpdate() {
     if (!UsesGarage3D()) return;
-    RawImage* image = raw3D.Get();
     GarageCarPreview* preview = carPreview.Get();
+    // A viewer that goes in the middle of its show never calls back: the card ends the show itself, so that its
+    // touches come back.
+    if (_purchaseShowRunning && !preview && _endPurchaseShow) _endPurchaseShow();
+    RawImage* image = raw3D.Get();
     if (!image || !preview) return;
     std::shared_ptr<RenderTexture> output = preview->GetTextureOutput();
     if (image->texture != output) {
@@ -403,12 +486,15 @@ void PendingPrize::RestoreViewer() {
 
 void PendingPrize::OnDisable() {
     RestoreViewer();
+    _reflexSequence.Kill();
+    _reflexSequence = Tween();
 }
 
 void PendingPrize::OnDestroy() {
     RestoreViewer();
     _reveal.Kill();
     _swing.Kill();
+    _reflexSequence.Kill();
     // Whatever was still running gives its touch blocks back.
     while (_touchesHeld > 0) ReleaseTouches();
 }

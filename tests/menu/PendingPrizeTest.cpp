@@ -1,0 +1,170 @@
+// The prize cards' reveals and exits on the menu's prize panel: the flat card's flicker and turn, the chest's
+// opening, the cups' flight, and the touch block that each of them must give back.
+#include "MenuTestSupport.h"
+
+#include "data/economy/PrizeValue.h"
+#include "engine/ui/Image.h"
+#include "menu/prizes/MenuPendingPrizesPanel.h"
+#include "menu/prizes/PendingPrize.h"
+#include "ui/Label.h"
+#include "ui/LoadingAndTouchSwallower.h"
+#include "ui/TouchSwallower.h"
+
+namespace sv::test {
+namespace {
+
+/// Fine steps, so that the card back's 1/48 s flicker is seen.
+constexpr double kFineStep = 1.0 / 192.0;
+
+class PendingPrizeTest : public MenuTest {
+protected:
+    MenuPendingPrizesPanel& ShowQueue(std::vector<PrizeValue> prizes) {
+        MenuManager& menu = BuildMenu();
+        Stats().pendingPrizes = std::move(prizes);
+        MenuPendingPrizesPanel& panel = *menu.pendingPrizesPanel;
+        panel.Show(nullptr);
+        return panel;
+    }
+    void Step(double seconds, double step = kFrame) {
+        for (double t = 0.0; t < seconds - 1e-9; t += step) Frame(step);
+    }
+    bool Blocked() { return LoadingAndTouchSwallower::SharedBlocker()->IsBlocking(); }
+    static bool Shown(const Component* c) { return c && c->gameObject().ActiveSelf(); }
+};
+
+TEST_F(PendingPrizeTest, AFlatCardFlickersOnItsBackTurnsIntoItsFaceAndFadesOutWhenPressed) {
+    MenuPendingPrizesPanel& panel = ShowQueue({PrizeValue::CreateCurrencyPrize({CurrencyType::Soft, 250})});
+    PendingPrize* card = panel.CurrentCard();
+    ASSERT_NE(card, nullptr);
+    Frame(kFineStep);
+    EXPECT_FALSE(Shown(card->cardContainer.Get())) << "the face waits for the turn";
+    EXPECT_TRUE(Blocked());
+
+    int hidden = 0;
+    bool wasShown = true;
+    for (double t = 0.0; t < PendingPrize::kFlipTurnAt - 0.05; t += kFineStep) {
+        const bool back = Shown(card->cardBack.Get());
+        if (wasShown && !back) ++hidden;
+        wasShown = back;
+        Frame(kFineStep);
+    }
+    EXPECT_EQ(hidden, PendingPrize::kBackFlickers) << "the back flickers before it turns";
+    EXPECT_TRUE(Shown(card->cardGlowTransition.Get()));
+    Step(0.1);
+    EXPECT_TRUE(Shown(card->cardContainer.Get()));
+    EXPECT_FALSE(Shown(card->cardBack.Get()));
+    Shot("prize-card-turn");
+    Step(0.25);
+    EXPECT_FALSE(Blocked()) << "touches come back at the end of the reveal";
+    EXPECT_FALSE(Shown(card->cardGlowTransition.Get()));
+    EXPECT_EQ(card->cardAmount->GetText(), "250");
+
+    panel.OnPanelClicked();
+    Frame();
+    EXPECT_FALSE(Shown(card->cardContainer.Get()));
+    EXPECT_TRUE(Shown(card->cardGlowTransition.Get())) << "the face goes in a fading glow";
+    EXPECT_TRUE(Blocked());
+    Step(PendingPrize::kExitSeconds + 0.05);
+    EXPECT_FALSE(panel.IsShowing()) << "one prize, no summary";
+    EXPECT_TRUE(Stats().pendingPrizes.empty());
+    EXPECT_FALSE(Blocked());
+}
+
+TEST_F(PendingPrizeTest, AChestRisesTakesATapAfterASecondAndBurstsOpenBeforeTheNextCard) {
+    MenuPendingPrizesPanel& panel = ShowQueue(
+        {PrizeValue::CreateChestPrize("ChestCommon", ""), PrizeValue::CreateCurrencyPrize({CurrencyType::Hard, 5})});
+    PendingPrize* chest = panel.CurrentCard();
+    ASSERT_NE(chest, nullptr);
+    ASSERT_TRUE(Shown(chest->chestContainer.Get()));
+    EXPECT_FALSE(Shown(chest->cardContainer.Get()));
+    EXPECT_FALSE(chest->chest->Children().empty()) << "the chest's picture";
+    Step(0.5);
+    EXPECT_TRUE(Blocked());
+    Step(0.55);
+    EXPECT_FALSE(Blocked());
+    Shot("prize-chest");
+
+    panel.OnPanelClicked();
+    Step(PendingPrize::kChestGlowRiseSeconds * 0.5);
+    Shot("prize-chest-opening");
+    Step(PendingPrize::kChestGlowRiseSeconds * 0.5 - kFrame);
+    EXPECT_NEAR(chest->chest->LocalScale().x, PendingPrize::kChestOpenGrowth, 0.01f);
+    EXPECT_GT(chest->chestGlow->transform().LocalScale().x, PendingPrize::kChestGlowGrowth * 0.9f);
+    EXPECT_TRUE(Blocked()) << "no tap while it bursts";
+    Step(PendingPrize::kChestGlowFadeSeconds + 0.05);
+    PendingPrize* next = panel.CurrentCard();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, chest);
+    EXPECT_EQ(next->prizeValue().type, PrizeType::HardCurrency);
+}
+
+TEST_F(PendingPrizeTest, CupsFlyOneByOneIntoTheCounterAndAFullChestOpensIntoItsPrizes) {
+    PlayerStats& stats = Stats();
+    stats.numCupsChestOpened = 0;
+    stats.numCups = stats.GetCupsNeededForChest();
+    PrizeValue cups;
+    cups.type = PrizeType::CupPoints;
+    cups.cupPoints = {1, stats.numCups};
+    MenuPendingPrizesPanel& panel = ShowQueue({cups});
+    PendingPrize* card = panel.CurrentCard();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(Shown(card->cupPointsContainer.Get()));
+    EXPECT_EQ(card->cupsLabel->GetText(), "1<size=60%>/3</size>");
+
+    // Each cup takes 0.65 s, after half a second.
+    Step(PendingPrize::kCupFlightDelay + PendingPrize::kCupAppearSeconds);
+    Shot("prize-cups-flight");
+    Step(PendingPrize::kCupFlightSeconds - PendingPrize::kCupAppearSeconds + 0.05 - kFrame);
+    EXPECT_EQ(card->cupsLabel->GetText(), "2<size=60%>/3</size>");
+    EXPECT_TRUE(Blocked()) << "touches wait for the last cup";
+    EXPECT_FALSE(Shown(card->cupsOpenLabel.Get()));
+    Step(PendingPrize::kCupFlightSeconds);
+    EXPECT_TRUE(Shown(card->cupsOpenLabel.Get())) << "the full chest says it opens";
+    EXPECT_FALSE(Shown(card->cupsLabel.Get()));
+    EXPECT_FALSE(Blocked());
+
+    panel.OnPanelClicked();
+    Step(PendingPrize::kChestGlowRiseSeconds + PendingPrize::kChestGlowFadeSeconds + 0.05);
+    EXPECT_EQ(stats.numCups, 0);
+    EXPECT_EQ(stats.numCupsChestOpened, 1);
+    ASSERT_TRUE(panel.IsShowing()) << "the chest's prizes follow";
+    PendingPrize* next = panel.CurrentCard();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next->prizeValue().type, PrizeType::CupPoints);
+}
+
+TEST_F(PendingPrizeTest, TheLeagueCardRunsItsBarToTheNewPointsAndCommitsThem) {
+    PlayerStats& stats = Stats();
+    stats.currentLeaguePoints = 10;
+    stats.targetLeaguePoints = 40;
+    PrizeValue league;
+    league.type = PrizeType::LeaguePoints;
+    league.leaguePoints = {10, 40};
+    MenuPendingPrizesPanel& panel = ShowQueue({league});
+    PendingPrize* card = panel.CurrentCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(Shown(card->leaguePointsContainer.Get()));
+    EXPECT_FALSE(Shown(card->cardContainer.Get()));
+    EXPECT_EQ(stats.currentLeaguePoints, 40) << "the card commits what it shows";
+    RunFor(0.8);
+    Shot("prize-league");
+    for (int i = 0; i < 300 && Blocked(); ++i) Frame();
+    EXPECT_FALSE(Blocked()) << "the bar gives touches back when it has run";
+    panel.OnPanelClicked();
+    Frame();
+    EXPECT_FALSE(panel.IsShowing());
+}
+
+TEST_F(PendingPrizeTest, ACardThatGoesMidRevealGivesItsTouchesBack) {
+    MenuPendingPrizesPanel& panel = ShowQueue({PrizeValue::CreateCurrencyPrize({CurrencyType::Soft, 10}),
+                                               PrizeValue::CreateCurrencyPrize({CurrencyType::Soft, 20})});
+    Step(0.2);
+    ASSERT_TRUE(Blocked());
+    panel.ShowNext();
+    Step(PendingPrize::kFlipSeconds + 0.05);
+    EXPECT_FALSE(Blocked());
+    EXPECT_EQ(LoadingAndTouchSwallower::SharedBlocker()->Counter(), 0);
+}
+
+}  // namespace
+}  // namespace sv::test
