@@ -20,6 +20,7 @@
 #include "race/car/Car.h"
 #include "race/car/CarState.h"
 #include "race/drivers/ControlHandler.h"
+#include "race/drivers/ControlHandlerBot.h"
 #include "track/Road.h"
 #include "track/RoadChunk.h"
 #include "track/RoadLayers.h"
@@ -146,6 +147,15 @@ public:
         for (int i = 0; i < count; ++i) engine.Frame(kFrame);
     }
     Car& Local() { return *game->GetLocalPlayerCar(); }
+    /// Hands the player's car to the bot driver, a pilot that steers for the road ahead, in place of the touches.
+    void GiveThePlayerThePilot() {
+        Car& local = Local();
+        ControlHandler* touch = local.controlHandler();
+        touch->SetEnabled(false);
+        ControlHandlerBot& pilot = touch->gameObject().AddComponent<ControlHandlerBot>();
+        pilot.car = local;
+        local.SetControlHandler(pilot);
+    }
     Car& CarOf(int number) { return *game->GetCar(number); }
     static bool In(const Car& car, CarStateType type) { return car.HasState(type); }
 

@@ -24,7 +24,6 @@ namespace sv {
 namespace {
 
 constexpr int kOpponents = 3;
-constexpr int kFirstRaceFrames = 50;
 constexpr double kRaceLimitSeconds = 200.0;
 constexpr float kShortestRaceSeconds = 20.0f;  ///< Even the tutorial's short track takes longer.
 /// The cup track on which every feat of the road is reached.
@@ -64,16 +63,6 @@ std::map<std::string, int> CountPickups(Engine& engine) {
 
 class ShippedTrackRaceTest : public ::testing::TestWithParam<std::string>, public test::RaceFixture {
 protected:
-    /// The first race of a process drives differently from every later one (an open fault: the pilot then comes
-    /// last); these races are measured as later ones, after a short race of their own.
-    static void SetUpTestSuite() {
-        test::RaceCatalogue catalogue;
-        test::RaceFixture first;
-        first.BuildDefaultTrack();
-        first.StartRace(1);
-        first.RunToGreen();
-        first.Frame(kFirstRaceFrames);
-    }
     void TearDown() override { TrackCatalogue::SetCurrent(nullptr); }
 
     /// Builds the shipped track and runs a race of the player, driven by the bot pilot when `pilot`, else by the
@@ -91,14 +80,7 @@ protected:
         track->ShowAllSections();
         StartRace(kOpponents);
         Frame();
-        if (pilot) {
-            Car& local = Local();
-            ControlHandler* touch = local.controlHandler();
-            touch->SetEnabled(false);
-            ControlHandlerBot& bot = touch->gameObject().AddComponent<ControlHandlerBot>();
-            bot.car = local;
-            local.SetControlHandler(bot);
-        }
+        if (pilot) GiveThePlayerThePilot();
         RunToGreen();
         std::map<std::string, int> pickupsAtStart = CountPickups(engine);
         CarStateType last = CarStateType::Init;
