@@ -11,11 +11,17 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "RaceTestSupport.h"
+#include "data/car/CarStats.h"
+#include "data/catalogue/InventoryData.h"
+#include "data/progress/Cups.h"
+#include "race/RaceConfig.h"
+#include "race/RacerEntry.h"
 #include "race/Trick.h"
 #include "race/car/CarEngine.h"
 #include "race/car/CarState.h"
@@ -107,7 +113,8 @@ public:
     /// Builds the shipped track and runs a race of the player, driven by a pilot that steers well, by that pilot
     /// hunting nitro crates on straights, or by the touch driver with no finger on the screen, against matched
     /// opponents.
-    RaceOutcome Run(const std::string& trackName, Player player) {
+    /// Every racer drives `car`.
+    RaceOutcome Run(const std::string& trackName, Player player, const RacerProfile& car = {}) {
         auto content = ShippedTracks();
         EXPECT_TRUE(content);
         const TrackDescription* description = content ? content->FindTrack(trackName) : nullptr;
@@ -118,7 +125,8 @@ public:
         TrackBuilder builder(*content, *description);
         track = &builder.Build();
         track->ShowAllSections();
-        StartRace(kOpponents);
+        opponent = car;
+        StartRace(kOpponents, false, car);
         Frame();
         if (player == Player::Pilot) GiveThePlayerThePilot();
         if (player == Player::CrateHunter) {
@@ -224,6 +232,56 @@ TEST(ShippedTrackFeatTest, OnACupsTrackThePilotAndAPlayerWhoNeverSteersMeetEvery
     EXPECT_TRUE(hunter.localFinished) << "and still reached the line";
 }
 
+/// The slowest car of the catalogue as bought, and the fastest with every core part at its top level.
+enum class CarPick { Slowest, Fastest };
+
+RacerProfile PickedCar(CarPick pick) {
+    InventoryData::SetInstance(InventoryData::LoadFromFolder(SORVANTA_SOURCE_DIR "/assets/data"));
+    const InventoryData& catalogue = *InventoryData::instance();
+    const CarData* chosen = nullptr;
+    int chosenRating = 0;
+    for (const auto& car : catalogue.cars) {
+        int rating =
+            pick == CarPick::Slowest ? CarStats::GetBasePerformance(car.get()) : CarStats::GetMaxPerformance(car.get());
+        bool better = pick == CarPick::Slowest ? rating < chosenRating : rating > chosenRating;
+        if (!chosen || better) {
+            chosen = car.get();
+            chosenRating = rating;
+        }
+    }
+    auto config = std::make_shared<PlayerConfig>();
+    config->carStats = std::make_shared<CarStats>(*chosen);
+    if (pick == CarPick::Fastest) {
+        for (auto& part : config->carStats->corePartStats) part->level = part->GetMaxLevel(*config->carStats);
+    }
+    RacerProfile profile = ReadRacerProfile(RacePlayerInfo(config, 1));
+    InventoryData::SetInstance(nullptr);
+    return profile;
+}
+
+TEST(BotsInEveryCarTest, TheTwoCarsSpanTheCatalogue) {
+    RacerProfile slowest = PickedCar(CarPick::Slowest);
+    RacerProfile fastest = PickedCar(CarPick::Fastest);
+    EXPECT_NE(slowest.carIdent, fastest.carIdent);
+    EXPECT_LT(slowest.skills.engine.maxSpeed, fastest.skills.engine.maxSpeed);
+    EXPECT_LT(slowest.performanceRating, fastest.performanceRating);
+}
+
+class BotsInEveryCarTest : public ::testing::TestWithParam<std::tuple<std::string, CarPick>> {};
+
+TEST_P(BotsInEveryCarTest, OpponentsFinishWithoutWreckingNearThePilot) {
+    auto [trackName, pick] = GetParam();
+    RacerProfile car = PickedCar(pick);
+    ASSERT_FALSE(car.carIdent.empty());
+    RaceOutcome race = ShippedTrackRace().Run(trackName, Player::Pilot, car);
+    ASSERT_TRUE(race.localFinished) << car.carIdent << ": the pilot reached the line";
+    EXPECT_EQ(race.opponentWrecks, 0) << car.carIdent;
+    for (int n = 2; n <= kOpponents + 1; ++n) {
+        ASSERT_TRUE(race.finishSeconds.count(n)) << car.carIdent << ": opponent " << n << " finished";
+        EXPECT_LT(race.finishSeconds[n] - race.finishSeconds[1], kNearSeconds) << car.carIdent << ": opponent " << n;
+    }
+}
+
 /// Every track the game ships, as its track list names them.
 std::vector<std::string> ShippedTrackNames() {
     std::ifstream in(SORVANTA_SOURCE_DIR "/assets/tracks/tracks.json");
@@ -232,6 +290,13 @@ std::vector<std::string> ShippedTrackNames() {
 
 INSTANTIATE_TEST_SUITE_P(Tracks, ShippedTrackRaceTest, ::testing::ValuesIn(ShippedTrackNames()),
                          [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(TracksAndCars, BotsInEveryCarTest,
+                         ::testing::Combine(::testing::ValuesIn(ShippedTrackNames()),
+                                            ::testing::Values(CarPick::Slowest, CarPick::Fastest)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param) +
+                                    (std::get<1>(info.param) == CarPick::Slowest ? "_Slowest" : "_Fastest");
+                         });
 
 }  // namespace
 }  // namespace sv
