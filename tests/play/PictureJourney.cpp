@@ -89,11 +89,9 @@ void RaceAndPicture(Journey& journey, RaceDriver& driver, const std::string& tra
     ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race() && !LoadingShows(); }, 60.0, "the race scene"));
     GameManager* race = RaceDriver::Race();
     ASSERT_EQ(race->roadTrack->data->name, track);
-    if (race->isTutorial()) {
-        journey.Seconds(2.0);
-        driver.Tap();  // skips the fly-by
-    }
-    // A cup of one track goes from the fly-by straight to the grid.
+    // A tap skips the fly-by; a cup of one track then goes straight to the grid.
+    journey.Seconds(2.0);
+    driver.Tap();
     ASSERT_TRUE(journey.WaitFor(
         [race] {
             GameManagerStateType state = race->stateType();
