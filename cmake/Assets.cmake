@@ -2,6 +2,13 @@
 # build/share/sorvanta/bundles/, and loose files (settings, shaders) are copied beside them.
 set(SORVANTA_ASSET_DIR ${CMAKE_BINARY_DIR}/share/sorvanta)
 
+# The build's own tools run in the build. Sanitized, they would fail it on the caches that the SVG and font
+# libraries keep until exit; memory errors still stop them.
+set(SORVANTA_TOOL_RUN)
+if(SORVANTA_SANITIZE)
+    set(SORVANTA_TOOL_RUN ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0)
+endif()
+
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 add_executable(sorvanta-bake tools/bake/Bake.cpp)
 target_link_libraries(sorvanta-bake PRIVATE PkgConfig::RSVG PkgConfig::LIBZIP nlohmann_json::nlohmann_json)
@@ -22,7 +29,7 @@ file(GLOB_RECURSE MODELLER_CODE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/visual
      ${CMAKE_SOURCE_DIR}/src/engine/text/*)
 add_custom_command(
     OUTPUT ${MODELS_STAMP}
-    COMMAND $<TARGET_FILE:sorvanta-bake-models> ${CMAKE_SOURCE_DIR}/assets/models ${GENERATED_ASSET_DIR}/models
+    COMMAND ${SORVANTA_TOOL_RUN} $<TARGET_FILE:sorvanta-bake-models> ${CMAKE_SOURCE_DIR}/assets/models ${GENERATED_ASSET_DIR}/models
             ${MODELS_STAMP}
     DEPENDS ${MODEL_SOURCES} ${MODELLER_CODE}
     COMMENT "Baking the car and wheel models"
@@ -38,7 +45,7 @@ file(GLOB_RECURSE TRACK_LAYOUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/tra
 file(GLOB_RECURSE TRACK_CODE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/track/* ${CMAKE_SOURCE_DIR}/tools/bake/TrackCheck.cpp)
 add_custom_command(
     OUTPUT ${TRACKS_STAMP}
-    COMMAND $<TARGET_FILE:sorvanta-trackcheck> ${CMAKE_SOURCE_DIR}/assets/tracks
+    COMMAND ${SORVANTA_TOOL_RUN} $<TARGET_FILE:sorvanta-trackcheck> ${CMAKE_SOURCE_DIR}/assets/tracks
     COMMAND ${CMAKE_COMMAND} -E touch ${TRACKS_STAMP}
     DEPENDS ${TRACK_LAYOUTS} ${TRACK_CODE}
     COMMENT "Checking the track layouts"
@@ -76,7 +83,7 @@ foreach(i RANGE ${LAST_BUNDLE})
     endif()
     add_custom_command(
         OUTPUT ${out}
-        COMMAND sorvanta-bake ${CMAKE_SOURCE_DIR}/assets ${BUNDLE_MANIFEST} ${name} ${out}
+        COMMAND ${SORVANTA_TOOL_RUN} $<TARGET_FILE:sorvanta-bake> ${CMAKE_SOURCE_DIR}/assets ${BUNDLE_MANIFEST} ${name} ${out}
                 ${CMAKE_BINARY_DIR}/bake-${name}.d ${generated_dir}
         DEPENDS sorvanta-bake ${BUNDLE_MANIFEST} ${ALL_ASSET_SOURCES} ${generated_stamp} ${checked}
         DEPFILE ${CMAKE_BINARY_DIR}/bake-${name}.d

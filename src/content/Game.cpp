@@ -13,6 +13,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Engine.h"
@@ -30,6 +31,8 @@ const char* Game::FirstSceneName() {
 
 Game::Game(const GameOptions& options) : _options(options) {
     if (!options.dataFolder.empty()) Paths::SetDataFolder(options.dataFolder);
+    // The preferences are those of this data folder, not of a game or tool that ran before in the process.
+    PlayerPrefs::UseFile({});
     std::filesystem::path settingsFile = Paths::AssetFolder() / "settings.json";
     if (!std::filesystem::exists(settingsFile)) {
         throw std::runtime_error("The game's files are missing: " + settingsFile.string() + " does not exist");

@@ -46,9 +46,11 @@ RacerProfile ReadRacerProfile(const RacePlayerInfo& info) {
             profile.wheelsIdent = stats->selectedWheelsIdent;
         }
     }
-    // A valid ghost names its recording file.
-    if (const GhostInfo* ghost = info.ghost.get(); ghost && !ghost->filename.empty()) {
+    // A valid ghost names its recording file or, coming from the backend without one, has its recording read.
+    if (const GhostInfo* ghost = info.ghost.get(); ghost && (!ghost->filename.empty() || info.raceRecord)) {
         profile.hasValidGhost = true;
+        profile.ghostRecord = info.raceRecord;
+        profile.ghostFileName = ghost->filename;
         profile.ghostRaceTime = ghost->raceTime;
         profile.ghostLastLocation = ghost->lastLocation;
         profile.ghostDamaged = ghost->damaged;

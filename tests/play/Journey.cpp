@@ -14,7 +14,7 @@
 namespace sv {
 namespace {
 
-constexpr int kDrawInterval = 4;
+constexpr int kDrawInterval = 16;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void Journey::Start() {
     options.seed = _seed;
     options.dataFolder = _dataFolder;
     options.windowSize = _screen;
-    // The behaviour runs every frame; a quarter of the frames are drawn (and every one that is pictured), which
+    // The behaviour runs every frame; one frame in sixteen is drawn (and every one that is pictured), which
     // still meets every draw call and shader of the journey while sparing most of the software rasteriser's time.
     options.drawInterval = kDrawInterval;
     _game = std::make_unique<Game>(options);

@@ -7,6 +7,7 @@
 #include "data/progress/PlayerStats.h"
 #include "race/RaceConfig.h"
 #include "race/RacerEntry.h"
+#include "race/ghosts/RaceRecord.h"
 
 namespace sv {
 namespace {
@@ -30,6 +31,18 @@ protected:
     void TearDown() override { PlayerStats::SetInstance(std::make_shared<PlayerStats>()); }
     test::RaceCatalogue catalogue;
 };
+
+TEST_F(RaceConfigReadTest, ABackendGhostHasNoFileAndIsValidByItsReadRecordingWhichItsProfileCarries) {
+    std::shared_ptr<RacePlayerInfo> entry = Entry(false, 2);
+    entry->ghost = std::make_shared<GhostInfo>();
+    entry->ghost->raceTime = 40.0f;
+    EXPECT_FALSE(ReadRacerProfile(*entry).hasValidGhost) << "neither a file nor a recording";
+    entry->raceRecord = std::make_shared<RaceRecord>();
+    RacerProfile profile = ReadRacerProfile(*entry);
+    EXPECT_TRUE(profile.hasValidGhost);
+    EXPECT_EQ(profile.ghostRecord, entry->raceRecord);
+    EXPECT_TRUE(profile.ghostFileName.empty());
+}
 
 TEST_F(RaceConfigReadTest, EntriesAreRenumberedInListOrderAndDriveTheirCars) {
     auto config = std::make_shared<RaceConfig>();

@@ -19,6 +19,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Graphic.h"
+#include "race/ghosts/Gzip.h"
 #include "race/ghosts/RaceRecord.h"
 
 namespace sv {
@@ -324,6 +325,38 @@ TEST_F(BackendTest, TextFormsReadBackAndRefuseWhatTheyCannotRead) {
         EXPECT_EQ(DBUtil::IsValidUUID(&s), c.valid) << c.text;
     }
     EXPECT_FALSE(DBUtil::IsValidUUID(nullptr));
+}
+
+TEST_F(BackendTest, CompressWritesTheSerialisersStreamInGzipAndDecompressReadsOnlyThat) {
+    RaceRecord record;
+    record.raceTime = 12.25f;
+    record.raceStateResult = RaceRecord::RaceStateResult::CrossedLine;
+    for (int i = 0; i < 4; ++i) {
+        RaceRecord::Tick tick;
+        tick.timestamp = 0.25f * float(i);
+        tick.px = float(i) * 3.0f;
+        tick.qw = 1.0f;
+        tick.gear = 2;
+        record.ticks.push_back(tick);
+    }
+    std::vector<std::uint8_t> bytes = DBUtil::Compress(record);
+    ASSERT_GT(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 0x1f);
+    EXPECT_EQ(bytes[1], 0x8b);
+    std::string error;
+    auto stream = Gzip::Decompress(bytes, DBUtil::kMaxDecodedBytes, error);
+    ASSERT_TRUE(stream) << error;
+    EXPECT_EQ(stream->front(), 0u) << "the stream opens with the serialiser's header record";
+    EXPECT_EQ(stream->back(), 11u) << "and closes with its end record";
+    std::shared_ptr<RaceRecord> back = DBUtil::Decompress(bytes);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(*back == record);
+
+    std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 4);
+    EXPECT_EQ(DBUtil::Decompress(cut), nullptr) << "a gzip member cut short";
+    EXPECT_EQ(DBUtil::Decompress(*stream), nullptr) << "the bare stream without its gzip";
+    EXPECT_EQ(DBUtil::Decompress(Gzip::Compress(std::vector<std::uint8_t>{1, 2, 3})), nullptr) << "not a recording";
+    EXPECT_EQ(DBUtil::Decompress({}), nullptr);
 }
 
 }  // namespace

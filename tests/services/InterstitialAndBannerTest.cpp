@@ -1,10 +1,15 @@
 // Interstitials and the banner: objects kept and spent, callbacks, purchasers, show and hide sequences, geometry.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "AdsTestSupport.h"
 #include "app/services/ads/AdBannerClientAdMob.h"
 #include "app/services/ads/AdBannerManager.h"
 #include "app/services/ads/AdInterstitialClientAdMob.h"
 #include "app/services/ads/AdInterstitialManager.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/Log.h"
 
 namespace sv {
 namespace {
@@ -62,18 +67,16 @@ TEST_F(InterstitialTest, WithNoneLoadedTheCallbackWaitsAndAFailedLoadIsForgotten
     EXPECT_EQ(closed, 0) << "the recorded callback was replaced by the later show's";
 }
 
-TEST_F(InterstitialTest, APurchaserSeesNoneAndTheCallbackRunsAtTheNextFrame) {
+TEST_F(InterstitialTest, ACarOfferBoughtWithTheGamesCurrencyMakesNoPurchaserSoTheAdsStay) {
     PlayerStats::instance().purchasedCarOffers.push_back("offer");
-    if (!PlayerStats::instance().IsPurchaserUser()) GTEST_SKIP() << "no player counts as a purchaser";
+    EXPECT_FALSE(PlayerStats::instance().IsPurchaserUser()) << "nothing in the game takes real money";
+    EXPECT_TRUE(manager->CanShowInterstitial());
     manager->RequestInterstitial(AdInterstitialManager::PLAY);
     Run(1.2f);
-    EXPECT_FALSE(client->HasInterstitialObject());
-    int closed = 0;
-    manager->ShowInterstitial([&] { ++closed; });
-    EXPECT_EQ(closed, 0);
-    engine.Frame(kFrame);
-    EXPECT_EQ(closed, 1);
-    EXPECT_TRUE(presenter->presented.empty());
+    ASSERT_TRUE(client->HasInterstitialObject());
+    manager->ShowInterstitial();
+    EXPECT_EQ(presenter->presented.size(), 1u);
+    PlayerStats::instance().purchasedCarOffers.clear();
 }
 
 class BannerTest : public test::AdsFixture {
@@ -148,6 +151,29 @@ TEST_F(BannerTest, ShowAndHideSequencesRunOnceAndAHideInTheFirstHalfSecondStopsT
     Run(0.7f);
     EXPECT_FALSE(manager->bannerBackgroundIsShown());
     EXPECT_FALSE(manager->IsBannerShown());
+}
+
+TEST_F(InterstitialTest, EachClientLogsItsInitialisationAndItsUnitsEventsUnderItsOwnName) {
+    std::vector<std::string> lines;
+    int sink = Log::AddSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    auto logged = [&](const std::string& text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    AdBannerClientAdMob banner;
+    banner.Initialize();
+    banner.Initialize();
+    banner.RequestBanner(BannerSizeType::Banner, BannerPositionType::Bottom);
+    Run(1.2f);
+    UseFill(AdFill::NoFill, 0.5f);
+    manager->RequestInterstitial(AdInterstitialManager::PLAY);
+    Run(1.2f);
+    Log::RemoveSink(sink);
+    EXPECT_EQ(logged("[AdBannerClientAdMob] Initialized with result: True"), 2) << "every call logs the result";
+    EXPECT_EQ(logged("[AdBannerClientAdMob] OnAdLoaded"), 1);
+    EXPECT_EQ(logged("[AdInterstitialClientAdMob] OnAdFailedToLoad"), 1);
+    EXPECT_FALSE(client->HasInterstitialObject()) << "the failure's own callback forgot the object safely";
+    EXPECT_EQ(logged("[AdBannerClientAdMob] OnAdFailedToLoad"), 0);
 }
 
 }  // namespace

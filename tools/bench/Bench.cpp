@@ -5,8 +5,7 @@
 //   sorvanta-bench [--frames N] [--track NAME]
 //
 // Prints, per level: the median and 99th-percentile frame, the game logic of a frame (everything but drawing),
-// then the work of loading the race and the peak memory.
-#include <sys/resource.h>
+// then the work of loading the race, the same frame figures for the menu at home, and the peak memory.
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,9 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "app/analytics/AnalyticsManager.h"
 #include "app/boot/NavigationManager.h"
 #include "content/race/CarTemplate.h"
@@ -67,24 +68,35 @@
 namespace sv {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 constexpr glm::ivec2 kScreen{1280, 720};
 constexpr double kFrame = 1.0 / 60.0;          ///< Seconds of game time per frame.
-constexpr int kReferencePasses = 200;          ///< Full-screen passes timed for the unit.
 constexpr double kIntroSeconds = 15.5;         ///< The grid fly-by of four cars ends by itself after 14.8 s.
 constexpr double kCountdownSeconds = 3.7;      ///< A finger on the grid revs the engine through the countdown.
 constexpr const char* kBenchCup = "CupCoast";  ///< A bot cup of four racers; its track is replaced.
 
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Percentile(std::vector<double> values, double share) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    std::size_t index = std::min(values.size() - 1, std::size_t(share * double(values.size() - 1) + 0.5));
-    return values[index];
+/// The track with the sections between its start and its finish driven `times` over: the same scenery and
+/// traffic density on a longer road, to show that the game logic of a frame does not grow with the track.
+TrackDescription LongerTrack(const TrackDescription& description, int times) {
+    TrackDescription longer = description;
+    auto data = std::make_shared<RoadTrackData>(*description.data);
+    const std::vector<RoadSectionTrackValue>& sections = description.data->fixedSections;
+    std::size_t start = 0;
+    std::size_t finish = sections.size();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        if (!sections[i].data) continue;
+        if (sections[i].data->IsStartSection()) start = i + 1;
+        if (sections[i].data->IsFinishSection() && finish == sections.size()) finish = i;
+    }
+    if (start >= finish) throw std::runtime_error("the track " + description.data->name + " has no middle");
+    data->fixedSections.assign(sections.begin(), sections.begin() + std::ptrdiff_t(start));
+    for (int pass = 0; pass < times; ++pass) {
+        for (std::size_t i = start; i < finish; ++i) data->fixedSections.push_back(sections[i].Clone());
+    }
+    for (std::size_t i = finish; i < sections.size(); ++i) data->fixedSections.push_back(sections[i].Clone());
+    longer.data = data;
+    return longer;
 }
 
 /// Times the drawing phase of each frame: a stamp module runs its Render hook before the render module's, and one
@@ -111,7 +123,7 @@ class Bench {
 public:
     Bench() {
         Paths::SetDataFolder(_folder);
-        PlayerPrefs::UseFile(_folder / "prefs.json");
+        PlayerPrefs::UseFile(_folder.path / "prefs.json");
         Settings::SetCurrent(Settings::Load(Paths::AssetFolder() / "settings.json", {}));
         Shader::SetSearchPath(Paths::AssetFolder() / "shaders");
         DisplaySettings display;
@@ -144,32 +156,9 @@ public:
         NavigationManager::ResetInstance();
         PlayerStats::SetInstance(nullptr);
         TrackCatalogue::SetCurrent(nullptr);
-        std::filesystem::remove_all(_folder);
     }
 
-    /// One full-screen bilinear textured pass into a screen-sized target, in milliseconds (the median of many).
-    double ReferencePass() {
-        Bitmap picture(kScreen.x, kScreen.y);
-        for (int y = 0; y < kScreen.y; ++y) {
-            for (int x = 0; x < kScreen.x; ++x) picture.Set(x, y, glm::u8vec4(x * 7, y * 5, (x ^ y) & 255, 255));
-        }
-        auto texture = Texture2D::FromBitmap(picture, false);
-        texture->SetFilterMode(FilterMode::Bilinear);
-        RenderTextureDescriptor d;
-        d.width = kScreen.x;
-        d.height = kScreen.y;
-        auto target = std::make_shared<RenderTexture>(d);
-        Graphics::Blit(texture.get(), target.get());  // uploads and compiles outside the timing
-        Graphics::WaitForGpu();
-        std::vector<double> times;
-        for (int i = 0; i < kReferencePasses; ++i) {
-            auto start = Clock::now();
-            Graphics::Blit(texture.get(), target.get());
-            Graphics::WaitForGpu();
-            times.push_back(Milliseconds(Clock::now() - start));
-        }
-        return Percentile(times, 0.5);
-    }
+    double ReferencePass() { return TimeReferencePass(kScreen); }
 
     /// The track whose built scene has the most vertices to draw.
     std::string HeaviestTrack(const TrackContent& content) {
@@ -194,7 +183,7 @@ public:
 
     /// Builds the race as the race scene does, with the HUD and the camera rig, and brings it to the racing
     /// part: fly-by, start button, countdown. Returns the milliseconds of work until the first frame is drawn.
-    double LoadRace(const TrackContent& content, const std::string& trackName) {
+    double LoadRace(const TrackContent& content, const TrackDescription& description) {
         auto start = Clock::now();
         const CupData* cupData = InventoryData::instance()->GetCupByIdent(kBenchCup);
         if (!cupData) throw std::runtime_error(std::string("no cup ") + kBenchCup);
@@ -202,12 +191,11 @@ public:
         NavigationManager& navigation = NavigationManager::instance();
         navigation.SetCupConfig(std::make_shared<CupConfig>(CupConfig::CreateBotCupConfig(cupData)));
         std::shared_ptr<RaceConfig> raceConfig = navigation.GetCurrentRaceConfig();
-        const TrackDescription* description = content.FindTrack(trackName);
-        if (!raceConfig || !description) throw std::runtime_error("no race on " + trackName);
-        raceConfig->track = description->data;
+        if (!raceConfig) throw std::runtime_error("no race in the cup");
+        raceConfig->track = description.data;
 
         TrackCatalogue::SetCurrent(content.catalogue);
-        TrackBuilder builder(content, *description);
+        TrackBuilder builder(content, description);
         RoadTrack& track = builder.Build();
         builder.ApplyEnvironment(*_engine.Scenes().GetActiveScene());
         GameObject& templates = GameObject::Create("RaceTemplates", nullptr, false);
@@ -263,8 +251,13 @@ public:
     }
 
 private:
-    std::filesystem::path _folder =
-        std::filesystem::temp_directory_path() / ("sorvanta-bench-" + std::to_string(::getpid()));
+    /// Removed last, after the engine's objects have written their preferences into it.
+    struct TempFolder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("sorvanta-bench-" + std::to_string(::getpid()));
+        ~TempFolder() { std::filesystem::remove_all(path); }
+        operator const std::filesystem::path&() const { return path; }
+    } _folder;
     std::unique_ptr<Display> _display;
     Engine _engine;
     RenderModule* _render = nullptr;
@@ -279,6 +272,7 @@ private:
 }  // namespace sv
 
 int main(int argc, char** argv) {
+    constexpr int kLongerTimes = 4;
     int frames = 600;
     std::string trackName;
     for (int i = 1; i < argc; ++i) {
@@ -294,30 +288,49 @@ int main(int argc, char** argv) {
     }
     try {
         sv::Log::SetEcho(false);
-        sv::Bench bench;
+        auto bench = std::make_unique<sv::Bench>();
         std::shared_ptr<const sv::TrackContent> content = sv::TrackContent::Shipped();
         if (!content) throw std::runtime_error("the shipped tracks cannot be read");
-        if (trackName.empty()) trackName = bench.HeaviestTrack(*content);
-        double pass = bench.ReferencePass();
+        if (trackName.empty()) trackName = bench->HeaviestTrack(*content);
+        double pass = bench->ReferencePass();
         std::printf("unit: one full-screen bilinear textured pass at %dx%d = %.3f ms\n", sv::kScreen.x, sv::kScreen.y,
                     pass);
         sv::GameQualitySettings::SetQualityLevel(sv::GameQualitySettings::QualityLevel::Low);
-        double loading = bench.LoadRace(*content, trackName);
+        const sv::TrackDescription* description = content->FindTrack(trackName);
+        if (!description) throw std::runtime_error("no track " + trackName);
+        double loading = bench->LoadRace(*content, *description);
         std::printf("race: four cars on %s with the HUD, %d frames a level\n", trackName.c_str(), frames);
         std::printf("%-8s %10s %10s %12s\n", "level", "median", "99th", "logic");
         for (auto level : {sv::GameQualitySettings::QualityLevel::Low, sv::GameQualitySettings::QualityLevel::Medium,
                            sv::GameQualitySettings::QualityLevel::High}) {
             sv::GameQualitySettings::SetQualityLevel(level);
-            bench.Race(std::max(10, frames / 10));  // the level's shaders and targets settle first
-            sv::Figures f = bench.Race(frames);
+            bench->Race(std::max(10, frames / 10));  // the level's shaders and targets settle first
+            sv::Figures f = bench->Race(frames);
             std::printf("%-8s %9.2fx %9.2fx %11.3fx\n", sv::GameQualitySettings::Name(level),
                         sv::Percentile(f.frames, 0.5) / pass, sv::Percentile(f.frames, 0.99) / pass,
                         sv::Percentile(f.logic, 0.5) / pass);
         }
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
         std::printf("loading the race: %.0fx (%.0f ms)\n", loading / pass, loading);
-        std::printf("peak memory: %.0f MB\n", double(usage.ru_maxrss) / 1024.0);
+        bench.reset();
+        const double racePeak = sv::PeakMemoryMegabytes();
+
+        // The same race on a track whose middle is driven four times over, at Medium.
+        bench = std::make_unique<sv::Bench>();
+        sv::GameQualitySettings::SetQualityLevel(sv::GameQualitySettings::QualityLevel::Medium);
+        const sv::TrackDescription longer = sv::LongerTrack(*description, kLongerTimes);
+        bench->LoadRace(*content, longer);
+        bench->Race(std::max(10, frames / 10));
+        sv::Figures f = bench->Race(frames);
+        std::printf("logic on the track %.1f times as long: %.3fx\n",
+                    longer.data->GetLength() / description->data->GetLength(),
+                    sv::Percentile(f.logic, 0.5) / bench->ReferencePass());
+        bench.reset();
+        sv::ResetPeakMemory();
+
+        // The menu runs in the whole game, on its own window and context, at the level a fresh start chooses.
+        sv::MenuFigures menu = sv::BenchMenu(sv::kScreen, frames);
+        std::printf("%-8s %9.2fx %9.2fx\n", "menu", menu.median / menu.pass, menu.p99 / menu.pass);
+        std::printf("peak memory: %.0f MB in the race, %.0f MB in the menu\n", racePeak, sv::PeakMemoryMegabytes());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sorvanta-bench: %s\n", e.what());
         return 1;

@@ -26,16 +26,17 @@ using kit::TextLook;
 
 constexpr float kTop = menulook::kHeaderHeight + 36.0f;  ///< Content starts below the header.
 constexpr float kColumnWidth = 500.0f;
-constexpr glm::vec2 kPlaySize{500.0f, 170.0f};
+constexpr glm::vec2 kPlaySize{500.0f, 140.0f};
 constexpr float kPlayTextSize = 76.0f;
-constexpr float kPlayAbove = menulook::kBannerStrip + 24.0f;
+constexpr float kPlayAbove = menulook::kBannerStrip + 12.0f;
 constexpr glm::vec2 kCupCardSize{kColumnWidth, 345.0f};
 constexpr glm::vec2 kLeagueCardSize{kColumnWidth, 200.0f};
 constexpr float kCardGap = 22.0f;
 constexpr glm::vec2 kCarInfoSize{560.0f, 250.0f};
 constexpr glm::vec2 kSmallSlot{120.0f, 120.0f};
-constexpr glm::vec2 kCarouselSize{480.0f, 230.0f};
-constexpr glm::vec2 kChestSlotsSize{760.0f, 170.0f};
+constexpr glm::vec2 kCarouselSize{480.0f, 180.0f};
+/// The chest slots scale to this height; the left column above the banner's strip holds no more.
+constexpr glm::vec2 kChestSlotsSize{760.0f, 120.0f};
 constexpr int kMaxTracks = 3;
 constexpr glm::vec2 kMarkerSize{150.0f, 150.0f};
 constexpr float kDotSize = 20.0f;
@@ -246,7 +247,7 @@ void BuildHomePanel(MenuLayout& layout) {
     layout.homeGarageButton =
         Slot(panel, "GarageButtonSlot", Anchor::TopLeft, kSmallSlot, {menulook::kEdge, -kTop - kCarInfoSize.y - 20});
     layout.homeCarousel = Slot(panel, "CarouselSlot", Anchor::TopLeft, kCarouselSize,
-                               {menulook::kEdge, -kTop - kCarInfoSize.y - kSmallSlot.y - 44});
+                               {menulook::kEdge, -kTop - kCarInfoSize.y - kSmallSlot.y - 40});
     layout.homeChestSlots =
         Slot(panel, "ChestSlotsSlot", Anchor::BottomLeft, kChestSlotsSize, {menulook::kEdge, kPlayAbove});
 }

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/services/ads/AdBannerManager.h"
+#include "content/ui/Theme.h"
 #include "content/ui/WidgetKit.h"
 #include "content/ui/WindowShell.h"
 #include "menu/MenuPanel.h"
@@ -44,8 +46,9 @@ struct MenuLayout {
 /// Design sizes of the menu, canvas units at 1920 x 1080.
 namespace menulook {
 constexpr float kHeaderHeight = 150.0f;
-/// The strip at the bottom edge that the ad banner takes: nothing the player must reach lies in it.
-constexpr float kBannerStrip = 100.0f;
+/// The strip at the bottom edge that the ad banner takes: nothing the player must reach lies in it. The menu's
+/// adaptive banner is at most that share of the screen's height, and the canvas is always 1080 units high.
+constexpr float kBannerStrip = theme::kReference.y * float(AdBannerManager::kAdaptiveHeightPercent) / 100.0f;
 constexpr float kEdge = 48.0f;  ///< Margin from the screen's sides.
 }  // namespace menulook
 

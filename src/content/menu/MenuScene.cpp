@@ -1,6 +1,7 @@
 #include "content/menu/MenuScene.h"
 
 #include "app/boot/SceneLoader.h"
+#include "app/services/ads/AdBannerManager.h"
 #include "content/app/AppLook.h"
 #include "content/menu/LeagueLayout.h"
 #include "content/menu/MenuLayout.h"
@@ -167,6 +168,20 @@ void BuildScreenChanger(MenuManager& menu) {
     menu._screenChanger = Ref<Image>(image);
 }
 
+/// The backdrop kept behind the ad banner: the panels never show through the banner's strip, whether an ad has
+/// arrived there or not. It sizes itself to the banner every frame.
+void BuildBannerBackdrop(Node screen) {
+    Node holder = screen.Child("AdBannerBackground");
+    Node backdrop = holder.Child("Backdrop");
+    backdrop.Place(Anchor::Center, {0, 0});
+    Image& image = backdrop.Object().AddComponent<Image>();
+    image.color = theme::kNavyDeep;
+    image.raycastTarget = false;
+    AdBannerBackground& background = holder.Object().AddComponent<AdBannerBackground>();
+    background._background = Ref<Image>(&image);
+    background._canvas = Ref<Canvas>(screen.Object().GetComponent<Canvas>());
+}
+
 }  // namespace
 
 Node MenuLayout::AddPanelRoot(std::string_view name) const {
@@ -208,6 +223,7 @@ void BuildMenuScene() {
     Node panels = screen.Child("PanelsContainer");
     panels.Object().SetActive(false);
     menu.panelsContainer = Ref<RectTransform>(&panels.Rect());
+    BuildBannerBackdrop(screen);
 
     Node headerButtons = BuildHeader(screen, menu);
     Node foreground = Node::Screen("MenuForeground", kForegroundSorting);

@@ -47,7 +47,10 @@ RacerProfile ProfileOf(const RacePlayerInfo& entry) {
     profile.isLocalPlayer = player->playerInfo.isLocalPlayer;
     profile.gasMultiplier = player->gasMultiplier;
     if (entry.ghost) {
-        profile.hasValidGhost = entry.raceRecord != nullptr;
+        // A shipped ghost names its file; a backend ghost has none and comes with its recording already read.
+        profile.ghostRecord = entry.raceRecord;
+        profile.ghostFileName = entry.ghost->filename;
+        profile.hasValidGhost = entry.raceRecord != nullptr || !entry.ghost->filename.empty();
         profile.ghostRaceTime = entry.ghost->raceTime;
         profile.ghostLastLocation = entry.ghost->lastLocation;
         profile.ghostDamaged = entry.ghost->damaged;

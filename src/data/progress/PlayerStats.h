@@ -138,8 +138,9 @@ public:
     int GetMaxCurrentPerformance() const;
     bool IsCarInShoppingCars(const std::string& carIdent) const;
     bool IsTutorialMenuEnabled() const;
-    /// True when the record lists a bought car offer.
-    bool IsPurchaserUser() const { return !purchasedCarOffers.empty(); }
+    /// Whether the player has paid real money. Nothing in the game takes any (car offers are bought with its own
+    /// currencies), so nobody is a purchaser and everyone sees the ads.
+    bool IsPurchaserUser() const { return false; }
 
     // Date triggers: named points in local wall-clock time, polled by the screens.
     std::string GetChestSlotDateTriggerKey(const ChestSlotStats* chestSlotStats) const;

@@ -16,7 +16,9 @@ std::unique_ptr<AdService>& Slot() {
 }
 
 void Raise(const std::function<void()>& callback) {
-    if (callback) callback();
+    // Run a copy: a callback may clear or replace its unit's callbacks, this one among them.
+    std::function<void()> running = callback;
+    if (running) running();
 }
 
 }  // namespace

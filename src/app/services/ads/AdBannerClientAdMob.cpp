@@ -1,8 +1,6 @@
 #include "app/services/ads/AdBannerClientAdMob.h"
 
 #include "app/services/ads/AdBannerManager.h"
-#include "app/services/ads/AdUnitIds.h"
-#include "engine/platform/Log.h"
 #include "engine/services/AdService.h"
 
 namespace sv {
@@ -26,14 +24,6 @@ AdBannerClientAdMob::~AdBannerClientAdMob() {
     DestroyView();
 }
 
-void AdBannerClientAdMob::Initialize() {
-    if (!_initialized) {
-        _initialized = true;
-        _adUnitId = AdUnitIdFor("banner");
-    }
-    Log::Info("[AdBannerClientAdMob] Initialized with result: {}", _initialized ? "True" : "False");
-}
-
 std::uint64_t AdBannerClientAdMob::ViewId() const {
     return _bannerView ? _bannerView->id : 0;
 }
@@ -52,28 +42,23 @@ void AdBannerClientAdMob::RequestBanner(BannerSizeType size, BannerPositionType 
         DestroyView();
     }
     AdService& service = AdService::Instance();
-    _bannerView = service.CreateUnit(AdFormat::Banner, _adUnitId);
+    _bannerView = service.CreateUnit(AdFormat::Banner, _service.adUnitId());
     _bannerView->sizeUnits = units;
     _bannerView->anchor = position == BannerPositionType::Top ? AdAnchor::Top : AdAnchor::Bottom;
     _bannerSize = units;
     _bannerPosition = position;
-    AdCallbacks& events = _bannerView->callbacks;
-    events.loaded = [this] {
-        _onBannerAvailable.Raise();
-        Log::Info("[AdBannerClientAdMob] OnAdLoaded");
-    };
-    events.failedToLoad = [] { Log::Info("[AdBannerClientAdMob] OnAdFailedToLoad"); };
+    // A failed load raises no event: the view stays and a later show still shows it.
+    AdCallbacks events;
+    events.loaded = [this] { _events.available.Raise(); };
     events.opening = [this] {
         _isBannerShown = true;
-        _onBannerOpened.Raise();
-        Log::Info("[AdBannerClientAdMob] OnAdOpening");
+        _events.opened.Raise();
     };
     events.closed = [this] {
         _isBannerShown = false;
-        _onBannerClosed.Raise();
-        Log::Info("[AdBannerClientAdMob] OnAdClosed");
+        _events.closed.Raise();
     };
-    events.leavingApplication = [] { Log::Info("[AdBannerClientAdMob] OnAdLeavingApplication"); };
+    _bannerView->callbacks = _service.Logged(std::move(events));
     service.Load(_bannerView);
 }
 

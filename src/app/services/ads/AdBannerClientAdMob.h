@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/services/ads/AdServiceClient.h"
 #include "app/services/ads/IAdBannerClient.h"
 
 namespace sv {
@@ -17,8 +18,8 @@ class AdBannerClientAdMob : public AdBannerClientEvents {
 public:
     ~AdBannerClientAdMob() override;
 
-    void Initialize() override;
-    bool IsInitialized() const override { return _initialized; }
+    void Initialize() override { _service.InitializeOnce(); }
+    bool IsInitialized() const override { return _service.initialized(); }
     bool IsBannerAvailable() const override { return _bannerView != nullptr; }
     void RequestBanner(BannerSizeType size, BannerPositionType position) override;
     void ShowBanner() override;
@@ -33,9 +34,8 @@ public:
 private:
     void DestroyView();
 
-    bool _initialized = false;
+    AdServiceClient _service{"AdBannerClientAdMob", "banner"};
     bool _isBannerShown = false;
-    std::string _adUnitId;
     std::shared_ptr<AdUnit> _bannerView;
     glm::ivec2 _bannerSize{0, 0};
     BannerPositionType _bannerPosition = BannerPositionType::Bottom;

@@ -20,8 +20,6 @@ constexpr float kDpiAtReferenceHeight = 570.0f;
 constexpr float kReferenceHeight = 1440.0f;
 /// Dots per inch of one banner unit per pixel.
 constexpr float kUnitDpi = 160.0f;
-/// Share of the screen height an adaptive banner takes, in hundredths.
-constexpr int kAdaptiveHeightPercent = 15;
 
 }  // namespace
 
@@ -49,19 +47,15 @@ void AdBannerManager::SetClient(std::unique_ptr<IAdBannerClient> client) {
 
 void AdBannerManager::OnEnable() {
     if (!_client || _subscribed) return;
-    _client->OnBannerAvailable().Subscribe(this, [] {});
-    _client->OnBannerNotAvailable().Subscribe(this, [this] { _onBannerNotAvailable.Raise(); });
-    _client->OnBannerOpened().Subscribe(this, [this] { _onBannerOpened.Raise(); });
-    _client->OnBannerClosed().Subscribe(this, [this] { _onBannerClosed.Raise(); });
+    _flags.Subscribe(this, _client->OnBannerAvailable(), _client->OnBannerNotAvailable(), _client->OnBannerOpened(),
+                     _client->OnBannerClosed());
     _subscribed = true;
 }
 
 void AdBannerManager::OnDisable() {
     if (!_client || !_subscribed) return;
-    _client->OnBannerAvailable().Unsubscribe(this);
-    _client->OnBannerNotAvailable().Unsubscribe(this);
-    _client->OnBannerOpened().Unsubscribe(this);
-    _client->OnBannerClosed().Unsubscribe(this);
+    AdClientFlags::Unsubscribe(this, _client->OnBannerAvailable(), _client->OnBannerNotAvailable(),
+                               _client->OnBannerOpened(), _client->OnBannerClosed());
     _subscribed = false;
 }
 
@@ -71,9 +65,10 @@ void AdBannerManager::OnDestroy() {
 }
 
 void AdBannerManager::Update() {
-    _onBannerNotAvailable.Take();
-    _onBannerOpened.Take();
-    _onBannerClosed.Take();
+    // The banner's events call for nothing more than lowering their flags.
+    _flags.notAvailable.Take();
+    _flags.opened.Take();
+    _flags.closed.Take();
 }
 
 bool AdBannerManager::CanShowBanner() const {

@@ -29,6 +29,8 @@ class AdBannerManager : public Component {
 public:
     static constexpr float kSequenceDelaySeconds = 0.5f;  ///< Game seconds before a show or hide takes effect.
     static constexpr float kShowRetrySeconds = 1.0f;      ///< Between attempts to show a banner not yet shown.
+    /// Share of the screen height an adaptive banner takes, in hundredths (less by the rounding to banner units).
+    static constexpr int kAdaptiveHeightPercent = 15;
 
     static Ref<AdBannerManager> instance;
 
@@ -71,9 +73,7 @@ private:
     Routine HideSequence();
 
     std::unique_ptr<IAdBannerClient> _client;
-    AdFlag _onBannerNotAvailable;
-    AdFlag _onBannerOpened;
-    AdFlag _onBannerClosed;
+    AdClientFlags _flags;  ///< The client's events not available, opened and closed.
     std::string _bannerIdent;
     BannerSizeType _bannerSize = BannerSizeType::Adaptive;
     BannerPositionType _bannerPosition = BannerPositionType::Bottom;

@@ -51,6 +51,15 @@ private:
     std::atomic<std::shared_ptr<const List>> _handlers;
 };
 
+/// The four events of a banner or an interstitial client: an ad became available, failed to load, opened, closed.
+/// Both client interfaces name them after their format; both keep them here.
+struct AdClientEventSet {
+    AdClientEvent available;
+    AdClientEvent notAvailable;
+    AdClientEvent opened;
+    AdClientEvent closed;
+};
+
 /// A flag that an ad client's event raises from any thread and a manager lowers on the main thread. A copy (a
 /// cloned manager) starts lowered, as run-time state does.
 class AdFlag {
@@ -66,6 +75,27 @@ public:
 
 private:
     std::atomic<bool> _raised = false;
+};
+
+/// A manager's flags for the events of its banner or interstitial client: the client may raise its events from any
+/// thread, so each only raises a flag that the manager lowers on the main thread. A copy starts lowered.
+struct AdClientFlags {
+    AdFlag notAvailable;
+    AdFlag opened;
+    AdFlag closed;
+
+    /// Subscribes `owner` to the four events; being available asks nothing of a manager.
+    void Subscribe(const void* owner, AdClientEvent& onAvailable, AdClientEvent& onNotAvailable,
+                   AdClientEvent& onOpened, AdClientEvent& onClosed) {
+        onAvailable.Subscribe(owner, [] {});
+        onNotAvailable.Subscribe(owner, [this] { notAvailable.Raise(); });
+        onOpened.Subscribe(owner, [this] { opened.Raise(); });
+        onClosed.Subscribe(owner, [this] { closed.Raise(); });
+    }
+    static void Unsubscribe(const void* owner, AdClientEvent& onAvailable, AdClientEvent& onNotAvailable,
+                            AdClientEvent& onOpened, AdClientEvent& onClosed) {
+        for (AdClientEvent* event : {&onAvailable, &onNotAvailable, &onOpened, &onClosed}) event->Unsubscribe(owner);
+    }
 };
 
 }  // namespace sv

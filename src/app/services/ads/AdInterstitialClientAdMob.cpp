@@ -1,7 +1,5 @@
 #include "app/services/ads/AdInterstitialClientAdMob.h"
 
-#include "app/services/ads/AdUnitIds.h"
-#include "engine/platform/Log.h"
 #include "engine/services/AdService.h"
 
 namespace sv {
@@ -10,14 +8,6 @@ AdInterstitialClientAdMob::~AdInterstitialClientAdMob() {
     Forget();
     // An interstitial still on screen must not call back into a client that is gone.
     if (std::shared_ptr<AdUnit> shown = _shownAd.lock()) shown->callbacks = {};
-}
-
-void AdInterstitialClientAdMob::Initialize() {
-    if (!_initialized) {
-        _initialized = true;
-        _adUnitId = AdUnitIdFor("interstitial");
-    }
-    Log::Info("[AdInterstitialClientAdMob] Initialized with result: {}", _initialized ? "True" : "False");
 }
 
 bool AdInterstitialClientAdMob::IsInterstitialAvailable() const {
@@ -36,32 +26,22 @@ void AdInterstitialClientAdMob::Forget() {
 void AdInterstitialClientAdMob::RequestInterstitial() {
     if (_interstitialAd) return;
     AdService& service = AdService::Instance();
-    _interstitialAd = service.CreateUnit(AdFormat::Interstitial, _adUnitId);
-    AdCallbacks& events = _interstitialAd->callbacks;
-    events.closed = [this] {
-        _onInterstitialClosed.Raise();
-        Log::Info("[AdInterstitialClientAdMob] OnAdClosed");
-    };
+    _interstitialAd = service.CreateUnit(AdFormat::Interstitial, _service.adUnitId());
+    AdCallbacks events;
+    events.loaded = [this] { _events.available.Raise(); };
     events.failedToLoad = [this] {
-        _onInterstitialNotAvailable.Raise();
+        _events.notAvailable.Raise();
         Forget();
-        Log::Info("[AdInterstitialClientAdMob] OnAdFailedToLoad");
     };
-    events.leavingApplication = [] { Log::Info("[AdInterstitialClientAdMob] OnAdLeavingApplication"); };
-    events.loaded = [this] {
-        _onInterstitialAvailable.Raise();
-        Log::Info("[AdInterstitialClientAdMob] OnAdLoaded");
-    };
-    events.opening = [this] {
-        _onInterstitialOpened.Raise();
-        Log::Info("[AdInterstitialClientAdMob] OnAdOpening");
-    };
+    events.opening = [this] { _events.opened.Raise(); };
+    events.closed = [this] { _events.closed.Raise(); };
+    _interstitialAd->callbacks = _service.Logged(std::move(events));
     service.Load(_interstitialAd);
 }
 
 void AdInterstitialClientAdMob::ShowInterstitial() {
     if (!IsInterstitialAvailable()) {
-        _onInterstitialNotAvailable.Raise();
+        _events.notAvailable.Raise();
         return;
     }
     std::shared_ptr<AdUnit> shown = std::move(_interstitialAd);

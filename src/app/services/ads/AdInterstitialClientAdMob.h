@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/services/ads/AdServiceClient.h"
 #include "app/services/ads/IAdInterstitialClient.h"
 
 namespace sv {
@@ -15,8 +16,8 @@ class AdInterstitialClientAdMob : public AdInterstitialClientEvents {
 public:
     ~AdInterstitialClientAdMob() override;
 
-    void Initialize() override;
-    bool IsInitialized() const override { return _initialized; }
+    void Initialize() override { _service.InitializeOnce(); }
+    bool IsInitialized() const override { return _service.initialized(); }
     bool IsInterstitialAvailable() const override;
     void RequestInterstitial() override;
     void ShowInterstitial() override;
@@ -26,8 +27,7 @@ public:
 private:
     void Forget();
 
-    bool _initialized = false;
-    std::string _adUnitId;
+    AdServiceClient _service{"AdInterstitialClientAdMob", "interstitial"};
     std::shared_ptr<AdUnit> _interstitialAd;
     std::weak_ptr<AdUnit> _shownAd;
 };

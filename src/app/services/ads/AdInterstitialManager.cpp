@@ -31,17 +31,15 @@ void AdInterstitialManager::SetClient(std::unique_ptr<IAdInterstitialClient> cli
 
 void AdInterstitialManager::OnEnable() {
     if (!_client || _subscribed) return;
-    _client->OnInterstitialNotAvailable().Subscribe(this, [this] { _onInterstitialNotAvailable.Raise(); });
-    _client->OnInterstitialOpened().Subscribe(this, [this] { _onInterstitialOpened.Raise(); });
-    _client->OnInterstitialClosed().Subscribe(this, [this] { _onInterstitialClosed.Raise(); });
+    _flags.Subscribe(this, _client->OnInterstitialAvailable(), _client->OnInterstitialNotAvailable(),
+                     _client->OnInterstitialOpened(), _client->OnInterstitialClosed());
     _subscribed = true;
 }
 
 void AdInterstitialManager::OnDisable() {
     if (!_client || !_subscribed) return;
-    _client->OnInterstitialNotAvailable().Unsubscribe(this);
-    _client->OnInterstitialOpened().Unsubscribe(this);
-    _client->OnInterstitialClosed().Unsubscribe(this);
+    AdClientFlags::Unsubscribe(this, _client->OnInterstitialAvailable(), _client->OnInterstitialNotAvailable(),
+                               _client->OnInterstitialOpened(), _client->OnInterstitialClosed());
     _subscribed = false;
 }
 
@@ -68,17 +66,17 @@ void AdInterstitialManager::ShowInterstitial(std::function<void()> onClosedCallb
     if (CanShowInterstitial()) {
         if (_client) _client->ShowInterstitial();
     } else {
-        _onInterstitialClosed.Raise();
+        _flags.closed.Raise();
     }
 }
 
 void AdInterstitialManager::Update() {
-    _onInterstitialNotAvailable.Take();
-    if (_onInterstitialOpened.Take()) {
+    _flags.notAvailable.Take();
+    if (_flags.opened.Take()) {
         AnalyticsManager::instance().SendEvent(AnalyticsManager::Event::interstitial,
                                                AnalyticsParameters::Create().Append("placement", _placementId));
     }
-    if (_onInterstitialClosed.Take()) {
+    if (_flags.closed.Take()) {
         std::function<void()> callback = std::move(_onClosedCallback);
         _onClosedCallback = nullptr;
         if (callback) callback();

@@ -44,9 +44,7 @@ public:
 
 private:
     std::unique_ptr<IAdInterstitialClient> _client;
-    AdFlag _onInterstitialNotAvailable;
-    AdFlag _onInterstitialOpened;
-    AdFlag _onInterstitialClosed;
+    AdClientFlags _flags;  ///< The client's events not available, opened and closed.
     std::string _placementId;
     std::function<void()> _onClosedCallback;
     bool _subscribed = false;

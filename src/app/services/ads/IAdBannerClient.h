@@ -27,19 +27,16 @@ public:
     virtual bool IsBannerShown() const = 0;
 };
 
-/// The four event fields every banner client keeps.
+/// The four events every banner client keeps.
 class AdBannerClientEvents : public IAdBannerClient {
 public:
-    AdClientEvent& OnBannerAvailable() override { return _onBannerAvailable; }
-    AdClientEvent& OnBannerNotAvailable() override { return _onBannerNotAvailable; }
-    AdClientEvent& OnBannerOpened() override { return _onBannerOpened; }
-    AdClientEvent& OnBannerClosed() override { return _onBannerClosed; }
+    AdClientEvent& OnBannerAvailable() override { return _events.available; }
+    AdClientEvent& OnBannerNotAvailable() override { return _events.notAvailable; }
+    AdClientEvent& OnBannerOpened() override { return _events.opened; }
+    AdClientEvent& OnBannerClosed() override { return _events.closed; }
 
 protected:
-    AdClientEvent _onBannerAvailable;
-    AdClientEvent _onBannerNotAvailable;
-    AdClientEvent _onBannerOpened;
-    AdClientEvent _onBannerClosed;
+    AdClientEventSet _events;
 };
 
 }  // namespace sv

@@ -21,19 +21,16 @@ public:
     virtual void ShowInterstitial() = 0;
 };
 
-/// The four event fields every interstitial client keeps.
+/// The four events every interstitial client keeps.
 class AdInterstitialClientEvents : public IAdInterstitialClient {
 public:
-    AdClientEvent& OnInterstitialAvailable() override { return _onInterstitialAvailable; }
-    AdClientEvent& OnInterstitialNotAvailable() override { return _onInterstitialNotAvailable; }
-    AdClientEvent& OnInterstitialOpened() override { return _onInterstitialOpened; }
-    AdClientEvent& OnInterstitialClosed() override { return _onInterstitialClosed; }
+    AdClientEvent& OnInterstitialAvailable() override { return _events.available; }
+    AdClientEvent& OnInterstitialNotAvailable() override { return _events.notAvailable; }
+    AdClientEvent& OnInterstitialOpened() override { return _events.opened; }
+    AdClientEvent& OnInterstitialClosed() override { return _events.closed; }
 
 protected:
-    AdClientEvent _onInterstitialAvailable;
-    AdClientEvent _onInterstitialNotAvailable;
-    AdClientEvent _onInterstitialOpened;
-    AdClientEvent _onInterstitialClosed;
+    AdClientEventSet _events;
 };
 
 }  // namespace sv

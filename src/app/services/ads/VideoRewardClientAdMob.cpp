@@ -1,7 +1,5 @@
 #include "app/services/ads/VideoRewardClientAdMob.h"
 
-#include "app/services/ads/AdUnitIds.h"
-#include "engine/platform/Log.h"
 #include "engine/services/AdService.h"
 
 namespace sv {
@@ -13,34 +11,22 @@ constexpr const char* kPlaceholderNetwork = "PlaceholderAdapter";
 
 VideoRewardClientAdMob::VideoRewardClientAdMob() {
     _rewardBasedVideo = AdService::Instance().CreateUnit(AdFormat::Rewarded, "");
-    AdCallbacks& events = _rewardBasedVideo->callbacks;
-    events.loaded = [this] {
-        _onVideoRequestAvailable.Raise();
-        Log::Info("[VideoRewardClientAdMob] OnAdLoaded");
-    };
-    events.failedToLoad = [this] {
-        _onVideoRequestNotAvailable.Raise();
-        Log::Info("[VideoRewardClientAdMob] OnAdFailedToLoad");
-    };
-    events.opening = [] { Log::Info("[VideoRewardClientAdMob] OnAdOpening"); };
+    AdCallbacks events;
+    events.loaded = [this] { _onVideoRequestAvailable.Raise(); };
+    events.failedToLoad = [this] { _onVideoRequestNotAvailable.Raise(); };
     events.started = [this] {
         _videoCompleted = false;
         _onVideoPlayStarted.Raise();
-        Log::Info("[VideoRewardClientAdMob] OnAdStarted");
     };
-    events.rewarded = [this] {
-        _videoCompleted = true;
-        Log::Info("[VideoRewardClientAdMob] OnAdRewarded");
-    };
+    events.rewarded = [this] { _videoCompleted = true; };
     events.closed = [this] {
         if (_videoCompleted) {
             _onVideoPlayFinished.Raise();
         } else {
             _onVideoPlayCancelled.Raise();
         }
-        Log::Info("[VideoRewardClientAdMob] OnAdClosed");
     };
-    events.leavingApplication = [] { Log::Info("[VideoRewardClientAdMob] OnAdLeavingApplication"); };
+    _rewardBasedVideo->callbacks = _service.Logged(std::move(events));
 }
 
 VideoRewardClientAdMob::~VideoRewardClientAdMob() {
@@ -53,12 +39,8 @@ VideoRewardClientAdMob::~VideoRewardClientAdMob() {
 }
 
 void VideoRewardClientAdMob::Initialize() {
-    if (!_initialized) {
-        _initialized = true;
-        _adUnitId = AdUnitIdFor("rewarded");
-        _rewardBasedVideo->unitId = _adUnitId;
-    }
-    Log::Info("[VideoRewardClientAdMob] Initialized with result: {}", _initialized ? "True" : "False");
+    _service.InitializeOnce();
+    _rewardBasedVideo->unitId = _service.adUnitId();
 }
 
 bool VideoRewardClientAdMob::IsVideoAvailable() const {
@@ -66,7 +48,7 @@ bool VideoRewardClientAdMob::IsVideoAvailable() const {
 }
 
 void VideoRewardClientAdMob::RequestVideo() {
-    _rewardBasedVideo->unitId = _adUnitId;
+    _rewardBasedVideo->unitId = _service.adUnitId();
     AdService::Instance().Load(_rewardBasedVideo);
 }
 

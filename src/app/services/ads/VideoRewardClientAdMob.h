@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/services/ads/AdServiceClient.h"
 #include "app/services/ads/IVideoRewardClient.h"
 
 namespace sv {
@@ -16,16 +17,15 @@ public:
     ~VideoRewardClientAdMob() override;
 
     void Initialize() override;
-    bool IsInitialized() const override { return _initialized; }
+    bool IsInitialized() const override { return _service.initialized(); }
     bool IsVideoAvailable() const override;
     void RequestVideo() override;
     void PlayVideo() override;
     std::string GetNetwork() const override;
 
 private:
-    bool _initialized = false;
+    AdServiceClient _service{"VideoRewardClientAdMob", "rewarded"};
     bool _videoCompleted = false;
-    std::string _adUnitId;
     std::shared_ptr<AdUnit> _rewardBasedVideo;
 };
 

@@ -1,12 +1,6 @@
 #include "app/services/backend/DBManager.h"
 
-#include <openssl/rand.h>
-
-#include <array>
-#include <random>
-
-#include <fmt/format.h>
-
+#include "data/save/InstallId.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Preferences.h"
@@ -19,21 +13,6 @@ namespace {
 std::shared_ptr<DBManager>& Slot() {
     static std::shared_ptr<DBManager> client;
     return client;
-}
-
-/// A random identity: 32 lower-case hexadecimal digits in groups 8-4-4-4-12.
-std::string NewIdentity() {
-    std::array<unsigned char, 16> b{};
-    if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1) {
-        std::random_device device;
-        for (auto& byte : b) byte = static_cast<unsigned char>(device());
-    }
-    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);  // version 4
-    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);  // RFC 4122 variant
-    std::string hex;
-    for (unsigned char c : b) hex += fmt::format("{:02x}", c);
-    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
-           hex.substr(20, 12);
 }
 
 constexpr const char* kNewUserName = "Noname";
@@ -56,12 +35,9 @@ void DBManager::ResetInstance() {
 }
 
 DBManager::DBManager() {
-    _uuid = PlayerPrefs::GetString(UUID_KEY, "");
-    if (_uuid.empty()) {
-        _uuid = NewIdentity();
-        PlayerPrefs::SetString(UUID_KEY, _uuid);
-        PlayerPrefs::SetString(NEWUSER_KEY, "T");
-    }
+    bool created = false;
+    _uuid = InstallId::GetOrCreate(UUID_KEY, &created);
+    if (created) PlayerPrefs::SetString(NEWUSER_KEY, "T");
 }
 
 void DBManager::Clear() {

@@ -67,6 +67,15 @@ std::shared_ptr<RaceRecord> DBUtil::RaceRecordFromBase64String(std::string_view 
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
+// The recordings' byte form is this very form, so both directions are the loader's.
+std::vector<std::uint8_t> DBUtil::Compress(const RaceRecord& record) {
+    return RaceRecordLoader::ToBytes(record);
+}
+
+std::shared_ptr<RaceRecord> DBUtil::Decompress(std::span<const std::uint8_t> bytes) {
+    return RaceRecordLoader::FromBytes(bytes);
+}
+
 bool DBUtil::IsValidUUID(const std::string* text) {
     static const std::regex pattern(
         R"(^(\{){0,1}[0-9a-fA-F]{8}\-[0-9a-fA-F]{4}\-[0-9a-fA-F]{4}\-[0-9a-fA-F]{4}\-[0-9a-fA-F]{12}(\}){0,1}$)");

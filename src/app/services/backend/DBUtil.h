@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sv {
 
@@ -21,6 +24,11 @@ public:
     static std::shared_ptr<Sprite> SpriteFromBase64String(std::string_view text);
     static std::string RaceRecordToBase64String(const RaceRecord& record);
     static std::shared_ptr<RaceRecord> RaceRecordFromBase64String(std::string_view text);
+    /// The record's object graph as an MS-NRBF stream inside one gzip member: the object serialiser's form, which
+    /// the recordings' byte form also is.
+    static std::vector<std::uint8_t> Compress(const RaceRecord& record);
+    /// The record in such bytes; null for anything else (not gzip, inflating past 8 MiB, not a recording).
+    static std::shared_ptr<RaceRecord> Decompress(std::span<const std::uint8_t> bytes);
     static bool IsValidUUID(const std::string* text);
     static bool IsValidUsername(const std::string* text) { return text && !text->empty(); }
 

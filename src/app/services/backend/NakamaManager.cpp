@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "data/save/StringCipher.h"
@@ -25,6 +26,8 @@ constexpr const char* kAdapterObjectName = "[Nakama]";
 constexpr const char* kAdapterObjectPath = "/[Nakama]";
 /// Characters of the per-install id left readable in the log.
 constexpr std::size_t kVisibleIdCharacters = 4;
+/// The latest expiry a token may name, seconds since 1970: far beyond any real one, and exact as a double.
+constexpr std::int64_t kMaxExpireTime = std::int64_t{1} << 52;
 
 std::thread::id& MainThreadId() {
     static std::thread::id id;
@@ -104,9 +107,22 @@ std::shared_ptr<ServerSession> ServerSession::Restore(const std::string& authTok
     std::string claims = DecodeBase64Url(authToken.substr(first + 1, second - first - 1));
     nlohmann::json j = nlohmann::json::parse(claims, nullptr, false);
     if (!j.is_object() || !j.contains("exp") || !j["exp"].is_number()) return nullptr;
+    // An expiry outside the 64-bit seconds (or not finite) is no time at all: converting it would be undefined.
+    const nlohmann::json& exp = j["exp"];
+    std::int64_t expireTime = 0;
+    if (exp.is_number_unsigned()) {
+        if (exp.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxExpireTime)) return nullptr;
+        expireTime = static_cast<std::int64_t>(exp.get<std::uint64_t>());
+    } else if (exp.is_number_integer()) {
+        expireTime = exp.get<std::int64_t>();
+    } else {
+        double seconds = exp.get<double>();
+        if (!std::isfinite(seconds) || std::fabs(seconds) > static_cast<double>(kMaxExpireTime)) return nullptr;
+        expireTime = static_cast<std::int64_t>(seconds);
+    }
     auto session = std::make_shared<ServerSession>();
     session->_authToken = authToken;
-    session->_expireTime = j["exp"].get<std::int64_t>();
+    session->_expireTime = expireTime;
     return session;
 }
 
@@ -235,20 +251,22 @@ std::string WebRequestAdapterCustomized::SendAsync(const std::string& method, co
         std::string host = Settings::Current().Get<std::string>("backend.host", "");
         throw ApiResponseException(Scrub(response.error, host, "the server"));
     }
-    if (response.statusCode >= 400) {
-        if (response.body.empty()) throw ApiResponseException("Empty downloadhanler text");
-        nlohmann::json j = nlohmann::json::parse(response.body, nullptr, false);
-        if (!j.is_object()) throw ApiResponseException(response.body);
-        std::string message = "HTTP error " + std::to_string(response.statusCode);
-        if (j.contains("error") && j["error"].is_string()) {
-            message = j["error"].get<std::string>();
-        } else if (j.contains("message") && j["message"].is_string()) {
-            message = j["message"].get<std::string>();
-        }
-        long code = j.contains("code") && j["code"].is_number_integer() ? j["code"].get<long>() : -1;
-        throw ApiResponseException(response.statusCode, message, code);
-    }
+    if (response.statusCode >= 400) throw ErrorOfReply(response.statusCode, response.body);
     return response.body;
+}
+
+ApiResponseException WebRequestAdapterCustomized::ErrorOfReply(long statusCode, const std::string& body) {
+    if (body.empty()) return ApiResponseException("Empty downloadhanler text");
+    nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    if (!j.is_object()) return ApiResponseException(body);
+    std::string message = "HTTP error " + std::to_string(statusCode);
+    if (j.contains("error") && j["error"].is_string()) {
+        message = j["error"].get<std::string>();
+    } else if (j.contains("message") && j["message"].is_string()) {
+        message = j["message"].get<std::string>();
+    }
+    long code = j.contains("code") && j["code"].is_number_integer() ? j["code"].get<long>() : -1;
+    return ApiResponseException(statusCode, message, code);
 }
 
 // --- Client ---------------------------------------------------------------------------------------------------------
@@ -313,11 +331,7 @@ std::shared_ptr<ServerSession> NakamaManager::NewSession() {
         std::string reply = WebRequestAdapterCustomized::Instance().SendAsync(
             "POST", BaseUrl() + "/v2/account/authenticate/custom?create=true", {{"Authorization", basic}}, body.dump(),
             kRequestTimeoutSeconds);
-        nlohmann::json j = nlohmann::json::parse(reply, nullptr, false);
-        std::shared_ptr<ServerSession> session;
-        if (j.is_object() && j.contains("token") && j["token"].is_string()) {
-            session = ServerSession::Restore(j["token"].get<std::string>());
-        }
+        std::shared_ptr<ServerSession> session = SessionOfLoginReply(reply);
         if (!session) throw ApiResponseException("the server's login reply holds no session");
         Log::Info("NakamaManager: new session has been created");
         return session;
@@ -325,6 +339,30 @@ std::shared_ptr<ServerSession> NakamaManager::NewSession() {
         Log::Warning("NakamaManager: {}", e.what());
         return nullptr;
     }
+}
+
+std::shared_ptr<ServerSession> NakamaManager::SessionOfLoginReply(const std::string& body) {
+    nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    if (!j.is_object() || !j.contains("token") || !j["token"].is_string()) return nullptr;
+    return ServerSession::Restore(j["token"].get<std::string>());
+}
+
+DBRawReply NakamaManager::ReadCallReply(const std::string& body, std::string& queryError) {
+    queryError.clear();
+    nlohmann::json envelope = nlohmann::json::parse(body, nullptr, false);
+    if (!envelope.is_object()) throw ApiResponseException("the reply is not a JSON object");
+    auto payloadText = envelope.find("payload");
+    if (payloadText == envelope.end() || !payloadText->is_string() || payloadText->get<std::string>().empty()) {
+        throw ApiResponseException("the reply has no payload");
+    }
+    nlohmann::json payload = nlohmann::json::parse(payloadText->get<std::string>(), nullptr, false);
+    if (!payload.is_object()) throw ApiResponseException("the reply's payload is not an object");
+    DBError error = DBError::FromJson(payload);
+    if (!error.query_error.empty()) {
+        queryError = error.query_error;
+        return {DBResponseStatus::Error, {}};
+    }
+    return {DBResponseStatus::OK, std::move(payload)};
 }
 
 bool NakamaManager::ServerLogin() {
@@ -369,19 +407,10 @@ DBRawReply NakamaManager::ServerQuery(const DBQuery& dbQuery) {
         std::string reply = WebRequestAdapterCustomized::Instance().SendAsync(
             "POST", BaseUrl() + "/v2/rpc/" + dbQuery.method, {{"Authorization", "Bearer " + session->authToken()}},
             nlohmann::json(json).dump(), kRequestTimeoutSeconds);
-        nlohmann::json envelope = nlohmann::json::parse(reply);
-        const nlohmann::json& payloadText = envelope.at("payload");
-        if (!payloadText.is_string() || payloadText.get<std::string>().empty()) {
-            throw ApiResponseException("the reply has no payload");
-        }
-        nlohmann::json payload = nlohmann::json::parse(payloadText.get<std::string>());
-        if (!payload.is_object()) throw ApiResponseException("the reply's payload is not an object");
-        DBError error = DBError::FromJson(payload);
-        if (!error.query_error.empty()) {
-            Log::Info("NakamaManager: Query error: {}", error.query_error);
-            return {DBResponseStatus::Error, {}};
-        }
-        return {DBResponseStatus::OK, std::move(payload)};
+        std::string queryError;
+        DBRawReply answer = ReadCallReply(reply, queryError);
+        if (!queryError.empty()) Log::Info("NakamaManager: Query error: {}", queryError);
+        return answer;
     } catch (const std::exception& e) {
         // The query names the player by the per-install id, which is also the login credential.
         Log::Warning("Error ServerQuery:\n{}", e.what());

@@ -72,6 +72,9 @@ public:
     static Request BuildRequest(const std::string& method, const std::string& uri,
                                 const std::vector<std::pair<std::string, std::string>>& headers,
                                 const std::string& body, int timeout);
+    /// The API error that an HTTP error status with `body` stands for: the server's "error" and "code" members of a
+    /// JSON body, the raw body otherwise.
+    static ApiResponseException ErrorOfReply(long statusCode, const std::string& body);
 
     void OnDestroy() override;
 
@@ -94,6 +97,14 @@ public:
 
     /// The per-install id with all but its last four characters hidden, for the log.
     static std::string MaskedId(const std::string& id);
+
+    // Readers of the server's replies, apart from the transport. They take the body as received and throw nothing
+    // but ApiResponseException.
+    /// The session of a login reply `{"token": <signed web token with "exp">}`; null when it holds none.
+    static std::shared_ptr<ServerSession> SessionOfLoginReply(const std::string& body);
+    /// A remote call's reply `{"payload": "<JSON object as text>"}`: OK with the object, or Error with the
+    /// server's `query_error` in `queryError`. Throws for a reply that is not that.
+    static DBRawReply ReadCallReply(const std::string& body, std::string& queryError);
 
 protected:
     void ServerCreateClient(const DBServerConfig& config) override;

@@ -1,0 +1,69 @@
+#include "BenchFigures.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/render/Bitmap.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+
+namespace sv {
+namespace {
+
+constexpr int kReferencePasses = 200;  ///< Full-screen passes timed for the unit.
+
+}  // namespace
+
+double Percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    std::size_t index = std::min(values.size() - 1, std::size_t(share * double(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+double PeakMemoryMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kilobytes = 0.0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0.0;
+}
+
+void ResetPeakMemory() {
+    // "5" clears the high-water mark of the resident set (Linux 4.0 and later).
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double TimeReferencePass(glm::ivec2 screen) {
+    Bitmap picture(screen.x, screen.y);
+    for (int y = 0; y < screen.y; ++y) {
+        for (int x = 0; x < screen.x; ++x) picture.Set(x, y, glm::u8vec4(x * 7, y * 5, (x ^ y) & 255, 255));
+    }
+    auto texture = Texture2D::FromBitmap(picture, false);
+    texture->SetFilterMode(FilterMode::Bilinear);
+    RenderTextureDescriptor d;
+    d.width = screen.x;
+    d.height = screen.y;
+    auto target = std::make_shared<RenderTexture>(d);
+    Graphics::Blit(texture.get(), target.get());  // uploads and compiles outside the timing
+    Graphics::WaitForGpu();
+    std::vector<double> times;
+    for (int i = 0; i < kReferencePasses; ++i) {
+        auto start = BenchClock::now();
+        Graphics::Blit(texture.get(), target.get());
+        Graphics::WaitForGpu();
+        times.push_back(Milliseconds(BenchClock::now() - start));
+    }
+    return Percentile(times, 0.5);
+}
+
+}  // namespace sv

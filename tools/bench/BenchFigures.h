@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace sv {
+
+using BenchClock = std::chrono::steady_clock;
+
+inline double Milliseconds(BenchClock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+/// The value below which `share` of the values lie (0.5 the median).
+double Percentile(std::vector<double> values, double share);
+
+/// One full-screen bilinear textured pass into a target of `screen`, in milliseconds (the median of many), on the
+/// current drawing context: the unit that every figure is given in.
+double TimeReferencePass(glm::ivec2 screen);
+
+/// The process's peak resident memory since it started or since the last reset, in megabytes.
+double PeakMemoryMegabytes();
+/// Starts the peak over from the memory in use now, so that the menu is measured apart from the race.
+void ResetPeakMemory();
+
+/// Median and 99th-percentile frame times of the game's menu at home, each frame waited for until the GPU has
+/// finished it, in milliseconds; the reference pass timed on the menu's own context.
+struct MenuFigures {
+    double pass = 0.0;
+    double median = 0.0;
+    double p99 = 0.0;
+};
+MenuFigures BenchMenu(glm::ivec2 screen, int frames);
+
+}  // namespace sv

@@ -1,0 +1,85 @@
+// The menu's share of the benchmark: the real game, started on a fresh data folder, taken past its first load to
+// the menu, whose frames are then timed as the race's are.
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "BenchFigures.h"
+#include "app/boot/SceneLoader.h"
+#include "content/Game.h"
+#include "data/progress/PlayerStats.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/SceneManager.h"
+
+namespace sv {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kLoadFrames = 60 * 60;   ///< A minute of game time for a scene to load before the bench gives up.
+constexpr int kSettleFrames = 60 * 4;  ///< The home screen's entrance and the car's reveal play out first.
+
+bool SceneLoaded(const char* name) {
+    return SceneManager::Current().GetSceneByName(name) != nullptr;
+}
+
+void StepUntil(Game& game, const std::function<bool()>& done, const std::string& what) {
+    for (int i = 0; i < kLoadFrames; ++i) {
+        if (done()) return;
+        if (!game.Step()) break;
+    }
+    throw std::runtime_error("the game never reached " + what);
+}
+
+}  // namespace
+
+MenuFigures BenchMenu(glm::ivec2 screen, int frames) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("sorvanta-bench-menu-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    MenuFigures figures;
+    {
+        GameOptions options;
+        options.offscreen = true;
+        options.simulatedClock = true;
+        options.frameSeconds = kFrame;
+        options.seed = 1;
+        options.dataFolder = folder;
+        options.windowSize = screen;
+        Game game(options);
+        // A fresh start goes through its first load into the tutorial; a player who has finished it goes home.
+        StepUntil(
+            game,
+            [] {
+                return SceneLoaded(SceneLoader::SCENE_NAME_GAME) && !SceneLoaded(SceneLoader::SCENE_NAME_LOADING) &&
+                       PlayerStats::instance().isInitialized();
+            },
+            "the tutorial");
+        PlayerStats::instance().isGameTutorialComplete = true;
+        PlayerStats::instance().Save(false);
+        SceneLoader::instance->LoadMenuScenes();
+        StepUntil(
+            game,
+            [] { return SceneLoaded(SceneLoader::SCENE_NAME_MENU) && !SceneLoaded(SceneLoader::SCENE_NAME_LOADING); },
+            "the menu");
+        for (int i = 0; i < kSettleFrames; ++i) game.Step();
+
+        figures.pass = TimeReferencePass(screen);
+        std::vector<double> times;
+        times.reserve(std::size_t(frames));
+        for (int i = 0; i < frames; ++i) {
+            auto start = BenchClock::now();
+            game.Step();
+            Graphics::WaitForGpu();
+            times.push_back(Milliseconds(BenchClock::now() - start));
+        }
+        figures.median = Percentile(times, 0.5);
+        figures.p99 = Percentile(times, 0.99);
+    }
+    std::filesystem::remove_all(folder);
+    return figures;
+}
+
+}  // namespace sv
