@@ -97,8 +97,10 @@ namespace {
 constexpr const char* kGameSceneKeyword = "GAME_SCENE";  ///< Shaders draw the race's variants while it is set.
 
 /// The race's place in the frame: the controller first, then the engines, wheels and sounds, the cars, and their
-/// drivers, which read what the cars did.
-void RegisterExecutionOrder() {
+/// drivers, which read what the cars did. A component takes its order when it is added, and the race scene builds
+/// its car template before the controller wakes, so the table is filled as the program starts: were it filled by
+/// the first race, that race's cars would step in another order than every later one's.
+bool RegisterExecutionOrder() {
     ExecutionOrder::Set<GameManager>(-100);
     ExecutionOrder::Set<TimeManager>(-100);
     ExecutionOrder::Set<CarEngine>(-50);
@@ -110,17 +112,20 @@ void RegisterExecutionOrder() {
     ExecutionOrder::Set<ControlHandlerAI>(10);
     ExecutionOrder::Set<ControlHandlerBot>(10);
     ExecutionOrder::Set<ControlHandlerGhost>(10);
+    return true;
 }
+[[maybe_unused]] const bool kExecutionOrderRegistered = RegisterExecutionOrder();
 }  // namespace
 
 void GameManager::Awake() {
-    RegisterExecutionOrder();
     if (instance && instance.Get() != this) {
         _duplicate = true;
         GameObject::Destroy(gameObject());
         return;
     }
     instance = *this;
+    _random.Seed(randomSeed);
+    // The shared source too, so that the crowd and the effects also come out alike; the race draws from its own.
     Random::Seed(randomSeed);
 
     PlayerPrefsHelper::SetDefaultValuesIfNotExists();
@@ -147,6 +152,12 @@ void GameManager::Awake() {
     _stateMachine = std::make_unique<GameManagerStateMachine>(*this);
     _stateMachine->SetState(_isTutorial ? GameManagerStateType::TutorialIntro : GameManagerStateType::Intro);
     CreateCars();
+}
+
+RandomStream& RaceRandom() {
+    static RandomStream outsideARace;
+    GameManager* game = GameManager::Current();
+    return game ? game->random() : outsideARace;
 }
 
 void GameManager::CreateCars() {

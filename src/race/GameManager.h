@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/Random.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/StateMachine.h"
@@ -115,6 +116,8 @@ public:
     ~GameManager() override;
 
     RaceCurrentStatus& raceCurrentStatus() { return _raceCurrentStatus; }
+    /// The draws that decide the race (drivers, grid revs), seeded with `randomSeed` and drawn by nothing else.
+    RandomStream& random() { return _random; }
     RaceResult& raceResult() { return _raceResult; }
     bool isTutorial() const { return _isTutorial; }
     GameManagerStateMachine& stateMachine() { return *_stateMachine; }
@@ -168,7 +171,11 @@ private:
     bool _isTutorial = false;
     std::unique_ptr<GameManagerStateMachine> _stateMachine;
     std::unique_ptr<UnitSystem> _unitSystem;
+    RandomStream _random;
     bool _duplicate = false;
 };
+
+/// The random draws of the race being run; outside a race (a driver tried on its own) a stream of their own.
+RandomStream& RaceRandom();
 
 }  // namespace sv

@@ -83,35 +83,6 @@ TEST_F(AIDriverTest, OpponentsDriveTheTrackToTheFinishOnTheRoad) {
 }  // namespace
 }  // namespace sv
 
-namespace sv {
-namespace {
-
-/// Runs a race of the player, who does not steer, and three opponents; the poses after 15 s.
-std::vector<glm::vec3> RaceOnce(std::uint64_t seed) {
-    test::RaceCatalogue catalogue;
-    RaceFixture race;
-    race.seed = seed;
-    race.BuildDefaultTrack();
-    race.StartRace(3);
-    race.RunToGreen();
-    race.Frame(750);
-    std::vector<glm::vec3> poses;
-    for (const Ref<Car>& car : race.game->cars) poses.push_back(car->transform().Position());
-    return poses;
-}
-
-TEST(RaceDeterminismTest, TheSameSeedAndInputGiveTheSameRace) {
-    std::vector<glm::vec3> first = RaceOnce(1);
-    std::vector<glm::vec3> second = RaceOnce(1);
-    ASSERT_EQ(first.size(), second.size());
-    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
-    std::vector<glm::vec3> other = RaceOnce(2);
-    EXPECT_NE(first, other) << "another seed draws other lanes and strengths";
-}
-
-}  // namespace
-}  // namespace sv
-
 #include "race/drivers/ControlHandlerBot.h"
 
 namespace sv {

@@ -20,6 +20,7 @@
 #include "race/car/Car.h"
 #include "race/car/CarState.h"
 #include "race/drivers/ControlHandler.h"
+#include "race/drivers/ControlHandlerAI.h"
 #include "track/Road.h"
 #include "track/RoadChunk.h"
 #include "track/RoadLayers.h"
@@ -146,6 +147,20 @@ public:
         for (int i = 0; i < count; ++i) engine.Frame(kFrame);
     }
     Car& Local() { return *game->GetLocalPlayerCar(); }
+    /// Hands the player's car to a pilot that steers well, the computer driver at its best, in place of the touches;
+    /// `straight` replaces its driving on straights.
+    void GiveThePlayerThePilot(std::unique_ptr<AIBehaviourSteering> straight = nullptr) {
+        Car& local = Local();
+        ControlHandler* touch = local.controlHandler();
+        touch->SetEnabled(false);
+        ControlHandlerAI& pilot = touch->gameObject().AddComponent<ControlHandlerAI>();
+        pilot.car = local;
+        if (straight) pilot.SetStraightBehaviour(std::move(straight));
+        pilot.EnsureBehaviours();
+        // The adaptive behaviour re-rates opponents only: the player's pilot keeps this strength.
+        pilot.PresetByStrength(AIBehaviour::Strength::Pro, false);
+        local.SetControlHandler(pilot);
+    }
     Car& CarOf(int number) { return *game->GetCar(number); }
     static bool In(const Car& car, CarStateType type) { return car.HasState(type); }
 

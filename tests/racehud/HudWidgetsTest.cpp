@@ -107,6 +107,9 @@ TEST_F(HudPartsTest, SideRowsCountInTheirTricksUnits) {
                   metric.GetDistanceText() + "</size>");
     EXPECT_EQ(HUDTrickSideRow::TrickText(Trick(Trick::TrickType::NearMiss, 3, 0, false), "Near miss", &metric, 40),
               "Near miss x3");
+    EXPECT_EQ(HUDTrickSideRow::TrickText(Trick(Trick::TrickType::NearMiss, 0, 30, true), "Near miss", &metric, 40),
+              "Near miss")
+        << "a near miss at a gate or a cone counts nothing";
     EXPECT_EQ(HUDTrickSideRow::TrickText(Trick(Trick::TrickType::BoostClear, 0, 0, false), "Clean boost", &metric, 40),
               "Clean boost");
 }

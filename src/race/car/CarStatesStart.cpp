@@ -4,7 +4,6 @@
 #include "app/analytics/AnalyticsManager.h"
 #include "app/analytics/FPSDisplay.h"
 #include "core/EventManager.h"
-#include "engine/math/Random.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "race/GameManager.h"
@@ -58,8 +57,8 @@ CarStateStartingLine::CarStateStartingLine(Car& car, CarStateType type) : CarSta
     _canHideByCameraOcclusion = false;
     if (CarAudio* audio = car.carAudio.Get()) _defaultEngineVolume = audio->engineVolume;
     float maxRPM = car.engine ? car.engine->skillMaxRPM() : 0.0f;
-    _lowRPM = maxRPM * Random::Range(0.6f, 0.7f);
-    _highRPM = maxRPM * Random::Range(0.83f, 0.9f);
+    _lowRPM = maxRPM * RaceRandom().Range(0.6f, 0.7f);
+    _highRPM = maxRPM * RaceRandom().Range(0.83f, 0.9f);
 }
 
 void CarStateStartingLine::OnEnable() {

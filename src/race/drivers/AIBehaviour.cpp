@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/math/Quaternions.h"
-#include "engine/math/Random.h"
 #include "engine/scene/Engine.h"
 #include "race/GameManager.h"
 #include "race/RaceMath.h"
@@ -114,7 +113,7 @@ void AIBehaviourFastStartDefault::Start() {
         case Strength::Pro: _startTargetRPM = (engine->rpmBestStart() + engine->rpmNiceHighStart()) * 0.5f; break;
         case Strength::Normal: _startTargetRPM = (engine->rpmNiceLowStart() + engine->rpmBestStart()) * 0.5f; break;
         case Strength::Weak:
-            _startTargetRPM = Random::Value() < 0.8f ? engine->rpmNiceLowStart() * 0.5f : engine->skillMaxRPM();
+            _startTargetRPM = RaceRandom().Value() < 0.8f ? engine->rpmNiceLowStart() * 0.5f : engine->skillMaxRPM();
             break;
     }
 }
@@ -144,12 +143,12 @@ void AIBehaviourStraightDefault::Start() {
     }
     // The weakest opponent lines up on the left, the third weakest on the right, any other in the middle.
     if (index == 0)
-        _spreadPercentageOnStart = Random::Range(0.15f, 0.25f);
+        _spreadPercentageOnStart = RaceRandom().Range(0.15f, 0.25f);
     else if (index == 2)
-        _spreadPercentageOnStart = Random::Range(0.75f, 0.85f);
+        _spreadPercentageOnStart = RaceRandom().Range(0.75f, 0.85f);
     else
-        _spreadPercentageOnStart = Random::Range(0.3f, 0.7f);
-    _timeToStayOnSpreadPercentage = Random::Range(0.5f, 1.0f);
+        _spreadPercentageOnStart = RaceRandom().Range(0.3f, 0.7f);
+    _timeToStayOnSpreadPercentage = RaceRandom().Range(0.5f, 1.0f);
     _elapsedStayOnSpreadPercentage = 0.0f;
     _hasReachedSpreadPercentage = false;
 }
@@ -162,7 +161,7 @@ void AIBehaviourStraightDefault::FixedUpdate(RoadChunk& chunk) {
     float p = AcrossRoad(*c, chunk);
     NextDirection next = GetNextDirection(chunk, GetForeseenStrength());
     if (!chunk.IsStraight()) {
-        _normalPercentageTillNextCurve = Random::Range(0.2f, 0.8f);
+        _normalPercentageTillNextCurve = RaceRandom().Range(0.2f, 0.8f);
         _hasReachedSpreadPercentage = true;
     }
     if (c->HasState(CarStateType::Move)) {
@@ -261,7 +260,7 @@ float AIBehaviourObstacleDefault::TargetLane(float q, bool bothSides) {
 // Nitro.
 
 void AIBehaviourNitroDefault::PrepareNextNitro() {
-    _timeToNextNitro = Random::Range(1.0f, 2.0f);
+    _timeToNextNitro = RaceRandom().Range(1.0f, 2.0f);
     _elapsedTimeToNextNitro = 0.0f;
 }
 
@@ -309,7 +308,7 @@ void AIBehaviourAdaptativeDefault::Start() {
     _maxFactorBySection = MaxFactorBySection(game ? game->race.gamesPlayed : 0);
     Car* c = car();
     if (c && !c->IsLocalPlayer() && _controlHandlerAI) {
-        _controlHandlerAI->PresetByStrength(static_cast<Strength>(Random::Range(0, 3)), false);
+        _controlHandlerAI->PresetByStrength(static_cast<Strength>(RaceRandom().Range(0, 3)), false);
     }
 }
 

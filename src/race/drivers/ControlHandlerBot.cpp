@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/math/Random.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "race/GameManager.h"
@@ -28,7 +27,7 @@ void ControlHandlerBot::Start() {
     Car* c = car.Get();
     CarEngine* engine = c ? c->engine.Get() : nullptr;
     if (engine) {
-        float u = Random::Value();
+        float u = RaceRandom().Value();
         if (IsTutorial() || u < 0.15f) {
             _startTargetRPM = engine->rpmNiceLowStart() * 0.5f;
         } else if (u < 0.6f) {
@@ -39,10 +38,10 @@ void ControlHandlerBot::Start() {
             _startTargetRPM = engine->skillMaxRPM();
         }
     }
-    _waitForNitro = Random::Range(1.0f, 5.0f);
+    _waitForNitro = RaceRandom().Range(1.0f, 5.0f);
     _canStartCountdown = true;
-    _firstStraightWidthTarget = Random::Range(0.35f, 0.65f);
-    _firstStraightNonMovingTarget = Random::Range(2.0f, 10.0f);
+    _firstStraightWidthTarget = RaceRandom().Range(0.35f, 0.65f);
+    _firstStraightNonMovingTarget = RaceRandom().Range(2.0f, 10.0f);
 }
 
 void ControlHandlerBot::Update() {
@@ -133,11 +132,11 @@ void ControlHandlerBot::Straight(RoadChunk& chunk, float dt) {
             _elapsedForNitro += dt;
             if (_elapsedForNitro >= _waitForNitro) {
                 _nitro = true;
-                _waitForNitro = Random::Range(1.0f, 5.0f);
+                _waitForNitro = RaceRandom().Range(1.0f, 5.0f);
                 _elapsedForNitro = 0.0f;
             }
         }
-        _chunkSkidPercThreshold = Random::Range(0.1f, 0.2f);
+        _chunkSkidPercThreshold = RaceRandom().Range(0.1f, 0.2f);
     } else {
         float a = race::SignedAngle(chunk.transform().Forward(), root.Forward(), {0.0f, 1.0f, 0.0f});
         if (a > kSkidAngleToCounter && (o < 0.0f || _exitedFromSkiddingAtCurve)) {
@@ -151,7 +150,7 @@ void ControlHandlerBot::Straight(RoadChunk& chunk, float dt) {
             else if (o > band)
                 _steerRight = true;
         }
-        _chunkMovePercThreshold = Random::Range(0.25f, 0.5f);
+        _chunkMovePercThreshold = RaceRandom().Range(0.25f, 0.5f);
     }
 }
 

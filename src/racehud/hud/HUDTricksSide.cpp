@@ -44,8 +44,9 @@ std::string HUDTrickSideRow::TrickText(const Trick& trick, const std::string& na
             return fmt::format("{} {}<size={}>{}</size>", name, static_cast<int>(std::floor(shown)),
                                RichText::Number(fontSize * 0.5f), unit);
         }
+        // The road records each near miss as a trick of its own with no count: "x0" would read as none.
         case T::NearMiss:
-        case T::MoneyBox: return fmt::format("{} x{}", name, trick.quantity);
+        case T::MoneyBox: return trick.quantity > 0 ? fmt::format("{} x{}", name, trick.quantity) : name;
         default: return trick.quantity > 0 ? fmt::format("{} {}", name, trick.quantity) : name;
     }
 }

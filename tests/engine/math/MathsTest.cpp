@@ -150,5 +150,17 @@ TEST(Maths, RandomIsSeededAndKeepsItsRanges) {
     EXPECT_TRUE(sawMin);
 }
 
+TEST(Maths, AStreamOfItsOwnIgnoresDrawsFromTheSharedSource) {
+    RandomStream quiet(7);
+    RandomStream busy(7);
+    for (int i = 0; i < 100; ++i) {
+        float expected = quiet.Value();
+        for (int j = 0; j < i % 3; ++j) Random::Value();
+        ASSERT_EQ(busy.Value(), expected) << i;
+    }
+    busy.Seed(7);
+    EXPECT_EQ(busy.Range(0, 1000), RandomStream(7).Range(0, 1000)) << "seeding again starts the sequence over";
+}
+
 }  // namespace
 }  // namespace sv
