@@ -15,8 +15,6 @@
 namespace sv::test {
 namespace {
 
-constexpr int kSmallTexture = 64;
-
 class CarModelTest : public RenderTest {
 protected:
     void SetUp() override {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CarShotsSupport.h"
 #include "app/audio/AudioSourceLoop.h"
 #include "content/visuals/CarVisualTemplates.h"
 #include "engine/render/Mesh.h"
@@ -13,8 +14,6 @@
 
 namespace sv::test {
 namespace {
-
-constexpr int kSmallTexture = 64;
 
 /// The models with parts that move or that have more than two axles.
 class CarMovingPartsTest : public RenderTest {

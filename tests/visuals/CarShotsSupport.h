@@ -16,6 +16,9 @@
 
 namespace sv::test {
 
+/// Side of the skin pictures that model tests ask for: enough to build every material, quick to paint.
+constexpr int kSmallTexture = 64;
+
 inline std::string ReadSource(const std::filesystem::path& relative) {
     std::ifstream in(std::filesystem::path(SORVANTA_SOURCE_DIR) / relative);
     std::stringstream ss;
