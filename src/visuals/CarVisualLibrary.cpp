@@ -206,6 +206,8 @@ std::shared_ptr<const WheelVisualAssets> CarVisualLibrary::WheelAssets(std::stri
 void CarVisualLibrary::ReleaseAssets() {
     _skinAssets.clear();
     _wheelAssets.clear();
+    // The parsed model files are only read from while assets are built, and they are read again on demand.
+    _modelFiles.clear();
 }
 
 }  // namespace sv

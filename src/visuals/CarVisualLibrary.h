@@ -61,7 +61,7 @@ public:
     /// The drawing assets of a wheel style at a size, built on first use; nullptr for an unknown style.
     std::shared_ptr<const WheelVisualAssets> WheelAssets(std::string_view wheelIdent, float radius, float width,
                                                          glm::vec3 caliper);
-    /// Drops the built assets (cars still showing them keep theirs).
+    /// Drops the built assets and the parsed model files (cars still showing them keep their assets).
     void ReleaseAssets();
 
 private:

@@ -60,6 +60,7 @@ GarageCarLooks MakeGarageCarLooks(CarVisualLibrary* given) {
         GameObject* model = BuildCarModelObject(livery->ident, &parent, true, &library);
         return model ? model->GetComponent<CarModel>() : nullptr;
     };
+    looks.releaseUnused = [given] { (given ? *given : CarVisualLibrary::Shipped()).ReleaseAssets(); };
     looks.buildWheels = [given](const CarData& car, const CarSkin& skin, const CarWheelData& wheels,
                                 const CarModel& model, Transform& parent) {
         std::vector<CarWheel*> built;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <thread>
 
 #include "engine/platform/Log.h"
@@ -25,7 +26,13 @@ std::string BareName(std::string_view path) {
     return std::string(dot == std::string_view::npos ? file : file.substr(0, dot));
 }
 
+constexpr std::size_t kCheckChunkBytes = 64 * 1024;
+
 }  // namespace
+
+void AssetBundle::ZipCloser::operator()(zip_t* archive) const {
+    if (archive) zip_discard(archive);
+}
 
 AssetBundle::~AssetBundle() = default;
 
@@ -38,23 +45,31 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(const std::filesystem::path& path
     }
     std::shared_ptr<AssetBundle> bundle(new AssetBundle());
     bundle->_name = path.stem().string();
+    bundle->_path = path.string();
+    bundle->_zip.reset(zip);
+    // Every entry is inflated once through a small buffer, so a damaged file is refused here, as before, without
+    // keeping its bytes.
+    std::vector<std::uint8_t> chunk(kCheckChunkBytes);
     zip_int64_t count = zip_get_num_entries(zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat) != 0) continue;
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stat.size));
         zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
-        bool ok = file && zip_fread(file, bytes.data(), bytes.size()) == static_cast<zip_int64_t>(bytes.size());
+        zip_uint64_t total = 0;
+        bool ok = file != nullptr;
+        while (ok) {
+            const zip_int64_t got = zip_fread(file, chunk.data(), chunk.size());
+            if (got < 0) ok = false;
+            if (got <= 0) break;
+            total += static_cast<zip_uint64_t>(got);
+        }
         if (file) zip_fclose(file);
-        if (!ok) {
+        if (!ok || total != stat.size) {
             Log::Error("[AssetBundle] {} is damaged at {}", path.string(), stat.name);
-            zip_discard(zip);
             return nullptr;
         }
         bundle->_names.emplace_back(stat.name);
-        bundle->_contents.push_back(std::move(bytes));
     }
-    zip_discard(zip);
     return bundle;
 }
 
@@ -80,8 +95,18 @@ std::optional<std::string> AssetBundle::Resolve(std::string_view nameOrPath) con
 std::optional<std::vector<std::uint8_t>> AssetBundle::ReadBytes(std::string_view nameOrPath) const {
     auto path = Resolve(nameOrPath);
     if (!path) return std::nullopt;
-    auto it = std::find(_names.begin(), _names.end(), *path);
-    return _contents[static_cast<std::size_t>(it - _names.begin())];
+    std::lock_guard lock(_zipMutex);
+    zip_stat_t stat;
+    if (zip_stat(_zip.get(), path->c_str(), 0, &stat) != 0) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stat.size));
+    zip_file_t* file = zip_fopen_index(_zip.get(), stat.index, 0);
+    const bool ok = file && zip_fread(file, bytes.data(), bytes.size()) == static_cast<zip_int64_t>(bytes.size());
+    if (file) zip_fclose(file);
+    if (!ok) {
+        Log::Error("[AssetBundle] {} is damaged at {}", _path, *path);
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 std::optional<std::string> AssetBundle::ReadText(std::string_view nameOrPath) const {

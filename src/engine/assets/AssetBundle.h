@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/scene/Object.h"
+
+struct zip;
 
 namespace sv {
 
@@ -38,8 +41,16 @@ public:
 private:
     AssetBundle() = default;
     std::string _name;
+    std::string _path;
     std::vector<std::string> _names;
-    std::vector<std::vector<std::uint8_t>> _contents;  ///< Read whole at open: bundles are small and read once.
+    // The archive stays open and each asset is inflated when asked for: holding every bundle's bytes cost the menu
+    // about a hundred megabytes of copies its loaders had already made their own. An open handle also keeps reading
+    // the file that was opened even when a newer one replaces it on disk.
+    struct ZipCloser {
+        void operator()(::zip* archive) const;
+    };
+    std::unique_ptr<::zip, ZipCloser> _zip;
+    mutable std::mutex _zipMutex;  ///< libzip handles are not safe to read from two threads at once.
 };
 
 }  // namespace sv

@@ -147,7 +147,8 @@ void GarageCamera::UpdateResources() {
     _allRts.push_back(_rtColor);
     if (enablePostpro) {
         _rtDepth = MakeTexture(size, 16, RenderTextureFormat::Depth, 1);
-        _rtResult = MakeTexture(size, 24, RenderTextureFormat::ARGB32, 1);
+        // The composite is a full-screen blit that never tests depth: its target needs no depth buffer.
+        _rtResult = MakeTexture(size, 0, RenderTextureFormat::ARGB32, 1);
         const glm::ivec2 blurSize = glm::ivec2(glm::vec2(size) * 0.5f);
         _rtBlurPing = MakeTexture(blurSize, 0, RenderTextureFormat::ARGB32, 1);
         _rtBlurPong = MakeTexture(blurSize, 0, RenderTextureFormat::ARGB32, 1);

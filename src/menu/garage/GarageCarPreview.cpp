@@ -394,14 +394,18 @@ void GarageCarPreview::TakeSnapshot(const std::string& overridePath) {
 
 void GarageCarPreview::EnsureAllSnapshotsExist(bool forceRetake) {
     std::optional<PreviewConfig> noted = _current;
+    bool took = false;
     for (const std::shared_ptr<CarStats>& car : PlayerStats::instance().carsStats) {
         if (!car || !car->GetCarData()) continue;
         if (!forceRetake && RenderToDisk::SnapshotExists(car->GetSnapshotPath())) continue;
         Preview(car.get(), car->GetSelectedSkin(), car->GetSelectedWheelData(), true);
         // A picture that cannot be written is logged; the others are still taken.
         TakeSnapshot("");
+        took = true;
     }
     if (noted) Preview(noted->carStats, noted->skin, noted->wheelData, true);
+    // Every car was assembled once for its picture; only the one on show needs its meshes and textures now.
+    if (took && looks.releaseUnused) looks.releaseUnused();
 }
 
 void GarageCarPreview::RemoveAllSnapshots() {

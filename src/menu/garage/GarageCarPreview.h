@@ -39,6 +39,8 @@ struct GarageCarLooks {
     std::function<std::vector<CarWheel*>(const CarData& car, const CarSkin& skin, const CarWheelData& wheels,
                                          const CarModel& model, Transform& parent)>
         buildWheels;
+    /// Lets go of the built drawing assets that no car on show holds (after snapshots of cars not on show).
+    std::function<void()> releaseUnused;
 };
 
 /// The one 3D car viewer of the menu. Screens ask it to show a car configuration; it builds the model under its car

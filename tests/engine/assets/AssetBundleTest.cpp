@@ -40,6 +40,23 @@ TEST(AssetBundleTest, ListsInOrderAndFindsByBareNameInAnyCase) {
     EXPECT_EQ(bytes->size(), 3u) << "what was read outlives the bundle";
 }
 
+TEST(AssetBundleTest, ReadsTheFileItOpenedAfterANewerOneReplacesIt) {
+    const auto path = MakeBundle();
+    auto bundle = AssetBundle::Open(path);
+    ASSERT_TRUE(bundle);
+    // An update writes a new file and renames it over the old one, as pack downloads do.
+    const auto newer = test::TempPath("sorvanta-test-newer.bundle");
+    std::filesystem::remove(newer);
+    int error = 0;
+    zip_t* zip = zip_open(newer.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    static const char kOther[] = "{\"b\": 2}";
+    zip_file_add(zip, "data/cars/CarStarter.json", zip_source_buffer(zip, kOther, sizeof(kOther) - 1, 0), 0);
+    zip_close(zip);
+    std::filesystem::rename(newer, path);
+    EXPECT_EQ(bundle->ReadText("CarStarter").value_or(""), "{\"a\": 1}");
+    EXPECT_EQ(bundle->ReadBytes("Panel").value_or(std::vector<std::uint8_t>{}).size(), 3u);
+}
+
 TEST(AssetBundleTest, MissingFileIsAnErrorAndAsyncOpenHandsBackOnTheMainThread) {
     {
         test::ExpectLoggedErrors errors;
