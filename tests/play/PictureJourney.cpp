@@ -4,6 +4,7 @@
 // track is a test of its own, so that they run side by side.
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,20 @@ bool LoadingShows() {
 std::vector<std::string> ShippedTrackNames() {
     std::ifstream in(SORVANTA_SOURCE_DIR "/assets/tracks/tracks.json");
     return nlohmann::json::parse(in, nullptr, false).value("tracks", std::vector<std::string>{});
+}
+
+/// Every shipped track; under the sanitizers, which run the same code many times slower, the first track of each
+/// world, since the others differ from it in data only.
+std::vector<std::string> PicturedTracks() {
+    std::vector<std::string> tracks = ShippedTrackNames();
+#ifdef SORVANTA_SANITIZED
+    std::set<std::string> worlds;
+    std::erase_if(tracks, [&](const std::string& track) {
+        std::ifstream in(std::string(SORVANTA_SOURCE_DIR "/assets/tracks/") + track + ".json");
+        return !worlds.insert(nlohmann::json::parse(in, nullptr, false).value("environment", "")).second;
+    });
+#endif
+    return tracks;
 }
 
 /// What the menu does for a cup, for a cup of the one track: the first shipped cup that races it, cut to it. The
@@ -139,7 +154,7 @@ TEST_P(Pictures, TheTrackFromTheChaseCameraAtTheStartTheMiddleAndTheEndAtEveryQu
     RaceAndPicture(journey, driver, track);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedTracks, Pictures, ::testing::ValuesIn(ShippedTrackNames()),
+INSTANTIATE_TEST_SUITE_P(ShippedTracks, Pictures, ::testing::ValuesIn(PicturedTracks()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace
