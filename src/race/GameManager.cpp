@@ -4,6 +4,7 @@
 
 #include "app/analytics/AnalyticsManager.h"
 #include "app/analytics/FPSDisplay.h"
+#include "app/boot/NavigationManager.h"
 #include "core/EventManager.h"
 #include "core/UnitSystem.h"
 #include "data/save/PlayerPrefsHelper.h"
@@ -261,7 +262,7 @@ void GameManager::Victory() {
                                                AnalyticsParameters::Create()
                                                    .Append("position", status ? status->racePosition : 0)
                                                    .Append("time", status ? status->raceFinishTime : 0.0f)
-                                                   .Append("turbo_used", localBoosts)
+                                                   .Append("turbo_used", NavigationManager::instance().boostsLastRace)
                                                    .Append("fps", fps ? fps->fpsAvgResult() : 0.0f));
         GrantTutorialPrizes();
     } else {

@@ -106,7 +106,6 @@ public:
     Ref<CarCamera> carCamera;  ///< The race camera rig; the intro states choose its first view.
     Ref<RoadTrack> roadTrack;  ///< The race's track, with its sections and its terrain surface.
     int collisions = 0;        ///< Collisions of the local player's car.
-    int localBoosts = 0;       ///< Nitro boosts the player fired in this race, counted from the start.
     Ref<TimeManager> timeManager;
     float elapsedPlayedTime = 0.0f;                       ///< The race clock, seconds.
     std::vector<std::shared_ptr<Trick>> performedTricks;  ///< In order of creation.

@@ -1,5 +1,6 @@
 #include "race/RacerEntry.h"
 
+#include "app/boot/SceneLoader.h"
 #include "data/car/CarSkill.h"
 #include "data/car/CarStats.h"
 #include "data/economy/Currency.h"
@@ -105,6 +106,8 @@ void GrantTutorialPrizes() {
     stats.pendingPrizes.push_back(PrizeValue::CreateCurrencyPrize(CurrencyValue(CurrencyType::Hard, kTutorialHard)));
     CurrencyManager::AddCurrency(CurrencyType::Soft, kTutorialSoft);
     CurrencyManager::AddCurrency(CurrencyType::Hard, kTutorialHard);
+    // Written at the next scene change, so that the prizes survive the game being closed on the results.
+    SceneLoader::pendingSave = SceneLoader::PendingSaveType::Remote;
 }
 
 }  // namespace sv

@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "race/GameManager.h"
 #include "race/GamePrefabsManager.h"
+#include "race/RacerEntry.h"
 #include "race/Trick.h"
 #include "race/car/Car.h"
 #include "race/car/CarEngine.h"
@@ -141,6 +142,7 @@ void RoadColliderDestructible::OnCollisionEnter(const Collision& collision) {
         }
     }
     ShowCollisionEffects(collisionEffects, collision, isLocal, setCollisionEffectsParentToCar);
+    if (isLocal) NotifyDailyMission(DailyMissionType::ObjectCollisions, 1);
     if (!isMoneyBox || !isLocal) return;
     GameManager* game = GameManager::Current();
     if (!game) return;
@@ -169,6 +171,7 @@ void RoadColliderDynamic::OnCollisionEnter(const Collision& collision) {
     if (_didCollide) return;
     Car* car = roadcar::CarOfBody(collision);
     if (!car) return;
+    if (car->IsLocalPlayer()) NotifyDailyMission(DailyMissionType::ObjectCollisions, 1);
     _didCollide = true;
     Rigidbody* body = GetComponent<Rigidbody>();
     if (addExplosionForce && !collision.contacts.empty() && body) {

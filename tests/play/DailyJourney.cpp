@@ -161,7 +161,7 @@ TEST(DailyJourney, AMissionOnHomeAdvancesByRacingAndPaysOnce) {
     driver.DrawRace(true);
     driver.Hold(0);
     ASSERT_TRUE(raced.isCompleted) << "the swipe fired the nitro, which the mission counted";
-    EXPECT_GE(RaceDriver::Race()->localBoosts, 1);
+    EXPECT_GE(NavigationManager::instance().boostsLastRace, 1);
     driver.Shot("nitro");
 
     // Home again: the completed mission pays once.

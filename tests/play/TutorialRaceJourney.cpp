@@ -2,6 +2,7 @@
 // touches alone to the finish, both of the tutorial's prompts answered on the way.
 #include "Journey.h"
 #include "RaceDriver.h"
+#include "app/boot/NavigationManager.h"
 #include "app/boot/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -55,7 +56,7 @@ TEST(TutorialRace, AFreshStartPlaysTheTutorialRaceToVictoryByTouch) {
     EXPECT_GT(glm::length(car.transform().Position() - gridPosition), 100.0f) << "the car drove";
     EXPECT_EQ(driver.steerPromptsAnswered(), 1) << "the steer prompt came and a tap let it go";
     EXPECT_EQ(driver.nitroPromptsAnswered(), 1) << "the nitro prompt came and a swipe up answered it";
-    EXPECT_GE(RaceDriver::Race()->localBoosts, 1) << "the swipe up fired the nitro";
+    EXPECT_GE(NavigationManager::instance().boostsLastRace, 1) << "the swipe up fired the nitro";
     ASSERT_TRUE(RaceDriver::Race()->IsGameFinishedWithVictory()) << "after " << elapsed << " s of race";
     journey.Seconds(1.0);
     journey.Shot("finish");

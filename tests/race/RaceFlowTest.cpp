@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RaceTestSupport.h"
+#include "app/boot/NavigationManager.h"
 #include "race/drivers/ControlHandlerScreen.h"
 
 namespace sv {
@@ -39,10 +40,13 @@ TEST_F(RaceFlowTest, FromTheGridThroughTheCountdownToTheRace) {
     Frame(3);
     EXPECT_EQ(countdowns, 1) << "once, however long the finger stays";
 
+    NavigationManager::instance().boostsLastRace = 7;  // left over from an earlier race
     g.StartRace();
     Frame();
     EXPECT_TRUE(In(Local(), CarStateType::Move));
     EXPECT_TRUE(g.IsGameOnRace());
+    EXPECT_EQ(NavigationManager::instance().boostsLastRace, 0) << "the start counts the race's boosts afresh";
+    EXPECT_EQ(NavigationManager::instance().lastStartResult, "normal") << "the finger held through the countdown";
     Frame(50);
     EXPECT_NEAR(g.elapsedPlayedTime, 51 * 0.02f, 1e-3f);
     for (const Ref<Car>& car : g.cars) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/boot/NavigationManager.h"
 #include "core/EventManager.h"
 #include "core/UnitSystem.h"
 #include "engine/math/Quaternions.h"
@@ -85,7 +86,7 @@ Routine Car::BoostRoutine(CarEngine::BoostType type) {
             std::make_shared<TimeManager::SlowMotionConfig>(0.15f, 0.05f, 0.1f, Ease::InExpo));
     }
     if (IsLocalPlayer() && type == CarEngine::BoostType::Input) {
-        if (game) ++game->localBoosts;
+        ++NavigationManager::instance().boostsLastRace;
         NotifyDailyMission(DailyMissionType::UseNitro, 1);
     }
     _isBoostClear = true;

@@ -3,7 +3,12 @@
 
 #include "app/analytics/AnalyticsManager.h"
 #include "app/analytics/FPSDisplay.h"
+#include "app/boot/NavigationManager.h"
 #include "core/EventManager.h"
+#include "data/car/CarData.h"
+#include "data/car/CarStats.h"
+#include "data/progress/CupConfig.h"
+#include "data/progress/Leagues.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "race/GameManager.h"
@@ -191,6 +196,31 @@ void CarStateRevStart::Update() {
     if (_car.engine && driver) _car.engine->gas = driver->IsFastStartGas();
 }
 
+namespace {
+
+/// The start of a cup's race: its analytics, and the daily missions that count races in a car.
+void StartCupRace(const CupConfig& cup, const char* startResult) {
+    std::shared_ptr<PlayerConfig> local = cup.GetLocalPlayer();
+    CarStats* car = local ? local->carStats.get() : nullptr;
+    const CarData* data = car ? car->GetCarData() : nullptr;
+    std::shared_ptr<RaceConfig> race = NavigationManager::instance().GetCurrentRaceConfig();
+    const LeagueData* league = LeagueManager::GetCurrentLeague();
+    const std::string carIdent = car ? car->carIdent : std::string();
+    AnalyticsManager::instance().SendEvent(
+        AnalyticsManager::Event::start_race,
+        AnalyticsParameters::Create()
+            .Append("start_result", startResult)
+            .Append("cup_id", cup.data() ? cup.data()->ident : std::string())
+            .Append("car_id", carIdent)
+            .Append("car_class", data && data->carClass ? data->carClass->className : std::string())
+            .Append("car_pr", car ? car->GetCurrentPerformance() : 0)
+            .Append("track_id", race && race->track ? race->track->name : std::string())
+            .Append("league_id", league ? league->ident : std::string()));
+    NotifyDailyMission(DailyMissionType::RaceWithCar, 1, carIdent, 0);
+}
+
+}  // namespace
+
 void CarStateRevStart::OnGameRace() {
     CarEngine* engine = _car.engine.Get();
     if (!engine) return;
@@ -220,11 +250,14 @@ void CarStateRevStart::OnGameRace() {
                 result = "bad";
                 break;
         }
+        NavigationManager& navigation = NavigationManager::instance();
+        navigation.lastStartResult = result;
         FPSDisplay* fps = FPSDisplay::instance.Get();
         AnalyticsManager::instance().SendEvent(
             AnalyticsManager::Event::ftue_tutorial_race_start,
             AnalyticsParameters::Create().Append("result", result).Append("fps", fps ? fps->fpsAvgResult() : 0.0f));
-        if (game) game->localBoosts = 0;
+        if (const std::shared_ptr<CupConfig>& cup = navigation.cupConfig()) StartCupRace(*cup, result);
+        navigation.boostsLastRace = 0;
     }
     engine->SetStarted(true);
     engine->EnableNeutral(false, false, false);
