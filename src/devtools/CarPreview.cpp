@@ -11,22 +11,6 @@
 namespace sv {
 namespace {
 
-Bounds ActiveRendererBounds(const GameObject& root) {
-    Bounds total;
-    bool any = false;
-    for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>()) {
-        if (!r->IsEnabled() || !r->gameObject().ActiveInHierarchy()) continue;
-        const Bounds b = r->WorldBounds();
-        if (!any) {
-            total = b;
-            any = true;
-        } else {
-            total.Encapsulate(b);
-        }
-    }
-    return total;
-}
-
 void DestroyChildren(Transform& parent) {
     for (Transform* child : std::vector<Transform*>(parent.Children()))
         GameObject::DestroyImmediate(child->gameObject());
@@ -86,7 +70,7 @@ void CarPreview::Preview(CarStats* stats, const CarSkin* skinPreview, const CarW
         }
         if (CarShadow* shadow = model->gameObject().GetComponentInChildren<CarShadow>(true)) shadow->Initialize();
         // Centred on the ground plane: the bounds' middle moves to the origin across, not up.
-        const Bounds all = ActiveRendererBounds(model->gameObject());
+        const Bounds all = MeshRendererBounds(model->gameObject());
         const glm::vec3 shift{all.center.x, 0.0f, all.center.z};
         model->transform().SetLocalPosition(model->transform().LocalPosition() - shift);
         for (CarWheel* wheel : built) wheel->transform().SetLocalPosition(wheel->transform().LocalPosition() - shift);

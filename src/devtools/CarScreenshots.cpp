@@ -27,21 +27,6 @@ RenderSettings* SceneLighting() {
     return scene ? &scene->renderSettings : nullptr;
 }
 
-Bounds ActiveBounds(const GameObject& root) {
-    Bounds total;
-    bool any = false;
-    for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>()) {
-        if (!r->IsEnabled() || !r->gameObject().ActiveInHierarchy()) continue;
-        if (!any) {
-            total = r->WorldBounds();
-            any = true;
-        } else {
-            total.Encapsulate(r->WorldBounds());
-        }
-    }
-    return total;
-}
-
 Camera* CameraOf(RenderToDisk* writer) {
     if (!writer) return nullptr;
     if (Camera* camera = writer->targetCamera.Get()) return camera;
@@ -71,7 +56,7 @@ void CarScreenshots::SetupCamera() {
     Camera* camera = CameraOf(renderToDisk.Get());
     CarPreview* preview = carPreview.Get();
     if (!camera || !preview) return;
-    const Bounds bounds = ActiveBounds(preview->gameObject());
+    const Bounds bounds = MeshRendererBounds(preview->gameObject());
     const glm::vec3 size = bounds.Size();
     const float halfFov = glm::radians(camera->fieldOfView) * 0.5f;
     const float distance = 0.5f * size.z / std::tan(halfFov) + 0.6f * size.x;
@@ -230,7 +215,7 @@ void CarWheelSceneSnapshot::SetupCamera() {
     Camera* camera = CameraOf(renderToDisk.Get());
     Transform* root = wheelRoot.Get();
     if (!camera || !root) return;
-    const Bounds bounds = ActiveBounds(root->gameObject());
+    const Bounds bounds = MeshRendererBounds(root->gameObject());
     const glm::vec3 forward = root->Forward();
     const glm::vec3 direction = glm::angleAxis(glm::radians(cameraAngle), glm::vec3(0, 1, 0)) * forward;
     const float distance = cameraDistance + bounds.Size().x / std::sin(glm::radians(camera->fieldOfView));

@@ -15,19 +15,8 @@
 namespace sv::test {
 namespace {
 
-class CarModelTest : public RenderTest {
+class CarModelTest : public CarLibraryTest {
 protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        if (!Library()) {
-            Library() = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
-        }
-    }
-    static std::shared_ptr<CarVisualLibrary>& Library() {
-        static std::shared_ptr<CarVisualLibrary> library;
-        return library;
-    }
-
     /// A model of the first skin, optionally under a car whose engine revs in neutral.
     CarModel& MakeModel(Transform* parent = nullptr) {
         const CarShape& shape = Library()->Models().front();

@@ -16,18 +16,8 @@ namespace sv::test {
 namespace {
 
 /// The models with parts that move or that have more than two axles.
-class CarMovingPartsTest : public RenderTest {
+class CarMovingPartsTest : public CarLibraryTest {
 protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        if (!Library()) {
-            Library() = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
-        }
-    }
-    static std::shared_ptr<CarVisualLibrary>& Library() {
-        static std::shared_ptr<CarVisualLibrary> library;
-        return library;
-    }
     const CarShape& Shape(std::string_view ident) {
         for (const CarShape& shape : Library()->Models()) {
             if (shape.ident == ident) return shape;

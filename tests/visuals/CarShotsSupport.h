@@ -13,11 +13,27 @@
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
+#include "visuals/CarVisualLibrary.h"
 
 namespace sv::test {
 
 /// Side of the skin pictures that model tests ask for: enough to build every material, quick to paint.
 constexpr int kSmallTexture = 64;
+
+/// Render tests over the shipped car models, read once for the whole test program.
+class CarLibraryTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (!Library()) {
+            Library() = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
+        }
+    }
+    static std::shared_ptr<CarVisualLibrary>& Library() {
+        static std::shared_ptr<CarVisualLibrary> library;
+        return library;
+    }
+};
 
 inline std::string ReadSource(const std::filesystem::path& relative) {
     std::ifstream in(std::filesystem::path(SORVANTA_SOURCE_DIR) / relative);

@@ -137,4 +137,20 @@ Mesh* MeshRenderer::PrepareMesh(const CameraView&) {
     return GetMesh();
 }
 
+Bounds MeshRendererBounds(const GameObject& root) {
+    Bounds total;
+    bool any = false;
+    for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>()) {
+        if (!r->IsEnabled() || !r->gameObject().ActiveInHierarchy()) continue;
+        const Bounds b = r->WorldBounds();
+        if (!any) {
+            total = b;
+            any = true;
+        } else {
+            total.Encapsulate(b);
+        }
+    }
+    return total;
+}
+
 }  // namespace sv

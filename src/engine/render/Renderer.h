@@ -11,6 +11,8 @@
 
 namespace sv {
 
+class GameObject;
+
 class Camera;
 class Material;
 class Mesh;
@@ -105,5 +107,9 @@ public:
     /// The mesh of the filter on this object, or nullptr.
     Mesh* GetMesh() const;
 };
+
+/// The world box around every enabled mesh renderer on an active object under `root` (itself included); an empty box
+/// at the origin when there is none.
+Bounds MeshRendererBounds(const GameObject& root);
 
 }  // namespace sv

@@ -33,22 +33,6 @@ namespace {
 
 constexpr float kFarPoint = 1000.0f;  ///< Units along the snapshot direction: its closest box point is the front.
 
-Bounds RendererBounds(const GameObject& root) {
-    Bounds total;
-    bool any = false;
-    for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>()) {
-        if (!r->IsEnabled() || !r->gameObject().ActiveInHierarchy()) continue;
-        const Bounds b = r->WorldBounds();
-        if (!any) {
-            total = b;
-            any = true;
-        } else {
-            total.Encapsulate(b);
-        }
-    }
-    return total;
-}
-
 }  // namespace
 
 bool GarageCarPreview::PreviewConfig::IsSameConfig(const PreviewConfig* other) const {
@@ -217,7 +201,7 @@ void GarageCarPreview::Preview(CarStats* stats, const CarSkin* skinPreview, cons
     }
     SetSteer(defaultSteerDegrees);
 
-    const Bounds all = RendererBounds(root->gameObject());
+    const Bounds all = MeshRendererBounds(root->gameObject());
     const glm::vec3 shift{all.center.x, 0.0f, all.center.z};
     model->transform().SetLocalPosition(model->transform().LocalPosition() - shift);
     for (const Ref<CarWheel>& wheel : _wheels) {
@@ -309,7 +293,7 @@ float GarageCarPreview::FrameDistance() const {
     const CarModel* model = _model.Get();
     const Transform* body = model ? model->opaqueBodywork.Get() : nullptr;
     if (!body) return defaultDistance;
-    const Bounds b = RendererBounds(body->gameObject());
+    const Bounds b = MeshRendererBounds(body->gameObject());
     return std::clamp(b.Size().z * kFrameDistancePerLength, kMinFrameDistance, kMaxFrameDistance);
 }
 
@@ -371,7 +355,7 @@ void GarageCarPreview::PlaceSnapshotCamera() {
     Transform* root = carRoot();
     if (!snapshot || !root) return;
     const glm::vec3 dir = EulerToQuat({0.0f, frontSnapshotCameraAngle, 0.0f}) * root->Forward();
-    const Bounds b = RendererBounds(root->gameObject());
+    const Bounds b = MeshRendererBounds(root->gameObject());
     const glm::vec3 p = b.ClosestPoint(dir * kFarPoint);
     const glm::vec3 aim{p.x, frontSnapshotCameraHeight, p.z};
     Transform& camera = snapshot->transform();

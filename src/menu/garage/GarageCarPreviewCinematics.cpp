@@ -48,19 +48,9 @@ glm::vec3 GarageCarPreview::MeasureBodySize() const {
     if (!model || !root || !model->opaqueBodywork) return glm::vec3(0.0f);
     const glm::quat noted = root->Rotation();
     root->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    Bounds total;
-    bool any = false;
-    for (MeshRenderer* r : model->opaqueBodywork->gameObject().GetComponentsInChildren<MeshRenderer>()) {
-        if (!r->IsEnabled() || !r->gameObject().ActiveInHierarchy()) continue;
-        if (!any) {
-            total = r->WorldBounds();
-            any = true;
-        } else {
-            total.Encapsulate(r->WorldBounds());
-        }
-    }
+    const glm::vec3 size = MeshRendererBounds(model->opaqueBodywork->gameObject()).Size();
     root->SetRotation(noted);
-    return any ? total.Size() : glm::vec3(0.0f);
+    return size;
 }
 
 void GarageCarPreview::ReaimPivot(glm::vec3 offsetDegrees) {
