@@ -2,6 +2,7 @@
 
 #include "RaceTestSupport.h"
 #include "app/boot/NavigationManager.h"
+#include "engine/platform/Display.h"
 #include "race/drivers/ControlHandlerScreen.h"
 
 namespace sv {
@@ -45,6 +46,7 @@ TEST_F(RaceFlowTest, FromTheGridThroughTheCountdownToTheRace) {
     Frame();
     EXPECT_TRUE(In(Local(), CarStateType::Move));
     EXPECT_TRUE(g.IsGameOnRace());
+    EXPECT_TRUE(Screen::KeepAwake()) << "the display stays lit while racing";
     EXPECT_EQ(NavigationManager::instance().boostsLastRace, 0) << "the start counts the race's boosts afresh";
     EXPECT_EQ(NavigationManager::instance().lastStartResult, "normal") << "the finger held through the countdown";
     Frame(50);
@@ -55,6 +57,7 @@ TEST_F(RaceFlowTest, FromTheGridThroughTheCountdownToTheRace) {
 
     g.PauseRace();
     EXPECT_EQ(g.gameObject().name, "GameManager - Pause");
+    EXPECT_FALSE(Screen::KeepAwake()) << "paused, the system may dim the display again";
     float clock = g.elapsedPlayedTime;
     Frame(10);
     EXPECT_FLOAT_EQ(g.elapsedPlayedTime, clock) << "pausing stops the race clock";
