@@ -30,6 +30,7 @@
 #include "race/ghosts/ControlHandlerGhost.h"
 #include "racehud/hud/HUDManager.h"
 #include "racehud/hud/HUDPause.h"
+#include "track/RoadSkidmarks.h"
 #include "track/RoadSurfaceData.h"
 #include "track/RoadTrack.h"
 
@@ -116,6 +117,16 @@ bool RegisterExecutionOrder() {
     return true;
 }
 [[maybe_unused]] const bool kExecutionOrderRegistered = RegisterExecutionOrder();
+
+/// Each surface that names a colour for its tyre marks gets their material, made once the race can draw.
+void GiveSurfacesTheirSkidmarks(std::vector<std::shared_ptr<const RoadSurfaceData>>& surfaces) {
+    for (std::shared_ptr<const RoadSurfaceData>& record : surfaces) {
+        if (!record || record->skidMarksMaterial || !record->skidMarksColor) continue;
+        auto marked = std::make_shared<RoadSurfaceData>(*record);
+        marked->skidMarksMaterial = RoadSkidmarks::CreateMaterial(*record->skidMarksColor);
+        record = std::move(marked);
+    }
+}
 }  // namespace
 
 void GameManager::Awake() {
@@ -138,6 +149,8 @@ void GameManager::Awake() {
         read.surfaces = race.surfaces;
         race = std::move(read);
     }
+
+    GiveSurfacesTheirSkidmarks(race.surfaces);
 
     if (!race.trackSceneName.empty()) {
         // The track's scene comes beside the race scene when it is not loaded yet.

@@ -3,7 +3,9 @@
 #include "RaceTestSupport.h"
 #include "app/boot/NavigationManager.h"
 #include "engine/platform/Display.h"
+#include "engine/render/Material.h"
 #include "race/drivers/ControlHandlerScreen.h"
+#include "track/RoadSurfaceData.h"
 
 namespace sv {
 namespace {
@@ -92,6 +94,22 @@ TEST_F(RaceFlowTest, TheLocalFinishIsAVictoryAndOpponentsFinishOnTheRunningClock
     bool collisionClear = false;
     for (const auto& trick : g.performedTricks) collisionClear |= trick->type == Trick::TrickType::CollisionClear;
     EXPECT_TRUE(collisionClear) << "a race without collisions";
+}
+
+TEST_F(RaceFlowTest, SurfacesThatNameAMarksColourGetTheirMarksMaterialAtSetUp) {
+    auto asphalt = std::make_shared<RoadSurfaceData>();
+    auto sand = std::make_shared<RoadSurfaceData>();
+    sand->type = RoadSurfaceData::SurfaceType::Sand;
+    sand->skidMarksColor = glm::vec4(0.5f, 0.41f, 0.27f, 0.6f);
+    surfaces.assign(RoadSurfaceData::kSurfaceTypeCount, nullptr);
+    surfaces[0] = asphalt;
+    surfaces[static_cast<std::size_t>(RoadSurfaceData::SurfaceType::Sand)] = sand;
+    GameManager& g = StartRace(1);
+    auto marked = g.SurfaceRecord(static_cast<int>(RoadSurfaceData::SurfaceType::Sand));
+    ASSERT_NE(marked->skidMarksMaterial, nullptr) << "without a material the wheels leave no marks";
+    EXPECT_EQ(marked->skidMarksMaterial->GetColor("_Color"), *sand->skidMarksColor);
+    EXPECT_EQ(sand->skidMarksMaterial, nullptr) << "the catalogue's record stays as it was";
+    EXPECT_EQ(g.SurfaceRecord(0)->skidMarksMaterial, nullptr) << "no colour, no marks";
 }
 
 }  // namespace
