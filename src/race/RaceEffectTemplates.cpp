@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "race/GamePrefabsManager.h"
 #include "track/EffectsGroup.h"
+#include "track/RoadSurfaceData.h"
 
 namespace sv {
 
@@ -72,7 +73,62 @@ constexpr glm::vec4 kSparkGold{1.0f, 0.85f, 0.3f, 1.0f};
 constexpr glm::vec4 kSparkWhite{1.0f, 1.0f, 0.85f, 1.0f};
 constexpr glm::vec4 kMoneyGreen{0.35f, 0.9f, 0.45f, 1.0f};
 
+/// What a drifting wheel throws up on each surface, by surface type: tyre smoke, spray, grit, snow.
+glm::vec4 WheelCloudColor(RoadSurfaceData::SurfaceType type) {
+    switch (type) {
+        case RoadSurfaceData::SurfaceType::Asphalt: return {0.86f, 0.86f, 0.88f, 0.35f};
+        case RoadSurfaceData::SurfaceType::AsphaltWet: return {0.78f, 0.82f, 0.88f, 0.3f};
+        case RoadSurfaceData::SurfaceType::Gravel: return {0.55f, 0.47f, 0.36f, 0.45f};
+        case RoadSurfaceData::SurfaceType::Grass: return {0.45f, 0.5f, 0.3f, 0.35f};
+        case RoadSurfaceData::SurfaceType::DryGrass: return {0.62f, 0.56f, 0.38f, 0.4f};
+        case RoadSurfaceData::SurfaceType::Sand: return {0.82f, 0.7f, 0.5f, 0.45f};
+        case RoadSurfaceData::SurfaceType::Snow: return {0.95f, 0.97f, 1.0f, 0.55f};
+    }
+    return {0.86f, 0.86f, 0.88f, 0.35f};
+}
+
+constexpr float kRollingCloudShare = 0.6f;         ///< Opacity of the rolling cloud against the drifting one.
+constexpr glm::vec3 kCloudRise{0.0f, 1.5f, 0.0f};  ///< Units per second a cloud climbs as it spreads.
+
+/// An effect group that plays one looping cloud of particles under a wheel. The cloud is carried with the car and
+/// drifts out behind it: left in the world, it would fall behind the chase camera within a fraction of a second.
+Ref<EffectsGroup> BuildWheelCloud(const std::string& name, glm::vec4 color, float rate, MinMax size,
+                                  Transform& holder) {
+    EffectLook cloud{"WheelCloudParticles"};
+    cloud.looping = true;
+    cloud.rate = rate;
+    cloud.lifetime = {0.45f, 0.75f};
+    cloud.speed = {-7.0f, -4.0f};  // Out of the back of the tyre.
+    cloud.size = size;
+    cloud.growth = 3.0f;
+    cloud.color = color;
+    cloud.colorAlt = glm::vec4(glm::vec3(color) * 0.85f, color.w * 0.85f);
+    cloud.spreadDegrees = 25.0f;
+    GameObject& particles = BuildEffect(cloud, holder);
+    if (auto* system = particles.GetComponent<ParticleSystem>()) system->velocityOverLifetime = kCloudRise;
+    GameObject& object = GameObject::Create(name, &holder);
+    EffectsGroup& group = object.AddComponent<EffectsGroup>();
+    group.particlesPrefabs.emplace_back(*particles.GetComponent<ParticleSystem>());
+    return group;
+}
+
 }  // namespace
+
+void GiveSurfacesTheirWheelEffects(std::vector<std::shared_ptr<const RoadSurfaceData>>& surfaces, Transform& holder) {
+    for (std::shared_ptr<const RoadSurfaceData>& record : surfaces) {
+        if (!record || record->skidEffects) continue;
+        auto dressed = std::make_shared<RoadSurfaceData>(*record);
+        std::string type(RoadSurfaceData::TypeName(record->type));
+        glm::vec4 color = WheelCloudColor(record->type);
+        dressed->skidEffects = BuildWheelCloud("SkidCloud " + type, color, 24.0f, {0.7f, 1.0f}, holder);
+        // Loose ground marks the road while simply driving, and dusts it too.
+        if (record->isSkidMarksOnMove && !record->moveEffects) {
+            glm::vec4 light(glm::vec3(color), color.w * kRollingCloudShare);
+            dressed->moveEffects = BuildWheelCloud("RollCloud " + type, light, 4.0f, {0.4f, 0.6f}, holder);
+        }
+        record = std::move(dressed);
+    }
+}
 
 void InstallRaceEffectTemplates(GamePrefabsManager& prefabs, Transform& holder) {
     EffectLook spit{"ExhaustSpitFlame"};

@@ -115,6 +115,7 @@ void BuildGameScene() {
     game.raceConfig = NavigationManager::instance().GetCurrentRaceConfig();
     if (game.raceConfig) {
         game.race = MakeRaceSetup(*game.raceConfig);
+        GiveSurfacesTheirWheelEffects(game.race.surfaces, templates.transform());
     } else {
         Log::Warning("[RaceScene] No cup hands a race over: the race has no racers");
     }
