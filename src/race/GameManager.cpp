@@ -5,6 +5,7 @@
 #include "app/analytics/AnalyticsManager.h"
 #include "app/analytics/FPSDisplay.h"
 #include "app/boot/NavigationManager.h"
+#include "app/boot/SceneLoader.h"
 #include "core/EventManager.h"
 #include "core/UnitSystem.h"
 #include "data/save/PlayerPrefsHelper.h"
@@ -288,6 +289,10 @@ void GameManager::GameOver() {
     _stateMachine->SetState(GameManagerStateType::GameOver);
     RebuildResult();
     EventManager::Raise(&EventManager::onGameOver);
+}
+
+void GameManager::Restart() {
+    if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadGameScenes();
 }
 
 void GameManager::OnCarCrossedFinishLine(Car* car) {
