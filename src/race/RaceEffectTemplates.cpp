@@ -89,6 +89,7 @@ glm::vec4 WheelCloudColor(RoadSurfaceData::SurfaceType type) {
 
 constexpr float kRollingCloudShare = 0.6f;         ///< Opacity of the rolling cloud against the drifting one.
 constexpr glm::vec3 kCloudRise{0.0f, 1.5f, 0.0f};  ///< Units per second a cloud climbs as it spreads.
+constexpr float kPuffSeconds = 1.5f;               ///< A puff is gone this long after it began.
 
 /// An effect group that plays one looping cloud of particles under a wheel. The cloud is carried with the car and
 /// drifts out behind it: left in the world, it would fall behind the chase camera within a fraction of a second.
@@ -112,6 +113,28 @@ Ref<EffectsGroup> BuildWheelCloud(const std::string& name, glm::vec4 color, floa
     return group;
 }
 
+/// A one-shot puff of the ground's cloud at a take-off, a landing or a spin; it plays by itself and then goes.
+Ref<EffectsGroup> BuildGroundPuff(const std::string& name, glm::vec4 color, int count, Transform& holder) {
+    EffectLook puff{"GroundPuffParticles"};
+    puff.burst = count;
+    puff.lifetime = {0.6f, 1.0f};
+    puff.speed = {2.0f, 4.5f};
+    puff.size = {0.8f, 1.2f};
+    puff.growth = 2.5f;
+    puff.color = color;
+    puff.colorAlt = glm::vec4(glm::vec3(color) * 0.85f, color.w);
+    puff.shape = ParticleShape::Sphere;
+    puff.gravity = 0.1f;
+    puff.inWorld = true;
+    GameObject& particles = BuildEffect(puff, holder);
+    GameObject& object = GameObject::Create(name, &holder);
+    EffectsGroup& group = object.AddComponent<EffectsGroup>();
+    group.particlesPrefabs.emplace_back(*particles.GetComponent<ParticleSystem>());
+    group.autoPlay = true;
+    group.destroyAfterDelay = kPuffSeconds;
+    return group;
+}
+
 }  // namespace
 
 void GiveSurfacesTheirWheelEffects(std::vector<std::shared_ptr<const RoadSurfaceData>>& surfaces, Transform& holder) {
@@ -126,6 +149,10 @@ void GiveSurfacesTheirWheelEffects(std::vector<std::shared_ptr<const RoadSurface
             glm::vec4 light(glm::vec3(color), color.w * kRollingCloudShare);
             dressed->moveEffects = BuildWheelCloud("RollCloud " + type, light, 4.0f, {0.4f, 0.6f}, holder);
         }
+        if (!record->jumpEffects) dressed->jumpEffects = BuildGroundPuff("JumpPuff " + type, color, 6, holder);
+        if (!record->landingEffects)
+            dressed->landingEffects = BuildGroundPuff("LandingPuff " + type, color, 14, holder);
+        if (!record->spinEffects) dressed->spinEffects = BuildGroundPuff("SpinPuff " + type, color, 18, holder);
         record = std::move(dressed);
     }
 }

@@ -15,8 +15,8 @@ class Transform;
 void InstallRaceEffectTemplates(GamePrefabsManager& prefabs, Transform& holder);
 
 /// Gives each of the race's surfaces the smoke, spray or dust its wheels throw up while drifting, and on loose
-/// ground also while rolling, built under `holder`. The records are replaced by copies; the catalogue's stay as
-/// they are.
+/// ground also while rolling, and a puff of it at a take-off, a landing and a spin, built under `holder`. The records
+/// are replaced by copies; the catalogue's stay as they are.
 void GiveSurfacesTheirWheelEffects(std::vector<std::shared_ptr<const RoadSurfaceData>>& surfaces, Transform& holder);
 
 }  // namespace sv
