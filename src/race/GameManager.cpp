@@ -5,6 +5,7 @@
 #include "app/analytics/AnalyticsManager.h"
 #include "app/analytics/FPSDisplay.h"
 #include "app/boot/NavigationManager.h"
+#include "app/boot/SceneLoader.h"
 #include "core/EventManager.h"
 #include "core/UnitSystem.h"
 #include "data/save/PlayerPrefsHelper.h"
@@ -30,6 +31,7 @@
 #include "race/ghosts/ControlHandlerGhost.h"
 #include "racehud/hud/HUDManager.h"
 #include "racehud/hud/HUDPause.h"
+#include "track/RoadSkidmarks.h"
 #include "track/RoadSurfaceData.h"
 #include "track/RoadTrack.h"
 
@@ -116,6 +118,16 @@ bool RegisterExecutionOrder() {
     return true;
 }
 [[maybe_unused]] const bool kExecutionOrderRegistered = RegisterExecutionOrder();
+
+/// Each surface that names a colour for its tyre marks gets their material, made once the race can draw.
+void GiveSurfacesTheirSkidmarks(std::vector<std::shared_ptr<const RoadSurfaceData>>& surfaces) {
+    for (std::shared_ptr<const RoadSurfaceData>& record : surfaces) {
+        if (!record || record->skidMarksMaterial || !record->skidMarksColor) continue;
+        auto marked = std::make_shared<RoadSurfaceData>(*record);
+        marked->skidMarksMaterial = RoadSkidmarks::CreateMaterial(*record->skidMarksColor);
+        record = std::move(marked);
+    }
+}
 }  // namespace
 
 void GameManager::Awake() {
@@ -138,6 +150,8 @@ void GameManager::Awake() {
         read.surfaces = race.surfaces;
         race = std::move(read);
     }
+
+    GiveSurfacesTheirSkidmarks(race.surfaces);
 
     if (!race.trackSceneName.empty()) {
         // The track's scene comes beside the race scene when it is not loaded yet.
@@ -275,6 +289,10 @@ void GameManager::GameOver() {
     _stateMachine->SetState(GameManagerStateType::GameOver);
     RebuildResult();
     EventManager::Raise(&EventManager::onGameOver);
+}
+
+void GameManager::Restart() {
+    if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadGameScenes();
 }
 
 void GameManager::OnCarCrossedFinishLine(Car* car) {

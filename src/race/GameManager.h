@@ -145,6 +145,8 @@ public:
     void ResumeRace();
     void GameOver();
     void Victory();
+    /// Loads the race scenes of the race that the navigation points at again; the race screens offer no restart.
+    void Restart();
     void RebuildResult();
 
     void OnCarCrossedFinishLine(Car* car);

@@ -1,6 +1,7 @@
 // The race flow's states: intro, start (countdown), race, pause, game over and victory, and their tutorial forms.
 #include "app/audio/AudioManager.h"
 #include "core/EventManager.h"
+#include "engine/platform/Display.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "race/GameManager.h"
@@ -74,9 +75,12 @@ class StateRace : public GameManagerState {
 public:
     using GameManagerState::GameManagerState;
     void OnEnter() override {
+        // Held only while racing: the pause screen and the results give the system its dimming back.
+        Screen::SetKeepAwake(true);
         AudioManager::PlayGameMusic(AudioManager::GameMusicStep::Track);
         Snapshot(&AudioManager::defaultMixer);
     }
+    void OnExit() override { Screen::SetKeepAwake(false); }
     void FixedUpdate() override { AdvanceRaceClock(_gameManager); }
 };
 

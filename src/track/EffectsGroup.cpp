@@ -1,5 +1,6 @@
 #include "track/EffectsGroup.h"
 
+#include "app/audio/AudioManager.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 
@@ -33,7 +34,18 @@ void EffectsGroup::Play(bool force) {
         if (ParticleSystem* particles = p.Get()) particles->Play();
     }
     for (const EffectLoop& effect : effects) _effectRoutines.push_back(StartRoutine(EffectRoutine(effect)));
+    PlaySound();
     _playing = true;
+}
+
+void EffectsGroup::PlaySound() const {
+    if (!enableAudio) return;
+    if (audioEffect == AudioEffect::AudioGroup && !audioGroup.audioClips.empty()) {
+        audioGroup.PlayRandomAudioClipInGameSource();
+    } else if (audioEffect == AudioEffect::CustomSingle && audioEffectClipSingle) {
+        // No source named: the game's own effects source.
+        AudioManager::PlayOneShot(audioEffectClipSingle, nullptr, AudioManager::AudioGroup::None);
+    }
 }
 
 void EffectsGroup::Stop() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/audio/AudioGroupData.h"
 #include "engine/scene/Component.h"
 
 namespace sv {
@@ -28,6 +29,7 @@ public:
     std::vector<EffectLoop> effects;
     AudioEffect audioEffect = AudioEffect::None;
     std::shared_ptr<AudioClip> audioEffectClipSingle;
+    AudioGroupData audioGroup;  ///< One of its clips, at random, for `AudioEffect::AudioGroup`.
     bool autoPlay = false;
     float stopAfterDelay = 0.0f;     ///< Seconds after start; 0 never.
     float destroyAfterDelay = 0.0f;  ///< Seconds after start; 0 never.
@@ -47,6 +49,7 @@ private:
     Routine StopAfter(float seconds);
     Routine DestroyAfter(float seconds);
     void SpawnCopy(const EffectLoop& effect);
+    void PlaySound() const;
 
     std::vector<Ref<ParticleSystem>> _particles;
     std::vector<RoutineHandle> _effectRoutines;

@@ -14,6 +14,7 @@
 #include "race/car/Car.h"
 #include "race/car/CarEngine.h"
 #include "race/car/CarState.h"
+#include "race/car/CarWheelSystem.h"
 #include "track/RoadLayers.h"
 
 namespace sv {
@@ -104,6 +105,7 @@ void Puddle::OnTriggerEnter(Collider& other) {
             engine->SetSpeedUnits(engine->speedUnits() * kSpinSpeedFactor);
         }
     }
+    if (CarWheelSystem* wheels = car->wheelSystem.Get()) wheels->PlayPuddleEffects(effectsPrefab.Get(), audioClip);
     if (Racebreaker* zone = racebreaker.Get()) zone->OnObstacleEnter(this);
 }
 
@@ -124,7 +126,8 @@ void Puddle::Update() {
 void Puddle::OnTriggerExit(Collider& other) {
     Car* car = roadcar::CarAbove(&other);
     if (!car) return;
-    std::erase_if(_carsOnPuddle, [&](const Ref<Car>& c) { return c.Get() == car; });
+    if (std::erase_if(_carsOnPuddle, [&](const Ref<Car>& c) { return c.Get() == car; }) == 0) return;
+    if (CarWheelSystem* wheels = car->wheelSystem.Get()) wheels->StopPuddleEffects();
 }
 
 // --- Racebreaker ---

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/audio/AudioManager.h"
 #include "core/EventManager.h"
 #include "core/UnitSystem.h"
 #include "engine/audio/AudioSource.h"
@@ -204,6 +205,10 @@ void RoadColliderPassingBy::OnTriggerEnter(Collider& other) {
     Car* car = other.GetComponent<Car>();
     if (!car || !car->IsLocalPlayer()) return;
     if (car->engine && car->engine->speedUnits() > kMinSpeedUnits) {
+        if (AudioManager* audio = AudioManager::instance.Get()) {
+            AudioManager::PlayOneShot(audio->audioClipPassingBy, audio->gameSource.Get(),
+                                      AudioManager::AudioGroup::None);
+        }
         if (GameManager* game = GameManager::Current()) {
             game->AddTrick(std::make_shared<Trick>(Trick::TrickType::NearMiss, 0, Trick::moneyNearMiss, true));
         }

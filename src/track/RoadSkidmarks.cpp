@@ -27,6 +27,14 @@ std::shared_ptr<Material> DefaultMaterial() {
 }
 }  // namespace
 
+std::shared_ptr<Material> RoadSkidmarks::CreateMaterial(glm::vec4 color) {
+    auto shader = Shader::Find("Skidmarks");
+    if (!shader) return nullptr;
+    auto m = std::make_shared<Material>(shader);
+    m->SetColor(color);
+    return m;
+}
+
 void RoadSkidmarks::Start() {
     Initialize();
 }

@@ -36,6 +36,9 @@ public:
 
     std::shared_ptr<Material> skidmarksMaterial;  ///< Set by the creator before initialisation.
 
+    /// A material for the marks of one surface: `color` at full intensity, fading with each mark's intensity.
+    static std::shared_ptr<Material> CreateMaterial(glm::vec4 color);
+
     void Initialize();
     /// Adds a mark of `width` units and intensity 0..1 after the trail's mark in slot `lastIndex` (-1 starts a new
     /// trail). Returns the slot of the mark that now ends the trail, or -1 for a negative intensity.

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/scene/Object.h"
 
 namespace sv {
@@ -48,6 +50,8 @@ public:
     std::string moveSound;  ///< The sound loops' names that the race gives the two clips above.
     std::string skidSound;
     std::shared_ptr<Material> skidMarksMaterial;
+    /// The marks' colour and greatest opacity; the race makes `skidMarksMaterial` from it. None leaves no marks.
+    std::optional<glm::vec4> skidMarksColor;
     bool isSkidMarksOnMove = false;  ///< Marks while simply driving, not only while drifting.
     bool isSkidMarksIntensityAffectsWidth = false;
     float skidMarksMinIntensityWidthMultiplier = 1.0f;

@@ -253,8 +253,10 @@ TEST_F(CarBehaviourTest, AnArmedDriftLapsesAfterASecondUntilTheLine) {
     EXPECT_NEAR(frames, 25, 1) << "the brake request lasts 0.5 s";
     Frame(48);
     EXPECT_TRUE(Local().IsPreparedForSkid()) << "up to 1 s after the request";
+    EXPECT_TRUE(Local().brakeLightsRequested()) << "the brake lights show the armed drift";
     Frame(4);
     EXPECT_FALSE(Local().IsPreparedForSkid());
+    EXPECT_FALSE(Local().brakeLightsRequested());
 }
 
 }  // namespace

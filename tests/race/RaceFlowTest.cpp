@@ -2,7 +2,10 @@
 
 #include "RaceTestSupport.h"
 #include "app/boot/NavigationManager.h"
+#include "engine/platform/Display.h"
+#include "engine/render/Material.h"
 #include "race/drivers/ControlHandlerScreen.h"
+#include "track/RoadSurfaceData.h"
 
 namespace sv {
 namespace {
@@ -45,6 +48,7 @@ TEST_F(RaceFlowTest, FromTheGridThroughTheCountdownToTheRace) {
     Frame();
     EXPECT_TRUE(In(Local(), CarStateType::Move));
     EXPECT_TRUE(g.IsGameOnRace());
+    EXPECT_TRUE(Screen::KeepAwake()) << "the display stays lit while racing";
     EXPECT_EQ(NavigationManager::instance().boostsLastRace, 0) << "the start counts the race's boosts afresh";
     EXPECT_EQ(NavigationManager::instance().lastStartResult, "normal") << "the finger held through the countdown";
     Frame(50);
@@ -55,6 +59,7 @@ TEST_F(RaceFlowTest, FromTheGridThroughTheCountdownToTheRace) {
 
     g.PauseRace();
     EXPECT_EQ(g.gameObject().name, "GameManager - Pause");
+    EXPECT_FALSE(Screen::KeepAwake()) << "paused, the system may dim the display again";
     float clock = g.elapsedPlayedTime;
     Frame(10);
     EXPECT_FLOAT_EQ(g.elapsedPlayedTime, clock) << "pausing stops the race clock";
@@ -89,6 +94,22 @@ TEST_F(RaceFlowTest, TheLocalFinishIsAVictoryAndOpponentsFinishOnTheRunningClock
     bool collisionClear = false;
     for (const auto& trick : g.performedTricks) collisionClear |= trick->type == Trick::TrickType::CollisionClear;
     EXPECT_TRUE(collisionClear) << "a race without collisions";
+}
+
+TEST_F(RaceFlowTest, SurfacesThatNameAMarksColourGetTheirMarksMaterialAtSetUp) {
+    auto asphalt = std::make_shared<RoadSurfaceData>();
+    auto sand = std::make_shared<RoadSurfaceData>();
+    sand->type = RoadSurfaceData::SurfaceType::Sand;
+    sand->skidMarksColor = glm::vec4(0.5f, 0.41f, 0.27f, 0.6f);
+    surfaces.assign(RoadSurfaceData::kSurfaceTypeCount, nullptr);
+    surfaces[0] = asphalt;
+    surfaces[static_cast<std::size_t>(RoadSurfaceData::SurfaceType::Sand)] = sand;
+    GameManager& g = StartRace(1);
+    auto marked = g.SurfaceRecord(static_cast<int>(RoadSurfaceData::SurfaceType::Sand));
+    ASSERT_NE(marked->skidMarksMaterial, nullptr) << "without a material the wheels leave no marks";
+    EXPECT_EQ(marked->skidMarksMaterial->GetColor("_Color"), *sand->skidMarksColor);
+    EXPECT_EQ(sand->skidMarksMaterial, nullptr) << "the catalogue's record stays as it was";
+    EXPECT_EQ(g.SurfaceRecord(0)->skidMarksMaterial, nullptr) << "no colour, no marks";
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ public:
         g.race.racers.push_back({nullptr, local});
         for (int i = 0; i < opponents; ++i) g.race.racers.push_back({nullptr, opponent});
         if (track) g.roadTrack = *track;
+        g.race.surfaces = surfaces;
         g.road = GameObject::Create("Road").AddComponent<Road>();
         g.randomSeed = seed;
         object.SetActive(true);
@@ -177,6 +178,8 @@ public:
     Engine engine;
     RacerProfile opponent;
     std::uint64_t seed = 0x5EED5EEDu;  ///< The race's random seed.
+    /// The race's surface records by type, as the race scene hands them over; none reads as the default surface.
+    std::vector<std::shared_ptr<const RoadSurfaceData>> surfaces;
     RoadTrack* track = nullptr;
     GameManager* game = nullptr;
 };

@@ -225,7 +225,9 @@ TEST(ShippedTrackFeatTest, OnACupsTrackThePilotAndAPlayerWhoNeverSteersMeetEvery
     // The racers take every kind of pick-up; the racing line passes the nitro crates by, so a third race has the
     // pilot go for them.
     for (const auto& [kind, taken] : pilot.pickupsTaken) {
-        if (kind != "nitro crate") EXPECT_GT(taken + straight.pickupsTaken[kind], 0) << kind;
+        if (kind != "nitro crate") {
+            EXPECT_GT(taken + straight.pickupsTaken[kind], 0) << kind;
+        }
     }
     RaceOutcome hunter = ShippedTrackRace().Run(kFeatTrack, Player::CrateHunter);
     EXPECT_GT(hunter.pickupsTaken["nitro crate"], 0);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "race/RaceTestSupport.h"
 #include "race/Trick.h"
+#include "race/car/CarAudio.h"
 #include "race/car/CarDamage.h"
 #include "race/car/CarEngine.h"
 #include "track/Obstacle.h"
@@ -144,16 +147,21 @@ TEST_F(TrackObjectsTest, APuddleSlowsCarsTowardTheirFloorAndSpinsOnlyFastMovingO
     Car& car = Local();
     Puddle& puddle = Make<Puddle>("Puddle");
     puddle.spin = true;
+    puddle.audioClip = AudioClip::Create("Splash", std::vector<float>(4410, 0.1f));
     car.engine->SetSpeedUnits(95.0f);  // below the spin threshold of a car of full grip
     puddle.OnTriggerEnter(ColliderOf(car));
     puddle.OnTriggerEnter(ColliderOf(car));
     EXPECT_EQ(puddle.CarsOnPuddle().size(), 1u);
     EXPECT_FALSE(In(car, CarStateType::Spin));
+    AudioSource& splash = *car.carAudio->audioSourcePuddle;
+    EXPECT_EQ(splash.clip, puddle.audioClip) << "the car sounds the puddle while on it";
+    EXPECT_TRUE(splash.IsPlaying());
     float before = car.engine->speedUnits();
     puddle.Update();
     EXPECT_LT(car.engine->speedUnits(), before);
     puddle.OnTriggerExit(ColliderOf(car));
     EXPECT_TRUE(puddle.CarsOnPuddle().empty());
+    EXPECT_FALSE(splash.IsPlaying());
 
     Car& rival = CarOf(2);
     rival.engine->SetSpeedUnits(120.0f);

@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "race/GamePrefabsManager.h"
 #include "race/RaceConfig.h"
+#include "race/RaceEffectTemplates.h"
 #include "race/TimeManager.h"
 #include "race/car/Car.h"
 #include "race/ghosts/RaceRecorder.h"
@@ -101,6 +102,7 @@ void BuildGameScene() {
     GamePrefabsManager& prefabs = prefabsObject.AddComponent<GamePrefabsManager>();
     prefabs.car = carTemplate;
     InstallCarLooks(prefabs, templates.transform());
+    InstallRaceEffectTemplates(prefabs, templates.transform());
     prefabs.playerInfoBillboard = BuildPlayerInfoBillboardTemplate(&templates.transform());
     prefabsObject.SetActive(true);
 
@@ -113,6 +115,7 @@ void BuildGameScene() {
     game.raceConfig = NavigationManager::instance().GetCurrentRaceConfig();
     if (game.raceConfig) {
         game.race = MakeRaceSetup(*game.raceConfig);
+        GiveSurfacesTheirWheelEffects(game.race.surfaces, templates.transform());
     } else {
         Log::Warning("[RaceScene] No cup hands a race over: the race has no racers");
     }

@@ -312,6 +312,7 @@ bool Car::IsSkidding() const {
     return HasState(CarStateType::Skid);
 }
 float Car::maxBodyworkRoll() const {
+    if (CarModel* look = model.Get()) return look->maxBodyworkRoll;
     return kDefaultBodyworkRoll;
 }
 
@@ -412,7 +413,7 @@ std::string Car::GetLayerName() const {
 // Per frame.
 
 void Car::PlayUpshiftEffect() {
-    // The exhaust spit flame belongs to the car model's effects.
+    if (CarModel* look = model.Get()) look->PlayExhaustSpitFlameParticles();
 }
 
 void Car::Update() {

@@ -161,6 +161,10 @@ public:
     void PlayBackfireExhaustEffect();
     Routine BrakeCoroutine();
     bool isBoostEffectsEnabled() const { return _isBoostEffectsEnabled; }
+    /// What the car asks of its lamps: brake lights while a drift is armed or the engine brakes, boost trails while
+    /// a boost other than the start's shows its effects. The light system reads these.
+    bool brakeLightsRequested() const { return _brakeLightsRequested; }
+    bool boostTrailsRequested() const { return _boostTrailsRequested; }
     bool isBoostClear() const { return _isBoostClear; }
     /// The effect operations of the motion states.
     void PlayJumpEffects();
@@ -207,6 +211,8 @@ private:
     int _lastGear = 0;
     bool _isFinishLineCrossed = false;
     bool _isBoostEffectsEnabled = false;
+    bool _brakeLightsRequested = false;
+    bool _boostTrailsRequested = false;
     bool _isBoostClear = false;
     float _maxSpeedTrick = 0.0f;  ///< Units driven at top speed for the running MaxSpeed trick.
     int _boostShakeIdent = -1;

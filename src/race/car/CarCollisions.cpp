@@ -122,9 +122,13 @@ void Car::EnableBoostEffects(bool enable, CarEngine::BoostType type) {
     if (enable) {
         if (look) look->PlayExhaustBoostParticles();
         if (audio && audio->IsEnabled()) audio->StartBoostLoop();
-        if (type != CarEngine::BoostType::Start && IsLocalPlayer()) ShowBoostFlash();
+        if (type != CarEngine::BoostType::Start) {
+            _boostTrailsRequested = true;
+            if (IsLocalPlayer()) ShowBoostFlash();
+        }
     } else {
         if (look) look->StopExhaustBoostParticles();
+        _boostTrailsRequested = false;
         if (audio && audio->IsEnabled()) audio->StopBoostLoop();
     }
     _isBoostEffectsEnabled = enable;
@@ -147,11 +151,11 @@ void Car::ShowBoostFlash() {
 }
 
 void Car::EnablePrepareSkidEffects(bool enable) {
-    // The brake lights show an armed drift; they belong to the model's light system.
-    (void)enable;
+    _brakeLightsRequested = enable;
 }
 
 void Car::EnableBrakeEffects(bool enable) {
+    _brakeLightsRequested = enable;
     CarAudio* audio = carAudio.Get();
     if (!audio || !audio->IsEnabled()) return;
     if (enable) {
@@ -289,7 +293,7 @@ void Car::CrossFinishLine() {
 }
 
 void Car::PlayBackfireExhaustEffect() {
-    // The exhaust boost particles belong to the car model.
+    if (CarModel* look = model.Get()) look->PlayExhaustBoostParticles();
 }
 
 // Effects of the motion states: the current surface's effect group at the front wheels, local player only.

@@ -12,6 +12,7 @@
 #include "race/car/CarEngine.h"
 #include "race/car/CarState.h"
 #include "race/car/CarWheelSystem.h"
+#include "visuals/CarModel.h"
 
 namespace sv {
 
@@ -97,6 +98,11 @@ Routine CarEngine::EngineStartRoutine() {
     co_await WaitSeconds{kEngineStartClipFraction * (audio ? audio->GetEngineStartLength() : 0.0f)};
     EventManager::Raise(&EventManager::onCarEngineStarted);
     _started = true;
+    car = _car.Get();
+    if (CarModel* look = car ? car->model.Get() : nullptr) {
+        look->PlayExhaustEngineStartParticles();
+        look->EnableBodyworkJolting(true);
+    }
 }
 
 Routine CarEngine::SkidEffectsRoutine(float duration) {
@@ -129,6 +135,7 @@ Routine CarEngine::SkidEffectsRoutine(float duration) {
 
 void CarEngine::Backfire() {
     Car* car = _car.Get();
+    if (CarModel* look = car ? car->model.Get() : nullptr) look->PlayExhaustSpitFlameParticles();
     if (CarAudio* audio = car ? car->carAudio.Get() : nullptr) audio->PlayAudioClipMuffler();
 }
 

@@ -25,6 +25,7 @@
 #include "track/RoadChunk.h"
 #include "track/RoadSection.h"
 #include "track/RoadSurfaceData.h"
+#include "visuals/CarModel.h"
 
 namespace sv {
 
@@ -154,6 +155,8 @@ CarStateMove::CarStateMove(Car& car) : CarState(car, CarStateType::Move) {
 }
 
 void CarStateMove::OnEnter() {
+    // The grid's idle shake stops once the car is in gear.
+    if (CarModel* look = _car.model.Get()) look->EnableBodyworkJolting(false);
     _previousSpeedUnits = Speed(_car);
     if (CarAudio* audio = _car.carAudio.Get()) {
         audio->UpdateAudioClipMoving();

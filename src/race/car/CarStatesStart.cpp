@@ -22,6 +22,7 @@
 #include "race/car/CarWheelSystem.h"
 #include "race/drivers/ControlHandler.h"
 #include "track/RoadSurfaceData.h"
+#include "visuals/CarModel.h"
 
 namespace sv {
 
@@ -96,6 +97,7 @@ void CarStateStartingLine::Update() {
         engine->gas = false;
         if (engine->rpm() < _lowRPM) _revUp = true;
     }
+    if (CarModel* look = _car.model.Get()) look->EnableBodyworkJolting(true);
     if (CarAudio* audio = _car.carAudio.Get()) {
         float rate = kGridVolumeRatePerSecond * Time::DeltaTime();
         audio->engineVolume = race::Clamp01(audio->engineVolume + (_focused ? rate : -rate));

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "race/RaceMath.h"
 #include "race/car/Car.h"
+#include "visuals/MaterialOpacityGroup.h"
 
 namespace sv {
 
@@ -16,7 +17,10 @@ void CarWheel::Initialize(float wheelRadius, float wheelWidth) {
     _wheelWidth = wheelWidth;
     _wheelLength = kTwoPi * wheelRadius;
     if (Transform* opaque = opaqueRoot.Get()) opaque->gameObject().SetActive(true);
-    if (Transform* ghost = ghostRoot.Get()) ghost->gameObject().SetActive(false);
+    if (Transform* ghost = ghostRoot.Get()) {
+        if (MaterialOpacityGroup* group = ghost->GetComponent<MaterialOpacityGroup>()) _ghostOpacityGroup = *group;
+        ghost->gameObject().SetActive(false);
+    }
     _initialized = true;
 }
 
@@ -43,7 +47,9 @@ void CarWheel::SetGhostOpacity(float opacity) {
     Transform* opaque = opaqueRoot.Get();
     Transform* ghost = ghostRoot.Get();
     if (opaque) opaque->gameObject().SetActive(opacity >= 1.0f);
-    if (ghost) ghost->gameObject().SetActive(opacity > 0.0f && opacity < 1.0f);
+    bool seeThrough = opacity > 0.0f && opacity < 1.0f;
+    if (ghost) ghost->gameObject().SetActive(seeThrough);
+    if (MaterialOpacityGroup* group = _ghostOpacityGroup.Get(); group && seeThrough) group->SetOpacity(opacity);
 }
 
 glm::vec3 CarWheel::GetEffectsWorldPosition() const {

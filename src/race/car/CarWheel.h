@@ -12,6 +12,7 @@ class AudioClip;
 class Car;
 class EffectsGroup;
 class GameObject;
+class MaterialOpacityGroup;
 class RoadSkidmarks;
 class RoadSurfaceData;
 class Transform;
@@ -89,6 +90,7 @@ private:
     float _wheelLength = 1.0f;  ///< Circumference, units.
     float _spinDegrees = 0.0f;
     bool _initialized = false;
+    Ref<MaterialOpacityGroup> _ghostOpacityGroup;  ///< Fades the see-through wheel with the ghost body.
     Car* OwnerCar() const;
     std::map<int, CarWheelSurfaceEffects> _surfaceEffects;
     std::map<int, CarWheelSurfaceSkidmarks> _skidmarks;

@@ -1,5 +1,6 @@
 #include "race/car/CarWheelSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Quaternions.h"
@@ -126,10 +127,12 @@ void CarWheelSystem::SetSteer(int steer) {
 
 void CarWheelSystem::AddSpinRotation(float distance, bool useGripLoss) {
     if (blockWheelsSpin) return;
+    // Only the driven rear axle spins up in a wheel-spin start; the six-wheeler's middle pair rolls freely.
     for (const Ref<CarWheel>& ref : _allWheels) {
         CarWheel* w = ref.Get();
         if (!w) continue;
-        w->AddSpinRotation(distance, useGripLoss && !w->isFrontWheel);
+        bool rear = std::find(_rearWheels.begin(), _rearWheels.end(), ref) != _rearWheels.end();
+        w->AddSpinRotation(distance, useGripLoss && rear);
     }
 }
 

@@ -11,6 +11,8 @@
 #include "race/car/Car.h"
 #include "race/car/CarState.h"
 #include "race/drivers/ControlHandlerAI.h"
+#include "racehud/hud/HUDManager.h"
+#include "racehud/hud/HUDTouchSwallow.h"
 #include "track/RoadChunk.h"
 #include "track/RoadSection.h"
 #include "track/RoadSurfaceData.h"
@@ -372,6 +374,30 @@ void AIBehaviourAdaptativeTutorial::Update() {
     }
     c->engine->gas = gas;
     if (!gas) c->engine->SetSpeedUnits(c->engine->speedUnits() * kCoastFactorPerFrame);
+}
+
+// Local player.
+
+void PressRaceScreenOnce() {
+    HUDManager* hud = HUDManager::Current();
+    if (!hud) return;
+    auto shown = [](GameObject* object) { return object && object->ActiveInHierarchy(); };
+    HUDTouchSwallow* catcher = hud->touchSwallow.Get();
+    if (catcher && catcher->gameObject().ActiveInHierarchy()) catcher->OnPointerUp();
+    if (shown(hud->startGameButton.Get())) {
+        hud->OnStartGameTap();
+    } else if (shown(hud->continueButton.Get())) {
+        hud->OnContinueTap();
+    }
+}
+
+void AIBehaviourLocalPlayerDefault::Update() {
+    Car* c = car();
+    if (!c || !c->IsLocalPlayer()) return;
+    _actionElapsed += Time::DeltaTime();
+    if (_actionElapsed < kActionSeconds) return;
+    _actionElapsed = 0.0f;
+    PressRaceScreenOnce();
 }
 
 }  // namespace sv

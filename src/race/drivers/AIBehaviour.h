@@ -174,4 +174,19 @@ public:
     void Update() override;
 };
 
+/// A computer-driven local car presses on through the race screen by itself: it skips the intro, starts the game
+/// and continues from the results. Only a car given a computer driver in place of the player's touches needs it.
+class AIBehaviourLocalPlayerDefault : public AIBehaviour {
+public:
+    static constexpr float kActionSeconds = 0.5f;  ///< Between two presses.
+    void Update() override;
+
+private:
+    float _actionElapsed = 0.0f;
+};
+
+/// One press through the race screen: the tap catcher if it is up, then the start button, else the continue
+/// button, each only while shown.
+void PressRaceScreenOnce();
+
 }  // namespace sv

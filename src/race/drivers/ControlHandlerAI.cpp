@@ -17,10 +17,11 @@ void ControlHandlerAI::EnsureBehaviours() {
     if (!_obstacle) _obstacle = std::make_unique<AIBehaviourObstacleDefault>();
     if (!_nitroBehaviour) _nitroBehaviour = std::make_unique<AIBehaviourNitroDefault>();
     if (!_adaptative) _adaptative = std::make_unique<AIBehaviourAdaptativeDefault>();
+    if (!_localPlayer) _localPlayer = std::make_unique<AIBehaviourLocalPlayerDefault>();
     _behaviours.clear();
     for (AIBehaviour* b :
          std::initializer_list<AIBehaviour*>{_fastStart.get(), _straight.get(), _curve.get(), _obstacle.get(),
-                                             _nitroBehaviour.get(), _adaptative.get()}) {
+                                             _nitroBehaviour.get(), _adaptative.get(), _localPlayer.get()}) {
         if (b) _behaviours.push_back(b);
     }
 }

@@ -21,6 +21,7 @@ public:
     void SetObstacleBehaviour(std::unique_ptr<AIBehaviourSteering> b) { _obstacle = std::move(b); }
     void SetNitroBehaviour(std::unique_ptr<AIBehaviourNitro> b) { _nitroBehaviour = std::move(b); }
     void SetAdaptativeBehaviour(std::unique_ptr<AIBehaviour> b) { _adaptative = std::move(b); }
+    void SetLocalPlayerBehaviour(std::unique_ptr<AIBehaviour> b) { _localPlayer = std::move(b); }
 
     AIBehaviourFastStart* fastStartBehaviour() const { return _fastStart.get(); }
     AIBehaviourSteering* straightBehaviour() const { return _straight.get(); }
@@ -28,6 +29,7 @@ public:
     AIBehaviourSteering* obstacleBehaviour() const { return _obstacle.get(); }
     AIBehaviourNitro* nitroBehaviour() const { return _nitroBehaviour.get(); }
     AIBehaviour* adaptativeBehaviour() const { return _adaptative.get(); }
+    AIBehaviour* localPlayerBehaviour() const { return _localPlayer.get(); }
 
     /// Fills every empty slot with its default kind and lists the behaviours in slot order.
     void EnsureBehaviours();
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<AIBehaviourSteering> _obstacle;
     std::unique_ptr<AIBehaviourNitro> _nitroBehaviour;
     std::unique_ptr<AIBehaviour> _adaptative;
+    std::unique_ptr<AIBehaviour> _localPlayer;
     std::vector<AIBehaviour*> _behaviours;  ///< The slots above, in slot order; owned by them.
 };
 

@@ -42,6 +42,14 @@ void ControlHandlerBot::Start() {
     _canStartCountdown = true;
     _firstStraightWidthTarget = RaceRandom().Range(0.35f, 0.65f);
     _firstStraightNonMovingTarget = RaceRandom().Range(2.0f, 10.0f);
+    if (c && c->IsLocalPlayer()) StartRoutine(PressThroughRaceScreen());
+}
+
+Routine ControlHandlerBot::PressThroughRaceScreen() {
+    for (;;) {
+        co_await WaitSeconds{AIBehaviourLocalPlayerDefault::kActionSeconds};
+        PressRaceScreenOnce();
+    }
 }
 
 void ControlHandlerBot::Update() {

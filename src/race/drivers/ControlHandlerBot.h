@@ -16,6 +16,8 @@ public:
     float startTargetRPM() const { return _startTargetRPM; }
 
 private:
+    /// Driving the local car, the bot also presses on through the race screen, every half second.
+    Routine PressThroughRaceScreen();
     void Straight(RoadChunk& chunk, float dt);
     void Curve(RoadChunk& chunk);
 

@@ -13,6 +13,7 @@
 #include "race/ghosts/RaceRecord.h"
 #include "race/ghosts/RaceRecordLoader.h"
 #include "track/RoadTrack.h"
+#include "visuals/CarModel.h"
 
 namespace sv {
 
@@ -116,7 +117,9 @@ void ControlHandlerGhost::Update() {
     }
 
     if (CarEngine* engine = ghostCar->engine.Get()) engine->SetSpeedUnits(s.speedUnits);
-    // An upshift would show the exhaust's spit flame; the car model has no such effect yet.
+    if (s.gear > _lastGear) {
+        if (CarModel* look = ghostCar->model.Get()) look->PlayExhaustSpitFlameParticles();
+    }
     _lastGear = s.gear;
     if (CarWheelSystem* wheels = ghostCar->wheelSystem.Get()) wheels->SetSteer(_steerLeft ? -1 : _steerRight ? 1 : 0);
     ghostCar->SetRaceLocation(s.raceLocation);

@@ -343,6 +343,7 @@ void TrackContent::ReadSurfaces(const json& root, std::vector<std::string>& faul
         s->minSkidYawAngle = r.Float("minSkidYawAngle", s->minSkidYawAngle, 0.0f, 90.0f);
         s->moveSound = r.String("moveSound", "");
         s->skidSound = r.String("skidSound", "");
+        if (r.Get("skidMarksColor")) s->skidMarksColor = r.Color("skidMarksColor", glm::vec4(0.0f));
         s->isSkidMarksOnMove = r.Bool("isSkidMarksOnMove", false);
         s->isSkidMarksIntensityAffectsWidth = r.Bool("isSkidMarksIntensityAffectsWidth", false);
         s->skidMarksMinIntensityWidthMultiplier = r.Float("skidMarksMinIntensityWidthMultiplier", 1.0f, 0.0f, 10.0f);

@@ -185,10 +185,9 @@ void CarLightSystem::LateUpdate() {
     if (!_initialized) return;
     // The car's own state drives the brake lamps and the boost trails.
     if (Car* car = _car.Get()) {
-        CarEngine* engine = car->engine.Get();
-        bool braking = (engine && engine->IsBrakeEnabled()) || car->IsPreparedForSkid();
+        bool braking = car->brakeLightsRequested();
         if (braking != _brakeLightsOn) EnableBrakeLights(braking);
-        bool boosting = car->isBoostEffectsEnabled();
+        bool boosting = car->boostTrailsRequested();
         if (boosting != _onEnableTrailRenderersEnabled) EnableBoostTrailRenderers(boosting);
     }
     Transform* root = _rootPointLightsTransform.Get();

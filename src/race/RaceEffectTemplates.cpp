@@ -1,0 +1,243 @@
+#include "race/RaceEffectTemplates.h"
+
+#include <string>
+
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/GameObject.h"
+#include "race/GamePrefabsManager.h"
+#include "track/EffectsGroup.h"
+#include "track/RoadSurfaceData.h"
+
+namespace sv {
+
+namespace {
+
+/// What sets one effect apart; everything else is shared by all of them.
+struct EffectLook {
+    const char* name;
+    bool looping = false;
+    int burst = 0;          ///< Particles at once; 0 for a steady stream.
+    float rate = 0.0f;      ///< Particles per second of a stream.
+    MinMax lifetime{0.1f};  ///< Seconds.
+    MinMax speed{5.0f};     ///< Units per second, out of the pipe or the pick-up.
+    MinMax size{0.3f};      ///< Units.
+    float growth = 1.0f;    ///< Size at the end of a particle's life, in starting sizes.
+    glm::vec4 color{1.0f};  ///< Each particle mixes the two colours.
+    glm::vec4 colorAlt{1.0f};
+    ParticleShape shape = ParticleShape::Cone;
+    float spreadDegrees = 8.0f;  ///< Half angle of a cone.
+    float gravity = 0.0f;        ///< In 9.81 units per second squared.
+    bool inWorld = false;        ///< Left behind by the moving car rather than carried with it.
+    float lifeSeconds = 0.0f;    ///< A one-shot removes itself this long after it starts.
+};
+
+GameObject& BuildEffect(const EffectLook& look, Transform& holder) {
+    GameObject& object = GameObject::Create(look.name, &holder);
+    ParticleSystem& particles = object.AddComponent<ParticleSystem>();
+    particles.looping = look.looping;
+    particles.duration = look.looping ? 1.0f : 0.1f;
+    particles.startLifetime = look.lifetime;
+    particles.startSpeed = look.speed;
+    particles.startSize = look.size;
+    particles.startColor = look.color;
+    particles.startColorAlt = look.colorAlt;
+    particles.gravityModifier = look.gravity;
+    particles.simulationSpace = look.inWorld ? ParticleSimulationSpace::World : ParticleSimulationSpace::Local;
+    particles.rateOverTime = look.rate;
+    if (look.burst > 0) particles.bursts = {ParticleBurst{0.0f, look.burst, 1, 0.0f}};
+    particles.shape = look.shape;
+    particles.shapeAngle = look.spreadDegrees;
+    particles.shapeRadius = 0.03f;
+    particles.sizeOverLifetimeEnabled = look.growth != 1.0f;
+    particles.sizeOverLifetime = Curve::Linear(1.0f, look.growth);
+    particles.colorOverLifetimeEnabled = true;
+    particles.colorOverLifetime = Gradient::TwoColors({1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.0f});
+    particles.maxParticles = 64;
+    particles.castShadows = false;
+    particles.receiveShadows = false;
+    if (look.lifeSeconds > 0.0f) {
+        // No sound and no particles of its own: the group is only the timer that removes the copy.
+        EffectsGroup& timer = object.AddComponent<EffectsGroup>();
+        timer.destroyAfterDelay = look.lifeSeconds;
+    }
+    return object;
+}
+
+constexpr glm::vec4 kFlameHot{1.0f, 0.85f, 0.45f, 1.0f};
+constexpr glm::vec4 kFlameOrange{1.0f, 0.4f, 0.05f, 1.0f};
+constexpr glm::vec4 kNitroBlue{0.25f, 0.55f, 1.0f, 1.0f};
+constexpr glm::vec4 kNitroWhite{0.9f, 0.95f, 1.0f, 0.9f};
+constexpr glm::vec4 kSmokeGrey{0.55f, 0.55f, 0.57f, 0.45f};
+constexpr glm::vec4 kSmokeDark{0.35f, 0.35f, 0.37f, 0.35f};
+constexpr glm::vec4 kSparkGold{1.0f, 0.85f, 0.3f, 1.0f};
+constexpr glm::vec4 kSparkWhite{1.0f, 1.0f, 0.85f, 1.0f};
+constexpr glm::vec4 kMoneyGreen{0.35f, 0.9f, 0.45f, 1.0f};
+
+/// What a drifting wheel throws up on each surface, by surface type: tyre smoke, spray, grit, snow.
+glm::vec4 WheelCloudColor(RoadSurfaceData::SurfaceType type) {
+    switch (type) {
+        case RoadSurfaceData::SurfaceType::Asphalt: return {0.86f, 0.86f, 0.88f, 0.35f};
+        case RoadSurfaceData::SurfaceType::AsphaltWet: return {0.78f, 0.82f, 0.88f, 0.3f};
+        case RoadSurfaceData::SurfaceType::Gravel: return {0.55f, 0.47f, 0.36f, 0.45f};
+        case RoadSurfaceData::SurfaceType::Grass: return {0.45f, 0.5f, 0.3f, 0.35f};
+        case RoadSurfaceData::SurfaceType::DryGrass: return {0.62f, 0.56f, 0.38f, 0.4f};
+        case RoadSurfaceData::SurfaceType::Sand: return {0.82f, 0.7f, 0.5f, 0.45f};
+        case RoadSurfaceData::SurfaceType::Snow: return {0.95f, 0.97f, 1.0f, 0.55f};
+    }
+    return {0.86f, 0.86f, 0.88f, 0.35f};
+}
+
+constexpr float kRollingCloudShare = 0.6f;         ///< Opacity of the rolling cloud against the drifting one.
+constexpr glm::vec3 kCloudRise{0.0f, 1.5f, 0.0f};  ///< Units per second a cloud climbs as it spreads.
+constexpr float kPuffSeconds = 1.5f;               ///< A puff is gone this long after it began.
+
+/// An effect group that plays one looping cloud of particles under a wheel. The cloud is carried with the car and
+/// drifts out behind it: left in the world, it would fall behind the chase camera within a fraction of a second.
+Ref<EffectsGroup> BuildWheelCloud(const std::string& name, glm::vec4 color, float rate, MinMax size,
+                                  Transform& holder) {
+    EffectLook cloud{"WheelCloudParticles"};
+    cloud.looping = true;
+    cloud.rate = rate;
+    cloud.lifetime = {0.45f, 0.75f};
+    cloud.speed = {-7.0f, -4.0f};  // Out of the back of the tyre.
+    cloud.size = size;
+    cloud.growth = 3.0f;
+    cloud.color = color;
+    cloud.colorAlt = glm::vec4(glm::vec3(color) * 0.85f, color.w * 0.85f);
+    cloud.spreadDegrees = 25.0f;
+    GameObject& particles = BuildEffect(cloud, holder);
+    if (auto* system = particles.GetComponent<ParticleSystem>()) system->velocityOverLifetime = kCloudRise;
+    GameObject& object = GameObject::Create(name, &holder);
+    EffectsGroup& group = object.AddComponent<EffectsGroup>();
+    group.particlesPrefabs.emplace_back(*particles.GetComponent<ParticleSystem>());
+    return group;
+}
+
+/// A one-shot puff of the ground's cloud at a take-off, a landing or a spin; it plays by itself and then goes.
+Ref<EffectsGroup> BuildGroundPuff(const std::string& name, glm::vec4 color, int count, Transform& holder) {
+    EffectLook puff{"GroundPuffParticles"};
+    puff.burst = count;
+    puff.lifetime = {0.6f, 1.0f};
+    puff.speed = {2.0f, 4.5f};
+    puff.size = {0.8f, 1.2f};
+    puff.growth = 2.5f;
+    puff.color = color;
+    puff.colorAlt = glm::vec4(glm::vec3(color) * 0.85f, color.w);
+    puff.shape = ParticleShape::Sphere;
+    puff.gravity = 0.1f;
+    puff.inWorld = true;
+    GameObject& particles = BuildEffect(puff, holder);
+    GameObject& object = GameObject::Create(name, &holder);
+    EffectsGroup& group = object.AddComponent<EffectsGroup>();
+    group.particlesPrefabs.emplace_back(*particles.GetComponent<ParticleSystem>());
+    group.autoPlay = true;
+    group.destroyAfterDelay = kPuffSeconds;
+    return group;
+}
+
+}  // namespace
+
+void GiveSurfacesTheirWheelEffects(std::vector<std::shared_ptr<const RoadSurfaceData>>& surfaces, Transform& holder) {
+    for (std::shared_ptr<const RoadSurfaceData>& record : surfaces) {
+        if (!record || record->skidEffects) continue;
+        auto dressed = std::make_shared<RoadSurfaceData>(*record);
+        std::string type(RoadSurfaceData::TypeName(record->type));
+        glm::vec4 color = WheelCloudColor(record->type);
+        dressed->skidEffects = BuildWheelCloud("SkidCloud " + type, color, 24.0f, {0.7f, 1.0f}, holder);
+        // Loose ground marks the road while simply driving, and dusts it too.
+        if (record->isSkidMarksOnMove && !record->moveEffects) {
+            glm::vec4 light(glm::vec3(color), color.w * kRollingCloudShare);
+            dressed->moveEffects = BuildWheelCloud("RollCloud " + type, light, 4.0f, {0.4f, 0.6f}, holder);
+        }
+        if (!record->jumpEffects) dressed->jumpEffects = BuildGroundPuff("JumpPuff " + type, color, 6, holder);
+        if (!record->landingEffects)
+            dressed->landingEffects = BuildGroundPuff("LandingPuff " + type, color, 14, holder);
+        if (!record->spinEffects) dressed->spinEffects = BuildGroundPuff("SpinPuff " + type, color, 18, holder);
+        record = std::move(dressed);
+    }
+}
+
+void InstallRaceEffectTemplates(GamePrefabsManager& prefabs, Transform& holder) {
+    EffectLook spit{"ExhaustSpitFlame"};
+    spit.burst = 6;
+    spit.lifetime = {0.06f, 0.14f};
+    spit.speed = {4.0f, 7.0f};
+    spit.size = {0.22f, 0.38f};
+    spit.growth = 0.4f;
+    spit.color = kFlameHot;
+    spit.colorAlt = kFlameOrange;
+    spit.lifeSeconds = 0.5f;
+    prefabs.exhaustSpitFlame = BuildEffect(spit, holder);
+
+    EffectLook boost = spit;
+    boost.name = "ExhaustBoostFlame";
+    boost.burst = 10;
+    boost.lifetime = {0.12f, 0.22f};
+    boost.speed = {6.0f, 10.0f};
+    boost.size = {0.35f, 0.55f};
+    boost.color = kNitroWhite;
+    boost.colorAlt = kNitroBlue;
+    prefabs.exhaustBoostFlame = BuildEffect(boost, holder);
+
+    EffectLook loop{"ExhaustBoostFlameLoop"};
+    loop.looping = true;
+    loop.rate = 60.0f;
+    loop.lifetime = {0.1f, 0.16f};
+    loop.speed = {6.0f, 9.0f};
+    loop.size = {0.45f, 0.65f};
+    loop.growth = 0.3f;
+    loop.color = kNitroBlue;
+    loop.colorAlt = kFlameHot;
+    prefabs.exhaustBoostFlameLoop = BuildEffect(loop, holder);
+
+    EffectLook start{"EngineStartSmoke"};
+    start.burst = 8;
+    start.lifetime = {0.8f, 1.2f};
+    start.speed = {1.0f, 2.2f};
+    start.size = {0.35f, 0.5f};
+    start.growth = 3.0f;
+    start.color = kSmokeGrey;
+    start.colorAlt = kSmokeDark;
+    start.spreadDegrees = 20.0f;
+    start.gravity = -0.03f;
+    start.inWorld = true;
+    start.lifeSeconds = 1.5f;
+    prefabs.engineStartSmokeParticles = BuildEffect(start, holder);
+
+    EffectLook idle = start;
+    idle.name = "EngineIdleSmoke";
+    idle.looping = true;
+    idle.burst = 0;
+    idle.rate = 6.0f;
+    idle.lifetime = {0.6f, 0.9f};
+    idle.speed = {0.6f, 1.0f};
+    idle.size = {0.18f, 0.3f};
+    idle.lifeSeconds = 0.0f;
+    prefabs.engineIdleSmokeParticles = BuildEffect(idle, holder);
+
+    EffectLook collect{"CollectSparkle"};
+    collect.burst = 14;
+    collect.lifetime = {0.3f, 0.5f};
+    collect.speed = {4.0f, 8.0f};
+    collect.size = {0.25f, 0.4f};
+    collect.growth = 0.2f;
+    collect.color = kSparkGold;
+    collect.colorAlt = kSparkWhite;
+    collect.shape = ParticleShape::Sphere;
+    collect.gravity = 0.4f;
+    collect.inWorld = true;
+    collect.lifeSeconds = 1.0f;
+    prefabs.collectableParticles = BuildEffect(collect, holder);
+
+    EffectLook money = collect;
+    money.name = "MoneyBurst";
+    money.burst = 18;
+    money.speed = {5.0f, 9.0f};
+    money.color = kMoneyGreen;
+    money.colorAlt = kSparkGold;
+    money.gravity = 0.8f;
+    money.lifeSeconds = 1.2f;
+    prefabs.moneyParticles = BuildEffect(money, holder);
+}
+
+}  // namespace sv

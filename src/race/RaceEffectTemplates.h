@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace sv {
+
+class GamePrefabsManager;
+class RoadSurfaceData;
+class Transform;
+
+/// Builds the race's small particle effects under `holder` (an inactive object, so the templates never run) and
+/// hands them to the registry: the exhaust's spit flame and boost flames, the engine's start and idle smoke, and the
+/// sparkle of a collected pick-up and a broken money box. Every one-shot removes itself once it has faded.
+void InstallRaceEffectTemplates(GamePrefabsManager& prefabs, Transform& holder);
+
+/// Gives each of the race's surfaces the smoke, spray or dust its wheels throw up while drifting, and on loose
+/// ground also while rolling, and a puff of it at a take-off, a landing and a spin, built under `holder`. The records
+/// are replaced by copies; the catalogue's stay as they are.
+void GiveSurfacesTheirWheelEffects(std::vector<std::shared_ptr<const RoadSurfaceData>>& surfaces, Transform& holder);
+
+}  // namespace sv
