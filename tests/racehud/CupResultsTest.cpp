@@ -2,6 +2,7 @@
 
 #include "RaceHudTestSupport.h"
 #include "app/boot/NavigationManager.h"
+#include "app/services/ads/AdInterstitialManager.h"
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/CupConfig.h"
 #include "data/progress/CupResult.h"
@@ -9,6 +10,7 @@
 #include "data/progress/PlayerStats.h"
 #include "race/RaceConfig.h"
 #include "racehud/results/LeaderboardResume.h"
+#include "services/AdsTestSupport.h"
 #include "track/TrackData.h"
 #include "ui/mask/GraphicMaskAnimator.h"
 
@@ -153,6 +155,51 @@ TEST_F(CupResultsTest, AnEarlierTrackMovesOnToTheNext) {
     EXPECT_TRUE(manager->showCupResume()) << "no cup bookkeeping before the last track";
     EXPECT_GT(LocalCupPoints(), 0);
 }
+
+/// Which race of a cup ends on an interstitial: only the last, and only for a player past the first games.
+struct InterstitialCase {
+    int trackIndex;
+    int gamesPlayed;
+    bool shown;
+};
+
+class CupInterstitialTest : public CupResultsTest, public ::testing::WithParamInterface<InterstitialCase> {
+protected:
+    void SetUp() override {
+        CupResultsTest::SetUp();
+        ResetAdsProcessState();
+        engine.AddModule<AdServiceModule>();
+        AdService::Instance().Configure({AdFill::Normal, 0.1f});
+        presenter = &GameObject::Create("Presenter").AddComponent<test::RecordingPresenter>();
+        AdService::Instance().SetPresenter(presenter);
+        GameObject::Create("AdInterstitialManager").AddComponent<AdInterstitialManager>();
+        NavigationManager::instance().trackIndex = GetParam().trackIndex;
+        PlayerStats::instance().playerStatistics.gamesPlayed = GetParam().gamesPlayed;
+    }
+    void TearDown() override {
+        ResetAdsProcessState();
+        PlayerStats::instance().playerStatistics.gamesPlayed = 0;
+        CupResultsTest::TearDown();
+    }
+    test::RecordingPresenter* presenter = nullptr;
+};
+
+TEST_P(CupInterstitialTest, IsLoadedAtTheStartButtonAndShownBeforeTheStandings) {
+    Frame();
+    manager->OnStartGameTap();
+    Frame();
+    for (const Ref<Car>& car : game->cars) car->controlHandler()->isControlEnabled = true;
+    game->StartRace();
+    Frame(20);
+    Local().CrossFinishLine();
+    Frame(static_cast<int>(3.6 / kFrame));
+    EXPECT_EQ(presenter->presented.size(), GetParam().shown ? 1u : 0u);
+    EXPECT_TRUE(manager->leaderboardResume->IsShowingRaceResults());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CupInterstitialTest,
+                         ::testing::Values(InterstitialCase{2, 2, true}, InterstitialCase{2, 1, false},
+                                           InterstitialCase{0, 2, false}));
 
 }  // namespace
 }  // namespace sv
