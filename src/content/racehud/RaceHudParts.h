@@ -39,6 +39,7 @@ inline constexpr glm::vec2 kProgressSize{720.0f, 40.0f};
 inline constexpr float kProgressGap = 40.0f;  ///< Between the strip and the plates beside it.
 inline constexpr glm::vec2 kSpeedPlate{420.0f, 190.0f};
 inline constexpr float kBoostButtonSize = 230.0f;
+inline constexpr float kBoostReadyPulseSeconds = 1.0f;  ///< One glow of the ready boost button.
 inline constexpr glm::vec2 kNitroPlate{450.0f, 110.0f};
 inline constexpr glm::vec2 kTrickRow{470.0f, 70.0f};
 inline constexpr int kTrickRows = 4;
