@@ -3,15 +3,20 @@
 #include "RaceHudTestSupport.h"
 #include "app/boot/NavigationManager.h"
 #include "app/services/ads/AdInterstitialManager.h"
+#include "app/services/ads/VideoRewardManager.h"
 #include "data/catalogue/InventoryData.h"
+#include "data/economy/CurrencyManager.h"
 #include "data/progress/CupConfig.h"
 #include "data/progress/CupResult.h"
 #include "data/progress/Cups.h"
 #include "data/progress/PlayerStats.h"
 #include "race/RaceConfig.h"
+#include "race/Trick.h"
 #include "racehud/results/LeaderboardResume.h"
+#include "racehud/results/TricksResume.h"
 #include "services/AdsTestSupport.h"
 #include "track/TrackData.h"
+#include "ui/ButtonCommon.h"
 #include "ui/mask/GraphicMaskAnimator.h"
 
 namespace sv {
@@ -156,14 +161,8 @@ TEST_F(CupResultsTest, AnEarlierTrackMovesOnToTheNext) {
     EXPECT_GT(LocalCupPoints(), 0);
 }
 
-/// Which race of a cup ends on an interstitial: only the last, and only for a player past the first games.
-struct InterstitialCase {
-    int trackIndex;
-    int gamesPlayed;
-    bool shown;
-};
-
-class CupInterstitialTest : public CupResultsTest, public ::testing::WithParamInterface<InterstitialCase> {
+/// The last race of a cup with the ads service, a player that stands in for the ad cards, and the ad managers.
+class CupAdsTest : public CupResultsTest {
 protected:
     void SetUp() override {
         CupResultsTest::SetUp();
@@ -173,8 +172,7 @@ protected:
         presenter = &GameObject::Create("Presenter").AddComponent<test::RecordingPresenter>();
         AdService::Instance().SetPresenter(presenter);
         GameObject::Create("AdInterstitialManager").AddComponent<AdInterstitialManager>();
-        NavigationManager::instance().trackIndex = GetParam().trackIndex;
-        PlayerStats::instance().playerStatistics.gamesPlayed = GetParam().gamesPlayed;
+        GameObject::Create("VideoRewardManager").AddComponent<VideoRewardManager>();
     }
     void TearDown() override {
         ResetAdsProcessState();
@@ -182,6 +180,50 @@ protected:
         CupResultsTest::TearDown();
     }
     test::RecordingPresenter* presenter = nullptr;
+};
+
+TEST_F(CupAdsTest, AWatchedVideoTriplesTheTricksMoneyAndACancelledOneLeavesTheOffer) {
+    NavigationManager::instance().performedTricksOnCup = {
+        std::make_shared<Trick>(Trick::TrickType::NearMiss, 1, Trick::moneyNearMiss, true)};
+    GameObject& screen = GameObject::Create("TricksMoney", &manager->transform(), false);
+    TricksResume& tricks = screen.AddComponent<TricksResume>();
+    GameObject& video = GameObject::Create("Video", &screen.transform(), false);
+    tricks._videoButton = video.AddComponent<ButtonCommon>();
+    int before = CurrencyManager::GetCurrency(CurrencyType::Soft);
+    tricks.Show();
+    Frame(5);
+    ASSERT_EQ(CurrencyManager::GetCurrency(CurrencyType::Soft), before + Trick::moneyNearMiss) << "credited at once";
+
+    auto watch = [&](bool toTheEnd) {
+        tricks.OnVideoButtonPressed();
+        Frame(10);
+        ASSERT_FALSE(presenter->presented.empty()) << "the video is played";
+        std::uint64_t shown = presenter->presented.back();
+        AdService::Instance().ReportStarted(shown);
+        if (toTheEnd) AdService::Instance().ReportRewarded(shown);
+        AdService::Instance().ReportClosed(shown);
+        Frame(5);
+    };
+    watch(false);
+    EXPECT_EQ(CurrencyManager::GetCurrency(CurrencyType::Soft), before + Trick::moneyNearMiss);
+    watch(true);
+    EXPECT_EQ(CurrencyManager::GetCurrency(CurrencyType::Soft), before + 3 * Trick::moneyNearMiss);
+}
+
+/// Which race of a cup ends on an interstitial: only the last, and only for a player past the first games.
+struct InterstitialCase {
+    int trackIndex;
+    int gamesPlayed;
+    bool shown;
+};
+
+class CupInterstitialTest : public CupAdsTest, public ::testing::WithParamInterface<InterstitialCase> {
+protected:
+    void SetUp() override {
+        CupAdsTest::SetUp();
+        NavigationManager::instance().trackIndex = GetParam().trackIndex;
+        PlayerStats::instance().playerStatistics.gamesPlayed = GetParam().gamesPlayed;
+    }
 };
 
 TEST_P(CupInterstitialTest, IsLoadedAtTheStartButtonAndShownBeforeTheStandings) {

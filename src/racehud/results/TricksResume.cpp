@@ -5,6 +5,7 @@
 #include "app/audio/AudioManager.h"
 #include "app/boot/NavigationManager.h"
 #include "app/boot/SceneLoader.h"
+#include "app/services/ads/VideoRewardManager.h"
 #include "data/economy/Currency.h"
 #include "data/economy/CurrencyManager.h"
 #include "data/progress/CupResult.h"
@@ -219,9 +220,13 @@ void TricksResume::ShowVideo() {
 
 void TricksResume::OnVideoButtonPressed() {
     EnableResultsBlur(false);
-    // The rewarded video is a service of the ads layer, which this build does not have: the request fails, and a
-    // failed video leaves the offer standing.
-    OnVideoResult(false);
+    VideoRewardManager* videos = VideoRewardManager::instance.Get();
+    if (!videos) {
+        OnVideoResult(false);
+        return;
+    }
+    videos->RequestAndPlayVideo(
+        false, VideoRewardManager::COIN_MULTIPLICATOR, [this](bool watched) { OnVideoResult(watched); }, this);
 }
 
 void TricksResume::OnVideoResult(bool success) {
