@@ -248,6 +248,15 @@ TEST_P(RaceHudPictureTest, FromTheGridToTheStandings) {
     touch->OnPointerUp(finger);
     Run(5.0);
     Shot("3_race");
+    // One edge marker per opponent beside the template; only the racer right behind the player may show.
+    Transform* markers = hud->hud->transform().Find("EdgeMarkers");
+    ASSERT_NE(markers, nullptr);
+    EXPECT_EQ(markers->ChildCount(), static_cast<int>(game->cars.size()));
+    int shown = 0;
+    for (Transform* marker : markers->Children()) {
+        if (marker->Find("Root") && marker->Find("Root")->gameObject().ActiveInHierarchy()) ++shown;
+    }
+    EXPECT_LE(shown, 1);
     hud->EnablePause(true);
     Run(0.8);  // The panel sweeps in on real time while the race stands still.
     Shot("6_pause");

@@ -69,6 +69,7 @@ HUDManager& BuildRaceHud() {
     Node billboards = At(panel, "Billboards", Anchor::Stretch, {});
     hud.playerInfoBillboardContainer = billboards.Rect();
     BuildRaceGauges(panel, hud);
+    BuildEdgeMarkers(panel);  // Over the gauges: the marker may sit in a corner.
 
     // The road sign floats in the world ahead of the car.
     GameObject& sign = GameObject::Create("RoadSignal");
