@@ -68,8 +68,9 @@ HUDManager& BuildRaceHud() {
     manager.hud = hud;
     Node billboards = At(panel, "Billboards", Anchor::Stretch, {});
     hud.playerInfoBillboardContainer = billboards.Rect();
+    // Under the gauges: a marker that reaches a corner passes behind the plates there, which stay readable.
+    BuildEdgeMarkers(panel);
     BuildRaceGauges(panel, hud);
-    BuildEdgeMarkers(panel);  // Over the gauges: the marker may sit in a corner.
 
     // The road sign floats in the world ahead of the car.
     GameObject& sign = GameObject::Create("RoadSignal");
