@@ -51,6 +51,7 @@
 #include "racehud/hud/HUDManager.h"
 #include "racehud/hud/PlayerInfoBillboard.h"
 #include "racehud/results/LeaderboardResume.h"
+#include "track/Road.h"
 #include "track/RoadTrack.h"
 #include "track/TrackCatalogue.h"
 #include "track/TrackData.h"
@@ -163,6 +164,7 @@ protected:
         g.race = MakeRaceSetup(*raceConfig);
         g.race.trackSceneName.clear();  // Built here, not loaded as a scene.
         g.roadTrack = track;
+        g.road = GameObject::Create("Road").AddComponent<Road>();  // It decides the warning signs.
         object.SetActive(true);
         game = &g;
 
