@@ -9,6 +9,8 @@
 #include "racehud/camera/CameraStateIntro.h"
 #include "racehud/camera/CameraStateRevStart.h"
 #include "racehud/camera/CameraTravelPath.h"
+#include "racehud/results/LeaderboardResume.h"
+#include "visuals/CameraPostProcess.h"
 
 namespace sv {
 namespace {
@@ -58,6 +60,17 @@ TEST_F(CameraFlowTest, TheFlyByPresentsEachRacerAndATapHandsOverToTheStart) {
     EXPECT_EQ(StateType(), CameraStateType::RevStart) << "no cup: the game starts at once";
     EXPECT_FALSE(game->IsGameIntro());
     EXPECT_EQ(cards.size(), 2u);
+}
+
+TEST_F(CameraFlowTest, TheRaceIsBlurredBehindTheStandingsWhileTheyShow) {
+    CarCamera& r = StartRaceWithCamera(1);
+    Frame();
+    LeaderboardResume& board =
+        GameObject::Create("Standings", &hud->transform(), false).AddComponent<LeaderboardResume>();
+    board.ShowRaceResults(-1);
+    EXPECT_TRUE(r.postProcess->enableBackgroundBlur);
+    board.gameObject().SetActive(false);
+    EXPECT_FALSE(r.postProcess->enableBackgroundBlur);
 }
 
 TEST_F(CameraFlowTest, TheOpponentsFadeInOverTheFlyBysFirstSecond) {

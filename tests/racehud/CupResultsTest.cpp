@@ -2,14 +2,21 @@
 
 #include "RaceHudTestSupport.h"
 #include "app/boot/NavigationManager.h"
+#include "app/services/ads/AdInterstitialManager.h"
+#include "app/services/ads/VideoRewardManager.h"
 #include "data/catalogue/InventoryData.h"
+#include "data/economy/CurrencyManager.h"
 #include "data/progress/CupConfig.h"
 #include "data/progress/CupResult.h"
 #include "data/progress/Cups.h"
 #include "data/progress/PlayerStats.h"
 #include "race/RaceConfig.h"
+#include "race/Trick.h"
 #include "racehud/results/LeaderboardResume.h"
+#include "racehud/results/TricksResume.h"
+#include "services/AdsTestSupport.h"
 #include "track/TrackData.h"
+#include "ui/ButtonCommon.h"
 #include "ui/mask/GraphicMaskAnimator.h"
 
 namespace sv {
@@ -153,6 +160,88 @@ TEST_F(CupResultsTest, AnEarlierTrackMovesOnToTheNext) {
     EXPECT_TRUE(manager->showCupResume()) << "no cup bookkeeping before the last track";
     EXPECT_GT(LocalCupPoints(), 0);
 }
+
+/// The last race of a cup with the ads service, a player that stands in for the ad cards, and the ad managers.
+class CupAdsTest : public CupResultsTest {
+protected:
+    void SetUp() override {
+        CupResultsTest::SetUp();
+        ResetAdsProcessState();
+        engine.AddModule<AdServiceModule>();
+        AdService::Instance().Configure({AdFill::Normal, 0.1f});
+        presenter = &GameObject::Create("Presenter").AddComponent<test::RecordingPresenter>();
+        AdService::Instance().SetPresenter(presenter);
+        GameObject::Create("AdInterstitialManager").AddComponent<AdInterstitialManager>();
+        GameObject::Create("VideoRewardManager").AddComponent<VideoRewardManager>();
+    }
+    void TearDown() override {
+        ResetAdsProcessState();
+        PlayerStats::instance().playerStatistics.gamesPlayed = 0;
+        CupResultsTest::TearDown();
+    }
+    test::RecordingPresenter* presenter = nullptr;
+};
+
+TEST_F(CupAdsTest, AWatchedVideoTriplesTheTricksMoneyAndACancelledOneLeavesTheOffer) {
+    NavigationManager::instance().performedTricksOnCup = {
+        std::make_shared<Trick>(Trick::TrickType::NearMiss, 1, Trick::moneyNearMiss, true)};
+    GameObject& screen = GameObject::Create("TricksMoney", &manager->transform(), false);
+    TricksResume& tricks = screen.AddComponent<TricksResume>();
+    GameObject& video = GameObject::Create("Video", &screen.transform(), false);
+    tricks._videoButton = video.AddComponent<ButtonCommon>();
+    int before = CurrencyManager::GetCurrency(CurrencyType::Soft);
+    tricks.Show();
+    Frame(5);
+    ASSERT_EQ(CurrencyManager::GetCurrency(CurrencyType::Soft), before + Trick::moneyNearMiss) << "credited at once";
+
+    auto watch = [&](bool toTheEnd) {
+        tricks.OnVideoButtonPressed();
+        Frame(10);
+        ASSERT_FALSE(presenter->presented.empty()) << "the video is played";
+        std::uint64_t shown = presenter->presented.back();
+        AdService::Instance().ReportStarted(shown);
+        if (toTheEnd) AdService::Instance().ReportRewarded(shown);
+        AdService::Instance().ReportClosed(shown);
+        Frame(5);
+    };
+    watch(false);
+    EXPECT_EQ(CurrencyManager::GetCurrency(CurrencyType::Soft), before + Trick::moneyNearMiss);
+    watch(true);
+    EXPECT_EQ(CurrencyManager::GetCurrency(CurrencyType::Soft), before + 3 * Trick::moneyNearMiss);
+}
+
+/// Which race of a cup ends on an interstitial: only the last, and only for a player past the first games.
+struct InterstitialCase {
+    int trackIndex;
+    int gamesPlayed;
+    bool shown;
+};
+
+class CupInterstitialTest : public CupAdsTest, public ::testing::WithParamInterface<InterstitialCase> {
+protected:
+    void SetUp() override {
+        CupAdsTest::SetUp();
+        NavigationManager::instance().trackIndex = GetParam().trackIndex;
+        PlayerStats::instance().playerStatistics.gamesPlayed = GetParam().gamesPlayed;
+    }
+};
+
+TEST_P(CupInterstitialTest, IsLoadedAtTheStartButtonAndShownBeforeTheStandings) {
+    Frame();
+    manager->OnStartGameTap();
+    Frame();
+    for (const Ref<Car>& car : game->cars) car->controlHandler()->isControlEnabled = true;
+    game->StartRace();
+    Frame(20);
+    Local().CrossFinishLine();
+    Frame(static_cast<int>(3.6 / kFrame));
+    EXPECT_EQ(presenter->presented.size(), GetParam().shown ? 1u : 0u);
+    EXPECT_TRUE(manager->leaderboardResume->IsShowingRaceResults());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CupInterstitialTest,
+                         ::testing::Values(InterstitialCase{2, 2, true}, InterstitialCase{2, 1, false},
+                                           InterstitialCase{0, 2, false}));
 
 }  // namespace
 }  // namespace sv

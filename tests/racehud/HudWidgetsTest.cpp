@@ -280,6 +280,26 @@ TEST_F(HudRaceTest, TheRoadSignShowsATemplatesCopyAndKeepsItsLastSection) {
     EXPECT_EQ(signal.lastSectionShown(), withSign.order);
 }
 
+TEST_F(HudRaceTest, TheRoadShowsTheNextSignedSectionsSignAsTheCarDrives) {
+    StartRaceWithCamera(0);
+    // The car starts on the run-up; the next section carries a sign.
+    RoadSection& next = *track->Sections()[1];
+    auto data = std::make_shared<RoadSectionData>(*next.value.data);
+    data->signal = GameObject::Create("Sign", nullptr, false);
+    data->showSignal = true;
+    next.value.data = data;
+    game->road->showSignalsAtDistance = 10000;  // Any distance: the sign is due as soon as the car is on the road.
+    GameObject& go = GameObject::Create("RoadSignal", nullptr, false);
+    HUDRoadSignal& signal = go.AddComponent<HUDRoadSignal>();
+    signal.container = GameObject::Create("Container", &go.transform()).transform();
+    go.SetActive(true);
+    RunToGreen();
+    Frame(5);
+    ASSERT_NE(Local().lastRoadChunkVisited(), nullptr);
+    EXPECT_TRUE(signal.IsShowingSignal());
+    EXPECT_EQ(signal.lastSectionShown(), next.order);
+}
+
 TEST_F(HudRaceTest, ABillboardShowsOnlyOverCarsAheadAndShrinksWithDistance) {
     StartRaceWithCamera(1);
     GameObject& canvas = GameObject::CreateWith<RectTransform>("Canvas");

@@ -51,6 +51,7 @@
 #include "racehud/hud/HUDManager.h"
 #include "racehud/hud/PlayerInfoBillboard.h"
 #include "racehud/results/LeaderboardResume.h"
+#include "track/Road.h"
 #include "track/RoadTrack.h"
 #include "track/TrackCatalogue.h"
 #include "track/TrackData.h"
@@ -163,6 +164,7 @@ protected:
         g.race = MakeRaceSetup(*raceConfig);
         g.race.trackSceneName.clear();  // Built here, not loaded as a scene.
         g.roadTrack = track;
+        g.road = GameObject::Create("Road").AddComponent<Road>();  // It decides the warning signs.
         object.SetActive(true);
         game = &g;
 
@@ -248,6 +250,15 @@ TEST_P(RaceHudPictureTest, FromTheGridToTheStandings) {
     touch->OnPointerUp(finger);
     Run(5.0);
     Shot("3_race");
+    // One edge marker per opponent beside the template; only the racer right behind the player may show.
+    Transform* markers = hud->hud->transform().Find("EdgeMarkers");
+    ASSERT_NE(markers, nullptr);
+    EXPECT_EQ(markers->ChildCount(), static_cast<int>(game->cars.size()));
+    int shown = 0;
+    for (Transform* marker : markers->Children()) {
+        if (marker->Find("Root") && marker->Find("Root")->gameObject().ActiveInHierarchy()) ++shown;
+    }
+    EXPECT_LE(shown, 1);
     hud->EnablePause(true);
     Run(0.8);  // The panel sweeps in on real time while the race stands still.
     Shot("6_pause");

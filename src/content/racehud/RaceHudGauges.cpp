@@ -180,6 +180,16 @@ void BuildBottomBar(Node panel, HUD& hud) {
     fill.fillMethod = FillMethod::Radial360;
     fill.fillOrigin = 2;
     button.fillImage = fill;
+    // While the nitro can be fired the ring glows up to white and back, once a second.
+    CanvasAnimation& pulse = ring.Object().AddComponent<CanvasAnimation>();
+    pulse.TimeAniColor = kBoostReadyPulseSeconds;
+    pulse.isLoopColor = true;
+    pulse._tipoEaseColor = CanvasAnimation::Ease::customValues;
+    pulse.customCurveColor = AnimationCurve({{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}});
+    pulse.initial_color = theme::kTealBright;
+    pulse.target_color = theme::kTextPrimary;
+    pulse.SetEnabled(false);
+    button.canvasAnimation = pulse;
     // The bolt's two looks are texts of the icon font; the button shows one or the other.
     Node empty = boost.Icon(icons::kBolt, 110, theme::kGrey);
     Node full = boost.Icon(icons::kBolt, 110, theme::kGold);

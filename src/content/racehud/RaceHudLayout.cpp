@@ -68,6 +68,8 @@ HUDManager& BuildRaceHud() {
     manager.hud = hud;
     Node billboards = At(panel, "Billboards", Anchor::Stretch, {});
     hud.playerInfoBillboardContainer = billboards.Rect();
+    // Under the gauges: a marker that reaches a corner passes behind the plates there, which stay readable.
+    BuildEdgeMarkers(panel);
     BuildRaceGauges(panel, hud);
 
     // The road sign floats in the world ahead of the car.

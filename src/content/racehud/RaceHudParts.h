@@ -39,6 +39,7 @@ inline constexpr glm::vec2 kProgressSize{720.0f, 40.0f};
 inline constexpr float kProgressGap = 40.0f;  ///< Between the strip and the plates beside it.
 inline constexpr glm::vec2 kSpeedPlate{420.0f, 190.0f};
 inline constexpr float kBoostButtonSize = 230.0f;
+inline constexpr float kBoostReadyPulseSeconds = 1.0f;  ///< One glow of the ready boost button.
 inline constexpr glm::vec2 kNitroPlate{450.0f, 110.0f};
 inline constexpr glm::vec2 kTrickRow{470.0f, 70.0f};
 inline constexpr int kTrickRows = 4;
@@ -48,6 +49,9 @@ inline constexpr glm::vec2 kDamagePlate{450.0f, 96.0f};
 inline constexpr float kCountdownSize = 230.0f;
 inline constexpr float kBoostFlashSeconds = 0.35f;  ///< The flash over the exhausts as the nitro fires.
 inline constexpr glm::vec2 kCardSize{620.0f, 190.0f};
+inline constexpr float kEdgeMarkerSize = 120.0f;  ///< Width of the plate under the marker's position badge.
+inline constexpr float kEdgeArrowSize = 64.0f;    ///< The arrow that circles the plate toward the car.
+inline constexpr float kEdgeArrowRadius = 86.0f;  ///< From the plate's centre to the arrow's.
 inline constexpr glm::vec2 kStandingsSize{1280.0f, 800.0f};
 inline constexpr float kStandingsRaise = 60.0f;  ///< Canvas units above the centre, clear of the buttons below.
 inline constexpr glm::vec2 kRowSize{1180.0f, 96.0f};
@@ -86,6 +90,9 @@ PlayerInfoRacePosition& MakeBadge(Node parent, std::string_view name, Anchor anc
 /// The in-race gauges on the HUD panel: the top, left and bottom groups, the start tachometer and the groups that
 /// follow the car.
 void BuildRaceGauges(Node panel, HUD& hud);
+/// The edge markers: one per opponent, made from a template when the race starts; only the racer close behind the
+/// player shows, at the screen's edge toward it.
+void BuildEdgeMarkers(Node panel);
 /// The pause panel, the tutorial prompts and the tricks money, on the HUD's screen.
 void BuildPause(Node screen, HUDManager& manager);
 void BuildTutorial(Node screen, HUDManager& manager);

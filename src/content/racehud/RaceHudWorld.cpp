@@ -158,4 +158,31 @@ GameObject& BuildPlayerInfoBillboardTemplate(Transform* parent) {
     return go;
 }
 
+namespace hudlayout {
+
+void BuildEdgeMarkers(Node panel) {
+    Node markers = At(panel, "EdgeMarkers", Anchor::Stretch, {});
+    HUDOutOfCameraMarkersContainer& container = markers.Object().AddComponent<HUDOutOfCameraMarkersContainer>();
+    Node marker = At(markers, "EdgeMarker", Anchor::BottomLeft, glm::vec2(kEdgeMarkerSize));
+    marker.Rect().SetPivot({0.5f, 0.5f});
+    HUDOutOfCameraMarker& behaviour = marker.Object().AddComponent<HUDOutOfCameraMarker>();
+    CanvasGroup& fade = marker.Object().AddComponent<CanvasGroup>();
+    fade.alpha = 0.0f;
+    behaviour.canvasGroup = fade;
+    Node root = At(marker, "Root", Anchor::Stretch, {});
+    behaviour.root = root.Rect();
+    // The arrow turns with the pointer about the plate's centre; the plate and its badge stay upright.
+    Node pointer = At(root, "Pointer", Anchor::Stretch, {});
+    AddImage(At(pointer, "Arrow", Anchor::Center, glm::vec2(kEdgeArrowSize), {kEdgeArrowRadius, 0}), "hud_marker");
+    behaviour.markerParent = pointer.Rect();
+    AddImage(At(root, "Plate", Anchor::Center, {kEdgeMarkerSize, kEdgeMarkerSize * 0.64f}), "hud_plate",
+             glm::vec4(1.0f), true);
+    behaviour.racePosition = MakeBadge(root, "Position", Anchor::Center, {kEdgeMarkerSize, 60}, {14, 0}, 46, 24);
+    root.Object().SetActive(false);
+    marker.Object().SetActive(false);
+    container.markerTemplate = behaviour;
+}
+
+}  // namespace hudlayout
+
 }  // namespace sv

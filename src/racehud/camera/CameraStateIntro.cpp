@@ -41,10 +41,10 @@ constexpr float kApproachAhead = 3.0f;                 ///< Units ahead of the c
 constexpr glm::vec3 kStartOffset{-1.5f, 3.3f, 10.0f};  ///< From the first approach point.
 constexpr float kSweepHeight = 0.5f;
 constexpr float kSweepAhead = 1.5f;
-constexpr float kSweepSide = 1.25f;  ///< Half widths to the car's other side.
-constexpr float kSweepBulge = 1.3f;
+constexpr float kSweepSide = 1.25f;         ///< Half widths to the car's other side.
+constexpr float kSweepBulge = 1.3f;         ///< Units of sideways swing of the sweep's first control point.
 constexpr float kDofNearFocusRange = 6.0f;  ///< Units.
-constexpr float kDofFarFocusRange = 12.0f;  ///< Units of sideways swing of the sweep's first control point.
+constexpr float kDofFarFocusRange = 12.0f;  ///< Units.
 
 HUDManager* Hud() {
     return HUDManager::Current();

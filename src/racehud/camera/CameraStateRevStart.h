@@ -20,7 +20,7 @@ public:
     static constexpr float kTickFOVStep = 2.0f;           ///< Degrees narrower per countdown tick.
     static constexpr float kTickSeconds = 0.6f;           ///< Length of the springy tick animation.
     static constexpr float kHandOverSeconds = 1.7f;       ///< Shortest blend into the chase view.
-    static constexpr float kHandOverFOVRate = 30.0f;      ///< Degrees per second at the end of the blend.
+    static constexpr float kHandOverFOVRate = 30.0f;      ///< Degrees per frame at the end of the blend.
     static constexpr float kHandOverFOVTolerance = 1.0f;  ///< Degrees from the chase target that end the blend.
 
     explicit CameraStateRevStart(CarCamera& carCamera);

@@ -18,6 +18,7 @@
 #include "race/car/CarEngine.h"
 #include "racehud/hud/HUDBar.h"
 #include "ui/Label.h"
+#include "ui/animation/CanvasAnimation.h"
 
 namespace sv {
 
@@ -198,15 +199,16 @@ void HUDBoostButton::UpdateButton() {
     int level = static_cast<int>(std::floor(fraction * 100.0f));
     if (level == 100 && _previousNitroPerc < 100) PlayBoostFull(*this, audioClipBoostFull);
     bool available = CanFire(*car);
-    if (Image* f = fillImage.Get()) {
-        f->SetFillAmount(fraction);
-        if (!available) f->SetColor(_fillImageColor);
-    }
+    Image* fill = fillImage.Get();
+    if (fill) fill->SetFillAmount(fraction);
     if (Button* b = button.Get()) b->SetInteractable(available);
     if (CanvasGroup* g = canvasGroup.Get()) g->alpha = available ? 1.0f : kUnavailableAlpha;
     if (Graphic* g = emptyImage.Get()) g->gameObject().SetActive(!available);
     if (Graphic* g = fullImage.Get()) g->gameObject().SetActive(available);
     if (Label* l = labelPercentage.Get()) l->SetText(std::to_string(level));
+    if (CanvasAnimation* pulse = canvasAnimation.Get()) pulse->SetEnabled(available);
+    // The pulse leaves the fill in whatever colour it had reached.
+    if (fill && !available) fill->SetColor(_fillImageColor);
     _previousNitroPerc = level;
 }
 

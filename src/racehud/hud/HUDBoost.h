@@ -12,6 +12,7 @@ namespace sv {
 
 class AudioClip;
 class Button;
+class CanvasAnimation;
 class CanvasGroup;
 class Graphic;
 class Car;
@@ -75,6 +76,7 @@ public:
     Ref<Button> button;
     Ref<CanvasGroup> canvasGroup;
     Ref<Label> labelPercentage;
+    Ref<CanvasAnimation> canvasAnimation;  ///< Runs only while the nitro can be fired.
     std::shared_ptr<AudioClip> audioClipBoostFull;
 
     static constexpr float kFullPulseScale = 1.3f;

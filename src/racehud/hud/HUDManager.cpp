@@ -6,6 +6,7 @@
 #include "app/audio/AudioManager.h"
 #include "app/boot/NavigationManager.h"
 #include "app/boot/SceneLoader.h"
+#include "app/services/ads/AdInterstitialManager.h"
 #include "core/EventManager.h"
 #include "data/car/CarData.h"
 #include "data/car/CarStats.h"
@@ -34,6 +35,13 @@
 namespace sv {
 
 namespace {
+
+/// A returning player gets an interstitial as the last race of a cup ends; it is loaded as that race starts.
+bool InterstitialDueAtCupEnd() {
+    NavigationManager& navigation = NavigationManager::instance();
+    const std::shared_ptr<CupConfig>& cup = navigation.cupConfig();
+    return cup && cup->IsLastTrack(navigation.trackIndex) && PlayerStats::instance().playerStatistics.gamesPlayed > 1;
+}
 
 void SetActive(GameObject* go, bool active) {
     if (go) go->SetActive(active);
@@ -121,6 +129,9 @@ void HUDManager::OnStartGameTap() {
         stats.cupIDBeingPlayed = cup->data()->ident;
         stats.Save(false);
     }
+    AdInterstitialManager* ads = AdInterstitialManager::instance.Get();
+    if (ads) ads->GamePlayed();
+    if (ads && InterstitialDueAtCupEnd()) ads->RequestInterstitial(AdInterstitialManager::END_CUP);
     SetActive(startGameButton.Get(), false);
     if (GameManager* game = GameManager::Current()) game->StartGame();
 }
@@ -181,6 +192,9 @@ Routine HUDManager::RaceResultsSequence() {
     }
     co_await WaitSeconds{kResultsPassBySeconds};
     co_await WaitSeconds{kResultsWaitSeconds};
+    if (InterstitialDueAtCupEnd()) {
+        if (AdInterstitialManager* ads = AdInterstitialManager::instance.Get()) ads->ShowInterstitial();
+    }
     if (LeaderboardResume* board = leaderboardResume.Get()) board->ShowRaceResults(-1);
     SetActive(continueButton.Get(), bool(NavigationManager::instance().cupConfig()));
 }

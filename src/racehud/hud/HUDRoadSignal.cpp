@@ -16,8 +16,10 @@
 #include "racehud/ScreenPlacement.h"
 #include "racehud/camera/CarCamera.h"
 #include "racehud/hud/PlayerInfoRacePosition.h"
+#include "track/Road.h"
 #include "track/RoadChunk.h"
 #include "track/RoadSection.h"
+#include "track/RoadTrack.h"
 #include "track/TrackData.h"
 
 namespace sv {
@@ -59,6 +61,11 @@ void HUDRoadSignal::Update() {
     if (!car) return;
     // Before the car has touched the road the sign keeps its turn.
     if (const RoadChunk* chunk = car->lastRoadChunkVisited()) {
+        // The road decides which section's sign is due.
+        GameManager* game = GameManager::Current();
+        if (Road* road = game ? game->road.Get() : nullptr) {
+            road->CheckRoadSignals(*chunk, car->transform().Position(), *this);
+        }
         if (Transform* parent = container.Get()) {
             parent->SetRotation(EulerToQuat({0.0f, chunk->GetEndForwardAngle(), 0.0f}));
         }

@@ -6,6 +6,7 @@
 
 #include "core/ColorConverter.h"
 #include "core/UnitSystem.h"
+#include "data/economy/Currency.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
@@ -20,9 +21,6 @@
 namespace sv {
 
 namespace {
-
-/// The soft currency's colour, as its inline icon is tinted.
-constexpr glm::vec4 kSoftCurrencyColor{0.1f, 0.75f, 0.64f, 1.0f};
 
 void Run(GraphicMaskAnimator* animator) {
     if (!animator) return;
@@ -52,7 +50,8 @@ std::string HUDTrickSideRow::TrickText(const Trick& trick, const std::string& na
 }
 
 std::string HUDTrickSideRow::PrizeText(int money) {
-    return ColorConverter::TagStringWithColor(fmt::format("+{} <sprite index=1 tint=1>", money), kSoftCurrencyColor);
+    return ColorConverter::TagStringWithColor(fmt::format("+{} <sprite index=1 tint=1>", money),
+                                              CurrencyValue::DefaultColorFromType(CurrencyType::Soft));
 }
 
 void HUDTrickSideRow::SetMaterial(const std::shared_ptr<Material>& material) {

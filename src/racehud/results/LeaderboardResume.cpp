@@ -46,6 +46,11 @@ void SetText(const Ref<Text>& text, const std::string& value) {
 
 }  // namespace
 
+void EnableResultsBlur(bool enable) {
+    CarCamera* rig = CarCamera::GetCarCamera();
+    if (CameraPostProcess* post = rig ? rig->postProcess.Get() : nullptr) post->enableBackgroundBlur = enable;
+}
+
 // Rows.
 
 std::string LeaderboardPlayerRow::TimeText(bool isCarDamaged, float time) {
@@ -152,11 +157,13 @@ void LeaderboardResume::Awake() {
 }
 
 void LeaderboardResume::OnEnable() {
+    EnableResultsBlur(true);
     if (AudioManager* audio = AudioManager::instance.Get())
         audio->TransitionToSnapshot(audio->pausedMixer, kSnapshotSeconds);
 }
 
 void LeaderboardResume::OnDisable() {
+    EnableResultsBlur(false);
     if (AudioManager* audio = AudioManager::instance.Get()) {
         audio->TransitionToSnapshot(audio->defaultMixer, kSnapshotSeconds);
     }

@@ -13,6 +13,9 @@ class Image;
 class Material;
 class Text;
 class Transform;
+
+/// The results screens blur the race behind them while they show; nothing happens once the race camera is gone.
+void EnableResultsBlur(bool enable);
 struct CupPlayerResult;
 struct RacePlayerResult;
 struct RacerIdentity;

@@ -5,6 +5,7 @@
 #include "app/audio/AudioManager.h"
 #include "app/boot/NavigationManager.h"
 #include "app/boot/SceneLoader.h"
+#include "app/services/ads/VideoRewardManager.h"
 #include "data/economy/Currency.h"
 #include "data/economy/CurrencyManager.h"
 #include "data/progress/CupResult.h"
@@ -19,15 +20,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "racehud/camera/CarCamera.h"
 #include "racehud/hud/HUDManager.h"
 #include "racehud/hud/HUDPosition.h"
+#include "racehud/results/LeaderboardResume.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 #include "ui/LocalizationUtil.h"
 #include "ui/RichText.h"
 #include "ui/mask/GraphicMaskAnimator.h"
-#include "visuals/CameraPostProcess.h"
 
 namespace sv {
 
@@ -43,11 +43,6 @@ void PlayGui(const std::shared_ptr<AudioClip>& clip) {
     if (AudioManager* audio = AudioManager::instance.Get()) {
         AudioManager::PlayOneShot(clip, audio->guiSource.Get(), AudioManager::AudioGroup::None);
     }
-}
-
-void EnableBlur(bool enable) {
-    CarCamera* rig = CarCamera::GetCarCamera();
-    if (CameraPostProcess* post = rig ? rig->postProcess.Get() : nullptr) post->enableBackgroundBlur = enable;
 }
 
 void SetText(const Ref<Label>& label, const std::string& text) {
@@ -123,13 +118,13 @@ std::string TricksResume::GetPositionTextFromRank(int rank) {
 }
 
 void TricksResume::OnEnable() {
-    EnableBlur(true);
+    EnableResultsBlur(true);
     if (AudioManager* audio = AudioManager::instance.Get())
         audio->TransitionToSnapshot(audio->pausedMixer, kSnapshotSeconds);
 }
 
 void TricksResume::OnDisable() {
-    EnableBlur(false);
+    EnableResultsBlur(false);
     if (AudioManager* audio = AudioManager::instance.Get())
         audio->TransitionToSnapshot(audio->defaultMixer, kSnapshotSeconds);
 }
@@ -224,14 +219,18 @@ void TricksResume::ShowVideo() {
 }
 
 void TricksResume::OnVideoButtonPressed() {
-    EnableBlur(false);
-    // The rewarded video is a service of the ads layer, which this build does not have: the request fails, and a
-    // failed video leaves the offer standing.
-    OnVideoResult(false);
+    EnableResultsBlur(false);
+    VideoRewardManager* videos = VideoRewardManager::instance.Get();
+    if (!videos) {
+        OnVideoResult(false);
+        return;
+    }
+    videos->RequestAndPlayVideo(
+        false, VideoRewardManager::COIN_MULTIPLICATOR, [this](bool watched) { OnVideoResult(watched); }, this);
 }
 
 void TricksResume::OnVideoResult(bool success) {
-    EnableBlur(true);
+    EnableResultsBlur(true);
     if (!success) return;
     ShowButton(_videoButton, false);
     CurrencyManager::AddCurrency(CurrencyType::Soft, _quantity * 2);
