@@ -6,6 +6,7 @@
 
 #include "app/analytics/AnalyticsManager.h"
 #include "app/analytics/AnalyticsParameters.h"
+#include "app/services/platform/PlatformServices.h"
 #include "core/TimeUtil.h"
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/PlayerStats.h"
@@ -235,6 +236,7 @@ void ChestSlot::OnButtonPressed() {
                                                        .Append("pack_slot", slotIndex + 1)
                                                        .Append("pack_time", slot->unlockDuration));
             slot->state = ChestSlotStats::State::Unlocking;
+            StartRoutine(AskForNotificationPermission());
             player.SetTriggerAddingSeconds(ChestSlotTriggerKey(slotIndex), slot->unlockDuration);
             player.Save(false);
             UpdateAllGraphics();
@@ -242,6 +244,12 @@ void ChestSlot::OnButtonPressed() {
         case ChestSlotStats::State::Unlocking: OpenUnlockWindow(true); return;
         case ChestSlotStats::State::Open: OpenChest(); return;
     }
+}
+
+Routine ChestSlot::AskForNotificationPermission() {
+    // The player is told when the chest is ready, so permission is asked once an unlock has started.
+    co_await WaitSeconds{kNotificationPermissionDelay};
+    NotificationManager::instance().RequestPermissions();
 }
 
 void ChestSlot::OpenUnlockWindow(bool withVideo) {

@@ -53,6 +53,8 @@ public:
     static constexpr float kEmptyAlpha = 0.6f;
     static constexpr float kTitleFadeDelay = 0.1f;
     static constexpr float kTitleFadeSeconds = 0.1f;
+    /// Seconds of game time after an unlock starts before notification permission is asked for.
+    static constexpr float kNotificationPermissionDelay = 5.0f;
 
     ChestSlotStats* chestSlotStats() const { return ChestSlotRecord(slotIndex); }
     /// Shows the slot's record and redraws it.
@@ -77,6 +79,7 @@ private:
     void UpdateBottom();
     void UpdateTitle();
     void OpenUnlockWindow(bool withVideo);
+    Routine AskForNotificationPermission();
     void OpenChest();
 
     ChestSlotStats::State _lastState = ChestSlotStats::State::Empty;

@@ -6,6 +6,7 @@
 #include "engine/platform/WallClock.h"
 #include "engine/scene/GameObject.h"
 #include "menu/MenuManager.h"
+#include "menu/garage/GarageCarPreview.h"
 #include "menu/prizes/MenuPendingPrizesPanel.h"
 #include "shop/ShopContent.h"
 #include "shop/ShopContext.h"
@@ -204,6 +205,21 @@ TEST(ShopJourney, TheMenuCarriesTheShopAndItsHomePieces) {
     ShotsAtEveryShape(journey, "menu-shop");
     EXPECT_NE(GameObject::Find("ChestFreeCard"), nullptr);
     EXPECT_FALSE(TouchesBlocked());
+
+    // In the menu a car offer shows its car in the garage viewer, touring it, and gives the viewer back on closing.
+    GarageCarPreview* viewer = GarageCarPreview::Main();
+    ASSERT_NE(viewer, nullptr);
+    const bool viewerWasActive = viewer->gameObject().ActiveSelf();
+    ASSERT_FALSE(PlayerStats::instance().currentShopCars.empty());
+    ASSERT_TRUE(OpenCard(journey, "TabOffers", "CarOffer_" + PlayerStats::instance().currentShopCars.front().carIdent));
+    EXPECT_TRUE(viewer->IsCarOfferAnimationRunning());
+    journey.Seconds(2.0);
+    ShotsAtEveryShape(journey, "menu-window-car");
+    journey.PressKey(Key::Escape);
+    journey.Seconds(kWindowSeconds);
+    EXPECT_EQ(OpenWindows(), 0u);
+    EXPECT_FALSE(viewer->IsCarOfferAnimationRunning());
+    EXPECT_EQ(viewer->gameObject().ActiveSelf(), viewerWasActive);
 }
 
 }  // namespace

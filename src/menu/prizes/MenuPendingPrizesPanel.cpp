@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "app/analytics/AnalyticsManager.h"
+#include "app/audio/AudioManager.h"
 #include "data/progress/PlayerStats.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -43,6 +45,10 @@ PendingPrizesSummary::Parameters PendingPrizesSummary::GetParameters(int n, glm:
 }
 
 void PendingPrizesSummary::Populate(const std::vector<PrizeValue>& prizes) {
+    if (AudioManager* audio = AudioManager::instance.Get(); audio && audio->audioClipUIPendingPrizeSummary) {
+        AudioManager::PlayOneShot(audio->audioClipUIPendingPrizeSummary, audio->guiSource.Get(),
+                                  AudioManager::AudioGroup::None);
+    }
     GameObject* source = cardTemplate.Get();
     if (!source) return;
     for (std::size_t i = 0; i < prizes.size(); ++i) {
