@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "menu/MenuManager.h"
 #include "menu/prizes/PendingPrize.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
@@ -92,6 +93,11 @@ bool MenuPendingPrizesPanel::IsOneTimeShow(const PrizeValue& prize) {
     return kind >= static_cast<int>(PrizeType::Car) && kind <= static_cast<int>(PrizeType::LeaguePoints);
 }
 
+GameObject* MenuPendingPrizesPanel::MapContainer() {
+    MenuManager* menu = MenuManager::instance.Get();
+    return menu ? menu->mapContainer.Get() : nullptr;
+}
+
 bool MenuPendingPrizesPanel::IsShowing() const {
     const Transform* p = panel.Get();
     return p && p->gameObject().ActiveSelf();
@@ -107,6 +113,10 @@ PendingPrize* MenuPendingPrizesPanel::CurrentCard() const {
 }
 
 void MenuPendingPrizesPanel::Show(std::function<void()> callback) {
+    if (GameObject* map = MapContainer()) {
+        _wasMapContainerActive = map->ActiveSelf();
+        map->SetActive(true);
+    }
     _callback = std::move(callback);
     if (MenuBackgroundCamera* bg = backgroundCamera.Get()) {
         _cameraEnabled = bg->foregroundCameraEnabled;
@@ -217,6 +227,7 @@ void MenuPendingPrizesPanel::OnPanelClicked() {
 void MenuPendingPrizesPanel::Hide() {
     AnalyticsManager::instance().SendEvent(AnalyticsManager::Event::ftue_end_prizes);
     if (RectTransform* menu = menuContainer.Get()) menu->gameObject().SetActive(_menuContainerWasActive);
+    if (GameObject* map = MapContainer()) map->SetActive(_wasMapContainerActive);
     if (Transform* p = panel.Get()) p->gameObject().SetActive(false);
     if (MenuBackgroundCamera* bg = backgroundCamera.Get())
         bg->EnableForegroundCameraAndBlur(_cameraEnabled, _blurEnabled);
