@@ -19,6 +19,7 @@
 #include "shop/ShopContext.h"
 #include "shop/ShopPictures.h"
 #include "shop/WindowChestSlotUnlock.h"
+#include "shop/progression/CupInfo.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 #include "ui/LocalizationUtil.h"
@@ -328,9 +329,8 @@ void ChestCupsInfo::Update() {
     for (Label* label : {cupsLabel.Get(), unlockCupsLabel.Get()}) {
         if (label) label->gameObject().SetActive(can);
     }
-    for (Image* image : {cupsBar.Get(), cupsIcon.Get()}) {
-        if (image) image->gameObject().SetActive(can);
-    }
+    if (CupsBar* bar = cupsBar.Get()) bar->gameObject().SetActive(can);
+    if (Image* icon = cupsIcon.Get()) icon->gameObject().SetActive(can);
     bool full = false;
     if (can) {
         const int cups = player.numCups;
@@ -338,8 +338,11 @@ void ChestCupsInfo::Update() {
         if (Label* label = cupsLabel.Get()) {
             label->SetText(std::to_string(cups) + "<size=60%>/" + std::to_string(needed) + "</size>");
         }
-        if (Image* bar = cupsBar.Get())
-            bar->SetFillAmount(needed > 0 ? std::clamp(float(cups) / float(needed), 0.0f, 1.0f) : 0.0f);
+        if (CupsBar* bar = cupsBar.Get()) {
+            bar->SetMinValue(0.0f);
+            bar->SetMaxValue(static_cast<float>(needed));
+            bar->SetValue(static_cast<float>(cups));
+        }
         full = cups >= needed;
     } else if (Label* wait = waitLabel.Get()) {
         wait->SetText(LocalizationUtil::Get("Next") + ": " +

@@ -11,6 +11,8 @@
 
 namespace sv {
 
+class CupsBar;
+
 class ButtonCommon;
 class CanvasGroup;
 class GameObject;
@@ -104,7 +106,7 @@ public:
 class ChestCupsInfo : public Component {
 public:
     Ref<RectTransform> unlockContainer;
-    Ref<Image> cupsBar;  ///< Filled horizontally by cups / needed.
+    Ref<CupsBar> cupsBar;  ///< Cups counted over the cups the chest needs.
     Ref<Label> cupsLabel;
     Ref<Label> unlockCupsLabel;
     Ref<Label> waitLabel;

@@ -4,6 +4,7 @@
 #include "data/progress/PlayerStats.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "menu/garage/GarageCamera.h"
@@ -24,6 +25,13 @@ namespace sv {
 namespace {
 
 constexpr float kVideoButtonInfoOffset = -10.0f;
+// The car offer's entrance, seconds: the products one after the other, then the two offer texts.
+constexpr float kProductsDelay = 0.3f;
+constexpr float kProductStagger = 0.15f;
+constexpr float kTopStripDelay = 0.1f;
+constexpr float kBottomStripDelay = 0.4f;
+constexpr float kStripSlideSeconds = 0.5f;
+constexpr float kStripSlide = 800.0f;  ///< Canvas units the offer texts come from, to the left.
 
 glm::vec4 RarityColorOf(RarityType rarity) {
     const InventoryData* inventory = InventoryData::instance();
@@ -157,6 +165,20 @@ void WindowShopItemInfoCar::Populate(std::shared_ptr<const ShopItemData> item, C
         Paint(bottomBackground, pack);
         if (Label* l = topLabel.Get()) l->SetColor(pack);
         if (Label* l = bottomLabel.Get()) l->SetColor(model);
+    }
+    // The offer texts slide in from the left once the products have shown.
+    const float productsShown = kProductsDelay + kProductStagger * static_cast<float>(lines.size());
+    const std::pair<Image*, float> strips[] = {{topBackground.Get(), kTopStripDelay},
+                                               {bottomBackground.Get(), kBottomStripDelay}};
+    for (const auto& [strip, delay] : strips) {
+        if (!strip) continue;
+        Transform& t = strip->transform();
+        const glm::vec3 home = t.LocalPosition();
+        t.SetLocalPosition(home - glm::vec3(kStripSlide, 0.0f, 0.0f));
+        Tween::LocalPosition(Ref<Transform>(&t), home, kStripSlideSeconds)
+            .SetEase(Ease::OutCubic)
+            .SetDelay(productsShown + delay)
+            .SetRealTime(true);
     }
     DressBuyButton(*item);
 }

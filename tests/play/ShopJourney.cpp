@@ -19,7 +19,9 @@ namespace sv {
 namespace {
 
 constexpr double kWindowSeconds = 1.2;  ///< An opening or closing window with some margin.
-constexpr int kMaxPrizeCards = 12;      ///< Cards the menu may present on arrival.
+/// Taps the menu's arrival prizes may take: their number follows the chests' rolls, and a bought car holds its card
+/// through its cinematic.
+constexpr int kMaxPrizeTaps = 30;
 
 std::size_t OpenWindows() {
     WindowManager* windows = ShopContext::Windows();
@@ -188,7 +190,7 @@ TEST(ShopJourney, TheMenuCarriesTheShopAndItsHomePieces) {
     ASSERT_TRUE(journey.WaitForScene("Menu", 90.0));
     journey.Seconds(3.0);
     // The menu first presents what is pending, card by card; a player taps through them.
-    for (int card = 0; card < kMaxPrizeCards; ++card) {
+    for (int tap = 0; tap < kMaxPrizeTaps; ++tap) {
         MenuManager* menu = MenuManager::instance.Get();
         MenuPendingPrizesPanel* prizes = menu ? menu->pendingPrizesPanel.Get() : nullptr;
         if (!prizes || !prizes->IsShowing()) break;

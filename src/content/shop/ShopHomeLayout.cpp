@@ -14,6 +14,7 @@
 #include "shop/NewChestPanel.h"
 #include "shop/SpecialOffersScrollButton.h"
 #include "shop/WindowDailyReward.h"
+#include "shop/progression/CupInfo.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 
@@ -372,7 +373,9 @@ void BuildChestCupsInfo(Node parent) {
     Image& fill = AddImage(bar, "", theme::kGold);
     fill.type = ImageType::Filled;
     fill.fillMethod = FillMethod::Horizontal;
-    info.cupsBar = Ref<Image>(&fill);
+    CupsBar& cups = bar.Object().AddComponent<CupsBar>();
+    cups._bar = Ref<Image>(&fill);
+    info.cupsBar = Ref<CupsBar>(&cups);
     TextLook count = TextLook::Value();
     count.size = 40;
     Node countNode = unlock.Value("", count);
