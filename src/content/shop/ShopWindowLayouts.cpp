@@ -218,6 +218,8 @@ void CarWindow(Node panel) {
     // What the pack holds, and the two offer texts.
     Node right = panel.Child("Pack");
     right.Place(Anchor::TopRight, {size.x * 0.37f, size.y - 150});
+    // The offer texts slide in from behind the column's left edge.
+    right.Object().AddComponent<RectMask2D>();
     Node top = right.Child("TopText");
     top.Place(Anchor::Top, {size.x * 0.37f, 80});
     content.topBackground = Ref<Image>(&Flat(top, {1, 1, 1, 1}));
