@@ -190,6 +190,9 @@ void MenuPendingPrizesPanel::ShowNext() {
         if (CanvasGroup* group = labelsCanvasGroup.Get()) group->alpha = 0.0f;
         if (PendingPrize* card = object.GetComponent<PendingPrize>()) {
             card->flashContainer = flashContainer;
+            if (ButtonCommon* button = card->buttonCommon.Get()) {
+                button->callback.Subscribe(card, &PendingPrize::OnButtonPressed);
+            }
             Ref<MenuPendingPrizesPanel> self = *this;
             card->PopulateAndAnimate(
                 prize,
@@ -218,7 +221,12 @@ void MenuPendingPrizesPanel::OnPanelClicked() {
     ButtonCommon* ok = okButton.Get();
     if (ok && ok->gameObject().ActiveSelf()) return;
     if (PendingPrize* card = CurrentCard()) {
-        card->OnButtonPressed();
+        // The card's own button is pressed, with its click.
+        if (ButtonCommon* button = card->buttonCommon.Get()) {
+            button->OnPressed();
+        } else {
+            card->OnButtonPressed();
+        }
         return;
     }
     ShowNext();
