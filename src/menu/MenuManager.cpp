@@ -30,6 +30,8 @@
 #include "menu/MenuHeader.h"
 #include "menu/garage/CarSelector.h"
 #include "menu/prizes/MenuPendingPrizesPanel.h"
+#include "shop/ShopContent.h"
+#include "shop/ShopContext.h"
 #include "shop/progression/LeagueInfo.h"
 #include "ui/LoadingAndTouchSwallower.h"
 #include "ui/TouchSwallower.h"
@@ -277,6 +279,13 @@ void MenuManager::SetActivePanel(MenuPanel::Type type, std::function<void()> onA
                                      bar->DeactivateBackButton();
                                  } else {
                                      bar->ActivateBackButton();
+                                 }
+                             }
+                             // The shop's cards were laid out while the panel was hidden.
+                             if (now && now->type == MenuPanel::Type::Shop) {
+                                 ShopContext* shop = ShopContext::instance.Get();
+                                 if (ShopContent* content = shop ? shop->shopContent.Get() : nullptr) {
+                                     content->ForceLayoutRebuild();
                                  }
                              }
                              EventManager::Raise(&EventManager::onMenuPanelChange, type);

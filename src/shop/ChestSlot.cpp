@@ -6,6 +6,7 @@
 
 #include "app/analytics/AnalyticsManager.h"
 #include "app/analytics/AnalyticsParameters.h"
+#include "app/services/platform/PlatformServices.h"
 #include "core/TimeUtil.h"
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/PlayerStats.h"
@@ -18,6 +19,7 @@
 #include "shop/ShopContext.h"
 #include "shop/ShopPictures.h"
 #include "shop/WindowChestSlotUnlock.h"
+#include "shop/progression/CupInfo.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 #include "ui/LocalizationUtil.h"
@@ -235,6 +237,7 @@ void ChestSlot::OnButtonPressed() {
                                                        .Append("pack_slot", slotIndex + 1)
                                                        .Append("pack_time", slot->unlockDuration));
             slot->state = ChestSlotStats::State::Unlocking;
+            StartRoutine(AskForNotificationPermission());
             player.SetTriggerAddingSeconds(ChestSlotTriggerKey(slotIndex), slot->unlockDuration);
             player.Save(false);
             UpdateAllGraphics();
@@ -242,6 +245,12 @@ void ChestSlot::OnButtonPressed() {
         case ChestSlotStats::State::Unlocking: OpenUnlockWindow(true); return;
         case ChestSlotStats::State::Open: OpenChest(); return;
     }
+}
+
+Routine ChestSlot::AskForNotificationPermission() {
+    // The player is told when the chest is ready, so permission is asked once an unlock has started.
+    co_await WaitSeconds{kNotificationPermissionDelay};
+    NotificationManager::instance().RequestPermissions();
 }
 
 void ChestSlot::OpenUnlockWindow(bool withVideo) {
@@ -320,9 +329,8 @@ void ChestCupsInfo::Update() {
     for (Label* label : {cupsLabel.Get(), unlockCupsLabel.Get()}) {
         if (label) label->gameObject().SetActive(can);
     }
-    for (Image* image : {cupsBar.Get(), cupsIcon.Get()}) {
-        if (image) image->gameObject().SetActive(can);
-    }
+    if (CupsBar* bar = cupsBar.Get()) bar->gameObject().SetActive(can);
+    if (Image* icon = cupsIcon.Get()) icon->gameObject().SetActive(can);
     bool full = false;
     if (can) {
         const int cups = player.numCups;
@@ -330,8 +338,11 @@ void ChestCupsInfo::Update() {
         if (Label* label = cupsLabel.Get()) {
             label->SetText(std::to_string(cups) + "<size=60%>/" + std::to_string(needed) + "</size>");
         }
-        if (Image* bar = cupsBar.Get())
-            bar->SetFillAmount(needed > 0 ? std::clamp(float(cups) / float(needed), 0.0f, 1.0f) : 0.0f);
+        if (CupsBar* bar = cupsBar.Get()) {
+            bar->SetMinValue(0.0f);
+            bar->SetMaxValue(static_cast<float>(needed));
+            bar->SetValue(static_cast<float>(cups));
+        }
         full = cups >= needed;
     } else if (Label* wait = waitLabel.Get()) {
         wait->SetText(LocalizationUtil::Get("Next") + ": " +

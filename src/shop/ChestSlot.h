@@ -11,6 +11,8 @@
 
 namespace sv {
 
+class CupsBar;
+
 class ButtonCommon;
 class CanvasGroup;
 class GameObject;
@@ -53,6 +55,8 @@ public:
     static constexpr float kEmptyAlpha = 0.6f;
     static constexpr float kTitleFadeDelay = 0.1f;
     static constexpr float kTitleFadeSeconds = 0.1f;
+    /// Seconds of game time after an unlock starts before notification permission is asked for.
+    static constexpr float kNotificationPermissionDelay = 5.0f;
 
     ChestSlotStats* chestSlotStats() const { return ChestSlotRecord(slotIndex); }
     /// Shows the slot's record and redraws it.
@@ -77,6 +81,7 @@ private:
     void UpdateBottom();
     void UpdateTitle();
     void OpenUnlockWindow(bool withVideo);
+    Routine AskForNotificationPermission();
     void OpenChest();
 
     ChestSlotStats::State _lastState = ChestSlotStats::State::Empty;
@@ -101,7 +106,7 @@ public:
 class ChestCupsInfo : public Component {
 public:
     Ref<RectTransform> unlockContainer;
-    Ref<Image> cupsBar;  ///< Filled horizontally by cups / needed.
+    Ref<CupsBar> cupsBar;  ///< Cups counted over the cups the chest needs.
     Ref<Label> cupsLabel;
     Ref<Label> unlockCupsLabel;
     Ref<Label> waitLabel;

@@ -135,7 +135,9 @@ void DailyMissionInfo::Repaint() {
         };
         place(currenciesPrizeRoot.Get(),
               completed ? palette.dark : CurrencyValue::DefaultColorFromType(value.currencyType));
-        place(claimButtonCurrenciesPrizeRoot.Get(), palette.dark);
+        // The coin and gem are full-colour pictures, which a dark tint would turn into a blot: on the button they
+        // keep their own colours and only the amount is dark.
+        place(claimButtonCurrenciesPrizeRoot.Get(), palette.white);
         if (RectTransform* root = claimButtonCurrenciesPrizeRoot.Get()) {
             for (Transform* child : root->Children()) {
                 if (auto* label = child->gameObject().GetComponent<Label>()) label->SetColor(palette.dark);

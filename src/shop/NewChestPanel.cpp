@@ -1,7 +1,9 @@
 #include "shop/NewChestPanel.h"
 
+#include "app/audio/AudioManager.h"
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/PlayerStats.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -15,6 +17,11 @@
 namespace sv {
 
 namespace {
+
+void PlaySound(AudioManager::Clip AudioManager::*clip) {
+    AudioManager* audio = AudioManager::instance.Get();
+    if (audio && audio->*clip) AudioManager::PlayOneShot(audio->*clip, nullptr, AudioManager::AudioGroup::None);
+}
 
 glm::vec4 ChestColor(const std::string& chestIdent) {
     const InventoryData* inventory = InventoryData::instance();
@@ -86,6 +93,7 @@ void NewChestPanel::DequeueAnimation() {
         glowSequence.Append(Tween::Alpha(glow, 0.0f, kGlowOutSeconds));
         glowSequence.SetRealTime(true);
     }
+    PlaySound(&AudioManager::audioClipUIPendingPrizeCardAppear);
     const glm::vec3 target = slot->chestContainer ? slot->chestContainer->Position() : slot->transform().Position();
     Sequence flight = Sequence::Create(*this);
     flight.Append(Tween::Alpha(Ref<CanvasGroup>(&group), 1.0f, kFadeInSeconds));
@@ -97,6 +105,7 @@ void NewChestPanel::DequeueAnimation() {
 }
 
 void NewChestPanel::Land(Animation entry, Ref<RectTransform> copy, glm::vec4 color, bool last) {
+    PlaySound(&AudioManager::audioClipUIPurchaseCarBig);
     _isDoingAnimation = false;
     glm::vec3 where{0.0f};
     glm::vec2 size{0.0f};

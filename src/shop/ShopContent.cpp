@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/assets/AssetBundleManager.h"
 #include "core/TimeUtil.h"
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/PlayerStats.h"
@@ -148,6 +149,12 @@ void ShopContent::UpdateCarsSection() {
         if (!item) continue;
         ShopItem* card = BuildCard(*container, item, "CarOffer_" + offer.carIdent);
         if (!card) continue;
+        // The offer's model is read ahead, so that it is ready when the offer is opened.
+        const CarSkin* skin = OfferSkin(offer);
+        if (AssetBundleManager* bundles = AssetBundleManager::instance.Get(); bundles && skin) {
+            bundles->LoadBundleAsync(skin->GetBundleName(), AssetBundleManager::GROUPCARMODEL,
+                                     [](AssetBundleManager::BundlePtr) {});
+        }
         // The car's picture takes the offer's pack colour.
         const CarOfferData* data = inventory->GetCarOfferWithCarAndSkinIdent(offer.carIdent, offer.skinIdent);
         if (RectTransform* root = card->prefabRoot.Get(); root && data) {

@@ -127,7 +127,10 @@ void ShopItem::Start() {
 void ShopItem::OnDisable() {
     _markSequence.Kill();
     _sweepMove.Kill();
-    if (Image* streak = shortReflex.Get()) streak->gameObject().SetActive(false);
+    _longSweepMove.Kill();
+    for (const Ref<Image>* streak : {&shortReflex, &longReflex}) {
+        if (Image* image = streak->Get()) image->gameObject().SetActive(false);
+    }
 }
 
 Routine ShopItem::Sweep() {
@@ -144,8 +147,19 @@ Routine ShopItem::Sweep() {
         streak->gameObject().SetActive(true);
         _sweepMove = Tween::LocalPosition(Ref<Transform>(&rect), {-4.0f * width, 0.0f, 0.0f}, kSweepSeconds)
                          .SetEase(Ease::OutSine);
+        // The second streak runs three quarters of the first one's way, so the two drift apart as they cross.
+        if (Image* second = longReflex.Get()) {
+            auto& secondRect = static_cast<RectTransform&>(second->transform());
+            secondRect.SetLocalPositionAnchored({3.0f * width, 0.0f, 0.0f});
+            second->gameObject().SetActive(true);
+            _longSweepMove =
+                Tween::LocalPosition(Ref<Transform>(&secondRect), {-3.0f * width, 0.0f, 0.0f}, kSweepSeconds)
+                    .SetEase(Ease::OutSine);
+        }
         co_await WaitSeconds{kSweepSeconds};
-        if (Image* s = shortReflex.Get()) s->gameObject().SetActive(false);
+        for (const Ref<Image>* done : {&shortReflex, &longReflex}) {
+            if (Image* image = done->Get()) image->gameObject().SetActive(false);
+        }
         co_await WaitSeconds{pause};
     }
 }

@@ -82,6 +82,7 @@ public:
     Ref<Label> infoLabel;
     Ref<RectTransform> soldContainer;
     Ref<Image> shortReflex;
+    Ref<Image> longReflex;  ///< The narrower streak that follows the first one; may be empty.
 
     ShopItemCallback shopItemCallback;
     bool showPendingPrizePanelWhenSuccess = true;
@@ -125,6 +126,7 @@ private:
     std::weak_ptr<ShopPurchase> _purchase;
     Tween _markSequence;
     Tween _sweepMove;
+    Tween _longSweepMove;
     RoutineHandle _sweep;
 };
 

@@ -2,9 +2,13 @@
 
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/PlayerStats.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "menu/garage/GarageCamera.h"
+#include "menu/garage/GarageCarPreview.h"
 #include "shop/ChestCarConverter.h"
 #include "shop/ChestPrizeList.h"
 #include "shop/ShopContext.h"
@@ -21,6 +25,13 @@ namespace sv {
 namespace {
 
 constexpr float kVideoButtonInfoOffset = -10.0f;
+// The car offer's entrance, seconds: the products one after the other, then the two offer texts.
+constexpr float kProductsDelay = 0.3f;
+constexpr float kProductStagger = 0.15f;
+constexpr float kTopStripDelay = 0.1f;
+constexpr float kBottomStripDelay = 0.4f;
+constexpr float kStripSlideSeconds = 0.5f;
+constexpr float kStripSlide = 800.0f;  ///< Canvas units the offer texts come from, to the left.
 
 glm::vec4 RarityColorOf(RarityType rarity) {
     const InventoryData* inventory = InventoryData::instance();
@@ -60,11 +71,13 @@ void WindowShopConfirmation::OnBuyPressed() {
     Window* window = GetWindow();
     Confirmation callback = _callback;
     if (!window) {
+        BeforeConfirm();
         if (callback) callback();
         return;
     }
     window->Close(
-        [callback] {
+        [self = Ref<WindowShopConfirmation>(this), callback] {
+            if (WindowShopConfirmation* content = self.Get()) content->BeforeConfirm();
             if (callback) callback();
         },
         true);
@@ -116,7 +129,10 @@ void WindowShopItemInfoCar::Populate(std::shared_ptr<const ShopItemData> item, C
     if (Label* l = brandLabel.Get()) l->SetColor(ShopContext::palette.dark);
     Write(modelLabel, car->modelName);
     Write(brandLabel, car->brand ? car->brand->brandName : "");
-    if (RectTransform* root = pictureRoot.Get()) {
+    CarStats* stats = PlayerStats::instance().GetCarStatsByIdent(car->ident);
+    if (GarageCarPreview::Main() && stats && raw3D) {
+        BorrowViewer(*stats, skin, wheels);
+    } else if (RectTransform* root = pictureRoot.Get()) {
         ShopPictures::Clear(*root);
         if (GameObject* picture = ShopPictures::Place(ShopPictures::kCarOffer, *root)) {
             if (auto* tint = picture->GetComponentInChildren<Image>(true)) tint->SetColor(pack);
@@ -150,7 +166,76 @@ void WindowShopItemInfoCar::Populate(std::shared_ptr<const ShopItemData> item, C
         if (Label* l = topLabel.Get()) l->SetColor(pack);
         if (Label* l = bottomLabel.Get()) l->SetColor(model);
     }
+    // The offer texts slide in from the left once the products have shown.
+    const float productsShown = kProductsDelay + kProductStagger * static_cast<float>(lines.size());
+    const std::pair<Image*, float> strips[] = {{topBackground.Get(), kTopStripDelay},
+                                               {bottomBackground.Get(), kBottomStripDelay}};
+    for (const auto& [strip, delay] : strips) {
+        if (!strip) continue;
+        Transform& t = strip->transform();
+        const glm::vec3 home = t.LocalPosition();
+        t.SetLocalPosition(home - glm::vec3(kStripSlide, 0.0f, 0.0f));
+        Tween::LocalPosition(Ref<Transform>(&t), home, kStripSlideSeconds)
+            .SetEase(Ease::OutCubic)
+            .SetDelay(productsShown + delay)
+            .SetRealTime(true);
+    }
     DressBuyButton(*item);
+}
+
+void WindowShopItemInfoCar::BorrowViewer(CarStats& stats, const CarSkin* skin, const CarWheelData* wheels) {
+    GarageCarPreview* viewer = GarageCarPreview::Main();
+    if (!viewer) return;
+    if (!_viewer) _viewerWasActive = viewer->gameObject().ActiveSelf();
+    _viewer = Ref<GarageCarPreview>(viewer);
+    viewer->gameObject().SetActive(true);
+    if (GarageCamera* camera = viewer->mainCamera()) {
+        camera->offsetXType = GarageCamera::OffsetXType::None;
+        camera->lookAtOffsetType = GarageCamera::LookAtOffsetType::Shop;
+        camera->location = GarageCamera::Location::Shop;
+    }
+    viewer->Preview(&stats, skin, wheels, true);
+    if (GarageCamera* camera = viewer->mainCamera()) camera->preventUpdating = true;
+    viewer->StartCarOfferAnimation();
+    if (RawImage* image = raw3D.Get()) image->gameObject().SetActive(true);
+}
+
+void WindowShopItemInfoCar::ReleaseViewer() {
+    GarageCarPreview* viewer = _viewer.Get();
+    _viewer = {};
+    if (!viewer) return;
+    viewer->StopCarOfferAnimation();
+    if (GarageCamera* camera = viewer->mainCamera()) camera->preventUpdating = false;
+    // The viewer goes back as it was: the garage panels behind the shop still show it.
+    viewer->gameObject().SetActive(_viewerWasActive);
+}
+
+void WindowShopItemInfoCar::LateUpdate() {
+    RawImage* image = raw3D.Get();
+    GarageCarPreview* viewer = _viewer.Get();
+    if (!image || !viewer) return;
+    std::shared_ptr<RenderTexture> output = viewer->GetTextureOutput();
+    if (image->texture != output) image->texture = output;
+    if (!output || output->Height() <= 0) return;
+    // The viewer renders the whole screen; the stage shows its middle at the stage's own shape.
+    const glm::vec2 stage = static_cast<RectTransform&>(image->transform()).Size();
+    if (stage.x <= 0.0f || stage.y <= 0.0f) return;
+    const float textureAspect = static_cast<float>(output->Width()) / static_cast<float>(output->Height());
+    const float stageAspect = stage.x / stage.y;
+    Rect crop{0.0f, 0.0f, 1.0f, 1.0f};
+    if (stageAspect < textureAspect) {
+        crop.width = stageAspect / textureAspect;
+        crop.x = 0.5f * (1.0f - crop.width);
+    } else {
+        crop.height = textureAspect / stageAspect;
+        crop.y = 0.5f * (1.0f - crop.height);
+    }
+    image->uvRect = crop;
+    image->SetVerticesDirty();
+}
+
+void WindowShopItemInfoCar::OnDisable() {
+    ReleaseViewer();
 }
 
 // --- Blueprints --------------------------------------------------------------------------------------------------

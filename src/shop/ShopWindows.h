@@ -9,12 +9,17 @@
 namespace sv {
 
 class ButtonCommon;
+class CarSkin;
+class CarStats;
 class ChestPrizeList;
 class GameObject;
+class GarageCarPreview;
 class Image;
 class Label;
+class RawImage;
 class RectTransform;
 class ShopItem;
+struct CarWheelData;
 
 /// The base of the shop's confirmation windows: Buy closes the window with its animation and, once it has
 /// closed, confirms the purchase; closing the window any other way buys nothing. A second press does nothing.
@@ -29,13 +34,19 @@ public:
     void DressBuyButton(const ShopItemData& item);
 
 protected:
+    /// Runs once the window has closed for Buy, just before the purchase is confirmed.
+    virtual void BeforeConfirm() {}
+
     Confirmation _callback;
     bool _confirmed = false;
 };
 
 /// A car offer: the car, its brand and model on the offer's colours, what the pack holds, and the offer texts.
+/// The car shows in the menu's 3D viewer, borrowed while the window is open, the camera touring around it; without
+/// a viewer (a scene with no garage) the offer's flat picture stands in.
 class WindowShopItemInfoCar : public WindowShopConfirmation {
 public:
+    Ref<RawImage> raw3D;
     Ref<RectTransform> pictureRoot;
     Ref<Image> modelBackground;
     Ref<Label> modelLabel;
@@ -49,6 +60,20 @@ public:
     Ref<RectTransform> productsContainer;
 
     void Populate(std::shared_ptr<const ShopItemData> item, Confirmation callback);
+    /// Gives the viewer back as it was found; once, whichever comes first of the Buy confirmation and the closing.
+    void ReleaseViewer();
+
+    void LateUpdate() override;
+    void OnDisable() override;
+
+protected:
+    void BeforeConfirm() override { ReleaseViewer(); }
+
+private:
+    void BorrowViewer(CarStats& stats, const CarSkin* skin, const CarWheelData* wheels);
+
+    Ref<GarageCarPreview> _viewer;
+    bool _viewerWasActive = false;
 };
 
 /// A blueprint offer: the card, the tuning part's description and the car it is for.

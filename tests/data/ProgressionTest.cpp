@@ -7,6 +7,7 @@
 #include "data/progress/CupResult.h"
 #include "data/progress/Leagues.h"
 #include "data/save/PlayerPrefsHelper.h"
+#include "ui/Localization.h"
 
 namespace sv {
 namespace {
@@ -312,6 +313,31 @@ TEST_F(ProgressionTest, MissionTextParametersFollowThePlayersUnits) {
     pr.rangeMax = 720;
     EXPECT_EQ(pr.GetLocalizationParameters(true)[1], "<color=#FF0000FF>720</color>");
     EXPECT_FALSE(pr.GetLocalization(false).empty());
+}
+
+TEST_F(ProgressionTest, AMissionCountOfOneReadsInTheSingularWhereTheLanguageHasIt) {
+    ASSERT_TRUE(Localization::LoadLanguage(R"({"language": {"code": "en", "name": "English"}, "texts": {
+        "MissionUseNitro": "Use the nitro {0} times", "MissionUseNitroOne": "Use the nitro once",
+        "MissionWinRaces": "Win {0} races", "MissionDriftMeters": "Drift {0} {1}"}})",
+                                           "test"));
+    struct Case {
+        DailyMissionType type;
+        int target;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {DailyMissionType::UseNitro, 1, "Use the nitro once"},
+        {DailyMissionType::UseNitro, 3, "Use the nitro 3 times"},
+        {DailyMissionType::WinRaces, 1, "Win 1 races"},   // no singular form in this data: the plural text stays
+        {DailyMissionType::DriftMeters, 1, "Drift 1 m"},  // a distance is not a count
+    };
+    for (const Case& c : cases) {
+        DailyMissionValue value;
+        value.type = c.type;
+        value.target = c.target;
+        EXPECT_EQ(value.GetLocalization(false), c.expected) << c.target;
+    }
+    Localization::Clear();
 }
 
 }  // namespace

@@ -70,6 +70,22 @@ TEST_F(PendingPrizeTest, AFlatCardFlickersOnItsBackTurnsIntoItsFaceAndFadesOutWh
     EXPECT_FALSE(Blocked());
 }
 
+TEST_F(PendingPrizeTest, TheMenuMapShowsBehindThePrizesAndIsPutBackAfterwards) {
+    MenuManager& menu = BuildMenu();
+    GameObject* map = menu.mapContainer.Get();
+    ASSERT_NE(map, nullptr);
+    map->SetActive(false);  // as the garage screen leaves it
+    Stats().pendingPrizes = {PrizeValue::CreateCurrencyPrize({CurrencyType::Soft, 250})};
+    MenuPendingPrizesPanel& panel = *menu.pendingPrizesPanel;
+    panel.Show(nullptr);
+    EXPECT_TRUE(map->ActiveSelf());
+    Step(1.0);
+    panel.OnPanelClicked();
+    Step(PendingPrize::kExitSeconds + 0.1);
+    EXPECT_FALSE(panel.IsShowing());
+    EXPECT_FALSE(map->ActiveSelf());
+}
+
 TEST_F(PendingPrizeTest, AChestRisesTakesATapAfterASecondAndBurstsOpenBeforeTheNextCard) {
     MenuPendingPrizesPanel& panel = ShowQueue(
         {PrizeValue::CreateChestPrize("ChestCommon", ""), PrizeValue::CreateCurrencyPrize({CurrencyType::Hard, 5})});

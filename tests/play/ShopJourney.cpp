@@ -6,6 +6,7 @@
 #include "engine/platform/WallClock.h"
 #include "engine/scene/GameObject.h"
 #include "menu/MenuManager.h"
+#include "menu/garage/GarageCarPreview.h"
 #include "menu/prizes/MenuPendingPrizesPanel.h"
 #include "shop/ShopContent.h"
 #include "shop/ShopContext.h"
@@ -18,7 +19,9 @@ namespace sv {
 namespace {
 
 constexpr double kWindowSeconds = 1.2;  ///< An opening or closing window with some margin.
-constexpr int kMaxPrizeCards = 12;      ///< Cards the menu may present on arrival.
+/// Taps the menu's arrival prizes may take: their number follows the chests' rolls, and a bought car holds its card
+/// through its cinematic.
+constexpr int kMaxPrizeTaps = 30;
 
 std::size_t OpenWindows() {
     WindowManager* windows = ShopContext::Windows();
@@ -187,7 +190,7 @@ TEST(ShopJourney, TheMenuCarriesTheShopAndItsHomePieces) {
     ASSERT_TRUE(journey.WaitForScene("Menu", 90.0));
     journey.Seconds(3.0);
     // The menu first presents what is pending, card by card; a player taps through them.
-    for (int card = 0; card < kMaxPrizeCards; ++card) {
+    for (int tap = 0; tap < kMaxPrizeTaps; ++tap) {
         MenuManager* menu = MenuManager::instance.Get();
         MenuPendingPrizesPanel* prizes = menu ? menu->pendingPrizesPanel.Get() : nullptr;
         if (!prizes || !prizes->IsShowing()) break;
@@ -204,6 +207,21 @@ TEST(ShopJourney, TheMenuCarriesTheShopAndItsHomePieces) {
     ShotsAtEveryShape(journey, "menu-shop");
     EXPECT_NE(GameObject::Find("ChestFreeCard"), nullptr);
     EXPECT_FALSE(TouchesBlocked());
+
+    // In the menu a car offer shows its car in the garage viewer, touring it, and gives the viewer back on closing.
+    GarageCarPreview* viewer = GarageCarPreview::Main();
+    ASSERT_NE(viewer, nullptr);
+    const bool viewerWasActive = viewer->gameObject().ActiveSelf();
+    ASSERT_FALSE(PlayerStats::instance().currentShopCars.empty());
+    ASSERT_TRUE(OpenCard(journey, "TabOffers", "CarOffer_" + PlayerStats::instance().currentShopCars.front().carIdent));
+    EXPECT_TRUE(viewer->IsCarOfferAnimationRunning());
+    journey.Seconds(2.0);
+    ShotsAtEveryShape(journey, "menu-window-car");
+    journey.PressKey(Key::Escape);
+    journey.Seconds(kWindowSeconds);
+    EXPECT_EQ(OpenWindows(), 0u);
+    EXPECT_FALSE(viewer->IsCarOfferAnimationRunning());
+    EXPECT_EQ(viewer->gameObject().ActiveSelf(), viewerWasActive);
 }
 
 }  // namespace

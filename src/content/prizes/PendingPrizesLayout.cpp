@@ -11,6 +11,7 @@
 #include "menu/prizes/MenuPendingPrizesPanel.h"
 #include "menu/prizes/PendingPrize.h"
 #include "menu/prizes/PrizePanelTouchArea.h"
+#include "shop/progression/CupInfo.h"
 #include "shop/progression/LeagueInfo.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
@@ -213,7 +214,9 @@ void BuildCups(kit::Node root, PendingPrize& card) {
     bar.fillMethod = FillMethod::Horizontal;
     bar.color = theme::kGold;
     bar.raycastTarget = false;
-    card.cupsBar = bar;
+    CupsBar& cups = fill.Object().AddComponent<CupsBar>();
+    cups._bar = bar;
+    card.cupsBar = cups;
     kit::TextLook ready = kit::TextLook::Title();
     ready.color = theme::kPistachio;
     kit::Node open = group.Child("OpenLabel")

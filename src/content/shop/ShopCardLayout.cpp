@@ -27,6 +27,7 @@ constexpr float kPlateHeight = 96.0f;
 constexpr float kPriceHeight = 84.0f;
 constexpr float kInset = 18.0f;
 constexpr float kCarBadgeHeight = 70.0f;
+constexpr float kThinStreakWidth = 36.0f;  ///< The second light streak, narrower than the first (90).
 
 RectTransform& NewRect(std::string_view name, Transform& parent, bool active = true) {
     return static_cast<RectTransform&>(GameObject::CreateWith<RectTransform>(name, &parent, active).transform());
@@ -200,6 +201,13 @@ GameObject& BuildShopItemTemplate(Transform& parent) {
     streakImage.preserveAspect = false;
     streak.Object().SetActive(false);
     item.shortReflex = Ref<Image>(&streakImage);
+    Node thin = sweep.Child("LongStreak");
+    thin.Place(Anchor::Center, {kThinStreakWidth, kCardSize.y * 1.3f});
+    thin.Rect().SetLocalRotation(glm::quat(glm::radians(glm::vec3(0, 0, -18))));
+    Image& thinImage = AddImage(thin.Rect(), UiAssets::Get().SpriteNamed("shine"), {1, 1, 1, 0.12f});
+    thinImage.preserveAspect = false;
+    thin.Object().SetActive(false);
+    item.longReflex = Ref<Image>(&thinImage);
 
     // Pictures.
     auto pictureRoot = [&](std::string_view name) {

@@ -14,6 +14,7 @@
 #include "shop/NewChestPanel.h"
 #include "shop/SpecialOffersScrollButton.h"
 #include "shop/WindowDailyReward.h"
+#include "shop/progression/CupInfo.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 
@@ -28,6 +29,7 @@ namespace {
 constexpr float kDotSize = 22.0f;
 constexpr glm::vec2 kSlotSize{290.0f, 320.0f};
 constexpr float kRowGap = 14.0f;
+constexpr glm::vec2 kClaimSize{214.0f, 90.0f};
 
 RectTransform& NewRect(std::string_view name, Transform& parent, bool active = true) {
     return static_cast<RectTransform&>(GameObject::CreateWith<RectTransform>(name, &parent, active).transform());
@@ -229,9 +231,10 @@ void BuildDailyMissionsPanel(Node parent) {
     Image& extraGlow = AddImage(extra, "button_glow", theme::kPistachio, true);
     extraGlow.SetMaterial(UiAssets::Get().AdditiveMaterial({1, 1, 1, 1}));
     info.claimExtraGlow = Ref<Image>(&extraGlow);
-    kit::ButtonNode claim = row.Button(GraphicConfig::FullRectPistachio, "", {300, 90});
+    // Right of the progress label, which stays readable while the claim button shows.
+    kit::ButtonNode claim = row.Button(GraphicConfig::FullRectPistachio, "", kClaimSize);
     claim.Object().name = "ClaimButton";
-    claim.Place(Anchor::Right, {300, 90}, {-14, 0});
+    claim.Place(Anchor::Right, kClaimSize, {-14, 0});
     claim.OnClick(info, &DailyMissionInfo::OnClaimPressed);
     info.claimButton = Ref<ButtonCommon>(&claim.Common());
     Node claimContent = Node(claim.Rect()).Child("Prize");
@@ -370,7 +373,9 @@ void BuildChestCupsInfo(Node parent) {
     Image& fill = AddImage(bar, "", theme::kGold);
     fill.type = ImageType::Filled;
     fill.fillMethod = FillMethod::Horizontal;
-    info.cupsBar = Ref<Image>(&fill);
+    CupsBar& cups = bar.Object().AddComponent<CupsBar>();
+    cups._bar = Ref<Image>(&fill);
+    info.cupsBar = Ref<CupsBar>(&cups);
     TextLook count = TextLook::Value();
     count.size = 40;
     Node countNode = unlock.Value("", count);

@@ -188,6 +188,13 @@ void CarWindow(Node panel) {
     Node picture = stage.Child("Car");
     picture.Fill({20, 150, 20, 20});
     content.pictureRoot = Ref<RectTransform>(&picture.Rect());
+    // The menu's 3D viewer, shown when the window borrows it.
+    Node viewer = stage.Child("Car3D");
+    viewer.Fill({8, 8, 8, 8});
+    RawImage& raw = viewer.Object().AddComponent<RawImage>();
+    raw.raycastTarget = false;
+    content.raw3D = Ref<RawImage>(&raw);
+    viewer.Object().SetActive(false);
     // Brand over model, on the offer's colours.
     Node names = stage.Child("Names");
     names.Place(Anchor::BottomLeft, {size.x * 0.5f, 130}, {20, 10});
@@ -211,6 +218,8 @@ void CarWindow(Node panel) {
     // What the pack holds, and the two offer texts.
     Node right = panel.Child("Pack");
     right.Place(Anchor::TopRight, {size.x * 0.37f, size.y - 150});
+    // The offer texts slide in from behind the column's left edge.
+    right.Object().AddComponent<RectMask2D>();
     Node top = right.Child("TopText");
     top.Place(Anchor::Top, {size.x * 0.37f, 80});
     content.topBackground = Ref<Image>(&Flat(top, {1, 1, 1, 1}));

@@ -228,6 +228,21 @@ DailyMissionValue DailyMissionsRollHelper::GetDailyMissionValueForCurrentPlayerS
     return value;
 }
 
+bool DailyMissionValue::IsPlainCount(DailyMissionType type) {
+    switch (type) {
+        case Type::DriftMeters:
+        case Type::NitroMeters:
+        case Type::SpeedMeters:
+        case Type::RaceWithCar:
+        case Type::ReachNextLeague:
+        case Type::WinUsingTuningPart:
+        case Type::WinUsingCarTier:
+        case Type::WinUsingCarPR:
+        case Type::CompleteMissions: return false;
+        default: return true;
+    }
+}
+
 std::vector<std::string> DailyMissionValue::GetLocalizationParameters(bool useRichParams) const {
     UnitSystem units;
     units.SetPreset(PlayerPrefsHelper::GetInt(PlayerPrefsHelper::PrefType::UnitSystemPreset));
@@ -276,7 +291,10 @@ std::vector<std::string> DailyMissionValue::GetLocalizationParameters(bool useRi
 std::string DailyMissionValue::GetLocalization(bool useRichParams) const {
     const InventoryData* inventory = InventoryData::instance();
     const DailyMissionData* kind = inventory ? inventory->GetDailyMissionDataByType(type) : nullptr;
-    std::string text = LocalizationUtil::Get(kind ? kind->keyName : "");
+    const std::string key = kind ? kind->keyName : "";
+    // A count of one reads in the singular ("<key>One") where the language data has that form.
+    std::string text = target == 1 && IsPlainCount(type) ? StringExtensions::Localize(key + "One") : "";
+    if (text.empty()) text = LocalizationUtil::Get(key);
     std::vector<std::string> params = GetLocalizationParameters(useRichParams);
     for (std::size_t i = 0; i < params.size(); ++i) {
         const std::string place = "{" + std::to_string(i) + "}";

@@ -64,6 +64,8 @@ struct DailyMissionValue {
     std::vector<std::string> GetLocalizationParameters(bool useRichParams) const;
     /// The localised text of the kind's key, its "{0}"-style places filled with the parameters.
     std::string GetLocalization(bool useRichParams) const;
+    /// Whether the kind's text has the target as its only parameter, so that it may read in the singular.
+    static bool IsPlainCount(DailyMissionData::Type type);
 };
 
 /// One of the day's missions.

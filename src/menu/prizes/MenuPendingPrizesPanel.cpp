@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "app/analytics/AnalyticsManager.h"
+#include "app/audio/AudioManager.h"
 #include "data/progress/PlayerStats.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "menu/MenuManager.h"
 #include "menu/prizes/PendingPrize.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
@@ -43,6 +46,10 @@ PendingPrizesSummary::Parameters PendingPrizesSummary::GetParameters(int n, glm:
 }
 
 void PendingPrizesSummary::Populate(const std::vector<PrizeValue>& prizes) {
+    if (AudioManager* audio = AudioManager::instance.Get(); audio && audio->audioClipUIPendingPrizeSummary) {
+        AudioManager::PlayOneShot(audio->audioClipUIPendingPrizeSummary, audio->guiSource.Get(),
+                                  AudioManager::AudioGroup::None);
+    }
     GameObject* source = cardTemplate.Get();
     if (!source) return;
     for (std::size_t i = 0; i < prizes.size(); ++i) {
@@ -86,6 +93,11 @@ bool MenuPendingPrizesPanel::IsOneTimeShow(const PrizeValue& prize) {
     return kind >= static_cast<int>(PrizeType::Car) && kind <= static_cast<int>(PrizeType::LeaguePoints);
 }
 
+GameObject* MenuPendingPrizesPanel::MapContainer() {
+    MenuManager* menu = MenuManager::instance.Get();
+    return menu ? menu->mapContainer.Get() : nullptr;
+}
+
 bool MenuPendingPrizesPanel::IsShowing() const {
     const Transform* p = panel.Get();
     return p && p->gameObject().ActiveSelf();
@@ -101,6 +113,10 @@ PendingPrize* MenuPendingPrizesPanel::CurrentCard() const {
 }
 
 void MenuPendingPrizesPanel::Show(std::function<void()> callback) {
+    if (GameObject* map = MapContainer()) {
+        _wasMapContainerActive = map->ActiveSelf();
+        map->SetActive(true);
+    }
     _callback = std::move(callback);
     if (MenuBackgroundCamera* bg = backgroundCamera.Get()) {
         _cameraEnabled = bg->foregroundCameraEnabled;
@@ -174,6 +190,9 @@ void MenuPendingPrizesPanel::ShowNext() {
         if (CanvasGroup* group = labelsCanvasGroup.Get()) group->alpha = 0.0f;
         if (PendingPrize* card = object.GetComponent<PendingPrize>()) {
             card->flashContainer = flashContainer;
+            if (ButtonCommon* button = card->buttonCommon.Get()) {
+                button->callback.Subscribe(card, &PendingPrize::OnButtonPressed);
+            }
             Ref<MenuPendingPrizesPanel> self = *this;
             card->PopulateAndAnimate(
                 prize,
@@ -202,7 +221,12 @@ void MenuPendingPrizesPanel::OnPanelClicked() {
     ButtonCommon* ok = okButton.Get();
     if (ok && ok->gameObject().ActiveSelf()) return;
     if (PendingPrize* card = CurrentCard()) {
-        card->OnButtonPressed();
+        // The card's own button is pressed, with its click.
+        if (ButtonCommon* button = card->buttonCommon.Get()) {
+            button->OnPressed();
+        } else {
+            card->OnButtonPressed();
+        }
         return;
     }
     ShowNext();
@@ -211,6 +235,7 @@ void MenuPendingPrizesPanel::OnPanelClicked() {
 void MenuPendingPrizesPanel::Hide() {
     AnalyticsManager::instance().SendEvent(AnalyticsManager::Event::ftue_end_prizes);
     if (RectTransform* menu = menuContainer.Get()) menu->gameObject().SetActive(_menuContainerWasActive);
+    if (GameObject* map = MapContainer()) map->SetActive(_wasMapContainerActive);
     if (Transform* p = panel.Get()) p->gameObject().SetActive(false);
     if (MenuBackgroundCamera* bg = backgroundCamera.Get())
         bg->EnableForegroundCameraAndBlur(_cameraEnabled, _blurEnabled);

@@ -76,6 +76,7 @@ public:
     PendingPrize* CurrentCard() const;
 
 private:
+    static GameObject* MapContainer();
     void ClearPrizeRoot();
     void FadePrompts(float alpha);
 
@@ -84,6 +85,7 @@ private:
     bool _cameraEnabled = false;
     bool _blurEnabled = false;
     bool _menuContainerWasActive = true;
+    bool _wasMapContainerActive = true;  ///< The menu's background map, which shows behind the prizes.
 };
 
 }  // namespace sv

@@ -20,6 +20,7 @@
 #include "menu/garage/GarageCarPreview.h"
 #include "shop/ChestCarConverter.h"
 #include "shop/ShopPictures.h"
+#include "shop/progression/CupInfo.h"
 #include "shop/progression/LeagueInfo.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
@@ -158,8 +159,11 @@ void PendingPrize::FillCups(int points) {
     }
     const int total = PlayerStats::instance().GetCupsNeededForChest();
     SetLabel(cupsLabel.Get(), fmt::format("{}<size=60%>/{}</size>", points, total));
-    if (Image* bar = cupsBar.Get())
-        bar->fillAmount = total > 0 ? std::clamp(float(points) / float(total), 0.0f, 1.0f) : 0.0f;
+    if (CupsBar* bar = cupsBar.Get()) {
+        bar->SetMinValue(0.0f);
+        bar->SetMaxValue(static_cast<float>(total));
+        bar->SetValue(static_cast<float>(points));
+    }
     const bool full = points >= total;
     // A full chest says it can be opened in place of its counter.
     if (Graphic* icon = cupsIcon.Get()) icon->gameObject().SetActive(!full);

@@ -13,6 +13,8 @@
 
 namespace sv {
 
+class CupsBar;
+
 class ButtonCommon;
 class CanvasGroup;
 class GarageCarPreview;
@@ -107,7 +109,7 @@ public:
     Ref<RectTransform> cupPointsContainer;
     Ref<RectTransform> cupsChest;  ///< The cups chest's picture; carries cupsChestCanvasGroup.
     Ref<CanvasGroup> cupsChestCanvasGroup;
-    Ref<Image> cupsBar;  ///< Filled horizontally by the cups won over the cups the chest needs.
+    Ref<CupsBar> cupsBar;  ///< The cups won over the cups the chest needs.
     Ref<Label> cupsLabel;
     Ref<Graphic> cupsIcon;  ///< Where the flying cups land; each flight flies a copy of it.
     Ref<Label> cupsOpenLabel;
