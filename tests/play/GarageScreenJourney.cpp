@@ -30,6 +30,7 @@
 #include "menu/profile/WindowEditPickers.h"
 #include "race/GameManager.h"
 #include "race/car/Car.h"
+#include "ui/Label.h"
 #include "ui/LoadingAndTouchSwallower.h"
 #include "ui/Localization.h"
 #include "ui/LocalizationUtil.h"
@@ -176,6 +177,20 @@ TEST(GarageScreen, TuningPartsConfigurationsPaintAndWheelsSurviveARestart) {
                              PlayerStats::instance().notificationInfos.end(),
                              [&](const NotificationInfo& n) { return n.ident == partIdent; }));
     journey.Shot("tuning-part");
+    // The part's description stays, followed by each gain its level adds, and never one that reads as nothing.
+    GameObject* description = GameObject::Find("DescriptionLabel");
+    ASSERT_NE(description, nullptr);
+    EXPECT_TRUE(description->ActiveInHierarchy());
+    EXPECT_FALSE(description->GetComponent<Label>()->GetText().empty());
+    Transform* texts = description->transform().Parent()->Parent();
+    int gainLines = 0;
+    for (Transform* child : texts->Children()) {
+        Label* line = child->gameObject().GetComponent<Label>();
+        if (!line || !child->gameObject().ActiveSelf()) continue;
+        ++gainLines;
+        EXPECT_EQ(line->GetText().find("+0<"), std::string::npos) << line->GetText();
+    }
+    EXPECT_GT(gainLines, 0) << "the first level of the first part gains something";
 
     int partLevel = part.level;
     // While a video may pay for the level, one button opens the choice of currency or video.
