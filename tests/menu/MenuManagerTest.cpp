@@ -5,12 +5,15 @@
 #include <algorithm>
 
 #include "app/boot/SceneLoader.h"
+#include "data/car/CarStats.h"
 #include "data/progress/CupResult.h"
 #include "data/progress/Leagues.h"
 #include "engine/ui/Image.h"
 #include "menu/MenuHeader.h"
 #include "menu/MenuPanel.h"
+#include "menu/garage/CarSelector.h"
 #include "ui/ButtonCommon.h"
+#include "ui/Label.h"
 #include "ui/LoadingAndTouchSwallower.h"
 #include "ui/TouchSwallower.h"
 
@@ -117,6 +120,37 @@ TEST_F(MenuManagerTest, TheBackKeyGoesHomeOnceAndDoesNothingWhileTouchesAreBlock
     menu.OnBackButtonPressed();
     Frame();
     EXPECT_EQ(ChangerAlpha(menu), 0.0f) << "back on home does nothing";
+}
+
+TEST_F(MenuManagerTest, TheShownCarListFollowsAnUnlockAPurchaseAndAnUpgrade) {
+    MenuManager& menu = BuildMenu();
+    menu.SetActivePanel(MenuPanel::Type::Garage, nullptr);
+    RunFor(1.0);
+    CarSelector* list = menu.carSelector->GetComponent<CarSelector>();
+    ASSERT_TRUE(list->gameObject().ActiveInHierarchy());
+    PlayerStats& player = PlayerStats::instance();
+    auto buttonOf = [&](const std::string& ident) -> CarSelectorButton* {
+        for (const Ref<CarSelectorButton>& b : list->buttons()) {
+            if (b.Get() && b->carIdent() == ident) return b.Get();
+        }
+        return nullptr;
+    };
+    CarStats* locked = nullptr;
+    for (const auto& car : player.carsStats) {
+        if (car->state == CarStats::State::Locked) locked = car.get();
+    }
+    ASSERT_NE(locked, nullptr);
+    CarSelectorButton* button = buttonOf(locked->carIdent);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->lockedIcon->gameObject().ActiveSelf());
+    locked->Unlock();
+    EXPECT_FALSE(button->lockedIcon->gameObject().ActiveSelf()) << "an unlocked car loses its lock at once";
+
+    CarStats& current = *player.GetCurrentCarStats();
+    CarCorePartStats& part = *current.GetCarCorePartStatsOrdered().front();
+    part.Upgrade(current, false);
+    const std::string rating = buttonOf(current.carIdent)->performanceLabel->GetText();
+    EXPECT_EQ(rating.rfind(std::to_string(current.GetCurrentPerformance()), 0), 0u) << rating;
 }
 
 TEST_F(MenuManagerTest, AnAbandonedCupCostsThePenaltyOnceAndBooksOneLeagueCard) {

@@ -19,6 +19,7 @@
 #include "engine/ui/Widgets.h"
 #include "menu/MenuHeader.h"
 #include "menu/MenuManager.h"
+#include "menu/MenuTutorialMarker.h"
 #include "menu/download/WindowDownload.h"
 #include "menu/garage/GarageCarPreview.h"
 #include "menu/garage/Notification.h"
@@ -221,10 +222,16 @@ void CarSelector::CacheResources() {
     }
     const auto ordered = player.GetCarsStatsOrderedByDefault();
     for (std::size_t i = 0; i < ordered.size() && i < _buttons.size(); ++i) {
-        if (CarSelectorButton* b = _buttons[i].Get()) {
-            b->carSelector = *this;
-            b->SetCarWithIdent(ordered[i]->carIdent);
+        CarSelectorButton* b = _buttons[i].Get();
+        if (!b) continue;
+        b->carSelector = *this;
+        b->SetCarWithIdent(ordered[i]->carIdent);
+        // While the menu tutorial is on the player owns one car: the ring points at it and it breathes.
+        if (ordered[i]->state != CarStats::State::Purchased) continue;
+        if (MenuTutorialMarker* marker = _tutorialMarker.Get()) {
+            marker->Recenter(static_cast<RectTransform*>(&b->transform()));
         }
+        if (!b->gameObject().GetComponent<MenuTutorialScaler>()) b->gameObject().AddComponent<MenuTutorialScaler>();
     }
 }
 
