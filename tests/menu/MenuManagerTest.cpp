@@ -34,6 +34,23 @@ int LeagueCards() {
                                           [](const PrizeValue& p) { return p.type == PrizeType::LeaguePoints; }));
 }
 
+TEST(MenuHeaderRowFitter, CentresTheRowWhileItFitsElseFillsTheGapBetweenTheGroups) {
+    struct Case {
+        float width, left, right, centre, scale;
+    };
+    const Case cases[] = {
+        {360, -400, 400, 0, 1},                // room to spare: on the bar's centre
+        {360, -100, 400, 150, 1},              // the left group reaches past the centred row's edge
+        {360, -80, 256, 88, 312.0f / 360.0f},  // too narrow: centred in the gap and shrunk
+        {360, 100, 80, 90, 1},                 // the groups overlap: nothing to fit, no shrinking to nothing
+    };
+    for (const Case& c : cases) {
+        const auto [centre, scale] = MenuHeaderRowFitter::Fit(c.width, c.left, c.right);
+        EXPECT_FLOAT_EQ(centre, c.centre) << c.left << ".." << c.right;
+        EXPECT_FLOAT_EQ(scale, c.scale) << c.left << ".." << c.right;
+    }
+}
+
 using MenuManagerTest = MenuTest;
 
 TEST_F(MenuManagerTest, TheMenuOpensOnHomeAtOnceWithTheCarListHiddenAndAChangerThatCatchesNoTouch) {

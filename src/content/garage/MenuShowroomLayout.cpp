@@ -21,9 +21,12 @@ namespace {
 constexpr int kPrizesSorting = 40;
 /// The car list runs along the bottom of the garage panel, above the banner's strip, across the screen's width.
 constexpr float kCarListHeight = 230.0f;
+/// Home holds the car between its two columns of cards: the camera stands back a little further than the garage's.
+constexpr float kHomeFrameDistanceScale = 1.2f;
 
 /// Puts the viewer's picture and its touch surface on the panel's "CarViewer" child, when the panel has one.
-void WireViewerPicture(kit::Node panels, const char* path, GarageCamera::LookAtOffsetType lookAt) {
+void WireViewerPicture(kit::Node panels, const char* path, GarageCamera::LookAtOffsetType lookAt,
+                       float frameDistanceScale) {
     Transform* found = panels.transform().Find(path);
     if (!found) return;
     GameObject& object = found->gameObject();
@@ -36,13 +39,15 @@ void WireViewerPicture(kit::Node panels, const char* path, GarageCamera::LookAtO
     link.picture = *picture;
     link.handler = handler;
     link.lookAt = lookAt;
+    link.frameDistanceScale = frameDistanceScale;
 }
 
 }  // namespace
 
 void BuildMenuShowroom(MenuLayout& layout) {
-    WireViewerPicture(layout.panels, "HomePanel/CarViewer", GarageCamera::LookAtOffsetType::Normal);
-    WireViewerPicture(layout.panels, "GaragePanel/CarViewer", GarageCamera::LookAtOffsetType::CarSelector);
+    WireViewerPicture(layout.panels, "HomePanel/CarViewer", GarageCamera::LookAtOffsetType::Normal,
+                      kHomeFrameDistanceScale);
+    WireViewerPicture(layout.panels, "GaragePanel/CarViewer", GarageCamera::LookAtOffsetType::CarSelector, 1.0f);
 
     CarSelector& list = BuildCarSelector(layout.screen, nullptr, {0.0f, kCarListHeight}, menulook::kBannerStrip);
     if (RectTransform* strip = list.scrollViewport.Get()) {

@@ -546,6 +546,8 @@ TuningPartDescriptionPanel& BuildDescription(Node root, TuningPanel& tuning) {
     auto& column = texts.Object().AddComponent<VerticalLayoutGroup>();
     column.spacing = 6;
     column.controlChildWidth = true;
+    // Each gain line takes its own height under the description, whatever rectangle its copy started with.
+    column.controlChildHeight = true;
     column.childForceExpandWidth = true;
     column.childAlignment = TextAnchor::UpperLeft;
     panel.descriptionAndSkillsLayout = texts.Rect();

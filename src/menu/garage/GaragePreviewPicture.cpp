@@ -29,6 +29,8 @@ void GaragePreviewPicture::OnEnable() {
 
 void GaragePreviewPicture::OnDisable() {
     EventManager::Unsubscribe(&EventManager::onCarSelect, this, &GaragePreviewPicture::OnCarSelect);
+    // Whoever borrows the viewer next frames the car at its own distance.
+    if (GarageCarPreview* preview = GarageCarPreview::Main()) preview->frameDistanceScale = 1.0f;
 }
 
 void GaragePreviewPicture::OnCarSelect(const std::string& /*ident*/) {
@@ -49,6 +51,7 @@ void GaragePreviewPicture::ShowCurrentCar() {
         camera->location = GarageCamera::Location::Garage;
         camera->lookAtOffsetType = lookAt;
     }
+    preview->frameDistanceScale = frameDistanceScale;
     // The fitted paint and wheels: the viewer keeps the car it already shows instead of building it again.
     const CarData* data = car->GetCarData();
     const CarSkin* skin = data ? data->GetSkinBySkinIdent(car->selectedSkinIdent, true) : nullptr;
