@@ -365,6 +365,8 @@ void MenuManager::CloseCarSelectorToGarage() {
     if (!garageScreen) return;
     ChangeScreenSequence(true, _clearMemoryOnChangeScreen, [this] {
         if (MenuPanel* panel = currentPanel.Get()) panel->ClosePanel(nullptr);
+        // The car list belongs to the garage panel, which the garage screen covers.
+        if (GameObject* list = carSelector.Get()) list->SetActive(false);
         if (MenuHeader* bar = header.Get()) bar->SetAllButtonsUnactive();
         if (GameObject* g = garage.Get()) g->SetActive(true);
         _clearMemoryOnChangeScreen = false;
@@ -373,6 +375,10 @@ void MenuManager::CloseCarSelectorToGarage() {
 
 void MenuManager::CloseGarageToCarSelector() {
     if (GameObject* g = garage.Get()) g->SetActive(false);
+    if (GameObject* list = carSelector.Get()) {
+        MenuPanel* shown = currentPanel.Get();
+        list->SetActive(shown && shown->type == MenuPanel::Type::Garage);
+    }
     if (MenuPanel* panel = currentPanel.Get()) {
         panel->OpenPanel([this] {
             if (MenuHeader* bar = header.Get()) bar->SetAllButtonsUnactive();

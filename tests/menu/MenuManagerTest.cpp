@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/boot/SceneLoader.h"
+#include "data/car/CarData.h"
 #include "data/car/CarStats.h"
 #include "data/progress/CupResult.h"
 #include "data/progress/Leagues.h"
@@ -12,6 +13,7 @@
 #include "menu/MenuHeader.h"
 #include "menu/MenuPanel.h"
 #include "menu/garage/CarSelector.h"
+#include "menu/garage/Notification.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 #include "ui/LoadingAndTouchSwallower.h"
@@ -168,6 +170,13 @@ TEST_F(MenuManagerTest, TheShownCarListFollowsAnUnlockAPurchaseAndAnUpgrade) {
     part.Upgrade(current, false);
     const std::string rating = buttonOf(current.carIdent)->performanceLabel->GetText();
     EXPECT_EQ(rating.rfind(std::to_string(current.GetCurrentPerformance()), 0), 0u) << rating;
+
+    // The garage panel's customise button carries the badge of the chosen car's new paints (the button itself
+    // shows only beside the viewer, which this menu has not loaded).
+    Notification* badge = buttonOf(current.carIdent)->customizeButtonNotification.Get();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->level(), Notification::Level::Type);
+    EXPECT_EQ(badge->carIdent(), current.carIdent);
 }
 
 TEST_F(MenuManagerTest, AnAbandonedCupCostsThePenaltyOnceAndBooksOneLeagueCard) {
