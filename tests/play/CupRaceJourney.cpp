@@ -195,8 +195,8 @@ TEST(CupRace, TheTutorialWithBothPromptsThenACupOfThreeTracks) {
     ASSERT_TRUE(RaceDriver::Race()->IsGameFinishedWithVictory());
     journey.Seconds(1.0);
     driver.Shot("tutorial-finish");
-    // The tutorial hands over to the menu, which this game does not have yet: the journey picks the cup itself,
-    // as the menu would, before the tutorial's results move on.
+    // The tutorial would hand over to the menu; this journey stays on the race and picks the cup itself, as the
+    // menu would, before the tutorial's results move on (the career journey goes through the menu).
     Hud()->gameObject().SetActive(false);
     PlayCup(kCup);
 

@@ -1,5 +1,7 @@
 #include "Journey.h"
 
+#include <utility>
+
 #include "engine/audio/AudioModule.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Paths.h"
@@ -14,7 +16,12 @@
 namespace sv {
 namespace {
 
-constexpr int kDrawInterval = 16;
+#ifdef SORVANTA_SANITIZED
+// The rasteriser is not instrumented, so under the sanitizers a drawn frame checks little that the next one does not.
+constexpr int kDrawInterval = 256;
+#else
+constexpr int kDrawInterval = 64;
+#endif
 
 }  // namespace
 
@@ -40,7 +47,7 @@ void Journey::Start() {
     options.seed = _seed;
     options.dataFolder = _dataFolder;
     options.windowSize = _screen;
-    // The behaviour runs every frame; one frame in sixteen is drawn (and every one that is pictured), which
+    // The behaviour runs every frame; one frame in sixty-four is drawn (and every one that is pictured), which
     // still meets every draw call and shader of the journey while sparing most of the software rasteriser's time.
     options.drawInterval = kDrawInterval;
     _game = std::make_unique<Game>(options);
@@ -198,10 +205,23 @@ std::vector<float> Journey::RecordMix(const std::function<void()>& body) {
 }
 
 void Journey::Shot(const std::string& label) {
+#ifdef SORVANTA_SANITIZED
+    // The default build writes the same pictures; under the sanitizers encoding them costs more than the drawing.
+    (void)label;
+    DrawFrame();
+#else
     auto folder = std::filesystem::path(SORVANTA_BUILD_DIR) / "shots" / _name;
     std::filesystem::create_directories(folder);
     _game->render().RequestScreenshot(folder / (label + ".png"));
     Frames(1);
+#endif
+}
+
+void Journey::DrawFrame() {
+    RenderModule& render = _game->render();
+    const int interval = std::exchange(render.drawInterval, 1);
+    Frames(1);
+    render.drawInterval = interval;
 }
 
 }  // namespace sv

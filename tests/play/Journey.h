@@ -51,8 +51,10 @@ public:
     /// Records the sound mix while `body` runs; interleaved stereo samples at the audio module's rate.
     std::vector<float> RecordMix(const std::function<void()>& body);
 
-    /// Writes the next frame to build/shots/<journey>/<label>.png.
+    /// Writes the next frame to build/shots/<journey>/<label>.png (under the sanitizers it is drawn, not written).
     void Shot(const std::string& label);
+    /// Steps one frame and draws it, whatever the draw interval.
+    void DrawFrame();
     /// Starts the game again on the same data folder.
     void Restart();
 

@@ -251,8 +251,11 @@ TEST(Showroom, TenMenuVisitsLeaveAsMuchAliveAsOne) {
     PlayerStats::instance().pendingPrizes.clear();
     VisitMenu(journey);
     VisitMenu(journey);
+    // The interface keeps a canvas's meshes for a while after it was last drawn: both counts follow a drawn frame.
+    journey.DrawFrame();
     const Census once = TakeCensus();
     for (int visit = 0; visit < 10; ++visit) VisitMenu(journey);
+    journey.DrawFrame();
     const Census tenTimes = TakeCensus();
     EXPECT_EQ(tenTimes.objects, once.objects);
     EXPECT_EQ(tenTimes.textures, once.textures);

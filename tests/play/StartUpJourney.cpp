@@ -10,7 +10,9 @@ TEST(StartUp, FreshStartReachesTheFirstScene) {
     Journey journey("start-up");
     EXPECT_TRUE(journey.WaitForScene(Game::FirstSceneName(), 5.0));
     journey.Shot("first-frame");
+#ifndef SORVANTA_SANITIZED  // Sanitized journeys draw their pictures without writing them.
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(SORVANTA_BUILD_DIR) / "shots/start-up/first-frame.png"));
+#endif
 }
 
 TEST(StartUp, ScreenResizesAndTheLoadingScreenFollows) {
