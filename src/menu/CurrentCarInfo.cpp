@@ -43,6 +43,7 @@ void CurrentCarInfo::Update() {
 
 void CurrentPRLabel::OnEnable() {
     CarStats* car = PlayerStats::instance().GetCurrentCarStats();
+    _carIdent = car ? car->carIdent : std::string();
     _current = car ? car->GetCurrentPerformance() : 0;
     _total = car ? car->GetMaxPerformance() : 0;
     UpdateLabel(_current);
@@ -61,6 +62,12 @@ void CurrentPRLabel::UpdateLabel(int shown) {
 void CurrentPRLabel::Update() {
     CarStats* car = PlayerStats::instance().GetCurrentCarStats();
     const int target = car ? car->GetCurrentPerformance() : 0;
+    // Another car brings its own maximum: the rating never stands over the maximum of the car shown before.
+    if (const std::string ident = car ? car->carIdent : std::string(); ident != _carIdent) {
+        _carIdent = ident;
+        _total = car ? car->GetMaxPerformance() : 0;
+        if (target == _current) UpdateLabel(_current);
+    }
     if (target == _current) return;
     _count.Kill();
     const int from = _current;

@@ -46,7 +46,8 @@ public:
 
 private:
     int _current = 0;
-    int _total = 0;  ///< Read when the label is enabled.
+    int _total = 0;         ///< Read when the label is enabled and when the current car changes.
+    std::string _carIdent;  ///< The car whose maximum `_total` holds.
     Tween _count;
 };
 

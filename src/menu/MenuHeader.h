@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -37,6 +38,23 @@ public:
     void DeactivateBackButton();
 
     void Awake() override;
+};
+
+/// Keeps the header's panel buttons clear of the groups at either end of the bar: centred on the bar while there is
+/// room, else centred in the space left between the groups and shrunk to fit it (narrow screens).
+class MenuHeaderRowFitter : public Component {
+public:
+    static constexpr float kMargin = 12.0f;  ///< Canvas units kept free on each side of the row.
+
+    Ref<RectTransform> row;
+    Ref<RectTransform> leftGroup;   ///< Its children count too: buttons are added beside it.
+    Ref<RectTransform> rightGroup;  ///< The leftmost element of the right-hand group.
+
+    /// The row's centre (relative to the bar's centre) and scale for a row `width` wide between `leftEdge` and
+    /// `rightEdge`.
+    static std::pair<float, float> Fit(float width, float leftEdge, float rightEdge);
+
+    void LateUpdate() override;
 };
 
 }  // namespace sv

@@ -122,10 +122,19 @@ void MenuManager::Start() {
         banner->RequestBanner("Menu", BannerSizeType::Adaptive, BannerPositionType::Bottom);
         banner->ShowBanner();
     }
+    // The car list follows what happens to the cars while the menu shows it.
+    EventManager::Subscribe(&EventManager::onCarCorePartStatsUpgrade, this, &MenuManager::OnCarCorePartStatsUpgrade);
+    EventManager::Subscribe(&EventManager::onCarUnlocked, this, &MenuManager::OnCarUnlocked);
+    EventManager::Subscribe(&EventManager::onCarPurchased, this, &MenuManager::OnCarPurchased);
+    EventManager::Subscribe(&EventManager::onPlayerStatsCleared, this, &MenuManager::OnPlayerStatsCleared);
     StartRoutine(WaitForSceneToBeInstantiated());
 }
 
 void MenuManager::OnDestroy() {
+    EventManager::Unsubscribe(&EventManager::onCarCorePartStatsUpgrade, this, &MenuManager::OnCarCorePartStatsUpgrade);
+    EventManager::Unsubscribe(&EventManager::onCarUnlocked, this, &MenuManager::OnCarUnlocked);
+    EventManager::Unsubscribe(&EventManager::onCarPurchased, this, &MenuManager::OnCarPurchased);
+    EventManager::Unsubscribe(&EventManager::onPlayerStatsCleared, this, &MenuManager::OnPlayerStatsCleared);
     if (instance.Get() == this) instance.Reset();
 }
 
@@ -365,6 +374,8 @@ void MenuManager::CloseCarSelectorToGarage() {
     if (!garageScreen) return;
     ChangeScreenSequence(true, _clearMemoryOnChangeScreen, [this] {
         if (MenuPanel* panel = currentPanel.Get()) panel->ClosePanel(nullptr);
+        // The car list belongs to the garage panel, which the garage screen covers.
+        if (GameObject* list = carSelector.Get()) list->SetActive(false);
         if (MenuHeader* bar = header.Get()) bar->SetAllButtonsUnactive();
         if (GameObject* g = garage.Get()) g->SetActive(true);
         _clearMemoryOnChangeScreen = false;
@@ -373,6 +384,10 @@ void MenuManager::CloseCarSelectorToGarage() {
 
 void MenuManager::CloseGarageToCarSelector() {
     if (GameObject* g = garage.Get()) g->SetActive(false);
+    if (GameObject* list = carSelector.Get()) {
+        MenuPanel* shown = currentPanel.Get();
+        list->SetActive(shown && shown->type == MenuPanel::Type::Garage);
+    }
     if (MenuPanel* panel = currentPanel.Get()) {
         panel->OpenPanel([this] {
             if (MenuHeader* bar = header.Get()) bar->SetAllButtonsUnactive();
@@ -398,6 +413,34 @@ void MenuManager::OnBackButtonPressed() {
 
 void MenuManager::OnCarSelect(const std::string& /*carIdent*/) {
     _clearMemoryOnChangeScreen = true;
+}
+
+void MenuManager::RenewCarSelector(const std::string& carIdent) {
+    GameObject* list = carSelector.Get();
+    CarSelector* selector = list ? list->GetComponent<CarSelector>() : nullptr;
+    if (!selector) return;
+    if (carIdent.empty()) {
+        selector->RenewAllCars(false);
+    } else {
+        selector->RenewCar(carIdent, false);
+    }
+}
+
+void MenuManager::OnCarCorePartStatsUpgrade(const CarCorePartStatsUpgrade& upgrade,
+                                            const std::vector<CarSkillValue>& /*skills*/) {
+    if (upgrade.carStats) RenewCarSelector(upgrade.carStats->carIdent);
+}
+
+void MenuManager::OnCarUnlocked(CarStats* car) {
+    if (car) RenewCarSelector(car->carIdent);
+}
+
+void MenuManager::OnCarPurchased(CarStats* car) {
+    if (car) RenewCarSelector(car->carIdent);
+}
+
+void MenuManager::OnPlayerStatsCleared() {
+    RenewCarSelector({});
 }
 
 // --- Windows --------------------------------------------------------------------------------------------------

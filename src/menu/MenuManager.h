@@ -12,6 +12,8 @@ namespace sv {
 
 class CanvasGroup;
 class CarStats;
+struct CarCorePartStatsUpgrade;
+struct CarSkillValue;
 class CupConfig;
 class GameObject;
 class Image;
@@ -127,6 +129,12 @@ private:
     Routine ScreenChange(int generation, bool useScreenChanger, bool clearMemory, std::function<void()> actionOnBlack);
     Routine BotCupLaunch(const CupData* cupData);
     void OnCarSelect(const std::string& carIdent);
+    void OnCarCorePartStatsUpgrade(const CarCorePartStatsUpgrade& upgrade, const std::vector<CarSkillValue>& skills);
+    void OnCarUnlocked(CarStats* car);
+    void OnCarPurchased(CarStats* car);
+    void OnPlayerStatsCleared();
+    /// Renews the car list's button of one car, or of every car for an empty ident, without animation.
+    void RenewCarSelector(const std::string& carIdent);
     void SetScreenChangerAlpha(float alpha);
     float ScreenChangerAlpha() const;
     /// Lowers the touch block of the running fade, when it holds one.

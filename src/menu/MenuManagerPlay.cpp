@@ -2,6 +2,7 @@
 // hand-over to the race scenes.
 #include "app/analytics/AnalyticsManager.h"
 #include "app/analytics/AnalyticsParameters.h"
+#include "app/assets/AssetBundleManager.h"
 #include "app/boot/NavigationManager.h"
 #include "app/boot/SceneLoader.h"
 #include "app/services/ads/AdInterstitialManager.h"
@@ -17,6 +18,7 @@
 #include "menu/MenuManager.h"
 #include "menu/WindowMessage.h"
 #include "menu/WindowRecommendedPR.h"
+#include "menu/download/WindowDownload.h"
 #include "ui/LoadingAndTouchSwallower.h"
 #include "ui/LocalizationUtil.h"
 #include "ui/TouchSwallower.h"
@@ -62,10 +64,13 @@ void MenuManager::Play(std::function<void()> onLoadingCallback, std::function<vo
         return;
     }
     if (cupData->bundleConfig.IsDownloadBundleNeeded()) {
-        // The download window takes over here once it is part of the menu; the player presses Play again
-        // when the content is on the device.
-        Log::Info("[MenuManager] The cup {} needs content that is not on the device", cupData->ident);
-        return;
+        // The download window fetches the league's missing cups; the player presses Play again once they are on
+        // the device.
+        const std::vector<std::string> names = AssetBundleManager::GetCloudCurrentLeagueCupBundleNamesNotDownloaded();
+        if (!names.empty()) {
+            WindowDownload::ShowWindow(names, "play_start", nullptr);
+            return;
+        }
     }
     if (onLoadingCallback) onLoadingCallback();
     // A returning player sees the interstitial requested when the menu started.

@@ -5,12 +5,17 @@
 #include <algorithm>
 
 #include "app/boot/SceneLoader.h"
+#include "data/car/CarData.h"
+#include "data/car/CarStats.h"
 #include "data/progress/CupResult.h"
 #include "data/progress/Leagues.h"
 #include "engine/ui/Image.h"
 #include "menu/MenuHeader.h"
 #include "menu/MenuPanel.h"
+#include "menu/garage/CarSelector.h"
+#include "menu/garage/Notification.h"
 #include "ui/ButtonCommon.h"
+#include "ui/Label.h"
 #include "ui/LoadingAndTouchSwallower.h"
 #include "ui/TouchSwallower.h"
 
@@ -29,6 +34,23 @@ int LeagueCards() {
     const auto& prizes = PlayerStats::instance().pendingPrizes;
     return static_cast<int>(std::count_if(prizes.begin(), prizes.end(),
                                           [](const PrizeValue& p) { return p.type == PrizeType::LeaguePoints; }));
+}
+
+TEST(MenuHeaderRowFitter, CentresTheRowWhileItFitsElseFillsTheGapBetweenTheGroups) {
+    struct Case {
+        float width, left, right, centre, scale;
+    };
+    const Case cases[] = {
+        {360, -400, 400, 0, 1},                // room to spare: on the bar's centre
+        {360, -100, 400, 150, 1},              // the left group reaches past the centred row's edge
+        {360, -80, 256, 88, 312.0f / 360.0f},  // too narrow: centred in the gap and shrunk
+        {360, 100, 80, 90, 1},                 // the groups overlap: nothing to fit, no shrinking to nothing
+    };
+    for (const Case& c : cases) {
+        const auto [centre, scale] = MenuHeaderRowFitter::Fit(c.width, c.left, c.right);
+        EXPECT_FLOAT_EQ(centre, c.centre) << c.left << ".." << c.right;
+        EXPECT_FLOAT_EQ(scale, c.scale) << c.left << ".." << c.right;
+    }
 }
 
 using MenuManagerTest = MenuTest;
@@ -117,6 +139,44 @@ TEST_F(MenuManagerTest, TheBackKeyGoesHomeOnceAndDoesNothingWhileTouchesAreBlock
     menu.OnBackButtonPressed();
     Frame();
     EXPECT_EQ(ChangerAlpha(menu), 0.0f) << "back on home does nothing";
+}
+
+TEST_F(MenuManagerTest, TheShownCarListFollowsAnUnlockAPurchaseAndAnUpgrade) {
+    MenuManager& menu = BuildMenu();
+    menu.SetActivePanel(MenuPanel::Type::Garage, nullptr);
+    RunFor(1.0);
+    CarSelector* list = menu.carSelector->GetComponent<CarSelector>();
+    ASSERT_TRUE(list->gameObject().ActiveInHierarchy());
+    PlayerStats& player = PlayerStats::instance();
+    auto buttonOf = [&](const std::string& ident) -> CarSelectorButton* {
+        for (const Ref<CarSelectorButton>& b : list->buttons()) {
+            if (b.Get() && b->carIdent() == ident) return b.Get();
+        }
+        return nullptr;
+    };
+    CarStats* locked = nullptr;
+    for (const auto& car : player.carsStats) {
+        if (car->state == CarStats::State::Locked) locked = car.get();
+    }
+    ASSERT_NE(locked, nullptr);
+    CarSelectorButton* button = buttonOf(locked->carIdent);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->lockedIcon->gameObject().ActiveSelf());
+    locked->Unlock();
+    EXPECT_FALSE(button->lockedIcon->gameObject().ActiveSelf()) << "an unlocked car loses its lock at once";
+
+    CarStats& current = *player.GetCurrentCarStats();
+    CarCorePartStats& part = *current.GetCarCorePartStatsOrdered().front();
+    part.Upgrade(current, false);
+    const std::string rating = buttonOf(current.carIdent)->performanceLabel->GetText();
+    EXPECT_EQ(rating.rfind(std::to_string(current.GetCurrentPerformance()), 0), 0u) << rating;
+
+    // The garage panel's customise button carries the badge of the chosen car's new paints (the button itself
+    // shows only beside the viewer, which this menu has not loaded).
+    Notification* badge = buttonOf(current.carIdent)->customizeButtonNotification.Get();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->level(), Notification::Level::Type);
+    EXPECT_EQ(badge->carIdent(), current.carIdent);
 }
 
 TEST_F(MenuManagerTest, AnAbandonedCupCostsThePenaltyOnceAndBooksOneLeagueCard) {

@@ -1,9 +1,11 @@
 // The balance counter, the next-cup card, the bars and the league panel's commit.
 #include "MenuTestSupport.h"
 
+#include "data/car/CarStats.h"
 #include "data/economy/CurrencyManager.h"
 #include "data/progress/Cups.h"
 #include "data/progress/Leagues.h"
+#include "menu/CurrentCarInfo.h"
 #include "shop/Currency.h"
 #include "shop/progression/CupInfo.h"
 #include "shop/progression/LeagueInfo.h"
@@ -90,6 +92,31 @@ TEST_F(MenuWidgetsTest, TheCupCardHidesUnusedLapsAndShowsTheSurfacesAgainForACup
     Frame();
     EXPECT_TRUE(card->_surfaceLabel->gameObject().ActiveSelf());
     EXPECT_EQ(card->_surfaceLabel->GetText(), CupInfo::SurfacesText(*cup));
+}
+
+TEST_F(MenuWidgetsTest, TheRatingCountsToAnotherCarAndStandsOverThatCarsMaximum) {
+    BuildMenu();
+    GameObject* shown = GameObject::Find("PR");
+    ASSERT_NE(shown, nullptr);
+    CurrentPRLabel* rating = shown->GetComponent<CurrentPRLabel>();
+    ASSERT_NE(rating, nullptr);
+    PlayerStats& player = PlayerStats::instance();
+    CarStats* first = player.GetCurrentCarStats();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(rating->total(), first->GetMaxPerformance());
+    CarStats* other = nullptr;
+    for (const auto& car : player.carsStats) {
+        if (car->GetMaxPerformance() != first->GetMaxPerformance()) other = car.get();
+    }
+    ASSERT_NE(other, nullptr);
+    player.currentCarIdent = other->carIdent;
+    Frame();
+    EXPECT_EQ(rating->total(), other->GetMaxPerformance());
+    RunFor(1.2);
+    EXPECT_EQ(rating->current(), other->GetCurrentPerformance());
+    const std::string text = shown->GetComponent<Label>()->GetText();
+    EXPECT_NE(text.find("/" + std::to_string(other->GetMaxPerformance())), std::string::npos) << text;
+    EXPECT_EQ(text.find("/" + std::to_string(first->GetMaxPerformance())), std::string::npos) << text;
 }
 
 }  // namespace

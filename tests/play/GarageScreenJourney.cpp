@@ -7,6 +7,7 @@
 #include "app/audio/AudioManager.h"
 #include "app/boot/SceneLoader.h"
 #include "content/garagescreen/GarageScreenScene.h"
+#include "data/car/CarData.h"
 #include "data/car/CarStats.h"
 #include "data/economy/CurrencyManager.h"
 #include "data/progress/PlayerStats.h"
@@ -20,8 +21,11 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "menu/MenuManager.h"
+#include "menu/garage/GarageCarPreview.h"
 #include "menu/garage/Notification.h"
 #include "menu/garagescreen/CustomizePanel.h"
+#include "menu/garagescreen/GarageFooter.h"
 #include "menu/garagescreen/MenuGarage.h"
 #include "menu/garagescreen/StatBar.h"
 #include "menu/garagescreen/StatRow.h"
@@ -30,6 +34,7 @@
 #include "menu/profile/WindowEditPickers.h"
 #include "race/GameManager.h"
 #include "race/car/Car.h"
+#include "ui/Label.h"
 #include "ui/LoadingAndTouchSwallower.h"
 #include "ui/Localization.h"
 #include "ui/LocalizationUtil.h"
@@ -176,6 +181,20 @@ TEST(GarageScreen, TuningPartsConfigurationsPaintAndWheelsSurviveARestart) {
                              PlayerStats::instance().notificationInfos.end(),
                              [&](const NotificationInfo& n) { return n.ident == partIdent; }));
     journey.Shot("tuning-part");
+    // The part's description stays, followed by each gain its level adds, and never one that reads as nothing.
+    GameObject* description = GameObject::Find("DescriptionLabel");
+    ASSERT_NE(description, nullptr);
+    EXPECT_TRUE(description->ActiveInHierarchy());
+    EXPECT_FALSE(description->GetComponent<Label>()->GetText().empty());
+    Transform* texts = description->transform().Parent()->Parent();
+    int gainLines = 0;
+    for (Transform* child : texts->Children()) {
+        Label* line = child->gameObject().GetComponent<Label>();
+        if (!line || !child->gameObject().ActiveSelf()) continue;
+        ++gainLines;
+        EXPECT_EQ(line->GetText().find("+0<"), std::string::npos) << line->GetText();
+    }
+    EXPECT_GT(gainLines, 0) << "the first level of the first part gains something";
 
     int partLevel = part.level;
     // While a video may pay for the level, one button opens the choice of currency or video.
@@ -251,6 +270,73 @@ TEST(GarageScreen, TuningPartsConfigurationsPaintAndWheelsSurviveARestart) {
     ASSERT_NE(reloaded, nullptr);
     EXPECT_EQ(reloaded->level, partLevel + 1);
     EXPECT_TRUE(again.GetCurrentTuningConfig().IsCarTuningPartInstalled(*reloaded));
+}
+
+TEST(GarageScreen, AnOnDemandPaintIsFetchedOnItsFirstTapAndThenShown) {
+    Journey journey("garage-download");
+    ASSERT_TRUE(journey.WaitForScene(Game::FirstSceneName(), 5.0));
+    ASSERT_TRUE(journey.WaitFor([] { return PlayerStats::instance().isInitialized(); }, kLoadTimeout, "the progress"));
+    ASSERT_TRUE(journey.WaitFor([] { return !LoadingShows(); }, kLoadTimeout, "the first load"));
+    // A player who drives the car whose paint comes on demand.
+    PlayerStats& player = PlayerStats::instance();
+    player.pendingPrizes.clear();
+    CarStats* car = player.GetCarStatsByIdent("CarOrsay");
+    ASSERT_NE(car, nullptr);
+    car->Unlock();
+    car->Purchase("Garage");
+    player.currentCarIdent = player.currentPurchasedCarIdent = car->carIdent;
+    const CarSkin* skin = car->GetCarData()->GetSkinBySkinIdent("OrsayApex", false);
+    ASSERT_NE(skin, nullptr);
+    ASSERT_TRUE(skin->bundleConfig.IsDownloadBundleNeeded());
+
+    SceneLoader::instance->LoadMenuScenes();
+    ASSERT_TRUE(journey.WaitFor(
+        [] {
+            MenuManager* menu = MenuManager::instance.Get();
+            return menu && !LoadingShows() && menu->IsLeagueProgressBooked();
+        },
+        kLoadTimeout, "the menu"));
+    journey.Seconds(1.0);
+    ASSERT_TRUE(journey.Tap("GarageTab"));
+    journey.Seconds(1.5);
+    ASSERT_TRUE(journey.Tap("CustomizeButton")) << "the garage panel's, while the garage is closed";
+    ASSERT_TRUE(journey.WaitFor(
+        [] { return MenuGarage::Current() && MenuGarage::Current()->gameObject().ActiveSelf(); }, 10.0, "the garage"));
+    journey.Seconds(1.0);
+    journey.Shot("garage-in-menu");
+    ASSERT_TRUE(journey.Tap(Garage().footer->gameObject().Path() + "/CustomizeButton"));
+    journey.Seconds(1.5);
+    const std::string itemName = "Item_" + skin->ident;
+    ASSERT_NE(GameObject::Find(itemName), nullptr) << "every paint of the car is listed";
+    if (!journey.WhyNotTappable(itemName).empty()) {
+        ASSERT_TRUE(ScrollIntoView(itemName));
+        journey.Seconds(0.5);
+    }
+    journey.Shot("customize-in-menu");
+    ASSERT_TRUE(journey.Tap(itemName));
+    ASSERT_TRUE(journey.WaitForObject("DownloadButton", 5.0)) << "the first tap offers the download";
+    CustomizePanelButton* item = GameObject::Find(itemName)->GetComponent<CustomizePanelButton>();
+    EXPECT_FALSE(item->isActiveButton) << "nothing is chosen before the download";
+    journey.Seconds(1.0);
+    journey.Shot("download-offered");
+    ASSERT_TRUE(journey.Tap("DownloadButton"));
+    ASSERT_TRUE(
+        journey.WaitFor([&] { return !skin->bundleConfig.IsDownloadBundleNeeded(); }, 30.0, "the download to finish"));
+    journey.Seconds(0.5);
+    EXPECT_EQ(journey.WhyNotTappable("DownloadContinueButton"), "");
+    journey.Shot("download-finished");
+    ASSERT_TRUE(journey.Tap("DownloadContinueButton"));
+    journey.Seconds(1.5);
+    EXPECT_FALSE(skin->bundleConfig.IsDownloadBundleNeeded());
+    EXPECT_TRUE(item->isActiveButton) << "continuing chooses the paint";
+    GameObject* viewerObject = GameObject::FindWithTag("CarPreview");
+    ASSERT_NE(viewerObject, nullptr);
+    const GarageCarPreview::PreviewConfig* shown =
+        viewerObject->GetComponent<GarageCarPreview>()->currentPreviewConfig();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->skin, nullptr);
+    EXPECT_EQ(shown->skin->ident, skin->ident);
+    journey.Shot("download-previewed");
 }
 
 TEST(GarageScreen, TheProfileChangesEverySettingAndTheyLast) {

@@ -200,6 +200,18 @@ TEST(Showroom, AfterTheTutorialTheMenuRevealsTheStarterCarThenTheGarageShowsTheC
     }
     EXPECT_FALSE(PrizePanel()->IsShowing());
     EXPECT_TRUE(PlayerStats::instance().pendingPrizes.empty());
+    // Home takes the viewer back and frames it afresh: its own aim, the default view a moment ago, the slow turn
+    // running, and the car whole between the home's columns.
+    GarageCamera* homeCamera = Viewer()->mainCamera();
+    EXPECT_EQ(homeCamera->location, GarageCamera::Location::Garage);
+    EXPECT_EQ(homeCamera->lookAtOffsetType, GarageCamera::LookAtOffsetType::Normal);
+    EXPECT_FALSE(homeCamera->preventUpdating);
+    EXPECT_TRUE(homeCamera->rotateAutoEnabled);
+    EXPECT_GE(homeCamera->rotateDegrees(), Viewer()->defaultRotation);
+    EXPECT_LE(homeCamera->rotateDegrees(),
+              Viewer()->defaultRotation + 2.5f * GarageCamera::kAutoRotateDegreesPerSecond);
+    EXPECT_GT(Viewer()->frameDistanceScale, 1.0f);
+    EXPECT_NEAR(homeCamera->rotateDistance(), Viewer()->FrameDistance(), 0.01f);
     journey.Seconds(1.0);
     ShotAtEveryShape(journey, "home");
 

@@ -16,7 +16,7 @@ namespace {
 
 constexpr glm::vec2 kWindowSize{1100.0f, 640.0f};
 constexpr float kTextWidth = kWindowSize.x - 2.0f * theme::kPadding;
-constexpr float kLineHeight = 64.0f;
+constexpr float kLineHeight = 56.0f;
 constexpr glm::vec2 kBarSize{kTextWidth, 36.0f};
 constexpr glm::vec2 kSpinnerArea{200.0f, 90.0f};
 constexpr int kSpinnerChunks = 5;
@@ -30,7 +30,8 @@ kit::Node Line(kit::Node column, const char* name, const kit::TextLook& look) {
 
 /// A teal bar on a navy track, driven by the slider's value.
 Slider& ProgressBar(kit::Node column) {
-    kit::Node bar = column.Child("Progress");
+    // A child fills its parent until placed: the bar and the spinner take their own sizes in the column.
+    kit::Node bar = column.Child("Progress").Place(kit::Anchor::Center, kBarSize);
     bar.LayoutSize(kBarSize);
     Image& track = bar.Object().AddComponent<Image>();
     track.color = theme::kNavyDeep;
@@ -44,7 +45,7 @@ Slider& ProgressBar(kit::Node column) {
 }
 
 Spinner& BusySpinner(kit::Node column) {
-    kit::Node area = column.Child("Spinner");
+    kit::Node area = column.Child("Spinner").Place(kit::Anchor::Center, kSpinnerArea);
     area.LayoutSize(kSpinnerArea);
     Spinner& spinner = area.Object().AddComponent<Spinner>();
     spinner.numChunks = kSpinnerChunks;
@@ -70,8 +71,8 @@ WindowPanelRecipe DownloadWindowRecipe() {
     WindowTypes::Register<WindowDownload>(WindowType::Download);
     return {WindowType::Download, kWindowSize, "WindowDownloadTitle", true, true, false, [](kit::Node panel) {
                 auto& content = panel.Object().AddComponent<WindowDownload>();
-                kit::Node column = panel.Column(theme::kGapLarge,
-                                                {theme::kPadding, theme::kPadding, theme::kPadding, theme::kPadding});
+                kit::Node column =
+                    panel.Column(theme::kGap, {theme::kPadding, theme::kPadding, theme::kPadding, theme::kPadding});
                 kit::TextLook body = kit::TextLook::Body();
                 body.wrapping = true;
                 content.messageLabel = Ref<Label>(Line(column, "Message", body).AsLabel());
@@ -82,6 +83,7 @@ WindowPanelRecipe DownloadWindowRecipe() {
                 content.progress = Ref<Slider>(&ProgressBar(column));
                 content.progressLabel = Ref<Label>(Line(column, "ProgressText", kit::TextLook::Caption()).AsLabel());
                 kit::Node row = column.Row(theme::kGap);
+                row.Place(kit::Anchor::Center, {kTextWidth, theme::kButtonHeight + 20.0f});
                 row.LayoutSize({kTextWidth, theme::kButtonHeight + 20.0f});
                 kit::ButtonNode download = row.PrimaryButton("ButtonDownload");
                 download.Object().name = "DownloadButton";

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Widgets.h"
+#include "menu/MenuTutorialMarker.h"
 #include "menu/garage/CarSelector.h"
 #include "menu/garage/GarageCarPreview.h"
 #include "menu/garage/Notification.h"
@@ -17,6 +18,7 @@ namespace sv {
 
 namespace {
 constexpr glm::vec2 kCarButtonSize{300.0f, 210.0f};
+constexpr glm::vec2 kMarkerSize{180.0f, 180.0f};
 }  // namespace
 
 CarSelector& BuildCarSelector(kit::Node parent, GarageCarPreview* preview, glm::vec2 size, float bottom) {
@@ -56,7 +58,8 @@ CarSelector& BuildCarSelector(kit::Node parent, GarageCarPreview* preview, glm::
     kit::Node lock = button.Child("Lock").Place(kit::Anchor::TopRight, {64.0f, 64.0f}, {-8.0f, -8.0f});
     kit::Node lockIcon = lock.Fill(theme::kNavyDeep, "LockBack");
     lockIcon.AsImage()->raycastTarget = false;
-    lock.Icon(icons::kLock, 44.0f, theme::kTextSecondary);
+    // The glyph lies on its backing, so that the lock leaves as a whole when the car is no longer locked.
+    lockIcon.Icon(icons::kLock, 44.0f, theme::kTextSecondary);
     car.lockedIcon = *lockIcon.AsImage();
     kit::Node badge = button.Child("Badge").Place(kit::Anchor::TopLeft, {36.0f, 36.0f}, {10.0f, -10.0f});
     kit::Node dot = badge.Fill(theme::kPink, "Dot");
@@ -64,9 +67,24 @@ CarSelector& BuildCarSelector(kit::Node parent, GarageCarPreview* preview, glm::
     Notification& notification = button.Object().AddComponent<Notification>();
     notification.container = badge.Rect();
     car.notification = notification;
+    // The flash that swaps in a renewed look, as when a car is unlocked.
+    kit::Node flash = button.Fill(glm::vec4(1.0f), "Renewal");
+    flash.AsImage()->raycastTarget = false;
+    flash.Object().SetActive(false);
+    car.renewAnimationRect = *flash.AsImage();
     button.OnClick(car, &CarSelectorButton::OnButtonPressed);
 
+    // While the player is new, a pulsing ring over the owned car's button; the list moves it there.
+    kit::Node marker = strip.Child("TutorialMarker").Place(kit::Anchor::Center, kMarkerSize);
+    Image& ring = marker.Object().AddComponent<Image>();
+    ring.SetSprite(UiAssets::Get().SpriteNamed("ring"));
+    ring.preserveAspect = true;
+    ring.color = theme::kTealBright;
+    ring.raycastTarget = false;
+    MenuTutorialMarker& tutorial = marker.Object().AddComponent<MenuTutorialMarker>();
+
     CarSelector& selector = strip.Object().AddComponent<CarSelector>();
+    selector._tutorialMarker = tutorial;
     selector.buttonTemplate = car;
     selector.scroll = scroll;
     selector.scrollViewport = strip.Rect();

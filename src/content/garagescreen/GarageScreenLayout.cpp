@@ -546,6 +546,8 @@ TuningPartDescriptionPanel& BuildDescription(Node root, TuningPanel& tuning) {
     auto& column = texts.Object().AddComponent<VerticalLayoutGroup>();
     column.spacing = 6;
     column.controlChildWidth = true;
+    // Each gain line takes its own height under the description, whatever rectangle its copy started with.
+    column.controlChildHeight = true;
     column.childForceExpandWidth = true;
     column.childAlignment = TextAnchor::UpperLeft;
     panel.descriptionAndSkillsLayout = texts.Rect();
@@ -796,7 +798,14 @@ void BuildGarageScreenOverlay(MenuLayout& layout) {
         GarageCarPreview* viewer = MenuViewer();
         return viewer ? viewer->GetTextureOutput() : nullptr;
     };
-    if (MenuHeader* header = menu.header.Get()) garage.header = header->gameObject().GetComponent<CanvasGroup>();
+    if (MenuHeader* header = menu.header.Get()) {
+        garage.header = header->gameObject().GetComponent<CanvasGroup>();
+        // The menu's header, with its back button, stays over the garage screen (it fades only in full screen):
+        // the screen draws just before it, under whatever the menu lays over both.
+        if (header->transform().Parent() == garage.transform().Parent()) {
+            garage.transform().SetSiblingIndex(header->transform().GetSiblingIndex());
+        }
+    }
     garage.mapContainer = menu.mapContainer.Get() ? &menu.mapContainer->transform() : nullptr;
     menu.garage = garage.gameObject();
 }

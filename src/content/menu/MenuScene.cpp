@@ -152,6 +152,10 @@ Node BuildHeader(Node screen, MenuManager& menu) {
         Balance(currencies, "HardBalance", CurrencyType::Hard, {-menulook::kEdge - kBalanceSize.x - kBalanceGap, 0});
     header.tempCurrencySoft = Ref<Transform>(&soft);
     header.tempCurrencyHard = Ref<Transform>(&hard);
+    MenuHeaderRowFitter& fit = bar.Object().AddComponent<MenuHeaderRowFitter>();
+    fit.row = Ref<RectTransform>(&buttons.Rect());
+    fit.leftGroup = Ref<RectTransform>(&profile.Rect());
+    fit.rightGroup = Ref<RectTransform>(dynamic_cast<RectTransform*>(&hard));
     menu.header = Ref<MenuHeader>(&header);
     return buttons;
 }

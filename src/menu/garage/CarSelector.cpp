@@ -4,10 +4,10 @@
 #include <cctype>
 
 #include "app/analytics/AnalyticsManager.h"
+#include "app/assets/AssetBundleManager.h"
 #include "core/EventManager.h"
 #include "data/car/CarData.h"
 #include "data/car/CarStats.h"
-#include "data/catalogue/InventoryData.h"
 #include "data/progress/Leagues.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/scene/Engine.h"
@@ -19,6 +19,7 @@
 #include "engine/ui/Widgets.h"
 #include "menu/MenuHeader.h"
 #include "menu/MenuManager.h"
+#include "menu/MenuTutorialMarker.h"
 #include "menu/download/WindowDownload.h"
 #include "menu/garage/GarageCarPreview.h"
 #include "menu/garage/Notification.h"
@@ -52,19 +53,6 @@ void SendCarVisualized(const CarStats* car) {
             .Append("car_status", StatusName(car->state))
             .Append("car_id", car->carIdent)
             .Append("car_class", data && data->carClass ? data->carClass->className : std::string()));
-}
-
-/// Every cloud car bundle not on the device yet.
-std::vector<std::string> CarBundlesNotDownloaded() {
-    std::vector<std::string> names;
-    const InventoryData* inventory = InventoryData::instance();
-    if (!inventory) return names;
-    for (const auto& car : inventory->cars) {
-        for (const auto& skin : car->skins) {
-            if (skin->bundleConfig.IsDownloadBundleNeeded()) names.push_back(skin->GetBundleName());
-        }
-    }
-    return names;
 }
 
 }  // namespace
@@ -170,7 +158,7 @@ void CarSelectorButton::OnButtonPressed() {
     }
     Ref<CarSelector> owner = *selector;
     const std::string ident = _carIdent;
-    WindowDownload::ShowWindow(CarBundlesNotDownloaded(), "view_car", [owner, ident] {
+    WindowDownload::ShowWindow(AssetBundleManager::GetCloudCarBundleNamesNotDownloaded(), "view_car", [owner, ident] {
         CarSelector* s = owner.Get();
         CarStats* c = PlayerStats::instance().GetCarStatsByIdent(ident);
         const CarSkin* k = c ? c->GetSelectedSkin() : nullptr;
@@ -234,10 +222,16 @@ void CarSelector::CacheResources() {
     }
     const auto ordered = player.GetCarsStatsOrderedByDefault();
     for (std::size_t i = 0; i < ordered.size() && i < _buttons.size(); ++i) {
-        if (CarSelectorButton* b = _buttons[i].Get()) {
-            b->carSelector = *this;
-            b->SetCarWithIdent(ordered[i]->carIdent);
+        CarSelectorButton* b = _buttons[i].Get();
+        if (!b) continue;
+        b->carSelector = *this;
+        b->SetCarWithIdent(ordered[i]->carIdent);
+        // While the menu tutorial is on the player owns one car: the ring points at it and it breathes.
+        if (ordered[i]->state != CarStats::State::Purchased) continue;
+        if (MenuTutorialMarker* marker = _tutorialMarker.Get()) {
+            marker->Recenter(static_cast<RectTransform*>(&b->transform()));
         }
+        if (!b->gameObject().GetComponent<MenuTutorialScaler>()) b->gameObject().AddComponent<MenuTutorialScaler>();
     }
 }
 

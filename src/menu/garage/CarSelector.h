@@ -18,6 +18,7 @@ class GridLayoutGroup;
 class HorizontalLayoutGroup;
 class Image;
 class Label;
+class MenuTutorialMarker;
 class Notification;
 class RectTransform;
 class ScrollRect;
@@ -93,6 +94,7 @@ public:
     Ref<RectTransform> scrollViewport;
     Ref<RectTransform> scrollContent;
     Ref<HorizontalLayoutGroup> layout;
+    Ref<MenuTutorialMarker> _tutorialMarker;  ///< May be absent.
 
     const std::vector<Ref<CarSelectorButton>>& buttons() const { return _buttons; }
 

@@ -41,7 +41,7 @@ public:
     bool preventUpdating = false;  ///< The cinematics place the camera themselves.
     bool rotateAutoEnabled = false;
     float minCameraDistance = 4.0f;
-    float maxCameraDistance = 13.0f;
+    float maxCameraDistance = 16.0f;  ///< Room for the framing of a narrow picture.
     float minCameraHeight = 2.0f;
     float maxCameraHeight = 6.0f;
     float offsetXRight = 1.75f;  ///< Units the camera slides sideways for the right framing.

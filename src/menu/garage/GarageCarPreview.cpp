@@ -1,5 +1,7 @@
 #include "menu/garage/GarageCarPreview.h"
 
+#include "engine/platform/Display.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -65,6 +67,7 @@ GarageCarPreview::GarageCarPreview(const GarageCarPreview& other)
       defaultRotation(other.defaultRotation),
       defaultHeight(other.defaultHeight),
       defaultDistance(other.defaultDistance),
+      frameDistanceScale(other.frameDistanceScale),
       lowQualityMaterialReplacements(other.lowQualityMaterialReplacements),
       lowQualityMaterialRemovals(other.lowQualityMaterialRemovals) {}
 
@@ -294,7 +297,11 @@ float GarageCarPreview::FrameDistance() const {
     const Transform* body = model ? model->opaqueBodywork.Get() : nullptr;
     if (!body) return defaultDistance;
     const Bounds b = MeshRendererBounds(body->gameObject());
-    return std::clamp(b.Size().z * kFrameDistancePerLength, kMinFrameDistance, kMaxFrameDistance);
+    const float height = float(std::max(1, Screen::Height()));
+    const float aspect = Screen::Width() > 0 ? float(Screen::Width()) / height : kFrameAspect;
+    const float narrow = std::max(1.0f, kFrameAspect / aspect);
+    return std::clamp(b.Size().z * kFrameDistancePerLength, kMinFrameDistance, kMaxFrameDistance) * narrow *
+           frameDistanceScale;
 }
 
 void GarageCarPreview::FrameCar() {

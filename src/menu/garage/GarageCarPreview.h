@@ -71,6 +71,8 @@ public:
     static constexpr float kMinFrameDistance = 9.5f;
     static constexpr float kMaxFrameDistance = 12.5f;
     static constexpr float kFrameDistancePerLength = 1.7f;
+    /// The picture shape those distances are made for; a narrower picture moves the camera back in proportion.
+    static constexpr float kFrameAspect = 16.0f / 9.0f;
     static constexpr float kMaxDragDegrees = 50.0f;  ///< Per drag event and per frame of inertia.
     static constexpr float kHeightPerDrag = 0.25f;   ///< Share of the orbit factor that a vertical drag moves.
     static constexpr float kWhooshRangeFactor = 25.0f;
@@ -101,6 +103,9 @@ public:
     float defaultRotation = 130.0f;     ///< Degrees.
     float defaultHeight = 2.5f;
     float defaultDistance = 11.0f;  ///< Units, while no car is on show.
+    /// Factor on the framing distance, set by the panel whose picture shows the viewer: a panel with columns of
+    /// its own at both sides keeps the car between them.
+    float frameDistanceScale = 1.0f;
     std::vector<MaterialReplace> lowQualityMaterialReplacements;
     std::vector<std::shared_ptr<Material>> lowQualityMaterialRemovals;
 

@@ -1,6 +1,7 @@
 #include "menu/garage/GaragePreviewPicture.h"
 
 #include "core/EventManager.h"
+#include "data/car/CarData.h"
 #include "data/car/CarStats.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/render/RenderTexture.h"
@@ -28,6 +29,8 @@ void GaragePreviewPicture::OnEnable() {
 
 void GaragePreviewPicture::OnDisable() {
     EventManager::Unsubscribe(&EventManager::onCarSelect, this, &GaragePreviewPicture::OnCarSelect);
+    // Whoever borrows the viewer next frames the car at its own distance.
+    if (GarageCarPreview* preview = GarageCarPreview::Main()) preview->frameDistanceScale = 1.0f;
 }
 
 void GaragePreviewPicture::OnCarSelect(const std::string& /*ident*/) {
@@ -48,7 +51,12 @@ void GaragePreviewPicture::ShowCurrentCar() {
         camera->location = GarageCamera::Location::Garage;
         camera->lookAtOffsetType = lookAt;
     }
-    preview->Preview(car, nullptr, nullptr, true);
+    preview->frameDistanceScale = frameDistanceScale;
+    // The fitted paint and wheels: the viewer keeps the car it already shows instead of building it again.
+    const CarData* data = car->GetCarData();
+    const CarSkin* skin = data ? data->GetSkinBySkinIdent(car->selectedSkinIdent, true) : nullptr;
+    const CarWheelData* wheels = data ? data->GetWheelDataByWheelIdent(car->selectedWheelsIdent, skin, true) : nullptr;
+    preview->Preview(car, skin, wheels, true);
 }
 
 void GaragePreviewPicture::LateUpdate() {

@@ -20,6 +20,8 @@ public:
     Ref<GarageCarHandler> handler;  ///< May be empty.
     /// Where the camera aims: the garage panel lifts the car above its car list.
     GarageCamera::LookAtOffsetType lookAt = GarageCamera::LookAtOffsetType::Normal;
+    /// Factor on the viewer's framing distance while this picture shows it.
+    float frameDistanceScale = 1.0f;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,5 +1,6 @@
 #include "menu/garagescreen/CustomizePanel.h"
 
+#include "app/assets/AssetBundleManager.h"
 #include "core/EventManager.h"
 #include "data/car/CarStats.h"
 #include "data/catalogue/InventoryData.h"
@@ -7,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "menu/download/WindowDownload.h"
 #include "menu/garage/Notification.h"
 #include "menu/garagescreen/GarageFooter.h"
 #include "menu/garagescreen/GarageParts.h"
@@ -135,7 +137,17 @@ void CustomizePanelButton::FadeOut() {
 void CustomizePanelButton::OnButtonPressed() {
     if (!carStats) return;
     if (!isActiveButton) {
-        // Skins whose model must still be downloaded are not shipped on the desktop: every skin is local.
+        // A skin whose model is delivered on demand is fetched first; the item is chosen once the player continues
+        // after the download.
+        if (carSkin && carSkin->bundleConfig.IsDownloadBundleNeeded()) {
+            Ref<CustomizePanelButton> self(this);
+            WindowDownload::ShowWindow(AssetBundleManager::GetCloudCarBundleNamesNotDownloaded(), "view_car", [self] {
+                if (CustomizePanelButton* item = self.Get()) {
+                    EventManager::Raise(&EventManager::onCustomizePanelButtonChange, item);
+                }
+            });
+            return;
+        }
         EventManager::Raise(&EventManager::onCustomizePanelButtonChange, this);
         return;
     }

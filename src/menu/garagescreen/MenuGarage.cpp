@@ -3,6 +3,7 @@
 #include "app/analytics/AnalyticsManager.h"
 #include "app/boot/NavigationManager.h"
 #include "app/boot/SceneLoader.h"
+#include "app/services/ads/AdBannerManager.h"
 #include "core/AndroidBackButtonBinding.h"
 #include "core/EventManager.h"
 #include "data/car/CarStats.h"
@@ -70,6 +71,10 @@ void MenuGarage::OnEnable() {
 void MenuGarage::OnDisable() {
     // Shown and hidden a moment at the menu's start to run its creation: nothing to fill then.
     _openPending = false;
+    if (_bannerHidden) {
+        _bannerHidden = false;
+        if (AdBannerManager* banner = AdBannerManager::instance.Get()) banner->ShowBanner();
+    }
 }
 
 void MenuGarage::Update() {
@@ -109,6 +114,12 @@ void MenuGarage::Open() {
     gameObject().SetActive(true);
     _opening = false;
     _openPending = false;
+    // The screen's footer runs along the bottom edge, where the menu keeps the ad banner: the banner steps aside
+    // while the garage is open.
+    if (AdBannerManager* banner = AdBannerManager::instance.Get(); banner && !_bannerHidden) {
+        banner->HideBanner();
+        _bannerHidden = true;
+    }
     PlayerStats& player = PlayerStats::instance();
     CarStats* stats = player.GetCurrentCarStats();
     if (!stats) return;

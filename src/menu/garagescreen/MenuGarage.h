@@ -112,7 +112,8 @@ private:
     Routine BotCupAfterWait(std::string cupIdent);
 
     bool _opening = false;
-    bool _openPending = false;  ///< Enabled by the menu: filled for the current car at the next update.
+    bool _openPending = false;   ///< Enabled by the menu: filled for the current car at the next update.
+    bool _bannerHidden = false;  ///< The screen hid the ad banner when it opened and shows it again when it closes.
     Tween _fadeInSequence;
     Tween _headerFade;
     GarageType _garageType = GarageType::CoreParts;

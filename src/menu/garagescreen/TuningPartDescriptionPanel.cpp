@@ -166,8 +166,9 @@ void TuningPartDescriptionPanel::Populate(bool isFromUpgrade) {
     Label* templ = labelTemplate.Get();
     Label* description = descriptionLabel.Get();
     if (layout && templ) {
+        // The description stays, also when the layout holds it inside a wrapper of its own.
         for (Transform* child : layout->Children()) {
-            if (!description || child != &description->transform()) GameObject::Destroy(child->gameObject());
+            if (!description || !description->transform().IsChildOf(*child)) GameObject::Destroy(child->gameObject());
         }
         const InventoryData* inventory = InventoryData::instance();
         const auto& levels = entry->tuningPartLevelPath->levels;
@@ -175,6 +176,9 @@ void TuningPartDescriptionPanel::Populate(bool isFromUpgrade) {
             for (const CarSkillValue& value : levels[std::size_t(part->level)].carSkillValues) {
                 const CarSkillData* skill = inventory->GetCarSkillByType(value.skillType);
                 if (!skill) continue;
+                // A gain that rounds to nothing on screen adds nothing the player can see: it gets no line.
+                const int gain = skill->GetUIFormattedValue(float(value.quantity));
+                if (gain == 0) continue;
                 GameObject& line = GameObject::Instantiate(templ->gameObject(), layout);
                 line.SetActive(true);
                 Label* label = line.GetComponent<Label>();
@@ -185,9 +189,7 @@ void TuningPartDescriptionPanel::Populate(bool isFromUpgrade) {
                 label->SetHorizontalAlignment(HorizontalAlignment::Left);
                 label->SetText(
                     LocalizationUtil::Get(skill->keyName) +
-                    RichText::Create(" +" + std::to_string(skill->GetUIFormattedValue(float(value.quantity))))
-                        .SetColor(GarageParts::BaseColor())
-                        .ToString());
+                    RichText::Create(" +" + std::to_string(gain)).SetColor(GarageParts::BaseColor()).ToString());
             }
         }
     }
