@@ -11,7 +11,9 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "race/car/CarAudio.h"
+#include "track/Pickups.h"
 #include "track/RoadSurfaceData.h"
 
 namespace sv {
@@ -189,6 +191,29 @@ const std::vector<SoundBank::ManagerClip>& SoundBank::ManagerClips() {
         {"audioClipUIPurchaseCarBig", &A::audioClipUIPurchaseCarBig, "uiPurchaseCarBig"},
     };
     return clips;
+}
+
+const std::vector<SoundBank::SceneClip>& SoundBank::RaceSceneClips() {
+    static const std::vector<SceneClip> clips = {
+        {"nitro full", kHudBoostFull},     {"countdown", kCountdownFull},
+        {"1st jingle", kResultJingles[0]}, {"2nd jingle", kResultJingles[1]},
+        {"3rd jingle", kResultJingles[2]}, {"4th or worse jingle", kResultJingles[3]},
+        {"trick row", kTrickRow},          {"tricks total", kTrickTotal},
+        {"tricks offer", kTrickOffer},     {"coin", kPickupCoin},
+        {"money", kPickupMoney},           {"boost crate", kPickupBoost},
+        {"wrench", kPickupWrench},
+    };
+    return clips;
+}
+
+void SoundBank::FillPickups(Transform& root) const {
+    GameObject& go = root.gameObject();
+    for (Coin* c : go.GetComponentsInChildren<Coin>(true)) c->audioClipCollect = Effect(kPickupCoin);
+    for (RoadColliderMoney* m : go.GetComponentsInChildren<RoadColliderMoney>(true)) {
+        m->audioClipCollect = Effect(kPickupMoney);
+    }
+    for (BoostCrate* b : go.GetComponentsInChildren<BoostCrate>(true)) b->audioClipCollect = Effect(kPickupBoost);
+    for (RepairWrench* w : go.GetComponentsInChildren<RepairWrench>(true)) w->audioClipCollect = Effect(kPickupWrench);
 }
 
 void SoundBank::FillManager(AudioManager& audio) const {
