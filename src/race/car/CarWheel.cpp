@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "race/RaceMath.h"
 #include "race/car/Car.h"
+#include "visuals/MaterialOpacityGroup.h"
 
 namespace sv {
 
@@ -42,8 +43,14 @@ void CarWheel::AddSpinRotation(float distance, bool useGripLoss) {
 void CarWheel::SetGhostOpacity(float opacity) {
     Transform* opaque = opaqueRoot.Get();
     Transform* ghost = ghostRoot.Get();
+    bool fading = opacity > 0.0f && opacity < 1.0f;
     if (opaque) opaque->gameObject().SetActive(opacity >= 1.0f);
-    if (ghost) ghost->gameObject().SetActive(opacity > 0.0f && opacity < 1.0f);
+    if (ghost) ghost->gameObject().SetActive(fading);
+    // The see-through wheel fades with the body; left at its start value it would show solid on a ghost.
+    if (MaterialOpacityGroup* group =
+            ghost && fading ? ghost->gameObject().GetComponent<MaterialOpacityGroup>() : nullptr) {
+        group->SetOpacity(opacity);
+    }
 }
 
 glm::vec3 CarWheel::GetEffectsWorldPosition() const {
