@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* kEffectsFile = "effects.json";
 constexpr const char* kLoopsFile = "loops.json";  ///< Sounds that play looped: tyres, the nitro, motors.
+constexpr const char* kCuesFile = "cues.json";    ///< Longer one-shots timed to the game: the whole countdown.
 constexpr const char* kEnginesFile = "engines.json";
 constexpr const char* kMusicFolder = "music";
 constexpr const char* kPlaylistFile = "playlist.json";
@@ -93,7 +94,7 @@ const SoundBank& SoundBank::Shipped() {
 
 std::unique_ptr<SoundBank> SoundBank::Load(const std::filesystem::path& soundFolder) {
     auto bank = std::make_unique<SoundBank>();
-    for (const char* file : {kEffectsFile, kLoopsFile}) {
+    for (const char* file : {kEffectsFile, kLoopsFile, kCuesFile}) {
         for (auto& [name, clip] : LoadSoundRecipes(soundFolder / file)) {
             clip->name = name;
             if (!bank->_effects.emplace(name, clip).second) Log::Error("[Audio] two sounds are called \"{}\"", name);

@@ -19,8 +19,8 @@ class RoadSurfaceData;
 class Transform;
 
 /// The game's sounds, made once from their text sources in the sound folder: the effects from their recipes
-/// (effects.json, loops.json), the menu and race music from note data (music/playlist.json names the songs and the race
-/// tracks' loops), and the cars' engine notes (engines.json).
+/// (effects.json, loops.json, cues.json), the menu and race music from note data (music/playlist.json names the songs
+/// and the race tracks' loops), and the cars' engine notes (engines.json).
 class SoundBank {
 public:
     using Clip = std::shared_ptr<AudioClip>;
