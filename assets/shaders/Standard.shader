@@ -4,6 +4,7 @@
 #pragma multi_compile _ _EMISSION
 #pragma multi_compile _ _ALPHATEST_ON
 #pragma multi_compile _ VSM
+#pragma multi_compile _ SURFACE_REFLECTION_DISABLED
 #pragma property _Color 1 1 1 1
 #pragma property _MainTex white
 #pragma property _Specular 0.25
@@ -58,6 +59,11 @@ void main() {
 #endif
     s.specular = _Specular;
     s.smoothness = _Smoothness;
+    // The lowest quality keeps the highlights and drops the sky's reflection on the road and the scenery.
+#ifdef SURFACE_REFLECTION_DISABLED
+    s.reflectivity = 0.0;
+#else
     s.reflectivity = _Reflectivity;
+#endif
     sv_Target = vec4(SvApplyFog(SvLight(s, vWorldPos), vFog), albedo.a);
 }

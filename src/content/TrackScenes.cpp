@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "app/audio/SoundBank.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "track/RoadTrack.h"
 #include "track/TrackCatalogue.h"
 #include "track/tools/TrackBuilder.h"
 #include "track/tools/TrackContent.h"
@@ -23,7 +25,8 @@ void RegisterTrackScenes(SceneManager& scenes) {
             const TrackDescription* description = content->FindTrack(name);
             if (!description) return;
             TrackBuilder builder(*content, *description);
-            builder.Build();
+            RoadTrack& track = builder.Build();
+            SoundBank::Shipped().FillPickups(track.transform());
             builder.ApplyEnvironment(scene);
         });
     }

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -50,7 +51,8 @@ VSMLight::VSMLight(const VSMLight& other)
       rtBlurDownsampling(other.rtBlurDownsampling) {}
 
 int VSMLight::DepthSize() const {
-    return std::max(kMinimumTexels, int(rtDepthSize));
+    // The quality preset sharpens the map at the top level; a change of level rebuilds it at the next frame.
+    return std::max(kMinimumTexels, int(rtDepthSize) * std::max(1, QualitySettings::Current().shadowMapScale));
 }
 int VSMLight::PongSize() const {
     return std::max(kMinimumTexels, DepthSize() / std::max(1, int(rtBlurDownsampling)));

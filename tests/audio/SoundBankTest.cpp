@@ -10,6 +10,7 @@
 #include "engine/audio/MusicSong.h"
 #include "engine/scene/GameObject.h"
 #include "race/car/CarAudio.h"
+#include "track/Pickups.h"
 #include "track/RoadSurfaceData.h"
 #include "track/tools/TrackContent.h"
 #include "visuals/CarVisualLibrary.h"
@@ -99,7 +100,33 @@ TEST(SoundBank, EveryClipTheManagerAndTheCarNameExistsAndIsItsOwnSound) {
     ASSERT_EQ(car.audioClipsMufflers.size(), 3u);
     for (const auto& clip : car.audioClipsCrashRoll) clips.push_back({"car crash roll", clip});
     for (const auto& clip : car.audioClipsMufflers) clips.push_back({"car muffler pop", clip});
+    for (const SoundBank::SceneClip& entry : SoundBank::RaceSceneClips()) {
+        std::shared_ptr<AudioClip> clip = bank.Effect(entry.recipe);
+        ASSERT_TRUE(clip) << "the race's " << entry.where << " has no sound (recipe " << entry.recipe << ")";
+        EXPECT_LE(test::Peak(clip->Data()), 0.95f) << entry.where << " clips";
+        clips.push_back({std::string("race ") + entry.where, clip});
+    }
     ExpectAllDistinct(clips);
+}
+
+TEST(SoundBank, PickUpsUnderATrackGetTheirCollectClipsInactiveOnesToo) {
+    test::AudioWorld world;
+    const SoundBank& bank = SoundBank::Shipped();
+    GameObject& track = GameObject::Create("Track", nullptr, false);
+    GameObject& section = GameObject::Create("Section", &track.transform(), false);
+    Coin& coin = GameObject::Create("Coin", &section.transform()).AddComponent<Coin>();
+    RoadColliderMoney& money = GameObject::Create("Money", &section.transform()).AddComponent<RoadColliderMoney>();
+    BoostCrate& crate = GameObject::Create("Crate", &track.transform()).AddComponent<BoostCrate>();
+    RepairWrench& wrench = GameObject::Create("Wrench", &section.transform()).AddComponent<RepairWrench>();
+    bank.FillPickups(track.transform());
+    EXPECT_EQ(coin.audioClipCollect, bank.Effect(SoundBank::kPickupCoin));
+    EXPECT_EQ(money.audioClipCollect, bank.Effect(SoundBank::kPickupMoney));
+    EXPECT_EQ(crate.audioClipCollect, bank.Effect(SoundBank::kPickupBoost));
+    EXPECT_EQ(wrench.audioClipCollect, bank.Effect(SoundBank::kPickupWrench));
+    for (const auto& clip :
+         {coin.audioClipCollect, money.audioClipCollect, crate.audioClipCollect, wrench.audioClipCollect}) {
+        EXPECT_TRUE(clip);
+    }
 }
 
 TEST(SoundBank, MenuMusicAndThreeRaceTunesEachWithItsOwnLoops) {

@@ -30,6 +30,8 @@ constexpr float kEventLoudness = 1.5f;  ///< How much louder the mix is as an ef
 constexpr float kLowPassHz = 1500.0f;
 constexpr float kSilence = 1e-3f;   ///< RMS below this is a gap.
 constexpr float kClickJump = 0.5f;  ///< A sample-to-sample jump this large is a click.
+constexpr double kBeepHz = 660.0;   ///< Pitch of the countdown's beeps.
+constexpr double kBeepContrast = 4.0;
 
 bool LoadingShows() {
     return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
@@ -59,6 +61,21 @@ Measure MeasureWindow(const std::vector<float>& mix, int rate, std::size_t from,
     m.rms = static_cast<float>(std::sqrt(sum / double(to - from)));
     m.crossings = static_cast<float>(crossings) * static_cast<float>(rate) / static_cast<float>(to - from);
     return m;
+}
+
+/// Power of one frequency in frames [from, to) of the recording (Goertzel), per sample.
+double PowerAt(const std::vector<float>& mix, int rate, std::size_t from, std::size_t to, double hz) {
+    to = std::min(to, mix.size() / 2);
+    if (to <= from) return 0.0;
+    const double c = 2.0 * std::cos(2.0 * 3.14159265358979 * hz / rate);
+    double s1 = 0.0;
+    double s2 = 0.0;
+    for (std::size_t i = from; i < to; ++i) {
+        const double s = 0.5 * (mix[2 * i] + mix[2 * i + 1]) + c * s1 - s2;
+        s2 = s1;
+        s1 = s;
+    }
+    return (s1 * s1 + s2 * s2 - c * s1 * s2) / double(to - from);
 }
 
 TEST(RaceMix, TheEngineFollowsTheRpmTheStartIsHeardTheMusicJoinsWithoutAGapAndNothingClips) {
@@ -139,6 +156,14 @@ TEST(RaceMix, TheEngineFollowsTheRpmTheStartIsHeardTheMusicJoinsWithoutAGapAndNo
     Measure atGreen = MeasureWindow(mix, rate, at(greenFrame), at(greenFrame) + window);
     std::printf("green: rms %.4f -> %.4f\n", beforeGreen.rms, atGreen.rms);
     EXPECT_GT(atGreen.rms, beforeGreen.rms * kEventLoudness) << "the start is heard as the lights go green";
+
+    // The countdown's own sound: its beep for "1" sounds a second before the green light, between beeps it is
+    // quiet at that pitch.
+    const auto second = static_cast<std::size_t>(rate);
+    double beep = PowerAt(mix, rate, at(greenFrame) - second * 11 / 10, at(greenFrame) - second * 9 / 10, kBeepHz);
+    double between = PowerAt(mix, rate, at(greenFrame) - second * 16 / 10, at(greenFrame) - second * 14 / 10, kBeepHz);
+    std::printf("countdown beep: %.3g against %.3g between beeps\n", beep, between);
+    EXPECT_GT(beep, between * kBeepContrast) << "the countdown's beeps are heard";
 
     // The race music joins as the light goes green: no window around it falls silent.
     std::size_t joinFrom = at(greenFrame) - window * 4;

@@ -1,5 +1,7 @@
-// How the worlds look in the running game: a day, a sunset and a night track, each pictured from the chase camera
-// in the race at the three quality levels, with the roadside lamps lit only where the weather wants them.
+// How the worlds look in the running game: a day, a sunset and a night track pictured from the chase camera, with
+// the roadside lamps lit only where the weather wants them. The day and the night track are raced once at each
+// quality level, chosen before the race loads as the profile window does, so that the same spot can be compared
+// at Low, Medium and High.
 #include <fmt/format.h>
 
 #include "Journey.h"
@@ -90,8 +92,10 @@ LampCount CountLamps() {
 }
 
 void RaceAndPicture(Journey& journey, RaceDriver& driver, const char* cup, const char* track, const char* carIdent,
-                    bool lampsLit) {
+                    bool lampsLit, GameQualitySettings::QualityLevel level) {
     SCOPED_TRACE(track);
+    SCOPED_TRACE(GameQualitySettings::Name(level));
+    GameQualitySettings::SetQualityLevel(level);
     PlayTrack(cup, track, carIdent);
     ASSERT_TRUE(journey.WaitFor(LoadingShows, 20.0, "the loading screen"));
     ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race() && !LoadingShows(); }, 60.0, "the race scene"));
@@ -112,14 +116,8 @@ void RaceAndPicture(Journey& journey, RaceDriver& driver, const char* cup, const
         EXPECT_LT(glm::distance(spoiler->opaqueTransform->Position(), spoiler->ghostTransform->Position()), 0.01f)
             << "the wing has risen";
     }
-    // The road as the player sees it, at each level of quality.
-    for (auto level : {GameQualitySettings::QualityLevel::Low, GameQualitySettings::QualityLevel::Medium,
-                       GameQualitySettings::QualityLevel::High}) {
-        GameQualitySettings::SetQualityLevel(level);
-        journey.Frames(2);
-        driver.Shot(fmt::format("{}-{}", track, static_cast<int>(level)));
-    }
-    GameQualitySettings::SetQualityLevel(GameQualitySettings::QualityLevel::Medium);
+    // The road as the player sees it at this level.
+    driver.Shot(fmt::format("{}-{}", track, GameQualitySettings::Name(level)));
     LampCount lamps = CountLamps();
     if (lamps.lamps > 0) {
         EXPECT_EQ(lamps.lit, lampsLit ? lamps.lamps : 0) << "of " << lamps.lamps << " roadside lamps in sight";
@@ -135,9 +133,15 @@ TEST(WorldLook, DaySunsetAndNightTracksAtEachQuality) {
     ASSERT_TRUE(journey.WaitFor([] { return !LoadingShows(); }, 30.0, "the loading screen to leave"));
     // The menu would send the player on; the journey picks the races itself.
     Hud()->gameObject().SetActive(false);
-    RaceAndPicture(journey, driver, "CupCoast", "TrackSunCoast", "CarTalon", false);
-    RaceAndPicture(journey, driver, "CupCanyon", "TrackSunsetGorge", "CarVantor", true);
-    RaceAndPicture(journey, driver, "CupCity", "TrackDowntownNight", "CarZephra", true);
+    using Level = GameQualitySettings::QualityLevel;
+    for (Level level : {Level::Low, Level::Medium, Level::High}) {
+        RaceAndPicture(journey, driver, "CupCoast", "TrackSunCoast", "CarTalon", false, level);
+    }
+    RaceAndPicture(journey, driver, "CupCanyon", "TrackSunsetGorge", "CarVantor", true, Level::Medium);
+    for (Level level : {Level::Low, Level::Medium, Level::High}) {
+        RaceAndPicture(journey, driver, "CupCity", "TrackDowntownNight", "CarZephra", true, level);
+    }
+    GameQualitySettings::SetQualityLevel(Level::Medium);
 }
 
 }  // namespace

@@ -334,6 +334,52 @@ TEST_F(HudRaceTest, ABillboardShowsOnlyOverCarsAheadAndShrinksWithDistance) {
     EXPECT_FALSE(board.root->gameObject().ActiveSelf());
 }
 
+TEST_F(HudRaceTest, BillboardsOfAPackAheadStackAboveTheNearerOneAndFadeOutFarAway) {
+    StartRaceWithCamera(2);
+    GameObject& canvas = GameObject::CreateWith<RectTransform>("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto make = [&](int player) -> PlayerInfoBillboard& {
+        GameObject& go = GameObject::CreateWith<RectTransform>("Billboard", &canvas.transform(), false);
+        auto& rect = static_cast<RectTransform&>(go.transform());
+        rect.SetSizeDelta({300.0f, 90.0f});
+        rect.SetPivot({0.5f, 0.0f});
+        PlayerInfoBillboard& board = go.AddComponent<PlayerInfoBillboard>();
+        board.rootCanvasGroup = go.AddComponent<CanvasGroup>();
+        board.root = GameObject::Create("Root", &go.transform()).transform();
+        go.SetActive(true);
+        Frame();
+        board.SetCar(&CarOf(player));
+        return board;
+    };
+    PlayerInfoBillboard& nearer = make(2);
+    PlayerInfoBillboard& farther = make(3);
+    game->raceCurrentStatus().StartOvertakingSystem();
+    rig->stateMachine()->SetState(CameraStateType::Race);
+    Frame();
+    // Two cars one behind the other in the same lane: their billboards would cover each other.
+    auto place = [&](float nearAhead, float farAhead) {
+        glm::vec3 local = Local().transform().Position();
+        CarOf(2).Move(local + glm::vec3(0, 0, nearAhead));
+        CarOf(3).Move(local + glm::vec3(0, 0, farAhead));
+    };
+    place(30.0f, 33.0f);
+    Seconds(0.5f);
+    ASSERT_LT(CarOf(3).GetRacePosition(), Local().GetRacePosition());
+    ASSERT_LT(CarOf(2).GetRacePosition(), Local().GetRacePosition());
+    auto bottom = [](PlayerInfoBillboard& b) { return b.transform().Position().y; };
+    float nearTop = bottom(nearer) + 90.0f * nearer.transform().LocalScale().y;
+    EXPECT_GE(bottom(farther), nearTop) << "the farther car's billboard sits above the nearer one";
+    EXPECT_GT(farther.rootCanvasGroup->alpha, 0.0f);
+
+    // Far ahead the billboard fades out, and the nearer one no longer pushes it.
+    place(30.0f, PlayerInfoBillboard::kHideDistance + 10.0f);
+    Seconds(1.0f);
+    ASSERT_LT(CarOf(3).GetRacePosition(), Local().GetRacePosition());
+    EXPECT_FLOAT_EQ(farther.rootCanvasGroup->alpha, 0.0f);
+    EXPECT_FALSE(farther.root->gameObject().ActiveSelf());
+    EXPECT_GT(nearer.rootCanvasGroup->alpha, 0.0f) << "a near one stays";
+}
+
 TEST_F(HudRaceTest, TheTutorialFillsTheTankWithProgressAndGuardsItsSteerPrompt) {
     StartRaceWithCamera(0, true);
     GameObject& go = GameObject::Create("Tutorial", nullptr, false);

@@ -296,7 +296,7 @@ TEST_P(ShippedTrackTest, RoadsideLampsHaveAGlowThatTheWeatherSwitches) {
     const bool lit = std::string_view(GetParam()) == "TrackNeonHarbour";  // the one environment here with lamps
     EXPECT_EQ(!lamps.empty(), lit);
     for (RoadLamp* lamp : lamps) {
-        ASSERT_EQ(lamp->objetsToEnableInDarkness.size(), 1u) << "the lamps' glow";
+        ASSERT_EQ(lamp->objetsToEnableInDarkness.size(), 2u) << "the lamps' glow and their light on the road";
         for (const Ref<Transform>& ref : lamp->objetsToEnableInDarkness) {
             Transform* glow = ref.Get();
             ASSERT_NE(glow, nullptr);

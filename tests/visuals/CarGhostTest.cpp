@@ -2,11 +2,15 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "CarShotsSupport.h"
+#include "content/visuals/CarVisualTemplates.h"
 #include "engine/math/Quaternions.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/RenderTexture.h"
+#include "race/car/CarWheel.h"
 #include "visuals/CarGhost.h"
+#include "visuals/MaterialOpacityGroup.h"
 
 namespace sv::test {
 namespace {
@@ -103,6 +107,28 @@ TEST_F(CarGhostTest, TheQuadRendererMakesItsTextureAndTheQuadSwitchesItWithItsVi
     engine.Frame(1.0 / 60.0);
     EXPECT_FALSE(renderer.IsEnabled());
     EXPECT_FALSE(ghostCamera.IsEnabled());
+}
+
+using WheelGhostTest = CarLibraryTest;
+
+TEST_F(WheelGhostTest, AGhostWheelFadesWithTheCarAndTheOpaqueOneReturnsAtFullOpacity) {
+    const WheelStyle& style = Library()->Wheels().front();
+    GameObject& go = *BuildWheelObject(style.ident, 0.5f, 0.4f, glm::vec3(0.8f), nullptr, true, Library().get());
+    CarWheel& wheel = *go.GetComponent<CarWheel>();
+    wheel.Initialize(0.5f, 0.4f);
+    MaterialOpacityGroup* group = wheel.ghostRoot->gameObject().GetComponent<MaterialOpacityGroup>();
+    ASSERT_NE(group, nullptr);
+    wheel.SetGhostOpacity(0.3f);
+    engine.Frame(0.02);
+    EXPECT_FALSE(wheel.opaqueRoot->gameObject().ActiveSelf());
+    EXPECT_TRUE(wheel.ghostRoot->gameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(group->opacity(), 0.3f) << "the see-through wheel is as faint as the body";
+    wheel.SetGhostOpacity(1.0f);
+    EXPECT_TRUE(wheel.opaqueRoot->gameObject().ActiveSelf());
+    EXPECT_FALSE(wheel.ghostRoot->gameObject().ActiveSelf());
+    wheel.SetGhostOpacity(0.0f);
+    EXPECT_FALSE(wheel.opaqueRoot->gameObject().ActiveSelf());
+    EXPECT_FALSE(wheel.ghostRoot->gameObject().ActiveSelf());
 }
 
 }  // namespace

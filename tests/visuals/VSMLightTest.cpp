@@ -42,6 +42,13 @@ TEST_F(VSMLightTest, SizesFollowTheirRulesAndASizeSetLaterTakesEffect) {
     engine.Frame(Engine::kDefaultFixedStep);
     EXPECT_EQ(vsm.rtDepth()->Width(), 64);
     EXPECT_EQ(vsm.rtPong()->Width(), 16);
+    // High quality doubles the map's texels on a side.
+    GameQualitySettings::SetQualityLevel(GameQualitySettings::QualityLevel::High);
+    engine.Frame(Engine::kDefaultFixedStep);
+    EXPECT_EQ(vsm.rtDepth()->Width(), 128);
+    GameQualitySettings::SetQualityLevel(GameQualitySettings::QualityLevel::Medium);
+    engine.Frame(Engine::kDefaultFixedStep);
+    EXPECT_EQ(vsm.rtDepth()->Width(), 64);
     EXPECT_TRUE(vsm.LightCamera()->IsEnabled());  // real-time: renders while the view looks at the ground
     vsm.SetEnabled(false);
     EXPECT_FALSE(vsm.IsValid());

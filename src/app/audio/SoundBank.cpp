@@ -11,7 +11,9 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "race/car/CarAudio.h"
+#include "track/Pickups.h"
 #include "track/RoadSurfaceData.h"
 
 namespace sv {
@@ -20,6 +22,7 @@ namespace {
 
 constexpr const char* kEffectsFile = "effects.json";
 constexpr const char* kLoopsFile = "loops.json";  ///< Sounds that play looped: tyres, the nitro, motors.
+constexpr const char* kCuesFile = "cues.json";    ///< Longer one-shots timed to the game: the whole countdown.
 constexpr const char* kEnginesFile = "engines.json";
 constexpr const char* kMusicFolder = "music";
 constexpr const char* kPlaylistFile = "playlist.json";
@@ -91,7 +94,7 @@ const SoundBank& SoundBank::Shipped() {
 
 std::unique_ptr<SoundBank> SoundBank::Load(const std::filesystem::path& soundFolder) {
     auto bank = std::make_unique<SoundBank>();
-    for (const char* file : {kEffectsFile, kLoopsFile}) {
+    for (const char* file : {kEffectsFile, kLoopsFile, kCuesFile}) {
         for (auto& [name, clip] : LoadSoundRecipes(soundFolder / file)) {
             clip->name = name;
             if (!bank->_effects.emplace(name, clip).second) Log::Error("[Audio] two sounds are called \"{}\"", name);
@@ -189,6 +192,29 @@ const std::vector<SoundBank::ManagerClip>& SoundBank::ManagerClips() {
         {"audioClipUIPurchaseCarBig", &A::audioClipUIPurchaseCarBig, "uiPurchaseCarBig"},
     };
     return clips;
+}
+
+const std::vector<SoundBank::SceneClip>& SoundBank::RaceSceneClips() {
+    static const std::vector<SceneClip> clips = {
+        {"nitro full", kHudBoostFull},     {"countdown", kCountdownFull},
+        {"1st jingle", kResultJingles[0]}, {"2nd jingle", kResultJingles[1]},
+        {"3rd jingle", kResultJingles[2]}, {"4th or worse jingle", kResultJingles[3]},
+        {"trick row", kTrickRow},          {"tricks total", kTrickTotal},
+        {"tricks offer", kTrickOffer},     {"coin", kPickupCoin},
+        {"money", kPickupMoney},           {"boost crate", kPickupBoost},
+        {"wrench", kPickupWrench},
+    };
+    return clips;
+}
+
+void SoundBank::FillPickups(Transform& root) const {
+    GameObject& go = root.gameObject();
+    for (Coin* c : go.GetComponentsInChildren<Coin>(true)) c->audioClipCollect = Effect(kPickupCoin);
+    for (RoadColliderMoney* m : go.GetComponentsInChildren<RoadColliderMoney>(true)) {
+        m->audioClipCollect = Effect(kPickupMoney);
+    }
+    for (BoostCrate* b : go.GetComponentsInChildren<BoostCrate>(true)) b->audioClipCollect = Effect(kPickupBoost);
+    for (RepairWrench* w : go.GetComponentsInChildren<RepairWrench>(true)) w->audioClipCollect = Effect(kPickupWrench);
 }
 
 void SoundBank::FillManager(AudioManager& audio) const {

@@ -16,10 +16,11 @@ namespace sv {
 class AudioClip;
 class CarAudio;
 class RoadSurfaceData;
+class Transform;
 
 /// The game's sounds, made once from their text sources in the sound folder: the effects from their recipes
-/// (effects.json, loops.json), the menu and race music from note data (music/playlist.json names the songs and the race
-/// tracks' loops), and the cars' engine notes (engines.json).
+/// (effects.json, loops.json, cues.json), the menu and race music from note data (music/playlist.json names the songs
+/// and the race tracks' loops), and the cars' engine notes (engines.json).
 class SoundBank {
 public:
     using Clip = std::shared_ptr<AudioClip>;
@@ -56,6 +57,28 @@ public:
     /// A copy of the surface whose rolling and sliding clips are the loops it names; the surface itself when it
     /// names none.
     std::shared_ptr<const RoadSurfaceData> WithSounds(std::shared_ptr<const RoadSurfaceData> surface) const;
+
+    // Recipes of the race scene's own clips, set where its HUD, results and pick-ups are built.
+    static constexpr const char* kHudBoostFull = "hudBoostFull";
+    static constexpr const char* kCountdownFull = "countdownFull";  ///< "get ready", 3, 2, 1 and go, one clip.
+    static constexpr const char* kResultJingles[4] = {"resultFirst", "resultSecond", "resultThird", "resultOther"};
+    static constexpr const char* kTrickRow = "trickRow";
+    static constexpr const char* kTrickTotal = "trickTotal";
+    static constexpr const char* kTrickOffer = "trickOffer";  ///< The offer to triple the money shows.
+    static constexpr const char* kPickupCoin = "coin";
+    static constexpr const char* kPickupMoney = "pickupMoney";
+    static constexpr const char* kPickupBoost = "boost";
+    static constexpr const char* kPickupWrench = "pickupWrench";
+
+    /// Where each of the race scene's own clips plays, and its recipe.
+    struct SceneClip {
+        const char* where;
+        const char* recipe;
+    };
+    static const std::vector<SceneClip>& RaceSceneClips();
+
+    /// Gives every coin, money, boost crate and wrench under `root` (inactive ones too) its collect clip.
+    void FillPickups(Transform& root) const;
 
     /// The manager's clip fields and the recipe each plays, in the manager's declaration order.
     struct ManagerClip {

@@ -6,6 +6,7 @@
 #include "racehud/camera/CameraTravelPath.h"
 #include "racehud/camera/CarCamera.h"
 #include "visuals/CameraPostProcess.h"
+#include "visuals/GameQualitySettings.h"
 
 namespace sv {
 
@@ -56,7 +57,11 @@ CarCamera& BuildCarCameraRig(Transform* parent) {
     rig.horizonRotator = horizon.transform();
     rig.childCamera = camera;
     rig.listener = listener;
-    rig.postProcess = cameraObject.AddComponent<CameraPostProcess>();
+    CameraPostProcess& post = cameraObject.AddComponent<CameraPostProcess>();
+    // The top quality draws the race at the screen's own resolution; below it the render scale follows the frame
+    // rate.
+    post.enableDynamicResolution = GameQualitySettings::IsInGameDynamicResolutionEnabled();
+    rig.postProcess = post;
 
     AddPath(cameraObject, rigObject.transform(), "IntroSide");
 

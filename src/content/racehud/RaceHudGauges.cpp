@@ -1,5 +1,6 @@
 #include "content/racehud/RaceHudParts.h"
 
+#include "app/audio/SoundBank.h"
 #include "content/racehud/HudArt.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
@@ -172,6 +173,7 @@ void BuildBottomBar(Node panel, HUD& hud) {
     Node boost =
         At(bar, "Boost", Anchor::BottomRight, {kBoostButtonSize, kBoostButtonSize}, {-kEdge - 20, kEdge + 130});
     HUDBoostButton& button = boost.Object().AddComponent<HUDBoostButton>();
+    button.audioClipBoostFull = SoundBank::Shipped().Effect(SoundBank::kHudBoostFull);
     button.canvasGroup = boost.Object().AddComponent<CanvasGroup>();
     AddImage(At(boost, "Face", Anchor::Stretch, {}), "hud_boost");
     Node ring = At(boost, "Fill", Anchor::Stretch, {});
@@ -314,6 +316,7 @@ void BuildCarGroups(Node panel, HUD& hud) {
     HUDCarOverlay& carOverlay = overlay.Object().AddComponent<HUDCarOverlay>();
     carOverlay.offset = {0.0f, 0.6f, 0.0f};
     HUDBoostOverlay& boostOverlay = overlay.Object().AddComponent<HUDBoostOverlay>();
+    boostOverlay.audioClipBoostFull = SoundBank::Shipped().Effect(SoundBank::kHudBoostFull);
     boostOverlay.rootCanvasGroup = overlay.Object().AddComponent<CanvasGroup>();
     boostOverlay.bar = MakeBar(overlay, "Bar", Anchor::Bottom, {170, 22}, {0, 0});
     boostOverlay.bar->overrideBarColor = true;

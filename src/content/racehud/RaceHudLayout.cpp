@@ -1,6 +1,7 @@
 #include "content/racehud/RaceHudLayout.h"
 #include "content/racehud/RaceHudParts.h"
 
+#include "app/audio/SoundBank.h"
 #include "content/racehud/HudArt.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
@@ -109,6 +110,7 @@ HUDManager& BuildRaceHud() {
     // The countdown.
     Node count = At(game, "Countdown", Anchor::Center, {900, 300}, {0, 250});
     Countdown& countdown = count.Object().AddComponent<Countdown>();
+    countdown.audioClipCountdownFull = SoundBank::Shipped().Effect(SoundBank::kCountdownFull);
     TextLook numbers = Heading(kCountdownSize, theme::kTextPrimary);
     numbers.autoSize = false;
     numbers.glow = {theme::kTealBright.x, theme::kTealBright.y, theme::kTealBright.z, 0.7f};

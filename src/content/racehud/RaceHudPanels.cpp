@@ -1,5 +1,6 @@
 #include "content/racehud/RaceHudParts.h"
 
+#include "app/audio/SoundBank.h"
 #include "content/racehud/HudArt.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
@@ -153,6 +154,8 @@ void BuildTricksResume(Node screen, HUDManager& manager) {
     GameObject& object = panel.Rect().Parent()->gameObject();
     dynamic_cast<RectTransform&>(object.transform()).SetAnchoredPosition({0, kStandingsRaise});
     TricksResume& tricks = object.AddComponent<TricksResume>();
+    tricks._sfx = SoundBank::Shipped().Effect(SoundBank::kTrickOffer);
+    tricks._sfxTotal = SoundBank::Shipped().Effect(SoundBank::kTrickTotal);
     panel.Title("hud.tricksTitle").Place(Anchor::Top, {900, 100}, {0, -40});
     TextLook rank = Heading(110, theme::kGold);
     rank.autoSize = false;
@@ -163,6 +166,7 @@ void BuildTricksResume(Node screen, HUDManager& manager) {
     Node rowTemplate = At(panel, "RowTemplate", Anchor::Center, kTrickResumeRow);
     rowTemplate.Object().AddComponent<GraphicMaskRect>();
     TrickRow& row = rowTemplate.Object().AddComponent<TrickRow>();
+    row._sfx = SoundBank::Shipped().Effect(SoundBank::kTrickRow);
     AddImage(At(rowTemplate, "Plate", Anchor::Stretch, {}), "hud_plate", glm::vec4(1.0f), true);
     row._icon = AddImage(At(rowTemplate, "Icon", Anchor::Left, {70, 70}, {30, 0}), "hud_ring", theme::kTeal);
     row._icon->preserveAspect = true;

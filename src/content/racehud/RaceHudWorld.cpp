@@ -1,6 +1,7 @@
 #include "content/racehud/RaceHudLayout.h"
 #include "content/racehud/RaceHudParts.h"
 
+#include "app/audio/SoundBank.h"
 #include "content/racehud/HudArt.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
@@ -59,6 +60,9 @@ GameObject& BuildResultWorldCanvas(Transform* parent) {
     root.Rect().SetSizeDelta({900, 520});
     root.Rect().SetLocalScale(glm::vec3(kWorldCanvasScale));
     ResultWorldCanvas& sign = go.AddComponent<ResultWorldCanvas>();
+    for (std::size_t i = 0; i < sign._sfx.size(); ++i) {
+        sign._sfx[i] = SoundBank::Shipped().Effect(SoundBank::kResultJingles[i]);
+    }
     sign._canvasGroup = go.AddComponent<CanvasGroup>();
     Node masks = At(root, "Masks", Anchor::Stretch, {});
     masks.Object().AddComponent<GraphicMaskRect>();

@@ -1,6 +1,9 @@
 #include "content/visuals/CarVisualTemplates.h"
 
+#include <cmath>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "app/audio/AudioSourceLoop.h"
 #include "app/audio/SoundBank.h"
@@ -9,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderState.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -44,12 +48,38 @@ constexpr float kBrakeLampScale = 1.0f;
 constexpr float kTailLampScale = 0.55f;
 constexpr float kBrightLamp = 0.5f;  ///< Glow above which a painted front lamp carries a real lamp.
 constexpr float kBrightTailLamp = 0.4f;
-constexpr float kTrailSeconds = 0.35f;
-constexpr float kStreakSeconds = 0.1f;  ///< Short: a flick past the eye, not a line drawn across the road.
-constexpr float kStreakWidth = 0.04f;   ///< Units.
-constexpr float kTrailWidth = 0.22f;    ///< Units.
+constexpr float kTrailSeconds = 0.45f;
+constexpr float kStreakSeconds = 0.1f;    ///< Short: a flick past the eye, not a line drawn across the road.
+constexpr float kStreakWidth = 0.04f;     ///< Units.
+constexpr float kTrailWidth = 0.13f;      ///< Units across at the lamp; the streak narrows to its tail.
+constexpr float kTrailTailWidth = 0.2f;   ///< Of kTrailWidth, where the points expire.
+constexpr int kStreakTexels = 32;         ///< Across the streak's soft profile.
+constexpr float kStreakCoreWidth = 0.2f;  ///< Of the width: the gaussian's spread about the middle.
 constexpr float kSpoilerDelaySeconds = 0.6f;
 constexpr float kSpoilerSeconds = 0.8f;
+
+/// A light streak: white with a soft gaussian edge across the ribbon (v), drawn additively so that it brightens
+/// the road and the car behind it rather than covering them. Shared by every boost trail.
+std::shared_ptr<Material> BoostTrailMaterial() {
+    static std::shared_ptr<Material> material;
+    if (material) return material;
+    std::shared_ptr<Shader> shader = Shader::Find("Particle");
+    if (!shader) return nullptr;
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < kStreakTexels; ++y) {
+        float v = (float(y) + 0.5f) / float(kStreakTexels) - 0.5f;
+        float a = std::exp(-(v * v) / (2.0f * kStreakCoreWidth * kStreakCoreWidth));
+        auto alpha = static_cast<std::uint8_t>(std::lround(255.0f * a));
+        for (int x = 0; x < 2; ++x) pixels.insert(pixels.end(), {255, 255, 255, alpha});
+    }
+    std::shared_ptr<Texture2D> profile = Texture2D::FromPixels(2, kStreakTexels, pixels, false);
+    profile->SetWrapMode(TextureWrap::Clamp);
+    material = std::make_shared<Material>(shader);
+    material->name = "Boost trail";
+    material->state = RenderState::Additive();
+    material->SetTexture("_MainTex", profile);
+    return material;
+}
 
 /// Where a painted lamp of the front or rear sits on the body, and which way it shines.
 struct LampSpot {
@@ -185,7 +215,14 @@ void BuildLights(GameObject& lights, const CarShape& shape) {
                 TrailRenderer& renderer = trail.AddComponent<TrailRenderer>();
                 renderer.time = kTrailSeconds;
                 renderer.widthMultiplier = kTrailWidth;
-                renderer.colorGradient = Gradient::TwoColors({1.0f, 0.2f, 0.15f, 0.9f}, {1.0f, 0.1f, 0.3f, 0.0f});
+                renderer.widthCurve = Curve::Linear(1.0f, kTrailTailWidth);
+                // Hot near the lamp, cooling to a pink that fades out along the streak.
+                Gradient glow;
+                glow.colorKeys = {
+                    {0.0f, {1.0f, 0.75f, 0.6f}}, {0.35f, {1.0f, 0.25f, 0.2f}}, {1.0f, {1.0f, 0.1f, 0.4f}}};
+                glow.alphaKeys = {{0.0f, 0.9f}, {0.5f, 0.45f}, {1.0f, 0.0f}};
+                renderer.colorGradient = glow;
+                if (std::shared_ptr<Material> material = BoostTrailMaterial()) renderer.SetSharedMaterial(material);
                 renderer.emitting = false;
                 ++trailCount;
             }

@@ -14,6 +14,7 @@ struct QualityPreset {
     float particleBudget = 1.0f;     ///< Scales each particle system's maximum count, 0..1.
     float cullDistanceScale = 1.0f;  ///< Scales the cameras' per-layer cull distances.
     bool softShadows = true;         ///< Read by the game's shadow code.
+    int shadowMapScale = 1;          ///< Multiplies the texels on a side of the game's sun shadow map.
 };
 
 /// Three presets, Low (0), Medium (1) and High (2), and the current one.

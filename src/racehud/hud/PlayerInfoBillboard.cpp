@@ -43,6 +43,7 @@ void PlayerInfoBillboard::Start() {
 }
 
 void PlayerInfoBillboard::LateUpdate() {
+    _placed = false;
     Car* car = _car.Get();
     CanvasGroup* group = rootCanvasGroup.Get();
     if (!car || !group) return;
@@ -54,11 +55,23 @@ void PlayerInfoBillboard::LateUpdate() {
     if (ahead && car->isInsideCameraSight && camera) {
         glm::vec3 top = car->transform().Position() + glm::vec3(0.0f, car->size.y + kHeightAboveCar, 0.0f);
         glm::vec3 screen = camera->WorldToScreenPoint(top);
-        if (auto* rect = dynamic_cast<RectTransform*>(&transform())) SetScreenPosition(*rect, screen);
         float distance = glm::length(car->transform().Position() - local->transform().Position());
         float s = 1.0f + (kFarScale - 1.0f) * Clamp01(distance / kFarDistance);
         transform().SetLocalScale(glm::vec3(s));
-        group->alpha = MoveTowards(group->alpha, car->ghostOpacity, kFadeRate * Time::DeltaTime());
+        auto* rect = dynamic_cast<RectTransform*>(&transform());
+        if (rect) {
+            // The pivot is the bottom middle; the rectangle's size in screen pixels follows the canvas scale.
+            glm::vec2 size = rect->LocalRect().Size() * glm::vec2(rect->LossyScale());
+            glm::vec2 min(screen.x - size.x * rect->Pivot().x, screen.y);
+            _distance = distance;
+            min.y = StackAbove(min, size);
+            _screenMin = min;
+            _screenMax = min + size;
+            SetScreenPosition(*rect, {screen.x, min.y});
+        }
+        float range = Clamp01((kHideDistance - distance) / (kHideDistance - kHideStartDistance));
+        group->alpha = MoveTowards(group->alpha, car->ghostOpacity * range, kFadeRate * Time::DeltaTime());
+        _placed = rect && group->alpha > 0.0f;
         if (CanvasGroup* name = nameAndCountryCanvasGroup.Get()) {
             name->alpha = Clamp01((s - kNameGoneScale) / (kNameFullScale - kNameGoneScale));
         }
@@ -66,6 +79,28 @@ void PlayerInfoBillboard::LateUpdate() {
         group->alpha = 0.0f;
     }
     if (Transform* r = root.Get()) r->gameObject().SetActive(group->alpha > 0.0f);
+}
+
+float PlayerInfoBillboard::StackAbove(glm::vec2 min, glm::vec2 size) const {
+    Transform* container = transform().Parent();
+    if (!container) return min.y;
+    // Each pass can only move up, past one more billboard; as many passes as billboards settle any pile.
+    const std::vector<Transform*>& siblings = container->Children();
+    for (std::size_t pass = 0; pass < siblings.size(); ++pass) {
+        bool moved = false;
+        for (Transform* sibling : siblings) {
+            const PlayerInfoBillboard* other = sibling->gameObject().GetComponent<PlayerInfoBillboard>();
+            if (!other || other == this || !other->_placed || other->_distance >= _distance) continue;
+            glm::vec2 max = min + size;
+            bool overlaps = min.x < other->_screenMax.x && max.x > other->_screenMin.x && min.y < other->_screenMax.y &&
+                            max.y > other->_screenMin.y;
+            if (!overlaps) continue;
+            min.y = other->_screenMax.y + kStackGap;
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return min.y;
 }
 
 }  // namespace sv

@@ -3,6 +3,7 @@
 
 #include "engine/math/Quaternions.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderState.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "track/tools/TrackBuilderParts.h"
@@ -56,6 +57,9 @@ void TrackBuilder::Materials::Create(const EnvironmentStyle& e, const TrackDescr
     glossy = Make("Standard", 0.7f, 0.8f, 0.25f);
     glow = Make("Unlit", 0.0f, 0.0f, 0.0f);
     ground = Make("Standard", 0.02f, 0.1f, 0.0f);
+    lampPool = Make("Particle", 0.0f, 0.0f, 0.0f);
+    lampPool->name = "Lamp pool";
+    lampPool->state = RenderState::Additive();
     checker = Make("Standard", 0.1f, 0.3f, 0.02f);
     auto checks = Texture2D::FromBitmap(tracktextures::Checker(8, 2, 16, kWhite, kBlack), true);
     checks->SetFilterMode(FilterMode::Trilinear);

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "track/AudiencePool.h"
 #include "track/RoadChunk.h"
+#include "track/RoadLayers.h"
 #include "track/RoadSection.h"
 #include "track/RoadTrack.h"
 #include "track/tools/TrackBuilderParts.h"
@@ -24,6 +25,8 @@ constexpr float kNearClearance = 9.0f;    ///< Units from the rail foot to the n
 constexpr float kSceneryReach = 140.0f;   ///< Units from the road to the farthest roadside scenery.
 constexpr float kSkylineNear = 700.0f;    ///< Units from any road to the nearest skyline shape.
 constexpr float kSkylineFar = 1250.0f;
+constexpr float kLampPoolInset = 4.0f;  ///< Units inside the rail foot of a lamp's pool of light.
+constexpr float kLampPoolLift = 0.12f;  ///< Units above the road.
 
 float Uniform(std::mt19937& random, float lo, float hi) {
     return std::uniform_real_distribution<float>(lo, hi)(random);
@@ -150,6 +153,35 @@ void Lamp(MeshBuilder& drawn, MeshBuilder& glow, glm::vec3 at, glm::vec3 towardR
     drawn.AddBox(head + glm::vec3(0, -0.16f, 0), {0.86f, 0.04f, 1.24f}, arm, lens);
     glow.AddBox(head + glm::vec3(0, -0.19f, 0), {0.9f, 0.06f, 1.28f}, arm, {1.0f, 0.9f, 0.65f, 1.0f});
 }
+
+/// The lamp's light on the road: a disc just above the surface at `centre`, warm and bright in the middle, fading
+/// through a ring to nothing at its rim, drawn additively.
+void LampPool(MeshBuilder& pool, glm::vec3 centre) {
+    constexpr int kSegments = 16;
+    constexpr float kRadius = 8.0f;       ///< Units.
+    constexpr float kInnerShare = 0.45f;  ///< Of the radius, where the light has fallen to half.
+    const glm::vec4 middle{1.0f, 0.82f, 0.55f, 0.6f};
+    const glm::vec4 inner{1.0f, 0.76f, 0.48f, 0.3f};
+    const glm::vec4 rim{1.0f, 0.7f, 0.4f, 0.0f};
+    const glm::vec3 up{0.0f, 1.0f, 0.0f};
+    std::uint32_t hub = pool.AddVertex(centre, up, {0.5f, 0.5f}, middle);
+    std::uint32_t ring = 0;
+    for (int i = 0; i < kSegments; ++i) {
+        float a = kTwoPi * static_cast<float>(i) / static_cast<float>(kSegments);
+        glm::vec3 d(std::cos(a), 0.0f, std::sin(a));
+        std::uint32_t v = pool.AddVertex(centre + d * (kRadius * kInnerShare), up, {0.5f, 0.5f}, inner);
+        pool.AddVertex(centre + d * kRadius, up, {0.5f, 0.5f}, rim);
+        if (i == 0) ring = v;
+    }
+    for (int i = 0; i < kSegments; ++i) {
+        std::uint32_t a = ring + 2 * static_cast<std::uint32_t>(i);
+        std::uint32_t b = ring + 2 * static_cast<std::uint32_t>((i + 1) % kSegments);
+        // Clockwise seen from above.
+        pool.AddTriangle(hub, b, a);
+        pool.AddTriangle(a, b + 1, a + 1);
+        pool.AddTriangle(a, b, b + 1);
+    }
+}
 }  // namespace
 
 void TrackBuilder::BuildGround() {
@@ -183,6 +215,7 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
                                                    static_cast<int>(index) * 104729));
     MeshBuilder b;
     MeshBuilder glow;
+    MeshBuilder pools;
     const EnvironmentStyle& e = _environment;
     bool isStart = section.value.data && section.value.data->IsStartSection();
     bool isFinish = section.value.data && section.value.data->IsFinishSection();
@@ -224,6 +257,9 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
                     glm::vec3 at = centre + right * side * (_railOffset + 1.8f);
                     glm::vec3 toward = glm::mat3(toLocal) * (-right * side);
                     Lamp(b, glow, local(at), toward);
+                    // Under the lamp's head, where the light falls on the outer lane, lifted clear of the road.
+                    glm::vec3 lit = centre + right * side * (_railOffset - kLampPoolInset);
+                    LampPool(pools, local(lit + glm::vec3(0.0f, kLampPoolLift, 0.0f)));
                 }
             }
         }
@@ -262,7 +298,10 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
         GameObject& lamps = GameObject::Create("Lamps " + std::to_string(index), &scenery, false);
         GameObject& go = AddDrawn("Glow", lamps.transform(), glow.mesh, _materials->glow);
         go.GetComponent<MeshRenderer>()->castShadows = false;
-        lamps.AddComponent<RoadLamp>().objetsToEnableInDarkness = {go.transform()};
+        GameObject& light = AddDrawn("Pools", lamps.transform(), pools.mesh, _materials->lampPool);
+        light.GetComponent<MeshRenderer>()->castShadows = false;
+        light.SetLayer(layers::kDefault);  // Light, not a shadow caster.
+        lamps.AddComponent<RoadLamp>().objetsToEnableInDarkness = {go.transform(), light.transform()};
         link(lamps);
     }
 }

@@ -1,0 +1,79 @@
+// Every car of the catalogue in the menu's garage, picked from the car list by touch and pictured there.
+#include <set>
+#include <string>
+
+#include "Journey.h"
+#include "app/boot/SceneLoader.h"
+#include "data/car/CarData.h"
+#include "data/catalogue/InventoryData.h"
+#include "data/progress/PlayerStats.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "menu/MenuManager.h"
+#include "menu/garage/GarageCarPreview.h"
+#include "ui/LoadingAndTouchSwallower.h"
+#include "ui/TouchSwallower.h"
+#include "visuals/CarModel.h"
+
+namespace sv {
+namespace {
+
+constexpr std::size_t kCarCount = 8;
+constexpr double kLoadTimeout = 60.0;
+constexpr double kSettleSeconds = 1.0;  ///< For the turntable's entrance to end.
+constexpr int kMostScrolls = 6;
+/// A drag along the car list (pixels, origin bottom left), which brings the cars further right into view.
+constexpr glm::vec2 kListDragFrom{900.0f, 190.0f};
+constexpr glm::vec2 kListDragTo{500.0f, 190.0f};
+
+bool MenuReady() {
+    MenuManager* menu = MenuManager::instance.Get();
+    TouchSwallower* blocker = LoadingAndTouchSwallower::SharedBlocker();
+    return menu && menu->IsLeagueProgressBooked() &&
+           !SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) &&
+           !(blocker && blocker->IsBlocking());
+}
+
+TEST(GaragePictures, EveryCarStandsInTheGarage) {
+    Journey journey("garage-pictures");
+    ASSERT_TRUE(journey.WaitFor([] { return PlayerStats::instance().isInitialized(); }, kLoadTimeout, "the progress"));
+    ASSERT_TRUE(journey.WaitFor(
+        [] {
+            return !SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) && SceneLoader::instance;
+        },
+        kLoadTimeout, "the first load"));
+    // As a player who has seen the tutorial and the prizes of the first start.
+    PlayerStats::instance().isGameTutorialComplete = true;
+    PlayerStats::instance().pendingPrizes.clear();
+    SceneLoader::instance->LoadMenuScenes();
+    ASSERT_TRUE(journey.WaitFor(MenuReady, kLoadTimeout, "the menu"));
+    ASSERT_TRUE(journey.Tap("GarageTab"));
+    journey.Seconds(1.5);
+    GarageCarPreview* viewer = GarageCarPreview::Main();
+    ASSERT_NE(viewer, nullptr);
+
+    const auto& cars = InventoryData::instance()->cars;
+    ASSERT_EQ(cars.size(), kCarCount);
+    std::set<std::string> shapes;
+    for (const auto& car : cars) {
+        SCOPED_TRACE(car->ident);
+        const std::string button = car->ident + "Button";
+        for (int scroll = 0; scroll < kMostScrolls && !journey.WhyNotTappable(button).empty(); ++scroll) {
+            journey.Swipe(kListDragFrom, kListDragTo, 0.2);
+            journey.Seconds(0.5);
+        }
+        ASSERT_TRUE(journey.Tap(button));
+        journey.Seconds(kSettleSeconds);
+        ASSERT_TRUE(viewer->currentPreviewConfig() && viewer->currentPreviewConfig()->carStats);
+        EXPECT_EQ(viewer->currentPreviewConfig()->carStats->carIdent, car->ident);
+        CarModel* model = viewer->currentModel();
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(model->gameObject().ActiveInHierarchy());
+        EXPECT_TRUE(shapes.insert(model->gameObject().name).second) << "each car has its own shape";
+        journey.Shot(car->ident);
+    }
+}
+
+}  // namespace
+}  // namespace sv
