@@ -59,6 +59,12 @@ MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census) {
                        PlayerStats::instance().isInitialized();
             },
             "the tutorial");
+        auto stage = [&](const char* what) {
+            if (!census) return;
+            std::printf("peak memory up to %s: %.0f MB\n", what, PeakMemoryMegabytes());
+            ResetPeakMemory();
+        };
+        stage("the tutorial race");
         PlayerStats::instance().isGameTutorialComplete = true;
         PlayerStats::instance().Save(false);
         SceneLoader::instance->LoadMenuScenes();
@@ -66,7 +72,9 @@ MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census) {
             game,
             [] { return SceneLoaded(SceneLoader::SCENE_NAME_MENU) && !SceneLoaded(SceneLoader::SCENE_NAME_LOADING); },
             "the menu");
+        stage("the menu's load");
         for (int i = 0; i < kSettleFrames; ++i) game.Step();
+        stage("home's entrance");
 
         figures.pass = TimeReferencePass(screen);
         std::vector<double> times;
