@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "menu/garage/GarageCamera.h"
 
 namespace sv {
 namespace {
@@ -131,6 +132,13 @@ void PrintMenuLayerCosts(const std::function<double()>& timeFrames) {
         std::printf("  %7.2f  camera %s drawing nothing\n", all - timeFrames(), camera->gameObject().Path().c_str());
         camera->cullingMask = mask;
         camera->clearFlags = clear;
+    }
+    for (Camera* camera : cameras) {
+        GarageCamera* garage = camera->GetComponent<GarageCamera>();
+        if (!garage || !garage->enablePostpro) continue;
+        garage->enablePostpro = false;
+        std::printf("  %7.2f  the garage's depth of field (depth pass, blur, composite)\n", all - timeFrames());
+        garage->enablePostpro = true;
     }
     std::vector<Canvas*> canvases;
     for (Scene* scene : SceneManager::Current().Scenes()) {
