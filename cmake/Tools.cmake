@@ -15,7 +15,8 @@ if(SORVANTA_TESTS)
 endif()
 
 # sorvanta-bench: frame times of a race at each quality level, in full-screen passes of the same machine.
-add_executable(sorvanta-bench tools/bench/Bench.cpp tools/bench/BenchFigures.cpp tools/bench/MenuBench.cpp)
+add_executable(sorvanta-bench tools/bench/Bench.cpp tools/bench/BenchFigures.cpp tools/bench/MenuBench.cpp
+                              tools/bench/MenuCensus.cpp)
 target_link_libraries(sorvanta-bench PRIVATE sorvanta_game)
 sorvanta_set_warnings(sorvanta-bench)
 add_dependencies(sorvanta-bench sorvanta_assets)

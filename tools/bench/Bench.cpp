@@ -2,7 +2,9 @@
 // each quality level. Every frame is waited for until the GPU has finished it. Times are given as multiples of one
 // full-screen bilinear textured pass timed in the same run, so that figures from different machines compare.
 //
-//   sorvanta-bench [--frames N] [--track NAME]
+//   sorvanta-bench [--frames N] [--track NAME] [--menu [--census]]
+//
+// --menu measures the menu alone (for profiling it); --census then lists what it keeps alive and draws.
 //
 // Prints, per level: the median and 99th-percentile frame, the game logic of a frame (everything but drawing),
 // then the work of loading the race, the same frame figures for the menu at home, and the peak memory.
@@ -275,19 +277,33 @@ int main(int argc, char** argv) {
     constexpr int kLongerTimes = 4;
     int frames = 600;
     std::string trackName;
+    bool menuOnly = false;
+    bool census = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
             frames = std::max(10, std::atoi(argv[++i]));
         } else if (arg == "--track" && i + 1 < argc) {
             trackName = argv[++i];
+        } else if (arg == "--menu") {
+            menuOnly = true;
+        } else if (arg == "--census") {
+            census = true;
         } else {
-            std::fprintf(stderr, "usage: sorvanta-bench [--frames N] [--track NAME]\n");
+            std::fprintf(stderr, "usage: sorvanta-bench [--frames N] [--track NAME] [--menu [--census]]\n");
             return 2;
         }
     }
     try {
         sv::Log::SetEcho(false);
+        if (menuOnly) {
+            sv::MenuFigures menu = sv::BenchMenu(sv::kScreen, frames, census);
+            std::printf("unit: one full-screen bilinear textured pass at %dx%d = %.3f ms\n", sv::kScreen.x,
+                        sv::kScreen.y, menu.pass);
+            std::printf("%-8s %9.2fx %9.2fx\n", "menu", menu.median / menu.pass, menu.p99 / menu.pass);
+            std::printf("peak memory: %.0f MB in the menu\n", sv::PeakMemoryMegabytes());
+            return 0;
+        }
         auto bench = std::make_unique<sv::Bench>();
         std::shared_ptr<const sv::TrackContent> content = sv::TrackContent::Shipped();
         if (!content) throw std::runtime_error("the shipped tracks cannot be read");

@@ -1,5 +1,7 @@
 #include "BenchFigures.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -39,6 +41,9 @@ double PeakMemoryMegabytes() {
 }
 
 void ResetPeakMemory() {
+    // Memory the race freed but the allocator still holds would count as resident in the menu's figure: it goes
+    // back to the system first, as it would in a process that never ran the race.
+    malloc_trim(0);
     // "5" clears the high-water mark of the resident set (Linux 4.0 and later).
     std::ofstream("/proc/self/clear_refs") << "5";
 }

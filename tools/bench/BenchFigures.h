@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -32,6 +33,11 @@ struct MenuFigures {
     double median = 0.0;
     double p99 = 0.0;
 };
-MenuFigures BenchMenu(glm::ivec2 screen, int frames);
+/// With `census`, prints what the menu keeps alive and draws once the frames are timed.
+MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census = false);
+/// The textures, render targets and cameras alive now and the last frame's draw counts.
+void PrintMenuCensus();
+/// What each camera and root canvas costs: the frame time, from `timeFrames`, saved while it is left out.
+void PrintMenuLayerCosts(const std::function<double()>& timeFrames);
 
 }  // namespace sv

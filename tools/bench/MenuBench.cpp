@@ -1,5 +1,6 @@
 // The menu's share of the benchmark: the real game, started on a fresh data folder, taken past its first load to
 // the menu, whose frames are then timed as the race's are.
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "content/Game.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/RenderModule.h"
 #include "engine/scene/SceneManager.h"
 
 namespace sv {
@@ -35,7 +37,7 @@ void StepUntil(Game& game, const std::function<bool()>& done, const std::string&
 
 }  // namespace
 
-MenuFigures BenchMenu(glm::ivec2 screen, int frames) {
+MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("sorvanta-bench-menu-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
@@ -57,6 +59,12 @@ MenuFigures BenchMenu(glm::ivec2 screen, int frames) {
                        PlayerStats::instance().isInitialized();
             },
             "the tutorial");
+        auto stage = [&](const char* what) {
+            if (!census) return;
+            std::printf("peak memory up to %s: %.0f MB\n", what, PeakMemoryMegabytes());
+            ResetPeakMemory();
+        };
+        stage("the tutorial race");
         PlayerStats::instance().isGameTutorialComplete = true;
         PlayerStats::instance().Save(false);
         SceneLoader::instance->LoadMenuScenes();
@@ -64,7 +72,9 @@ MenuFigures BenchMenu(glm::ivec2 screen, int frames) {
             game,
             [] { return SceneLoaded(SceneLoader::SCENE_NAME_MENU) && !SceneLoaded(SceneLoader::SCENE_NAME_LOADING); },
             "the menu");
+        stage("the menu's load");
         for (int i = 0; i < kSettleFrames; ++i) game.Step();
+        stage("home's entrance");
 
         figures.pass = TimeReferencePass(screen);
         std::vector<double> times;
@@ -77,6 +87,31 @@ MenuFigures BenchMenu(glm::ivec2 screen, int frames) {
         }
         figures.median = Percentile(times, 0.5);
         figures.p99 = Percentile(times, 0.99);
+        if (census) {
+            const std::filesystem::path picture = std::filesystem::current_path() / "menu-home.png";
+            game.render().RequestScreenshot(picture);
+            game.Step();
+            std::printf("picture of home: %s\n", picture.string().c_str());
+            PrintMenuCensus();
+            // Processor time of all threads, the driver's included: steadier than the wall clock on a busy machine.
+            PrintMenuLayerCosts([&] {
+                constexpr int kProbeFrames = 20;
+                constexpr int kWarmFrames = 8;  ///< A canvas turned back on rebuilds its batches first.
+                for (int i = 0; i < kWarmFrames; ++i) game.Step();
+                timespec before{};
+                timespec after{};
+                Graphics::WaitForGpu();
+                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+                for (int i = 0; i < kProbeFrames; ++i) {
+                    game.Step();
+                    Graphics::WaitForGpu();
+                }
+                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+                const double seconds =
+                    double(after.tv_sec - before.tv_sec) + 1e-9 * double(after.tv_nsec - before.tv_nsec);
+                return 1000.0 * seconds / kProbeFrames;
+            });
+        }
     }
     std::filesystem::remove_all(folder);
     return figures;

@@ -40,7 +40,9 @@ std::shared_ptr<Texture2D> BundleAssetLoader<Texture2D>::Load(std::shared_ptr<Bu
     Bitmap bitmap = Bitmap::Decode(asset->bytes.data(), asset->bytes.size());
     if (bitmap.IsEmpty()) return nullptr;
     std::shared_ptr<Texture2D> texture = Texture2D::FromBitmap(bitmap);
-    if (texture) texture->name = std::filesystem::path(asset->path).stem().string();
+    texture->name = std::filesystem::path(asset->path).stem().string();
+    // Pictures are only drawn: the decoded pixels go once uploaded, the compressed ones stay for a new display.
+    texture->KeepOnlyOnGpu([asset] { return Bitmap::Decode(asset->bytes.data(), asset->bytes.size()); });
     return texture;
 }
 

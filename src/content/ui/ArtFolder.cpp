@@ -52,16 +52,24 @@ void ArtFolder::LoadSlices() {
 
 std::shared_ptr<Sprite> ArtFolder::SpriteNamed(std::string_view name) {
     std::string key(name);
-    if (auto it = _sprites.find(key); it != _sprites.end()) return it->second;
+    if (auto it = _sprites.find(key); it != _sprites.end()) {
+        if (std::shared_ptr<Sprite> shown = it->second.lock()) return shown;
+    }
+    if (_missing.contains(key)) return nullptr;
     std::shared_ptr<Sprite> sprite;
+    const std::string path = _folder + key + ".png";
     if (_bundle) {
-        if (auto bytes = _bundle->ReadBytes(_folder + key + ".png")) {
+        if (auto bytes = _bundle->ReadBytes(path)) {
             Bitmap bitmap = Bitmap::Decode(bytes->data(), bytes->size());
             if (!bitmap.IsEmpty()) {
                 auto texture = Texture2D::FromBitmap(bitmap, true);
                 texture->SetWrapMode(TextureWrap::Clamp);
                 texture->SetFilterMode(FilterMode::Trilinear);
                 texture->name = key;
+                texture->KeepOnlyOnGpu([bundle = _bundle, path] {
+                    std::optional<std::vector<std::uint8_t>> again = bundle->ReadBytes(path);
+                    return again ? Bitmap::Decode(again->data(), again->size()) : Bitmap();
+                });
                 auto slice = _slices.find(key);
                 glm::vec4 border = slice != _slices.end() ? slice->second : glm::vec4(0.0f);
                 sprite = Sprite::Region(texture, {0.0f, 0.0f, float(bitmap.width), float(bitmap.height)}, border);
@@ -69,7 +77,11 @@ std::shared_ptr<Sprite> ArtFolder::SpriteNamed(std::string_view name) {
             }
         }
     }
-    if (!sprite) Log::Error("[ArtFolder] no {} \"{}\" in {}", _what, name, _folder);
+    if (!sprite) {
+        Log::Error("[ArtFolder] no {} \"{}\" in {}", _what, name, _folder);
+        _missing.insert(key);
+        return nullptr;
+    }
     _sprites[key] = sprite;
     return sprite;
 }

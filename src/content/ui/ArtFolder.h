@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <glm/glm.hpp>
 
@@ -13,7 +14,9 @@ class AssetBundle;
 struct Sprite;
 
 /// One folder of the baked SVG art in the common bundle (art/ui/, art/hud/, art/shop/...): its pictures as sprites,
-/// each loaded once on first use, with the nine-slice insets its sprites.json gives, when it has one.
+/// loaded on first use and shared while anything shows them, with the nine-slice insets its sprites.json gives,
+/// when it has one. The pixels live on the GPU only; a picture nothing shows any more is let go (the race's gauges
+/// once the player is back in the menu).
 class ArtFolder {
 public:
     /// `folder` is the folder inside the bundle with its final slash ("art/shop/"); `what` names its pictures in
@@ -35,7 +38,8 @@ private:
     std::shared_ptr<AssetBundle> _bundle;
     bool _hasSlices = false;
     std::unordered_map<std::string, glm::vec4> _slices;  ///< Insets in pixels: left, bottom, right, top.
-    std::unordered_map<std::string, std::shared_ptr<Sprite>> _sprites;
+    std::unordered_map<std::string, std::weak_ptr<Sprite>> _sprites;
+    std::unordered_set<std::string> _missing;  ///< Reported once.
 };
 
 }  // namespace sv

@@ -15,6 +15,7 @@ namespace {
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+constexpr float kFullScale16 = 32768.0f;  ///< 16-bit steps per unit: -1 is the lowest value, +1 clamps to 32767.
 
 std::uint32_t ReadU32(const unsigned char* p) {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
@@ -77,6 +78,28 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
     auto clip = std::make_shared<AudioClip>(std::move(data));
     clip->name = std::move(name);
     return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::CreateCompact(std::string name, const std::vector<float>& samples, int channels,
+                                                    int frequency) {
+    std::shared_ptr<AudioClip> made = Create(std::move(name), {}, channels, frequency);
+    if (!made) return nullptr;
+    auto data = std::make_shared<AudioClipData>(*made->_data);
+    const std::size_t count = samples.size() - samples.size() % static_cast<std::size_t>(channels);
+    data->compact.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const long level = std::clamp(std::lround(samples[i] * kFullScale16), -32768L, 32767L);
+        data->compact[i] = static_cast<std::int16_t>(level);
+    }
+    made->_data = std::move(data);
+    return made;
+}
+
+std::vector<float> AudioClip::Data() const {
+    if (_data->compact.empty()) return _data->samples;
+    std::vector<float> out(_data->compact.size());
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(_data->compact[i]) / kFullScale16;
+    return out;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,12 +10,16 @@
 
 namespace sv {
 
-/// The samples of a clip: PCM floats in -1..1, interleaved when stereo. Immutable once made, so the mixing thread
-/// can read it while the game goes on.
+/// The samples of a clip: PCM floats in -1..1, interleaved when stereo, or for a compact clip 16-bit PCM (half the
+/// memory, for minutes of music). Immutable once made, so the mixing thread can read it while the game goes on.
 struct AudioClipData {
     std::vector<float> samples;
-    int channels = 1;       ///< 1 or 2.
-    int frequency = 48000;  ///< Samples per second.
+    std::vector<std::int16_t> compact;  ///< In place of `samples` when not empty.
+    int channels = 1;                   ///< 1 or 2.
+    int frequency = 48000;              ///< Samples per second.
+
+    /// Samples of all channels together.
+    std::size_t Count() const { return compact.empty() ? samples.size() : compact.size(); }
 };
 
 /// A sound asset: decoded PCM, mono or stereo, at any sample rate. Shared by every source that plays it; the
@@ -24,16 +29,21 @@ public:
     /// `samples` interleaved when `channels` is 2. Channels other than 1 or 2 are an error (nullptr).
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples, int channels = 1,
                                              int frequency = 48000);
+    /// The same, kept as 16-bit PCM (rounded, clamped to full scale): for long clips such as rendered music.
+    static std::shared_ptr<AudioClip> CreateCompact(std::string name, const std::vector<float>& samples,
+                                                    int channels = 1, int frequency = 48000);
     /// Reads a RIFF WAVE file (8, 16, 24 or 32-bit PCM, or 32-bit float). Logs and returns nullptr when unreadable.
     static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path);
 
     int Channels() const { return _data->channels; }
     int Frequency() const { return _data->frequency; }
     /// Length in sample frames (one sample per channel).
-    int Samples() const { return static_cast<int>(_data->samples.size()) / _data->channels; }
+    int Samples() const { return static_cast<int>(_data->Count()) / _data->channels; }
     /// Length in seconds.
     float Length() const { return static_cast<float>(Samples()) / static_cast<float>(_data->frequency); }
-    const std::vector<float>& Data() const { return _data->samples; }
+    bool IsCompact() const { return !_data->compact.empty(); }
+    /// A copy of the samples as floats in -1..1 (decoded for a compact clip).
+    std::vector<float> Data() const;
     const std::shared_ptr<const AudioClipData>& SharedData() const { return _data; }
 
     explicit AudioClip(std::shared_ptr<const AudioClipData> data) : _data(std::move(data)) {}

@@ -90,9 +90,15 @@ struct AudioRenderer::Impl {
         if (it != buffers.end()) return it->second.buffer;
         ALuint b = 0;
         alGenBuffers(1, &b);
-        ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32;
-        alBufferData(b, format, clip->samples.data(), static_cast<ALsizei>(clip->samples.size() * sizeof(float)),
-                     clip->frequency);
+        if (clip->compact.empty()) {
+            ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32;
+            alBufferData(b, format, clip->samples.data(), static_cast<ALsizei>(clip->samples.size() * sizeof(float)),
+                         clip->frequency);
+        } else {
+            ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+            alBufferData(b, format, clip->compact.data(),
+                         static_cast<ALsizei>(clip->compact.size() * sizeof(std::int16_t)), clip->frequency);
+        }
         buffers.emplace(clip.get(), CachedBuffer{clip, b});
         return b;
     }
@@ -119,7 +125,7 @@ struct AudioRenderer::Impl {
             alSourcei(s, AL_BUFFER, static_cast<ALint>(BufferFor(a.clip)));
             alSourcei(s, AL_DIRECT_CHANNELS_SOFT, a.clip->channels == 2 ? AL_TRUE : AL_FALSE);
             if (start.offsetFrames > 0) {
-                auto frames = static_cast<std::int64_t>(a.clip->samples.size()) / a.clip->channels;
+                auto frames = static_cast<std::int64_t>(a.clip->Count()) / a.clip->channels;
                 alSourcei(s, AL_SAMPLE_OFFSET, static_cast<ALint>(std::min(start.offsetFrames, frames - 1)));
             }
         } else {
@@ -365,7 +371,7 @@ void AudioRenderer::Render(std::span<float> out) {
                     break;
                 case Command::Kind::Seek:
                     if (found && found->clip) {
-                        auto length = static_cast<std::int64_t>(found->clip->samples.size()) / found->clip->channels;
+                        auto length = static_cast<std::int64_t>(found->clip->Count()) / found->clip->channels;
                         alSourcei(found->source, AL_SAMPLE_OFFSET, static_cast<ALint>(std::min(c.frame, length - 1)));
                         found->voice->position.store(c.frame);
                     }

@@ -479,8 +479,8 @@ std::shared_ptr<AudioClip> MusicSong::Render(const std::vector<std::string>& sec
         const float gain = _volume / peak;
         for (float& v : out) v *= gain;
     }
-    auto clip = AudioClip::Create(_name, std::move(out), 2, sampleRate);
-    return clip;
+    // Minutes of stereo music: kept as 16-bit PCM, as a music file would hold it.
+    return AudioClip::CreateCompact(_name, out, 2, sampleRate);
 }
 
 }  // namespace sv

@@ -125,6 +125,7 @@ void Texture2D::SetPixels(std::span<const std::uint8_t> rgba) {
         return;
     }
     _pixels.assign(rgba.begin(), rgba.end());
+    _reload = nullptr;
     _readable = true;
     _dirty = true;
 }
@@ -151,6 +152,7 @@ void Texture2D::Resize(int width, int height) {
     _width = std::max(1, width);
     _height = std::max(1, height);
     _pixels.assign(std::size_t(_width) * std::size_t(_height) * 4, 0);
+    _reload = nullptr;
     _readable = true;
     _dirty = true;
     ReleaseHandle();
@@ -162,6 +164,12 @@ void Texture2D::Apply(bool makeNoLongerReadable) {
     if (gpu::Device::Available()) Upload();
 }
 
+void Texture2D::KeepOnlyOnGpu(std::function<Bitmap()> reload) {
+    _reload = std::move(reload);
+    _dropAfterUpload = true;
+    if (gpu::Device::Available()) Upload();
+}
+
 void Texture2D::Upload() {
     gpu::Device& device = gpu::Device::Get();
     if (!HandleIsCurrent()) {
@@ -169,6 +177,10 @@ void Texture2D::Upload() {
         glGenTextures(1, &_handle);
         _generation = device.Generation();
         _samplerDirty = true;
+        if (_pixels.empty() && _reload) {
+            Bitmap again = _reload();
+            if (again.width == _width && again.height == _height) _pixels = std::move(again.rgba);
+        }
         if (_pixels.empty()) {
             // The pixels were dropped after an upload into a context that has since gone.
             Log::Warning("texture {} was not readable and lost its pixels with the old context", name);
@@ -182,7 +194,7 @@ void Texture2D::Upload() {
     ApplySampler(GL_TEXTURE_2D, _mipmaps);
     gpu::CheckErrors("texture upload");
     _dirty = false;
-    if (_dropAfterUpload) {
+    if (_dropAfterUpload || _reload) {
         _pixels.clear();
         _pixels.shrink_to_fit();
         _readable = false;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -90,6 +91,9 @@ public:
     /// Sends the pixels to the GPU at the next use (at once when a context exists); `makeNoLongerReadable`
     /// drops the memory copy after that upload.
     void Apply(bool makeNoLongerReadable = false);
+    /// For a picture that is only drawn: the memory copy goes after each upload, and `reload` (the file or bundle
+    /// read again) gives the pixels back should a later display need them. Setting new pixels ends this.
+    void KeepOnlyOnGpu(std::function<Bitmap()> reload);
 
     unsigned NativeHandle() override;
 
@@ -97,6 +101,7 @@ private:
     void Upload();
 
     std::vector<std::uint8_t> _pixels;
+    std::function<Bitmap()> _reload;
     bool _mipmaps = true;
     bool _readable = true;
     bool _dropAfterUpload = false;

@@ -71,6 +71,8 @@ std::shared_ptr<Sprite> RenderToDisk::TakeSnapshot(const std::string& path) {
         Log::Warning("[RenderToDisk] Cannot write the snapshot {}", path);
         return nullptr;
     }
+    // Every car's picture can be alive at once: each keeps its pixels on the GPU only, the file holds them.
+    texture->KeepOnlyOnGpu([path] { return Bitmap::Load(path); });
     return Sprite::Whole(texture);
 }
 
@@ -89,7 +91,9 @@ std::shared_ptr<Texture2D> RenderToDisk::GetSnapshotAsTexture(const std::string&
     Bitmap picture = Bitmap::Load(path);
     // A file that does not decode counts as missing: the callers then show the car's default picture.
     if (picture.IsEmpty()) return nullptr;
-    return Texture2D::FromBitmap(picture, false);
+    std::shared_ptr<Texture2D> texture = Texture2D::FromBitmap(picture, false);
+    texture->KeepOnlyOnGpu([path] { return Bitmap::Load(path); });
+    return texture;
 }
 
 std::shared_ptr<Sprite> RenderToDisk::GetSnapshotAsSprite(const std::string& path) {

@@ -129,6 +129,33 @@ TEST(AudioPlayback, LoopingClipJoinsWithoutADiscontinuity) {
     EXPECT_NEAR(test::Rms(left), 0.5f / std::sqrt(2.0f), 0.01f);
 }
 
+TEST(AudioPlayback, CompactClipPlaysAsItsFloatOriginal) {
+    constexpr float kStep = 1.0f / 32768.0f;  // one 16-bit step
+    std::shared_ptr<AudioClip> original = test::SineClip(400.0f, 0.05f, 0.5f);
+    std::vector<float> samples = original->Data();
+    samples.push_back(1.5f);  // beyond full scale: clamps
+    std::shared_ptr<AudioClip> compact = AudioClip::CreateCompact("compact", samples, 1, kRate);
+    ASSERT_TRUE(compact && compact->IsCompact());
+    EXPECT_EQ(compact->Samples(), original->Samples() + 1);
+    const std::vector<float> decoded = compact->Data();
+    for (std::size_t i = 0; i + 1 < decoded.size(); ++i) ASSERT_NEAR(decoded[i], samples[i], kStep) << i;
+    EXPECT_NEAR(decoded.back(), 1.0f, kStep);
+
+    std::vector<float> heard[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        AudioWorld world;
+        AudioSource& source =
+            MakeSource(pass == 0 ? original : AudioClip::CreateCompact("c", original->Data(), 1, kRate));
+        world.audio.StartRecording();
+        source.Play();
+        world.Frames(10);
+        heard[pass] = test::Left(world.audio.StopRecording());
+    }
+    ASSERT_EQ(heard[0].size(), heard[1].size());
+    EXPECT_GT(test::Peak(heard[1]), 0.4f);
+    for (std::size_t i = 0; i < heard[0].size(); ++i) ASSERT_NEAR(heard[0][i], heard[1][i], 2.0f * kStep) << i;
+}
+
 TEST(AudioPlayback, ManySourcesNeverReachFullScale) {
     AudioWorld world;
     std::vector<AudioSource*> sources;

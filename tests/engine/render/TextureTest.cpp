@@ -77,5 +77,29 @@ TEST_F(TextureTest, EditedPixelsReachTheGpuAndUnreadableTexturesDropTheirCopy) {
     EXPECT_TRUE(Near(Draw().At(160, 90), {0, 200, 0, 255}));
 }
 
+TEST_F(TextureTest, PicturesKeptOnlyOnTheGpuDrawAndTakeNewPixelsAgain) {
+    const std::uint8_t blue[] = {0, 0, 255, 255};
+    auto texture = Texture2D::FromPixels(1, 1, blue, false);
+    int reloads = 0;
+    texture->KeepOnlyOnGpu([&] {
+        ++reloads;
+        return Bitmap(1, 1);
+    });
+    EXPECT_FALSE(texture->IsReadable());
+    EXPECT_TRUE(texture->Pixels().empty());
+    auto material = Unlit({1, 1, 1, 1});
+    material->SetMainTexture(texture);
+    MakeCamera({0, 0, -5});
+    MakeRenderer("Quad", Mesh::Quad({4, 4}), material);
+    EXPECT_TRUE(Near(Draw().At(160, 90), {0, 0, 255, 255}));
+    EXPECT_EQ(reloads, 0) << "the same context keeps the uploaded picture";
+
+    const std::uint8_t red[] = {255, 0, 0, 255};
+    texture->SetPixels(red);
+    EXPECT_TRUE(Near(Draw().At(160, 90), {255, 0, 0, 255}));
+    EXPECT_TRUE(texture->IsReadable()) << "new pixels end the GPU-only keeping";
+    EXPECT_EQ(texture->GetPixel(0, 0), glm::u8vec4(255, 0, 0, 255));
+}
+
 }  // namespace
 }  // namespace sv::test

@@ -1,0 +1,158 @@
+// What the menu keeps alive for the driver and draws each frame: the textures and render targets by size and the
+// cameras with their targets, printed by `sorvanta-bench --menu --census` to find what holds memory or time.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <typeinfo>
+
+#include "BenchFigures.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectCensus.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "menu/garage/GarageCamera.h"
+
+namespace sv {
+namespace {
+
+constexpr double kMegabyte = 1024.0 * 1024.0;
+constexpr double kMipShare = 4.0 / 3.0;  ///< A full mip chain adds a third to the base level.
+
+double TextureBytes(const Texture& texture) {
+    double texels = double(texture.Width()) * double(texture.Height());
+    if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) {
+        const int colour = target->Format() == RenderTextureFormat::ARGBHalf ? 8
+                           : target->Format() == RenderTextureFormat::Depth  ? 0
+                                                                             : 4;
+        const int depth = target->Format() == RenderTextureFormat::Depth ? 4 : (target->DepthBufferBits() > 0 ? 4 : 0);
+        const int samples = std::max(1, target->MsaaSamples());
+        // A multisampled target keeps its samples and a resolved copy.
+        return texels * (double(colour + depth) * samples + (samples > 1 ? colour : 0));
+    }
+    if (const auto* picture = dynamic_cast<const Texture2D*>(&texture)) {
+        return texels * 4.0 * (picture->HasMipmaps() ? kMipShare : 1.0);
+    }
+    return texels * 4.0 * 6.0 * kMipShare;  // a cube
+}
+
+}  // namespace
+
+void PrintMenuCensus() {
+    struct Group {
+        int count = 0;
+        double bytes = 0.0;
+        double cpuBytes = 0.0;
+    };
+    std::map<std::tuple<std::string, int, int, std::string>, Group> groups;
+    double gpu = 0.0;
+    double cpu = 0.0;
+    double meshBytes = 0.0;
+    int meshes = 0;
+    std::map<std::string, int> kinds;
+    CountLiveObjects([&](const Object& object) {
+        kinds[typeid(object).name()]++;
+        if (const auto* mesh = dynamic_cast<const Mesh*>(&object)) {
+            ++meshes;
+            meshBytes += double(mesh->VertexCount()) * 48.0;
+        }
+        const auto* texture = dynamic_cast<const Texture*>(&object);
+        if (!texture) return false;
+        std::string kind = "cube";
+        if (const auto* target = dynamic_cast<const RenderTexture*>(texture)) {
+            kind = "target fmt" + std::to_string(int(target->Format())) + " d" +
+                   std::to_string(target->DepthBufferBits()) + " x" + std::to_string(target->MsaaSamples()) +
+                   (target->IsCreated() ? "" : " (not made)");
+        } else if (const auto* picture = dynamic_cast<const Texture2D*>(texture)) {
+            kind = std::string("picture") + (picture->HasMipmaps() ? " mips" : "") +
+                   (picture->IsReadable() ? " readable" : "");
+        }
+        Group& group = groups[{kind, texture->Width(), texture->Height(), texture->name}];
+        double bytes = TextureBytes(*texture);
+        double kept = 0.0;
+        if (const auto* picture = dynamic_cast<const Texture2D*>(texture)) kept = double(picture->Pixels().size());
+        ++group.count;
+        group.bytes += bytes;
+        group.cpuBytes += kept;
+        gpu += bytes;
+        cpu += kept;
+        return true;
+    });
+    std::vector<std::pair<std::tuple<std::string, int, int, std::string>, Group>> sorted(groups.begin(), groups.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return a.second.bytes > b.second.bytes; });
+    std::printf("textures: %.1f MB for the driver, %.1f MB of pixels kept in memory\n", gpu / kMegabyte,
+                cpu / kMegabyte);
+    for (const auto& [key, group] : sorted) {
+        if (group.bytes < 0.25 * kMegabyte && group.cpuBytes < 0.25 * kMegabyte) continue;
+        const auto& [kind, width, height, name] = key;
+        std::printf("  %3d x %5d x %-5d %-28s %7.1f MB  %7.1f MB kept  %s\n", group.count, width, height, kind.c_str(),
+                    group.bytes / kMegabyte, group.cpuBytes / kMegabyte, name.c_str());
+    }
+    std::printf("meshes: %d, about %.1f MB of vertices\n", meshes, meshBytes / kMegabyte);
+    std::vector<std::pair<std::string, int>> byKind(kinds.begin(), kinds.end());
+    std::sort(byKind.begin(), byKind.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::printf("objects by kind:");
+    for (std::size_t i = 0; i < std::min<std::size_t>(12, byKind.size()); ++i) {
+        std::printf(" %s=%d", byKind[i].first.c_str(), byKind[i].second);
+    }
+    std::printf("\n");
+    for (Camera* camera : Camera::AllCameras()) {
+        std::printf("camera %-40s depth %5.1f mask %08x clear %d steps %zu target %s\n",
+                    camera->gameObject().Path().c_str(), camera->depth, camera->cullingMask, int(camera->clearFlags),
+                    camera->ImageStepCount(),
+                    camera->targetTexture ? (std::to_string(camera->targetTexture->Width()) + "x" +
+                                             std::to_string(camera->targetTexture->Height()))
+                                                .c_str()
+                                          : "screen");
+    }
+    const Graphics::Statistics& frame = Graphics::LastFrame();
+    std::printf("last frame: %d cameras, %d draws, %d triangles, %d vertices, %d programs, %d states, %d binds\n",
+                frame.cameras, frame.drawCalls, frame.triangles, frame.vertices, frame.programChanges,
+                frame.stateChanges, frame.textureBinds);
+}
+
+void PrintMenuLayerCosts(const std::function<double()>& timeFrames) {
+    const double all = timeFrames();
+    std::printf("layer costs (processor ms a frame saved when left out), of %.2f ms:\n", all);
+    std::vector<Camera*> cameras = Camera::AllCameras();
+    for (Camera* camera : cameras) {
+        const std::uint32_t mask = camera->cullingMask;
+        const CameraClearFlags clear = camera->clearFlags;
+        camera->cullingMask = 0;
+        camera->clearFlags = CameraClearFlags::Nothing;
+        std::printf("  %7.2f  camera %s drawing nothing\n", all - timeFrames(), camera->gameObject().Path().c_str());
+        camera->cullingMask = mask;
+        camera->clearFlags = clear;
+    }
+    for (Camera* camera : cameras) {
+        GarageCamera* garage = camera->GetComponent<GarageCamera>();
+        if (!garage || !garage->enablePostpro) continue;
+        garage->enablePostpro = false;
+        std::printf("  %7.2f  the garage's depth of field (depth pass, blur, composite)\n", all - timeFrames());
+        garage->enablePostpro = true;
+    }
+    std::vector<Canvas*> canvases;
+    for (Scene* scene : SceneManager::Current().Scenes()) {
+        for (GameObject* root : scene->roots) {
+            for (Canvas* canvas : root->GetComponentsInChildren<Canvas>()) {
+                if (canvas->IsRootCanvas() && canvas->IsEnabled()) canvases.push_back(canvas);
+            }
+        }
+    }
+    for (Canvas* canvas : canvases) {
+        canvas->SetEnabled(false);
+        std::printf("  %7.2f  canvas %s\n", all - timeFrames(), canvas->gameObject().Path().c_str());
+        canvas->SetEnabled(true);
+    }
+}
+
+}  // namespace sv
