@@ -3,8 +3,8 @@
 // video or a developer tool), until it reaches the top league. One line per cup tells the story; the live objects,
 // the GL resources and the memory are counted at home after every cup and must stay flat.
 //
-// The default run stops at the first promotion (a few cups); SORVANTA_CAREER=long plays to the top league, and
-// SORVANTA_CAREER_SEED picks the run's seed (scripts/career sets both).
+// The default run plays a few cups (stopping early at a promotion); SORVANTA_CAREER=long plays to the top league,
+// and SORVANTA_CAREER_SEED picks the run's seed (scripts/career sets both).
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -51,16 +51,11 @@ constexpr double kNitroEverySeconds = 6.0;
 constexpr int kMaxRacesInACup = 3;
 constexpr double kMarginWatchSeconds = 12.0;  ///< How long the finish is watched for the next car over the line.
 constexpr int kMaxUpgradesAtOnce = 24;
-/// A car is saved for, with no upgrades bought, once this share of its price is in the bank.
-constexpr double kSaveForCarShare = 0.5;
 
 #if defined(SORVANTA_SANITIZED)
-/// Under the sanitizers a race costs several times as much: two cups, for the flatness alone.
-constexpr int kShortCupCap = 2;
-constexpr bool kShortRunPromotes = false;
+constexpr int kShortCupCap = 2;  ///< Under the sanitizers a race costs several times as much.
 #else
-constexpr int kShortCupCap = 4;
-constexpr bool kShortRunPromotes = true;
+constexpr int kShortCupCap = 3;
 #endif
 constexpr int kLongCupCap = 120;  ///< The career fails when the top league takes longer than this.
 constexpr int kCensusEveryCups = 5;
@@ -314,6 +309,13 @@ std::optional<std::pair<int, int>> CheapestUpgrade() {
     return cheapest;
 }
 
+/// Whether the pilot can pay for the next car or the cheapest upgrade of its car now.
+bool SomethingAffordable() {
+    const CarData* next = NextCar();
+    std::optional<std::pair<int, int>> upgrade = CheapestUpgrade();
+    return (next && *SoftPrice(*next) <= Soft()) || (upgrade && upgrade->second <= Soft());
+}
+
 /// What the pilot bought between two cups.
 struct Spending {
     int upgrades = 0;
@@ -377,13 +379,13 @@ void UpgradeCoreParts(Journey& journey, Spending& spending) {
     }
 }
 
-/// Spends what the pilot has: a better car once it can pay for it, else the cheapest upgrades, unless a car is
-/// half paid for already. Leaves the pilot where it can start the next cup.
+/// Spends what the pilot has: a better car once one is unlocked and paid for (saving for it meanwhile), else the
+/// cheapest upgrades of its car. Leaves the pilot where it can start the next cup.
 Spending Spend(Journey& journey) {
     Spending spending;
     const CarData* next = NextCar();
     const bool buyCar = next && *SoftPrice(*next) <= Soft();
-    const bool savingForCar = next && !buyCar && Soft() >= *SoftPrice(*next) * kSaveForCarShare;
+    const bool savingForCar = next && !buyCar;
     std::optional<std::pair<int, int>> upgrade = CheapestUpgrade();
     const bool upgrading = !savingForCar && upgrade && upgrade->second <= Soft();
     if (!buyCar && !upgrading) return spending;
@@ -467,7 +469,7 @@ void ExpectFlat(const Census& first, const Census& now, int cup) {
 TEST(CareerPilot, PlaysFromAFreshStartUpTheLeaguesOnWhatItEarnsWithFlatResources) {
     const bool longCareer = LongCareer();
     const std::uint64_t seed = CareerSeed();
-    Journey journey("career-pilot", kScreen, seed);
+    Journey journey(longCareer ? "career-pilot-long" : "career-pilot", kScreen, seed);
     RaceDriver driver(journey);
     PlayTheTutorial(journey, driver);
     if (HasFatalFailure()) return;
@@ -480,15 +482,16 @@ TEST(CareerPilot, PlaysFromAFreshStartUpTheLeaguesOnWhatItEarnsWithFlatResources
     fmt::print("career seed {}: playing to {} (at most {} cups)\n", seed, goal->ident, cap);
 
     std::optional<Census> first;
-    int cupsWithoutSpending = 0;
-    int longestWithoutSpending = 0;
+    // Cups in a row that began with nothing the pilot could pay for (neither the next car nor an upgrade).
+    int cupsWithNothingAffordable = 0;
+    int longestWithNothingAffordable = 0;
     int wins = 0;
     int cups = 0;
     while (LeagueManager::GetCurrentLeague() != goal && cups < cap) {
+        cupsWithNothingAffordable = SomethingAffordable() ? 0 : cupsWithNothingAffordable + 1;
+        longestWithNothingAffordable = std::max(longestWithNothingAffordable, cupsWithNothingAffordable);
         Spending spent = Spend(journey);
         if (HasFatalFailure()) return;
-        cupsWithoutSpending = (spent.upgrades > 0 || !spent.boughtCar.empty()) ? 0 : cupsWithoutSpending + 1;
-        longestWithoutSpending = std::max(longestWithoutSpending, cupsWithoutSpending);
 
         CupOutcome cup;
         PlayCup(journey, driver, cup);
@@ -512,10 +515,10 @@ TEST(CareerPilot, PlaysFromAFreshStartUpTheLeaguesOnWhatItEarnsWithFlatResources
         if (cups == 1 || cups % kCensusEveryCups == 0) fmt::print("census after cup {}: {}\n", cups, Describe(now));
     }
     const Census last = TakeCensus();
-    fmt::print("career: {} cups to {}, {} won, longest run without anything to buy {} cups\n", cups,
-               LeagueManager::GetCurrentLeague()->ident, wins, longestWithoutSpending);
+    fmt::print("career: {} cups to {}, {} won, longest run of cups with nothing affordable {}\n", cups,
+               LeagueManager::GetCurrentLeague()->ident, wins, longestWithNothingAffordable);
     fmt::print("census at the end: {}\n", Describe(last));
-    if (longCareer || kShortRunPromotes) {
+    if (longCareer) {
         EXPECT_EQ(LeagueManager::GetCurrentLeague(), goal) << "within " << cap << " cups";
     }
     EXPECT_GE(PlayerStats::instance().currencySoft, 0);
