@@ -60,9 +60,8 @@ constexpr int kShortCupCap = 3;
 constexpr int kLongCupCap = 120;  ///< The career fails when the top league takes longer than this.
 constexpr int kCensusEveryCups = 5;
 
-/// Flatness limits between the census after the first cup and any later one. A bought car adds its button to
-/// the car list and its picture, so a little growth is allowed; a leaked race scene would add thousands of
-/// objects and dozens of textures and buffers.
+/// Flatness limits between the census after the first cup in a car and any later one in the same car: a leaked
+/// race scene would add thousands of objects and dozens of textures and buffers.
 constexpr std::size_t kObjectSlack = 400;
 constexpr std::size_t kTextureSlack = 12;
 constexpr std::size_t kRenderTargetSlack = 2;
@@ -506,13 +505,16 @@ TEST(CareerPilot, PlaysFromAFreshStartUpTheLeaguesOnWhatItEarnsWithFlatResources
                    spent.boughtCar.empty() ? "" : " bought " + spent.boughtCar);
         std::fflush(stdout);
 
+        // A bought car brings its own model, textures and buffers to the garage: the count starts again from the
+        // first cup in the new car.
         Census now = TakeCensus();
-        if (!first) {
+        if (!first || !spent.boughtCar.empty()) {
             first = now;
         } else {
             ExpectFlat(*first, now, cups);
         }
-        if (cups == 1 || cups % kCensusEveryCups == 0) fmt::print("census after cup {}: {}\n", cups, Describe(now));
+        if (cups == 1 || cups % kCensusEveryCups == 0 || !spent.boughtCar.empty())
+            fmt::print("census after cup {}: {}\n", cups, Describe(now));
     }
     const Census last = TakeCensus();
     fmt::print("career: {} cups to {}, {} won, longest run of cups with nothing affordable {}\n", cups,
