@@ -55,7 +55,7 @@ constexpr int kMaxUpgradesAtOnce = 24;
 #if defined(SORVANTA_SANITIZED)
 constexpr int kShortCupCap = 2;  ///< Under the sanitizers a race costs several times as much.
 #else
-constexpr int kShortCupCap = 3;
+constexpr int kShortCupCap = 4;  ///< Far enough to save for, buy and upgrade the first car of its own.
 #endif
 constexpr int kLongCupCap = 120;  ///< The career fails when the top league takes longer than this.
 constexpr int kCensusEveryCups = 5;
@@ -523,6 +523,7 @@ TEST(CareerPilot, PlaysFromAFreshStartUpTheLeaguesOnWhatItEarnsWithFlatResources
     if (longCareer) {
         EXPECT_EQ(LeagueManager::GetCurrentLeague(), goal) << "within " << cap << " cups";
     }
+    EXPECT_GT(wins, 0) << "a pilot that steers well wins some cups in every league it plays";
     EXPECT_GE(PlayerStats::instance().currencySoft, 0);
 }
 
