@@ -31,20 +31,20 @@ protected:
 TEST_F(ProgressionTest, LeagueOfPointsAndTheDowngradeFloor) {
     auto league = [](int points) { return LeagueManager::GetLeagueDataForLeaguePoints(points)->ident; };
     EXPECT_EQ(league(-40), "LeagueRookie01") << "below the first threshold is the first league, not the last";
-    EXPECT_EQ(league(59), "LeagueRookie01");
-    EXPECT_EQ(league(60), "LeagueBronze01");
+    EXPECT_EQ(league(129), "LeagueRookie01");
+    EXPECT_EQ(league(130), "LeagueBronze01");
     EXPECT_EQ(league(100000), "LeagueChampion01");
     EXPECT_TRUE(LeagueManager::GetLeagueDataForLeaguePoints(100000)->isLastLeague());
 
     LeagueManager::AddLeaguePoints(-10);
     EXPECT_EQ(player->targetLeaguePoints, 0) << "the first league cannot be left downwards";
-    player->currentLeaguePoints = player->targetLeaguePoints = 60;  // Bronze can be left downwards
+    player->currentLeaguePoints = player->targetLeaguePoints = 130;  // Bronze can be left downwards
     LeagueManager::AddLeaguePoints(-10);
-    EXPECT_EQ(player->targetLeaguePoints, 50);
-    player->currentLeaguePoints = 150;  // Silver cannot: the floor comes from the current points
-    player->targetLeaguePoints = 280;
+    EXPECT_EQ(player->targetLeaguePoints, 120);
+    player->currentLeaguePoints = 330;  // Silver cannot: the floor comes from the current points
+    player->targetLeaguePoints = 460;
     LeagueManager::AddLeaguePoints(-200);
-    EXPECT_EQ(player->targetLeaguePoints, 150);
+    EXPECT_EQ(player->targetLeaguePoints, 330);
 
     LeagueManager::SetLeaguePrizeClaimed(LeagueManager::GetCurrentLeague());
     LeagueManager::SetLeaguePrizeClaimed(LeagueManager::GetCurrentLeague());
