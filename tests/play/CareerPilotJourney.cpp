@@ -53,7 +53,7 @@ constexpr double kMarginWatchSeconds = 12.0;  ///< How long the finish is watche
 constexpr int kMaxUpgradesAtOnce = 24;
 
 #if defined(SORVANTA_SANITIZED)
-constexpr int kShortCupCap = 2;  ///< Under the sanitizers a race costs several times as much.
+constexpr int kShortCupCap = 1;  ///< A race costs several times as much; the default build checks the flatness.
 #else
 constexpr int kShortCupCap = 4;  ///< Far enough to save for, buy and upgrade the first car of its own.
 #endif
@@ -507,6 +507,8 @@ TEST(CareerPilot, PlaysFromAFreshStartUpTheLeaguesOnWhatItEarnsWithFlatResources
 
         // A bought car brings its own model, textures and buffers to the garage: the count starts again from the
         // first cup in the new car.
+        // The interface keeps a canvas's meshes for a while after it was last drawn: every count follows a drawing.
+        journey.DrawFrame();
         Census now = TakeCensus();
         if (!first || !spent.boughtCar.empty()) {
             first = now;
@@ -516,6 +518,7 @@ TEST(CareerPilot, PlaysFromAFreshStartUpTheLeaguesOnWhatItEarnsWithFlatResources
         if (cups == 1 || cups % kCensusEveryCups == 0 || !spent.boughtCar.empty())
             fmt::print("census after cup {}: {}\n", cups, Describe(now));
     }
+    journey.DrawFrame();
     const Census last = TakeCensus();
     fmt::print("career: {} cups to {}, {} won, longest run of cups with nothing affordable {}\n", cups,
                LeagueManager::GetCurrentLeague()->ident, wins, longestWithNothingAffordable);
