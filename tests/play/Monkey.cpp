@@ -8,6 +8,7 @@
 // and seed (scripts/monkey runs it under the sanitizers).
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <random>
@@ -43,7 +44,8 @@ constexpr glm::ivec2 kHomeShape{960, 540};
 /// screen transitions (under two seconds) and the busy overlay of a rewarded video (a few seconds): a block that
 /// outlasts this is stuck.
 constexpr double kStuckBlockSeconds = 30.0;
-constexpr std::size_t kTrailLength = 40;  ///< Actions kept to print with a failure.
+constexpr std::int64_t kReportEveryFrames = 20000;  ///< The long form prints its progress this often.
+constexpr std::size_t kTrailLength = 40;            ///< Actions kept to print with a failure.
 constexpr double kHour = 3600.0;
 constexpr double kDay = 24.0 * kHour;
 
@@ -92,14 +94,30 @@ public:
 
     /// Acts until `frames` frames have run or the first fault.
     void Run(std::int64_t frames) {
+        std::int64_t nextReport = kReportEveryFrames;
         while (_journey.FramesStepped() < frames && !Failed()) {
             Act();
             ++_tally.actions;
+            if (_journey.FramesStepped() >= nextReport) {
+                Report();
+                nextReport += kReportEveryFrames;
+            }
         }
         if (Failed()) ADD_FAILURE() << Trail();
     }
 
     const MonkeyTally& tally() const { return _tally; }
+
+    /// One line of what the run saw so far.
+    void Report() const {
+        const MonkeyTally& t = _tally;
+        std::printf(
+            "monkey: %lld frames, %d actions, %d buttons tapped (%zu kinds), %d races (%d from the menu, %d "
+            "ended), %d menu visits, %d resizes, %d pauses, %d clock jumps\n",
+            static_cast<long long>(_journey.FramesStepped()), t.actions, t.buttonsTapped, t.buttonNames.size(),
+            t.racesSeen, t.racesFromMenu, t.racesEnded, t.menuVisits, t.resizes, t.pauses, t.clockJumps);
+        std::fflush(stdout);
+    }
 
 private:
     bool Failed() const { return ::testing::Test::HasFailure(); }
@@ -373,13 +391,8 @@ TEST(Monkey, SeededActionsOverMenusAndRacesLeaveNoErrorNoBlockedTouchesAndNoDebt
     journey.game().render().drawInterval = kDrawInterval;
     Monkey monkey(journey, seed);
     monkey.Run(frames);
-    const MonkeyTally& t = monkey.tally();
-    std::printf(
-        "monkey: %lld frames, %d actions, %d buttons tapped (%zu kinds), %d races (%d from the menu, %d ended), "
-        "%d menu visits, %d resizes, %d pauses, %d clock jumps\n",
-        static_cast<long long>(journey.FramesStepped()), t.actions, t.buttonsTapped, t.buttonNames.size(), t.racesSeen,
-        t.racesFromMenu, t.racesEnded, t.menuVisits, t.resizes, t.pauses, t.clockJumps);
-    EXPECT_GE(t.racesSeen, 1) << "the monkey raced";
+    monkey.Report();
+    EXPECT_GE(monkey.tally().racesSeen, 1) << "the monkey raced";
 }
 
 }  // namespace
