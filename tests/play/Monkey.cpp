@@ -39,6 +39,9 @@ namespace {
 
 constexpr std::int64_t kShortFormFrames = 4000;
 constexpr std::uint64_t kShortFormSeed = 20261229;
+constexpr std::uint64_t kMenusSeed = 7;
+constexpr std::int64_t kMenusFrames = 4000;
+constexpr double kTutorialTimeoutSeconds = 240.0;
 constexpr glm::ivec2 kHomeShape{960, 540};
 /// Seconds of game time that touches may stay blocked. The longest blocks the game raises on purpose are window and
 /// screen transitions (under two seconds) and the busy overlay of a rewarded video (a few seconds): a block that
@@ -92,10 +95,11 @@ public:
     }
     ~Monkey() { _journey.SetFrameCheck({}); }
 
-    /// Acts until `frames` frames have run or the first fault.
+    /// Acts for `frames` more frames or until the first fault.
     void Run(std::int64_t frames) {
-        std::int64_t nextReport = kReportEveryFrames;
-        while (_journey.FramesStepped() < frames && !Failed()) {
+        const std::int64_t end = _journey.FramesStepped() + frames;
+        std::int64_t nextReport = _journey.FramesStepped() + kReportEveryFrames;
+        while (_journey.FramesStepped() < end && !Failed()) {
             Act();
             ++_tally.actions;
             if (_journey.FramesStepped() >= nextReport) {
@@ -393,6 +397,30 @@ TEST(Monkey, SeededActionsOverMenusAndRacesLeaveNoErrorNoBlockedTouchesAndNoDebt
     monkey.Run(frames);
     monkey.Report();
     EXPECT_GE(monkey.tally().racesSeen, 1) << "the monkey raced";
+}
+
+/// Past the tutorial at once: a driver plays the tutorial race, then the monkey takes over at its results.
+TEST(Monkey, AfterTheTutorialTheMonkeyTapsThroughTheMenusIntoARace) {
+    Journey journey("monkey-menus", kHomeShape, kMenusSeed);
+    RaceDriver driver(journey);
+    ASSERT_TRUE(journey.WaitForScene(SceneLoader::SCENE_NAME_GAME, 60.0)) << "a new player starts in the tutorial";
+    ASSERT_TRUE(journey.WaitFor([] { return !SceneLoaded(SceneLoader::SCENE_NAME_LOADING); }, 30.0, "the loading"));
+    journey.Seconds(2.0);
+    driver.Tap();
+    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race()->stateType() == GameManagerStateType::TutorialStart; },
+                                10.0, "the grid"));
+    ASSERT_TRUE(driver.RevAndStart());
+    driver.DrawRace(false);
+    driver.DriveToTheEnd(kTutorialTimeoutSeconds, 0.0);
+    driver.DrawRace(true);
+    ASSERT_TRUE(RaceDriver::Race()->IsGameFinishedWithVictory());
+
+    journey.game().render().drawInterval = kDrawInterval;
+    Monkey monkey(journey, kMenusSeed);
+    monkey.Run(kMenusFrames);
+    monkey.Report();
+    EXPECT_GE(monkey.tally().menuVisits, 1);
+    EXPECT_GE(monkey.tally().racesFromMenu, 1) << "the monkey found its way from the menu into a race";
 }
 
 }  // namespace
