@@ -49,11 +49,12 @@ void Journey::Start() {
 void Journey::Restart() {
     _game.reset();
     Input::Reset();
+    _quitRequested = false;
     Start();
 }
 
 void Journey::Step() {
-    _game->Step();
+    if (!_game->Step()) _quitRequested = true;
     ++_framesStepped;
     if (_frameCheck) _frameCheck();
 }

@@ -57,6 +57,8 @@ public:
     void SetFrameCheck(std::function<void()> check) { _frameCheck = std::move(check); }
     /// Frames stepped since the journey began.
     std::int64_t FramesStepped() const { return _framesStepped; }
+    /// The game was asked to end (its window closed, or the process was interrupted or terminated).
+    bool QuitRequested() const { return _quitRequested; }
     /// Records the sound mix while `body` runs; interleaved stereo samples at the audio module's rate.
     std::vector<float> RecordMix(const std::function<void()>& body);
 
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<Game> _game;
     std::function<void()> _frameCheck;
     std::int64_t _framesStepped = 0;
+    bool _quitRequested = false;
 };
 
 }  // namespace sv

@@ -99,7 +99,8 @@ public:
     void Run(std::int64_t frames) {
         const std::int64_t end = _journey.FramesStepped() + frames;
         std::int64_t nextReport = _journey.FramesStepped() + kReportEveryFrames;
-        while (_journey.FramesStepped() < end && !Failed()) {
+        // A quit request (an interrupt from the terminal) ends a long run early, as a finished one.
+        while (_journey.FramesStepped() < end && !Failed() && !_journey.QuitRequested()) {
             Act();
             ++_tally.actions;
             if (_journey.FramesStepped() >= nextReport) {
