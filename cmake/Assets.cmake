@@ -5,7 +5,7 @@ set(SORVANTA_ASSET_DIR ${CMAKE_BINARY_DIR}/share/sorvanta)
 # The build's own tools run in the build. Sanitized, they would fail it on the caches that the SVG and font
 # libraries keep until exit; memory errors still stop them.
 set(SORVANTA_TOOL_RUN)
-if(SORVANTA_SANITIZE)
+if(SORVANTA_SANITIZE OR SORVANTA_FUZZ)
     set(SORVANTA_TOOL_RUN ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0)
 endif()
 

@@ -56,11 +56,18 @@ void Journey::Start() {
 void Journey::Restart() {
     _game.reset();
     Input::Reset();
+    _quitRequested = false;
     Start();
 }
 
+void Journey::Step() {
+    if (!_game->Step()) _quitRequested = true;
+    ++_framesStepped;
+    if (_frameCheck) _frameCheck();
+}
+
 void Journey::Frames(int count) {
-    for (int i = 0; i < count; ++i) _game->Step();
+    for (int i = 0; i < count; ++i) Step();
 }
 
 void Journey::Seconds(double seconds) {
@@ -75,7 +82,7 @@ bool Journey::WaitFor(const std::function<bool()>& condition, double timeoutSeco
             ADD_FAILURE() << "timed out after " << timeoutSeconds << " s waiting for " << what;
             return false;
         }
-        _game->Step();
+        Step();
         elapsed += _game->options().frameSeconds;
     }
     return true;
@@ -148,6 +155,26 @@ void Journey::Swipe(glm::vec2 from, glm::vec2 to, double seconds) {
     Frames(1);
 }
 
+void Journey::TwoFingers(glm::vec2 fromA, glm::vec2 toA, glm::vec2 fromB, glm::vec2 toB, double seconds) {
+    constexpr int kFirst = 0;
+    constexpr int kSecond = 1;
+    EventSystem* events = EventSystem::Current();
+    ASSERT_NE(events, nullptr);
+    events->PointerDown(kFirst, fromA);
+    events->PointerDown(kSecond, fromB);
+    Frames(1);
+    int steps = std::max(2, static_cast<int>(seconds / _game->options().frameSeconds));
+    for (int i = 1; i <= steps; ++i) {
+        float t = float(i) / float(steps);
+        events->PointerMove(kFirst, glm::mix(fromA, toA, t));
+        events->PointerMove(kSecond, glm::mix(fromB, toB, t));
+        Frames(1);
+    }
+    events->PointerUp(kFirst, toA);
+    events->PointerUp(kSecond, toB);
+    Frames(1);
+}
+
 void Journey::PressKey(Key key) {
     Input::SetKey(key, true);
     Frames(1);
@@ -191,6 +218,11 @@ void Journey::Resize(glm::ivec2 screen) {
     _screen = screen;
     _game->render().GetDisplay().Resize(screen.x, screen.y);
     Frames(2);
+}
+
+void Journey::Pause(bool paused) {
+    _game->engine().ApplicationPause(paused);
+    Frames(1);
 }
 
 std::vector<float> Journey::RecordMix(const std::function<void()>& body) {

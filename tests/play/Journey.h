@@ -38,6 +38,9 @@ public:
     void TouchAt(glm::vec2 pixel, double holdSeconds = 0.05);
     /// Swipes from one pixel to another over `seconds`.
     void Swipe(glm::vec2 from, glm::vec2 to, double seconds = 0.15);
+    /// Two fingers at once, each moving from its start to its end pixel over `seconds` (a pinch, a spread, a
+    /// two-finger drag).
+    void TwoFingers(glm::vec2 fromA, glm::vec2 toA, glm::vec2 fromB, glm::vec2 toB, double seconds = 0.3);
     void PressKey(Key key);
     void HoldKey(Key key, double seconds);
 
@@ -48,6 +51,14 @@ public:
     void AdvanceWallClock(double seconds);
     /// Resizes the screen, as a player dragging the window's border would.
     void Resize(glm::ivec2 screen);
+    /// The application goes to the background (true) or comes back (false), as when the window loses its focus.
+    void Pause(bool paused);
+    /// Runs after every frame that the journey steps, e.g. to check an invariant at each frame.
+    void SetFrameCheck(std::function<void()> check) { _frameCheck = std::move(check); }
+    /// Frames stepped since the journey began.
+    std::int64_t FramesStepped() const { return _framesStepped; }
+    /// The game was asked to end (its window closed, or the process was interrupted or terminated).
+    bool QuitRequested() const { return _quitRequested; }
     /// Records the sound mix while `body` runs; interleaved stereo samples at the audio module's rate.
     std::vector<float> RecordMix(const std::function<void()>& body);
 
@@ -65,12 +76,16 @@ public:
 
 private:
     void Start();
+    void Step();
 
     std::string _name;
     glm::ivec2 _screen;
     std::uint64_t _seed;
     std::filesystem::path _dataFolder;
     std::unique_ptr<Game> _game;
+    std::function<void()> _frameCheck;
+    std::int64_t _framesStepped = 0;
+    bool _quitRequested = false;
 };
 
 }  // namespace sv

@@ -680,9 +680,11 @@ private:
             DailyMissionType::RaceWithCar,  DailyMissionType::WinUsingTuningPart, DailyMissionType::WinUsingCarTier,
             DailyMissionType::UpgradeParts, DailyMissionType::ReachNextLeague,    DailyMissionType::CompleteMissions};
         for (const auto& [name, difficulty] : names::kDifficulties) {
-            bool any = std::any_of(_inv.dailyMissions.begin(), _inv.dailyMissions.end(), [&](const auto& m) {
-                return m->difficulty == difficulty && m->isRollable && !kConditional.count(m->type);
-            });
+            // The binding is copied into the lambda: clang 14 cannot capture a structured binding.
+            bool any = std::any_of(_inv.dailyMissions.begin(), _inv.dailyMissions.end(),
+                                   [&, wanted = difficulty](const auto& m) {
+                                       return m->difficulty == wanted && m->isRollable && !kConditional.count(m->type);
+                                   });
             if (!any) {
                 r.SetRecord(std::string(name));
                 r.Fail("dailyMissions", "the roll needs a rollable, always available kind of every difficulty");
