@@ -5,6 +5,7 @@
 //
 // The default run plays a few cups (stopping early at a promotion); SORVANTA_CAREER=long plays to the top league,
 // and SORVANTA_CAREER_SEED picks the run's seed (scripts/career sets both).
+#include <malloc.h>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -144,6 +145,9 @@ Census TakeCensus() {
     c.renderTargets = CountOf<RenderTexture>();
     c.textures = CountOf<Texture>() - c.renderTargets;
     c.meshes = CountOf<Mesh>();
+    // What the heap has freed goes back to the system first, so the figure counts what is alive rather than how
+    // the allocator kept its pages after the race.
+    malloc_trim(0);
     c.residentMegabytes = StatusMegabytes("VmRSS:");
     c.peakMegabytes = StatusMegabytes("VmHWM:");
     return c;

@@ -21,6 +21,7 @@
 #include "ui/animation/CanvasAnimation.h"
 #include "ui/mask/MultiGraphicMaskAnimatorManager.h"
 #include "ui/window/WindowManager.h"
+#include "visuals/CarVisualLibrary.h"
 
 namespace sv {
 
@@ -204,6 +205,9 @@ kit::ButtonNode MenuLayout::AddHeaderButton(MenuPanel::Type type, std::string_vi
 
 void BuildMenuScene() {
     UiAssets::Get().InstallWidgetMaterials();
+    // The race's opponents brought their own bodies, wheels and paints into the car looks' cache; what the menu
+    // shows it builds again, and what it does not show is let go.
+    CarVisualLibrary::Shipped().ReleaseAssets();
 
     // The background: the map image behind everything, faded out while pending prizes show.
     Node background = Node::Screen("MenuBackground", kBackgroundSorting);
