@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/NavigationManager.h"
@@ -39,19 +40,6 @@ constexpr int kMaxRacesInACup = 3;
 constexpr std::array<glm::ivec2, 3> kShapes{glm::ivec2{960, 720}, glm::ivec2{1280, 720}, glm::ivec2{1600, 720}};
 constexpr glm::ivec2 kPlayShape{1280, 720};
 
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
-
-bool MenuShows() {
-    Scene* menu = SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_MENU);
-    return menu && menu->isLoaded && !LoadingShows() && MenuManager::instance.Get();
-}
-
-HUDManager* Hud() {
-    return HUDManager::Current();
-}
-
 std::string NextCupIdent() {
     const LeagueData* league = LeagueManager::GetCurrentLeague();
     const CupData* cup = league ? league->GetConveyorBeltCup() : nullptr;
@@ -70,11 +58,6 @@ void ShotAtEveryShape(Journey& journey, const std::string& label) {
 
 /// The prize panel's full-screen tap area (the menu has other objects named "Backdrop").
 constexpr const char* kPrizeTapArea = "PendingPrizes/PendingPrizesPanel/Panel/Backdrop";
-
-MenuPendingPrizesPanel* PrizePanel() {
-    MenuManager* menu = MenuManager::instance.Get();
-    return menu ? menu->pendingPrizesPanel.Get() : nullptr;
-}
 
 /// Taps through the prize cards as a player would, waiting for each to take a tap.
 void TakeThePrizes(Journey& journey, const std::string& label) {
@@ -112,27 +95,6 @@ void DriveCupRace(Journey& journey, RaceDriver& driver) {
     driver.DrawRace(true);
     GameManager* race = RaceDriver::Race();
     ASSERT_TRUE(race->IsGameFinishedWithVictory() || race->IsGameOver());
-}
-
-/// Taps Continue through the standings, the cup standings and the tricks money until a scene change begins.
-void ContinueToNextScene(Journey& journey) {
-    ASSERT_TRUE(journey.WaitFor(
-        [&] {
-            if (LoadingShows()) return true;
-            HUDManager* hud = Hud();
-            GameObject* next = hud ? hud->continueButton.Get() : nullptr;
-            if (next && next->ActiveInHierarchy() && journey.WhyNotTappable(next->Path()).empty()) {
-                journey.Tap(next->Path());
-            }
-            TricksResume* tricks = hud ? hud->tricksResume.Get() : nullptr;
-            ButtonCommon* money = tricks ? tricks->_continueButton.Get() : nullptr;
-            if (money && money->gameObject().ActiveInHierarchy() &&
-                journey.WhyNotTappable(money->gameObject().Path()).empty()) {
-                journey.Tap(money->gameObject().Path());
-            }
-            return LoadingShows();
-        },
-        60.0, "the results to lead on"));
 }
 
 TEST(Career, FromTheTutorialThroughHomeAndACupBackToTheNextCupKeptOverARestart) {

@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/NavigationManager.h"
@@ -77,24 +78,6 @@ bool LongCareer() {
 std::uint64_t CareerSeed() {
     const char* seed = std::getenv("SORVANTA_CAREER_SEED");
     return seed ? std::strtoull(seed, nullptr, 10) : 1;
-}
-
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
-
-bool MenuShows() {
-    Scene* menu = SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_MENU);
-    return menu && menu->isLoaded && !LoadingShows() && MenuManager::instance.Get();
-}
-
-HUDManager* Hud() {
-    return HUDManager::Current();
-}
-
-MenuPendingPrizesPanel* PrizePanel() {
-    MenuManager* menu = MenuManager::instance.Get();
-    return menu ? menu->pendingPrizesPanel.Get() : nullptr;
 }
 
 bool PrizesShow() {
@@ -233,27 +216,6 @@ void DriveCupRace(Journey& journey, RaceDriver& driver, RaceOutcome& outcome) {
     }
     if (RaceDriver::Race()) outcome.margin = FinishMargin(*RaceDriver::Race(), *local);
     driver.DrawRace(true);
-}
-
-/// Taps Continue through the standings, the cup standings and the tricks money until a scene change begins.
-void ContinueToNextScene(Journey& journey) {
-    ASSERT_TRUE(journey.WaitFor(
-        [&] {
-            if (LoadingShows()) return true;
-            HUDManager* hud = Hud();
-            GameObject* next = hud ? hud->continueButton.Get() : nullptr;
-            if (next && next->ActiveInHierarchy() && journey.WhyNotTappable(next->Path()).empty()) {
-                journey.Tap(next->Path());
-            }
-            TricksResume* tricks = hud ? hud->tricksResume.Get() : nullptr;
-            ButtonCommon* money = tricks ? tricks->_continueButton.Get() : nullptr;
-            if (money && money->gameObject().ActiveInHierarchy() &&
-                journey.WhyNotTappable(money->gameObject().Path()).empty()) {
-                journey.Tap(money->gameObject().Path());
-            }
-            return LoadingShows();
-        },
-        60.0, "the results to lead on"));
 }
 
 /// The tutorial from the fresh start to its prize cards at home.
