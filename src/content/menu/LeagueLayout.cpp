@@ -14,6 +14,7 @@
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 #include "ui/LocalizedBinders.h"
+#include "ui/effects/MenuShine.h"
 
 namespace sv {
 
@@ -27,6 +28,14 @@ constexpr glm::vec2 kWindowSize{1300.0f, 760.0f};
 constexpr float kBarHeight = 40.0f;
 constexpr float kBadgeRingInset = 10.0f;
 constexpr float kBadgeGlyphShare = 0.5f;  ///< Of the badge's size.
+// The badge's shine, in units of its 160-unit template: a streak through the upper face and a star on the rim.
+constexpr glm::vec2 kFlareSize{44.0f, 44.0f};
+constexpr glm::vec2 kFlareOffset{0.0f, 18.0f};
+constexpr glm::vec2 kSparkleSize{56.0f, 56.0f};
+constexpr glm::vec2 kSparkleOffset{46.0f, 46.0f};
+constexpr float kSparkleSeconds = 0.6f;
+constexpr float kSparkleTurnDegrees = -90.0f;
+constexpr float kShinePauseSeconds = 4.0f;  ///< Between the end of the pair and the next streak.
 
 Image& Plain(Node node, glm::vec4 color, std::string_view sprite = {}) {
     Image& image = node.Object().AddComponent<Image>();
@@ -56,6 +65,44 @@ const char* BadgeGlyph(std::size_t rank, std::size_t count) {
     return icons::kStar;
 }
 
+/// Additive white art that catches no touches, hidden until its shine plays it.
+Image& Glint(Node node, std::string_view sprite) {
+    Image& image = Plain(node, glm::vec4(1.0f), sprite);
+    image.SetMaterial(UiAssets::Get().AdditiveMaterial(glm::vec4(1.0f)));
+    image.preserveAspect = sprite == "sparkle";
+    node.Object().SetActive(false);
+    return image;
+}
+
+/// The badge's recurring shine: a streak flares across its face, then a star turns on its rim; the streak's pause
+/// follows the length of the pair.
+void AddBadgeShine(Node root, LeagueIcon& icon) {
+    Node flareHolder = root.Child("ShineFlare");
+    flareHolder.Fill();
+    Node flare = flareHolder.Child("Flare");
+    flare.Place(Anchor::Center, kFlareSize, kFlareOffset);
+    MenuShine& first = flareHolder.Object().AddComponent<MenuShine>();
+    first.animationType = MenuShine::AnimationType::Scale;
+    first.scaleImage = Glint(flare, "glow_radial");
+
+    Node sparkleHolder = root.Child("ShineSparkle");
+    sparkleHolder.Fill();
+    Node sparkle = sparkleHolder.Child("Sparkle");
+    sparkle.Place(Anchor::Center, kSparkleSize, kSparkleOffset);
+    MenuShine& second = sparkleHolder.Object().AddComponent<MenuShine>();
+    second.animationType = MenuShine::AnimationType::Rotation;
+    second.rotateImage = Glint(sparkle, "sparkle");
+    second.autoTrigger = false;
+    second.animationDuration = kSparkleSeconds;
+    second.endRotation = {0.0f, 0.0f, kSparkleTurnDegrees};
+
+    first.triggerOnFinish = second;
+    MenuShineAutoDelayCalculator& pause = flareHolder.Object().AddComponent<MenuShineAutoDelayCalculator>();
+    pause.delayBetweenEndSequenceAndNext = kShinePauseSeconds;
+    icon._menuShines.emplace_back(&first);
+    icon._menuShines.emplace_back(&second);
+}
+
 /// One badge: a disc in the league's colour inside a pale ring, with its mark.
 void Badge(Node holder, const LeagueData& league, std::size_t rank, std::size_t count) {
     Node root = holder.Child(league.uiPrefabAssetName);
@@ -78,6 +125,7 @@ void Badge(Node holder, const LeagueData& league, std::size_t rank, std::size_t 
     Node mark = root.Child("Mark");
     Node glyph = mark.Icon(BadgeGlyph(rank, count), 160 * kBadgeGlyphShare, theme::kTextOnLight);
     glyph.Fill();
+    AddBadgeShine(root, icon);
     root.Object().SetActive(false);
 }
 
