@@ -28,11 +28,12 @@ constexpr glm::vec2 kWindowSize{1300.0f, 760.0f};
 constexpr float kBarHeight = 40.0f;
 constexpr float kBadgeRingInset = 10.0f;
 constexpr float kBadgeGlyphShare = 0.5f;  ///< Of the badge's size.
-// The badge's shine, in units of its 160-unit template: a streak through the upper face and a star on the rim.
-constexpr glm::vec2 kFlareSize{44.0f, 44.0f};
-constexpr glm::vec2 kFlareOffset{0.0f, 18.0f};
-constexpr glm::vec2 kSparkleSize{56.0f, 56.0f};
-constexpr glm::vec2 kSparkleOffset{46.0f, 46.0f};
+// The badge's shine, as fractions of the badge so that it follows every size a copy is stretched to: a streak
+// through the upper face and a star on the rim, up and to the right.
+constexpr glm::vec2 kFlareMin{0.36f, 0.47f};
+constexpr glm::vec2 kFlareMax{0.64f, 0.75f};
+constexpr glm::vec2 kSparkleMin{0.61f, 0.61f};
+constexpr glm::vec2 kSparkleMax{0.96f, 0.96f};
 constexpr float kSparkleSeconds = 0.6f;
 constexpr float kSparkleTurnDegrees = -90.0f;
 constexpr float kShinePauseSeconds = 4.0f;  ///< Between the end of the pair and the next streak.
@@ -65,8 +66,11 @@ const char* BadgeGlyph(std::size_t rank, std::size_t count) {
     return icons::kStar;
 }
 
-/// Additive white art that catches no touches, hidden until its shine plays it.
-Image& Glint(Node node, std::string_view sprite) {
+/// Additive white art that catches no touches, spanning a share of its holder, hidden until its shine plays it.
+Image& Glint(Node node, std::string_view sprite, glm::vec2 anchorMin, glm::vec2 anchorMax) {
+    node.Rect().SetAnchors(anchorMin, anchorMax);
+    node.Rect().SetSizeDelta({0.0f, 0.0f});
+    node.Rect().SetAnchoredPosition({0.0f, 0.0f});
     Image& image = Plain(node, glm::vec4(1.0f), sprite);
     image.SetMaterial(UiAssets::Get().AdditiveMaterial(glm::vec4(1.0f)));
     image.preserveAspect = sprite == "sparkle";
@@ -80,18 +84,16 @@ void AddBadgeShine(Node root, LeagueIcon& icon) {
     Node flareHolder = root.Child("ShineFlare");
     flareHolder.Fill();
     Node flare = flareHolder.Child("Flare");
-    flare.Place(Anchor::Center, kFlareSize, kFlareOffset);
     MenuShine& first = flareHolder.Object().AddComponent<MenuShine>();
     first.animationType = MenuShine::AnimationType::Scale;
-    first.scaleImage = Glint(flare, "glow_radial");
+    first.scaleImage = Glint(flare, "glow_radial", kFlareMin, kFlareMax);
 
     Node sparkleHolder = root.Child("ShineSparkle");
     sparkleHolder.Fill();
     Node sparkle = sparkleHolder.Child("Sparkle");
-    sparkle.Place(Anchor::Center, kSparkleSize, kSparkleOffset);
     MenuShine& second = sparkleHolder.Object().AddComponent<MenuShine>();
     second.animationType = MenuShine::AnimationType::Rotation;
-    second.rotateImage = Glint(sparkle, "sparkle");
+    second.rotateImage = Glint(sparkle, "sparkle", kSparkleMin, kSparkleMax);
     second.autoTrigger = false;
     second.animationDuration = kSparkleSeconds;
     second.endRotation = {0.0f, 0.0f, kSparkleTurnDegrees};
