@@ -20,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/Widgets.h"
 #include "menu/MenuManager.h"
 #include "menu/garage/GarageCarPreview.h"
@@ -351,6 +352,14 @@ TEST(GarageScreen, TheProfileChangesEverySettingAndTheyLast) {
     ASSERT_TRUE(journey.Tap("Profile"));
     journey.Seconds(1.5);
     journey.Shot("profile");
+    // A name typed into the field becomes the player's, and is saved when the profile closes.
+    ASSERT_TRUE(journey.Tap("NameField"));
+    const std::size_t oldName = PlayerStats::instance().playerInfo->name.size();
+    for (std::size_t i = 0; i < oldName; ++i) journey.PressKey(Key::Backspace);
+    TextInput::Type("Rin");
+    journey.Frames(2);
+    journey.PressKey(Key::Return);
+    EXPECT_EQ(PlayerStats::instance().playerInfo->name, "Rin");
     for (const char* tile : {"OptionMusic", "OptionSound", "OptionNotifications", "OptionFPS", "OptionUnits"}) {
         ASSERT_TRUE(journey.Tap(tile));
     }
@@ -415,6 +424,7 @@ TEST(GarageScreen, TheProfileChangesEverySettingAndTheyLast) {
     EXPECT_EQ(PlayerPrefsHelper::GetBool(PrefType::FPS60), !fps);
     EXPECT_NE(PlayerPrefsHelper::GetInt(PrefType::UnitSystemPreset), units);
     EXPECT_EQ(PlayerStats::instance().playerInfo->countryCode, "FR");
+    EXPECT_EQ(PlayerStats::instance().playerInfo->name, "Rin");
     EXPECT_EQ(LocalizationUtil::GetCurrentLanguage(), "de");
 }
 
