@@ -56,9 +56,8 @@ constexpr float kTopInset = 150.0f;  ///< Below the menu header's strip.
 constexpr float kSideInset = 40.0f;
 constexpr glm::vec2 kStatsSize{520.0f, 600.0f};
 constexpr float kStatsHeader = 120.0f;
-constexpr float kLogoSize = 96.0f;  ///< The brand logo's square, beside the brand and model names.
-constexpr float kLogoTop = 10.0f;
-constexpr float kLogoGap = 14.0f;
+constexpr float kLogoSize = 44.0f;  ///< The brand logo's square, before the brand's name.
+constexpr float kLogoGap = 10.0f;
 constexpr float kRowGap = 4.0f;
 constexpr glm::vec2 kPrSize{360.0f, 150.0f};
 constexpr glm::vec2 kShortcutSize{420.0f, 270.0f};
@@ -173,8 +172,9 @@ StatRow& BuildStatRow(Node layout, int index) {
 StatsPanel& BuildStats(Node root) {
     Node panel = At(root, "StatsPanel", Anchor::TopLeft, kStatsSize, {kSideInset, -kTopInset});
     StatsPanel& stats = panel.Object().AddComponent<StatsPanel>();
-    // The maker's logo stands left of its name and the model's.
-    Node mark = At(panel, "BrandMark", Anchor::TopLeft, {kLogoSize, kLogoSize}, {0, -kLogoTop});
+    // The maker's logo leads its name; the model's name below keeps the panel's whole width, so that a long one
+    // stays clear of the panels beside it on narrow screens.
+    Node mark = At(panel, "BrandMark", Anchor::TopLeft, {kLogoSize, kLogoSize}, {4, 0});
     Image& logo = mark.Object().AddComponent<Image>();
     logo.preserveAspect = true;
     logo.raycastTarget = false;
@@ -183,11 +183,11 @@ StatsPanel& BuildStats(Node root) {
         const std::string picture = GarageBrandLogo(name);
         return picture.empty() ? nullptr : GarageArt().SpriteNamed(picture);
     };
-    const float textLeft = kLogoSize + kLogoGap;
-    Node brand = At(panel, "Brand", Anchor::TopLeft, {kStatsSize.x - textLeft, 44}, {textLeft + 2, 0});
+    const float brandLeft = 4 + kLogoSize + kLogoGap;
+    Node brand = At(panel, "Brand", Anchor::TopLeft, {kStatsSize.x - brandLeft, 44}, {brandLeft, 0});
     stats.brandName =
         Text(brand, "BrandName", Look(TextLook::Face::Strong, 34, theme::kTeal, HorizontalAlignment::Left));
-    Node model = At(panel, "Model", Anchor::TopLeft, {kStatsSize.x - textLeft, 80}, {textLeft, -40});
+    Node model = At(panel, "Model", Anchor::TopLeft, {kStatsSize.x, 80}, {6, -40});
     TextLook title = TextLook::Title();
     title.size = 76;
     title.horizontal = HorizontalAlignment::Left;
