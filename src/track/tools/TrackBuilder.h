@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "race/RaceEffectTemplates.h"
 #include "track/tools/MeshBuilder.h"
 #include "track/tools/RoadGeometry.h"
 #include "track/tools/TrackContent.h"
@@ -83,6 +84,7 @@ private:
     std::map<std::string, Ref<GameObject>> _signs;  ///< Warning sign templates by name.
     Ref<Transform> _templates;                      ///< Inactive parent of the scene's templates.
     Ref<GameObject> _coinModel;
+    PropHitEffects _hitEffects;  ///< Templates under `_templates`.
     float _roadWidth = 28.0f;
     float _railOffset = 17.0f;  ///< Units from the centre line to the foot of the rail.
 };

@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "track/EffectsGroup.h"
 #include "track/Obstacle.h"
 #include "track/Pickups.h"
 #include "track/RoadChunk.h"
@@ -106,7 +107,9 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             AddBox(go, {0, 0.7f, 0}, {3.2f, 1.4f, 1.8f}, false);
             GameObject& zone = GameObject::Create("NearMiss", &go.transform());
             AddBox(zone, {0, 1.0f, 0}, {9.0f, 2.0f, 7.0f}, true);
-            go.AddComponent<Sandbag>().racebreaker = zone.AddComponent<Racebreaker>();
+            Sandbag& sandbag = go.AddComponent<Sandbag>();
+            sandbag.racebreaker = zone.AddComponent<Racebreaker>();
+            if (EffectsGroup* dust = _hitEffects.sandbag.Get()) sandbag.particlesPrefab = dust->gameObject();
             break;
         }
         case Kind::Barrier: {
@@ -146,6 +149,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             destructible.idleTransform = idle.transform();
             destructible.destructionTransform = broken.transform();
             destructible.isMoneyBox = money;
+            destructible.collisionEffects = _hitEffects.crate;
             break;
         }
         case Kind::Barrel: {
@@ -157,7 +161,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             Rigidbody& body = go.AddComponent<Rigidbody>();
             body.isKinematic = true;
             body.mass = 20.0f;
-            go.AddComponent<RoadColliderDynamic>();
+            go.AddComponent<RoadColliderDynamic>().collisionEffects = _hitEffects.barrel;
             break;
         }
         case Kind::Ramp: {
