@@ -17,6 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "track/EffectsGroup.h"
 #include "track/Obstacle.h"
+#include "track/Pickups.h"
 #include "track/RoadChunk.h"
 #include "track/RoadColliders.h"
 #include "track/RoadSection.h"
@@ -25,6 +26,7 @@
 #include "track/WeatherData.h"
 #include "track/tools/TrackBuilder.h"
 #include "track/tools/TrackContent.h"
+#include "visuals/MatrixShadowLight.h"
 #include "visuals/VSMLight.h"
 
 namespace sv {
@@ -265,6 +267,21 @@ TEST_F(TrackPropsPictureTest, HitPropsThrowOffTheirEffects) {
     camera.transform().SetPosition(sandbag->transform().Position() + glm::vec3(-4.0f, 3.0f, -7.0f));
     camera.transform().LookAt(sandbag->transform().Position() + lift);
     Take("TrackSunCoast_SandbagHit");
+
+    // A floating coin's shadow lies on the road under it.
+    Coin* coin = nullptr;
+    for (auto* c : track.gameObject().GetComponentsInChildren<Coin>(true)) {
+        if (!c->isFloorCoin && !coin) coin = c;
+    }
+    ASSERT_NE(coin, nullptr);
+    Transform* shadow = coin->transform().Find("FloorShadow");
+    ASSERT_NE(shadow, nullptr);
+    ASSERT_NE(shadow->gameObject().GetComponent<FloorShadow>(), nullptr);
+    EXPECT_NEAR(shadow->Position().y, 0.0f, 1e-4f);
+    EXPECT_GT(coin->transform().Position().y, 1.0f);
+    camera.transform().SetPosition(coin->transform().Position() + glm::vec3(-3.0f, 2.0f, -6.0f));
+    camera.transform().LookAt(coin->transform().Position() - glm::vec3(0.0f, 0.7f, 0.0f));
+    Take("TrackSunCoast_CoinShadow");
 
     // Gone once played out.
     for (int i = 0; i < 100; ++i) engine.Frame(Engine::kDefaultFixedStep);

@@ -58,6 +58,8 @@ private:
     void BuildEndWall(RoadChunk& chunk);
     void BuildSigns();
     Ref<GameObject> CoinModel();
+    /// A floor shadow `size` units across on the road under a floating pick-up.
+    void AddFloorShadow(GameObject& pickup, float size);
     void BuildGround();
     void BuildScenery(RoadSection& section, std::size_t index);
     void BuildSkyline();
