@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/SceneLoader.h"
@@ -13,7 +14,6 @@
 #include "data/progress/PlayerStats.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "menu/garage/CarSelector.h"
 #include "menu/garage/GarageCamera.h"
 #include "menu/garage/GarageCarPreview.h"
@@ -30,18 +30,9 @@ GarageCarPreview* Viewer() {
     return object ? object->GetComponent<GarageCarPreview>() : nullptr;
 }
 
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
-
 bool MenuShows() {
     MenuManager* menu = MenuManager::instance.Get();
     return menu && !LoadingShows() && menu->IsLeagueProgressBooked();
-}
-
-MenuPendingPrizesPanel* PrizePanel() {
-    MenuManager* menu = MenuManager::instance.Get();
-    return menu ? menu->pendingPrizesPanel.Get() : nullptr;
 }
 
 void ShotAtEveryShape(Journey& journey, const std::string& label) {
