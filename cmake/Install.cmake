@@ -8,8 +8,9 @@ install(CODE "execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded
 install(DIRECTORY ${SORVANTA_ASSET_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/sorvanta)
 install(FILES packaging/sorvanta.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/sorvanta.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-# Header-only libraries are part of the executable; the others stay the system's shared libraries and fonts.
-foreach(package libstb-dev libtinygltf-dev nlohmann-json3-dev libglm-dev)
+# Header-only libraries are part of the executable and the country flags are baked into a bundle; the others stay the
+# system's shared libraries and fonts.
+foreach(package libstb-dev libtinygltf-dev nlohmann-json3-dev libglm-dev iso-flags-png-320x240)
     if(EXISTS /usr/share/doc/${package}/copyright)
         install(FILES /usr/share/doc/${package}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}/licences
                 RENAME ${package}.copyright)

@@ -3,6 +3,7 @@
 // pictures of every mode at every screen shape.
 #include <algorithm>
 
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "app/audio/AudioManager.h"
 #include "app/boot/SceneLoader.h"
@@ -36,10 +37,8 @@
 #include "race/GameManager.h"
 #include "race/car/Car.h"
 #include "ui/Label.h"
-#include "ui/LoadingAndTouchSwallower.h"
 #include "ui/Localization.h"
 #include "ui/LocalizationUtil.h"
-#include "ui/TouchSwallower.h"
 #include "ui/window/Window.h"
 #include "ui/window/WindowManager.h"
 #include "visuals/GameQualitySettings.h"
@@ -50,15 +49,6 @@ namespace {
 constexpr double kLoadTimeout = 60.0;
 constexpr int kMoney = 500000;
 constexpr double kVideoSeconds = 8.0;  ///< A rewarded video card runs 5 s after its load.
-
-bool TouchesBlocked() {
-    TouchSwallower* blocker = LoadingAndTouchSwallower::SharedBlocker();
-    return blocker && blocker->IsBlocking();
-}
-
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
 
 MenuGarage& Garage() {
     return *MenuGarage::Current();

@@ -1,11 +1,14 @@
 #include <fmt/format.h>
 
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/SceneLoader.h"
+#include "content/menu/MenuLayout.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/ObjectCensus.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "menu/MenuManager.h"
 #include "race/GameManager.h"
 #include "racehud/hud/HUDManager.h"
@@ -13,7 +16,6 @@
 #include "data/progress/PlayerStats.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "menu/garage/CarSelector.h"
 #include "menu/garage/GarageCamera.h"
 #include "menu/garage/GarageCarPreview.h"
@@ -24,14 +26,12 @@ namespace {
 
 /// The prize panel's full-screen tap area (the menu has other objects named "Backdrop").
 constexpr const char* kPrizeTapArea = "PendingPrizes/PendingPrizesPanel/Panel/Backdrop";
+constexpr const char* kPrizePrompts = "PendingPrizes/PendingPrizesPanel/Panel/Prompts";
+constexpr const char* kPrizeOk = "PendingPrizes/PendingPrizesPanel/Panel/PrizeOk";
 
 GarageCarPreview* Viewer() {
     GameObject* object = GameObject::FindWithTag("CarPreview");
     return object ? object->GetComponent<GarageCarPreview>() : nullptr;
-}
-
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
 }
 
 bool MenuShows() {
@@ -39,9 +39,17 @@ bool MenuShows() {
     return menu && !LoadingShows() && menu->IsLeagueProgressBooked();
 }
 
-MenuPendingPrizesPanel* PrizePanel() {
-    MenuManager* menu = MenuManager::instance.Get();
-    return menu ? menu->pendingPrizesPanel.Get() : nullptr;
+/// How far a UI object's lower edge stands above the strip that the menu keeps for the ad banner, in pixels: what a
+/// player must read or tap must not lie under the banner (negative: it does).
+float ClearanceOverTheBanner(Journey& journey, const std::string& path) {
+    GameObject* object = GameObject::Find(path);
+    if (!object) {
+        ADD_FAILURE() << path << " is missing";
+        return 0.0f;
+    }
+    const auto corners = static_cast<RectTransform&>(object->transform()).WorldCorners();
+    const float strip = menulook::kBannerStrip / theme::kReference.y * float(journey.ScreenSize().y);
+    return corners[0].y - strip;
 }
 
 void ShotAtEveryShape(Journey& journey, const std::string& label) {
@@ -190,9 +198,12 @@ TEST(Showroom, AfterTheTutorialTheMenuRevealsTheStarterCarThenTheGarageShowsTheC
             [&] { return journey.WhyNotTappable(kPrizeTapArea).empty() || journey.WhyNotTappable("PrizeOk").empty(); },
             10.0, "the card to take a tap"));
         if (journey.WhyNotTappable("PrizeOk").empty()) {
+            EXPECT_GE(ClearanceOverTheBanner(journey, kPrizeOk), 0.0f) << "the summary's button stands over the banner";
             journey.Shot(fmt::format("prize-summary-{}", card));
             ASSERT_TRUE(journey.Tap("PrizeOk"));
         } else {
+            EXPECT_GE(ClearanceOverTheBanner(journey, kPrizePrompts), 0.0f)
+                << "the card's prompt stands over the banner";
             ASSERT_TRUE(journey.Tap(kPrizeTapArea));
         }
         journey.Seconds(2.0);

@@ -1,10 +1,10 @@
 // A new player's first race: from a fresh start through the loading screen into the tutorial race, driven by
 // touches alone to the finish, both of the tutorial's prompts answered on the way.
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/NavigationManager.h"
 #include "app/boot/SceneLoader.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "race/GameManager.h"
 #include "race/car/Car.h"
@@ -14,10 +14,6 @@ namespace {
 
 constexpr double kRaceTimeoutSeconds = 240.0;
 constexpr double kMidRaceSeconds = 20.0;
-
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
 
 TEST(TutorialRace, AFreshStartPlaysTheTutorialRaceToVictoryByTouch) {
     Journey journey("tutorial-race", {960, 540});

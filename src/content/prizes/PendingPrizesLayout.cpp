@@ -1,6 +1,7 @@
 #include "content/prizes/PendingPrizesLayout.h"
 
 #include "content/menu/LeagueLayout.h"
+#include "content/menu/MenuLayout.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
 #include "engine/scene/GameObject.h"
@@ -21,9 +22,14 @@ namespace sv {
 
 namespace {
 
-constexpr glm::vec2 kCardSize{560.0f, 720.0f};
+constexpr glm::vec2 kCardSize{560.0f, 660.0f};
 constexpr glm::vec2 kPromptSize{900.0f, 80.0f};
-constexpr float kPromptY = 70.0f;
+/// The prompts and the summary's button stand just above the ad banner's strip, which covers the bottom edge in the
+/// menu; the prizes and the car's names stand above the prompts.
+constexpr float kPromptY = menulook::kBannerStrip + 8.0f;
+constexpr float kAbovePrompts = kPromptY + kPromptSize.y;
+constexpr float kPrizeRootTop = 120.0f;
+constexpr float kPrizeRootSide = 120.0f;
 
 const char* GlyphOf(PrizeType type) {
     switch (type) {
@@ -266,7 +272,7 @@ GameObject& BuildCard(Transform& holder, GarageCarPreview* viewer) {
     RawImage& picture = car.Object().AddComponent<RawImage>();
     picture.raycastTarget = false;
     card.raw3D = picture;
-    kit::Node info = car.Child("Info").Place(kit::Anchor::Bottom, {1400.0f, 260.0f}, {0.0f, 160.0f});
+    kit::Node info = car.Child("Info").Place(kit::Anchor::Bottom, {1400.0f, 260.0f}, {0.0f, kAbovePrompts});
     CanvasGroup& unlocked = info.Object().AddComponent<CanvasGroup>();
     card.unlockedCarInfoCanvasGroup = unlocked;
     kit::Node infoColumn = info.Column(0.0f);
@@ -317,7 +323,7 @@ MenuPendingPrizesPanel& BuildPendingPrizesPanel(kit::Node parent, GarageCarPrevi
     panel.cardTemplate = card;
     panel.summaryTemplate = BuildSummary(templates.transform(), card);
 
-    kit::Node prizeRoot = body.Child("PrizeRoot").Fill({120.0f, 200.0f, 120.0f, 120.0f});
+    kit::Node prizeRoot = body.Child("PrizeRoot").Fill({kPrizeRootSide, kAbovePrompts, kPrizeRootSide, kPrizeRootTop});
     panel.prizeRoot = prizeRoot.Rect();
     kit::Node flashes = body.Child("Flashes");
     panel.flashContainer = flashes.Rect();
@@ -333,7 +339,7 @@ MenuPendingPrizesPanel& BuildPendingPrizesPanel(kit::Node parent, GarageCarPrevi
     panel.tapToGetLabel = *prompts.Localized("PrizeTapToGet", prompt).AsLabel();
     panel.tapToContinueLabel = *prompts.Localized("PrizeTapToContinue", prompt).AsLabel();
     kit::ButtonNode ok = body.PrimaryButton("PrizeOk");
-    ok.Place(kit::Anchor::Bottom, {theme::kButtonWidth, theme::kButtonHeight}, {0.0f, 60.0f});
+    ok.Place(kit::Anchor::Bottom, {theme::kButtonWidth, theme::kButtonHeight}, {0.0f, kPromptY});
     ok.OnClick(panel, &MenuPendingPrizesPanel::ShowNext);
     panel.okButton = ok.Common();
     ok.Active(false);
