@@ -33,6 +33,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
@@ -45,9 +46,11 @@
 #include "race/car/Car.h"
 #include "race/car/CarEngine.h"
 #include "race/drivers/ControlHandlerScreen.h"
+#include "racehud/camera/CameraState.h"
 #include "racehud/camera/CameraStateRace.h"
 #include "racehud/camera/CarCamera.h"
 #include "racehud/hud/HUD.h"
+#include "racehud/hud/HUDCrossLine.h"
 #include "racehud/hud/HUDManager.h"
 #include "racehud/hud/PlayerInfoBillboard.h"
 #include "racehud/results/LeaderboardResume.h"
@@ -58,6 +61,8 @@
 #include "track/tools/TrackBuilder.h"
 #include "track/tools/TrackContent.h"
 #include "ui/UiTestSupport.h"
+#include "visuals/CarModel.h"
+#include "visuals/lights/CarLightSystem.h"
 
 namespace sv {
 namespace {
@@ -274,11 +279,48 @@ TEST_P(RaceHudPictureTest, FromTheGridToTheStandings) {
     EventManager::Raise(&EventManager::onRoadColliderFinishEnter, true, Local().GetRacePosition(),
                         rig->childCamera.Get());
     Run(1.2);
+    EXPECT_TRUE(hud->crossLine->gameObject().ActiveSelf()) << "the finish banner comes as the car takes the line";
     Shot("5_finish");
     Run(4.5);
+    EXPECT_FALSE(hud->crossLine->gameObject().ActiveSelf()) << "and goes before the standings";
     EXPECT_TRUE(hud->leaderboardResume->IsShowingRaceResults());
     Shot("7_standings");
 }
+
+class RaceHudNightTest : public RaceHudPictureTest {};
+
+// At night the local car's headlights light the grid from the flying camera, then ride ahead of the car.
+TEST_P(RaceHudNightTest, HeadlightsRideWithTheFlyByThenLeadTheCar) {
+    BuildRace("CupCity");
+    Run(1.3);
+    ASSERT_TRUE(game->IsGameIntro());
+    auto* lights = dynamic_cast<CarLightSystem*>(Local().model->lightSystem.Get());
+    ASSERT_NE(lights, nullptr);
+    Light* carLight = lights->CarPointLight();
+    ASSERT_NE(carLight, nullptr) << "the night's weather switches the local car's headlights on";
+    EXPECT_FLOAT_EQ(carLight->intensity, CarLightSystem::kIntroCarLightIntensity);
+    EXPECT_FLOAT_EQ(carLight->range, CarLightSystem::kIntroCarLightRange);
+    CameraState* state = rig->stateMachine()->state();
+    ASSERT_NE(state, nullptr);
+    glm::vec3 expected = state->IsTravellingGrid() ? rig->transform().Position() : glm::vec3(0.0f);
+    EXPECT_LT(glm::distance(carLight->transform().Position(), expected), 1e-3f);
+
+    Run(15.5);
+    hud->OnStartGameTap();
+    Run(0.5);
+    ASSERT_FALSE(game->IsGameIntro());
+    EXPECT_FLOAT_EQ(carLight->intensity, CarLightSystem::kCarLightIntensity);
+    EXPECT_FLOAT_EQ(carLight->range, CarLightSystem::kCarLightRange);
+    EXPECT_NEAR(carLight->transform().LocalPosition().z, CarLightSystem::kCarLightAhead, 1e-4f);
+    // The lights stand just ahead of the car's nose, about the height of its lamps.
+    glm::vec3 local = Local().transform().InverseTransformPoint(carLight->transform().Parent()->Position());
+    EXPECT_GT(local.z, Local().GetLocalCarBounds().Max().z);
+    EXPECT_GT(local.y, 0.2f);
+    EXPECT_LT(local.y, 1.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Night, RaceHudNightTest, ::testing::Values(glm::ivec2(1280, 720)),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
 
 INSTANTIATE_TEST_SUITE_P(Screens, RaceHudPictureTest,
                          ::testing::Values(glm::ivec2(2400, 1080), glm::ivec2(1280, 720), glm::ivec2(1024, 768)),

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/ui/ArtFolder.h"
+#include "content/ui/UiAssets.h"
 #include "data/progress/Cups.h"
 
 namespace sv {
@@ -14,10 +15,9 @@ inline ArtFolder& HudArt() {
     return art;
 }
 
-/// A cup's logo: the picture of art/cups/ named by the cup's `iconAssetName`; none for a cup that names none.
+/// A cup's logo: the interface picture named by the cup's `iconAssetName`; none for a cup that names none.
 inline std::shared_ptr<Sprite> CupIcon(const CupData& cup) {
-    static ArtFolder art("art/cups/", "cup icon");
-    return cup.iconAssetName.empty() ? nullptr : art.SpriteNamed(cup.iconAssetName);
+    return cup.iconAssetName.empty() ? nullptr : UiAssets::Get().SpriteNamed(cup.iconAssetName);
 }
 
 }  // namespace sv

@@ -127,7 +127,8 @@ HUDManager& BuildRaceHud() {
     clockRing.Object().SetActive(false);
 
     // The finish banner.
-    Node cross = At(game, "CrossLine", Anchor::Center, {900, 240}, {0, 180});
+    // High on the screen: the finish camera shows the car crossing below it.
+    Node cross = At(game, "CrossLine", Anchor::Top, {900, 240}, {0, -50});
     HUDCrossLine& crossLine = cross.Object().AddComponent<HUDCrossLine>();
     AddImage(At(cross, "Chequer", Anchor::Top, {900, 40}), "hud_finish", {1, 1, 1, 0.9f});
     // A plate under the chequered strip keeps the place readable over a bright sky.
