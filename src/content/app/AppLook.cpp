@@ -64,7 +64,15 @@ void BuildBackdrop(Transform& parent) {
     RectOf(backdrop).Stretch();
     Image& image = backdrop.AddComponent<Image>();
     image.color = kNavy;
-    if (std::shared_ptr<Texture2D> picture = LoadPicture(kBackdropPicture)) {
+    // The boot, loading and menu scenes overlap while one replaces another: they share one picture (some 10 MB in
+    // the driver) rather than each holding its own copy, and it goes when the last of them does.
+    static std::weak_ptr<Texture2D> shared;
+    std::shared_ptr<Texture2D> picture = shared.lock();
+    if (!picture) {
+        picture = LoadPicture(kBackdropPicture);
+        shared = picture;
+    }
+    if (picture) {
         image.SetSprite(Sprite::Whole(picture));
         image.color = glm::vec4(1.0f);
     }

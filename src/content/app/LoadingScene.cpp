@@ -1,6 +1,9 @@
+#include <malloc.h>
+
 #include "app/boot/SceneLoaderCanvas.h"
 #include "content/app/AppLook.h"
 #include "content/app/AppScenes.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -107,9 +110,19 @@ void BuildDots(Transform& parent) {
     dots.AddComponent<SceneLoaderDots>();
 }
 
+/// The loading scene's second build replaces every scene before it (they are destroyed by then): what they alone
+/// used goes before the next scenes are built, so that the two sets never stand in memory together. That is the
+/// shaders that no material holds any more (the race's post-processing and track variants, some 70 MB in the
+/// software rasteriser) and the pages the heap has free.
+void LetGoOfWhatWent() {
+    Shader::ReleaseUnused();
+    malloc_trim(0);
+}
+
 }  // namespace
 
 void BuildLoadingScene() {
+    LetGoOfWhatWent();
     Transform& root = applook::CreateCanvas("LoadingCanvas", kLoadingSortingOrder);
     root.gameObject().SetActive(false);
     GameObject& visible = Child(root, "Visible");

@@ -347,6 +347,10 @@ void Shader::ReleaseLibrary() {
     Library().clear();
 }
 
+int Shader::ReleaseUnused() {
+    return int(std::erase_if(Library(), [](const auto& entry) { return entry.second.use_count() == 1; }));
+}
+
 void Shader::ClearGlobals() {
     GlobalSheet().Clear();
 }

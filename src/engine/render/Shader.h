@@ -56,6 +56,10 @@ public:
     static std::shared_ptr<Shader> Blit();
     /// Forgets the loaded shaders (users keep theirs); the render module does this when it shuts down.
     static void ReleaseLibrary();
+    /// Forgets the loaded shaders that nothing else holds, and with them their compiled variants (on the software
+    /// rasteriser about a megabyte each); Find compiles them again when they are next asked for. Returns how many
+    /// went. Meant for a change of scenes, once what went has let go.
+    static int ReleaseUnused();
     /// Drops every global value.
     static void ClearGlobals();
 

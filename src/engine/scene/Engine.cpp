@@ -1,5 +1,7 @@
 #include "engine/scene/Engine.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "engine/platform/Log.h"
@@ -16,6 +18,17 @@ std::unordered_map<std::type_index, int>& OrderTable() {
 }
 
 enum Phase { kFixed, kUpdate, kLate };
+
+/// Blocks from this size up (in bytes; glibc's own starting value) get a mapping of their own.
+constexpr int kOwnMappingBytes = 128 * 1024;
+
+/// Large blocks (decoded pixels, meshes, audio, the driver's textures and buffers) are mapped for themselves and
+/// given back to the system as soon as they are freed. By default glibc raises its threshold to the size of each
+/// large block freed, after which such blocks come from the heap and stay resident when a scene has let go of them.
+void MapLargeBlocksOnTheirOwn() {
+    static const bool once = mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes) != 0;
+    (void)once;
+}
 }  // namespace
 
 void ExecutionOrder::Set(std::type_index type, int order) {
@@ -74,6 +87,7 @@ void LogCallbackError(Component& component, const char* what, const char* messag
 }
 
 Engine::Engine() : _previous(gCurrent) {
+    MapLargeBlocksOnTheirOwn();
     gCurrent = this;
     RoutineScheduler::SetCurrent(&_routines);
 }

@@ -385,18 +385,17 @@ void GarageCarPreview::TakeSnapshot(const std::string& overridePath) {
 
 void GarageCarPreview::EnsureAllSnapshotsExist(bool forceRetake) {
     std::optional<PreviewConfig> noted = _current;
-    bool took = false;
     for (const std::shared_ptr<CarStats>& car : PlayerStats::instance().carsStats) {
         if (!car || !car->GetCarData()) continue;
         if (!forceRetake && RenderToDisk::SnapshotExists(car->GetSnapshotPath())) continue;
         Preview(car.get(), car->GetSelectedSkin(), car->GetSelectedWheelData(), true);
         // A picture that cannot be written is logged; the others are still taken.
         TakeSnapshot("");
-        took = true;
+        // Each car is assembled only for its picture: its meshes and textures (some 10 MB, half of it in the
+        // driver) go with its model when the next car is built, rather than all of them piling up until the end.
+        if (looks.releaseUnused) looks.releaseUnused();
     }
     if (noted) Preview(noted->carStats, noted->skin, noted->wheelData, true);
-    // Every car was assembled once for its picture; only the one on show needs its meshes and textures now.
-    if (took && looks.releaseUnused) looks.releaseUnused();
 }
 
 void GarageCarPreview::RemoveAllSnapshots() {

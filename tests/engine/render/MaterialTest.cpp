@@ -98,5 +98,18 @@ TEST_F(MaterialTest, BadSourcesAreReportedAndAShaderThatDoesNotCompileDrawsMagen
     EXPECT_TRUE(Near(Draw().At(160, 90), {255, 0, 255, 255}));
 }
 
+TEST_F(MaterialTest, AChangeOfScenesLetsGoOnlyOfTheShadersNoMaterialHolds) {
+    auto held = std::make_shared<Material>(Shader::Find("Unlit"));
+    std::weak_ptr<Shader> unheld = Shader::Find("PostProTint");
+    ASSERT_FALSE(unheld.expired());
+    EXPECT_GE(Shader::ReleaseUnused(), 1);
+    EXPECT_TRUE(unheld.expired());
+    // The held one is still the library's: asking again gives the same shader, not a second compile.
+    EXPECT_EQ(Shader::Find("Unlit"), held->GetShader());
+    std::shared_ptr<Shader> again = Shader::Find("PostProTint");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->IsCompiled());
+}
+
 }  // namespace
 }  // namespace sv::test
