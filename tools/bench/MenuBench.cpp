@@ -21,7 +21,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kLoadFrames = 60 * 60;   ///< A minute of game time for a scene to load before the bench gives up.
-constexpr int kSettleFrames = 60 * 4;  ///< The home screen's entrance and the car's reveal play out first.
+constexpr int kSettleFrames = 60 * 4;  ///< The home screen's entrance plays out first.
 
 bool SceneLoaded(const char* name) {
     return SceneManager::Current().GetSceneByName(name) != nullptr;
@@ -67,7 +67,10 @@ MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census) {
             ResetPeakMemory();
         };
         stage("the tutorial race");
+        // As a player who has seen the tutorial and the prizes of the first start: the first car's reveal plays
+        // once in a career and is not the menu a player comes back to.
         PlayerStats::instance().isGameTutorialComplete = true;
+        PlayerStats::instance().pendingPrizes.clear();
         PlayerStats::instance().Save(false);
         SceneLoader::instance->LoadMenuScenes();
         StepUntil(
