@@ -49,10 +49,6 @@ void TestGraphics::ToggleTransparentObjects() {
     ToggleObjectsVisibilityWithShader(lambertTransparentShader);
 }
 
-void TestGraphics::ToggleObject(GameObject& object) {
-    object.SetActive(!object.ActiveSelf());
-}
-
 void TestGraphics::SetQualityLevel(int level) {
     GameQualitySettings::SetQualityLevel(static_cast<GameQualitySettings::QualityLevel>(level));
 }

@@ -30,7 +30,6 @@ public:
     void ToggleTransparentShaders();
     /// The objects drawn with the transparent shader hidden, and shown again.
     void ToggleTransparentObjects();
-    void ToggleObject(GameObject& object);
     void SetQualityLevel(int level);
 
     /// Materials of every renderer of the scene that use `from` get `to` and are remembered under `from`; when

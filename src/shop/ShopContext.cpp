@@ -3,8 +3,6 @@
 #include "app/services/ads/VideoRewardManager.h"
 #include "shop/ShopContent.h"
 #include "shop/ShortfallWindows.h"
-#include "ui/LoadingAndTouchSwallower.h"
-#include "ui/TouchSwallower.h"
 #include "ui/window/WindowManager.h"
 
 namespace sv {
@@ -58,14 +56,6 @@ void ShopContext::PlayVideo(std::string_view placement, std::function<void(bool 
     videos->RequestAndPlayVideo(true, std::string(placement), [done](bool watched) {
         if (done) done(watched);
     });
-}
-
-void ShopContext::BlockTouches() {
-    if (TouchSwallower* blocker = LoadingAndTouchSwallower::SharedBlocker()) blocker->DisableTouches();
-}
-
-void ShopContext::UnblockTouches() {
-    if (TouchSwallower* blocker = LoadingAndTouchSwallower::SharedBlocker()) blocker->EnableTouches();
 }
 
 }  // namespace sv

@@ -63,9 +63,6 @@ public:
     static bool IsVideoAvailable(std::string_view placement);
     /// Plays a rewarded video of the placement; `done` hears once whether it was watched to the end.
     static void PlayVideo(std::string_view placement, std::function<void(bool watched)> done);
-    /// The shared touch blocker of the scene, one request more or less.
-    static void BlockTouches();
-    static void UnblockTouches();
 
     void Awake() override;
     void Start() override;

@@ -16,14 +16,6 @@ std::shared_ptr<const RoadChunkData> TrackCatalogue::GetChunkByType(RoadChunkDat
     return nullptr;
 }
 
-std::shared_ptr<const RoadSectionData> TrackCatalogue::GetSectionByType(RoadSectionData::SectionType type,
-                                                                        bool isWide) const {
-    for (const auto& section : sections) {
-        if (section && section->type == type && section->isWide == isWide) return section;
-    }
-    return nullptr;
-}
-
 std::shared_ptr<const RoadSectionData> TrackCatalogue::GetSectionByName(std::string_view name) const {
     for (const auto& section : sections) {
         if (section && section->name == name) return section;

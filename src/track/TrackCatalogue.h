@@ -17,8 +17,6 @@ public:
 
     /// The record of that type; nullptr when there is none.
     std::shared_ptr<const RoadChunkData> GetChunkByType(RoadChunkData::ChunkType type) const;
-    /// The first template of that type and width; nullptr when none.
-    std::shared_ptr<const RoadSectionData> GetSectionByType(RoadSectionData::SectionType type, bool isWide) const;
     std::shared_ptr<const RoadSectionData> GetSectionByName(std::string_view name) const;
 
     /// The catalogue the game reads; empty until one is installed.

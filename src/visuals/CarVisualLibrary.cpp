@@ -131,10 +131,6 @@ CarVisualLibrary& CarVisualLibrary::Shipped() {
     return *slot;
 }
 
-void CarVisualLibrary::SetShipped(std::shared_ptr<CarVisualLibrary> library) {
-    ShippedSlot() = std::move(library);
-}
-
 const CarShape* CarVisualLibrary::FindModel(std::string_view ident) const {
     for (const CarShape& m : _models) {
         if (SameIdent(m.ident, ident)) return &m;

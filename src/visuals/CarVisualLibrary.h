@@ -43,8 +43,6 @@ public:
     /// The shipped library, from the car model bundle beside the game; empty (and an error in the log) when it
     /// cannot be read.
     static CarVisualLibrary& Shipped();
-    /// Replaces the shipped library (tests, tools); nullptr goes back to loading it.
-    static void SetShipped(std::shared_ptr<CarVisualLibrary> library);
 
     CarVisualLibrary(std::vector<CarShape> models, std::vector<WheelStyle> wheels, FileReader files = {});
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "OffscreenDisplay.h"
 #include "app/analytics/AnalyticsManager.h"
 #include "app/boot/NavigationManager.h"
 #include "content/menu/MenuLayout.h"
@@ -37,15 +38,7 @@ namespace sv::test {
 /// asks for: the offscreen surface keeps the size it was made with, and draws nothing beyond it.
 inline Display& MenuDisplay(glm::ivec2 size) {
     static constexpr glm::ivec2 kLargest{2400, 1080};
-    static std::unique_ptr<Display> display = [] {
-        DisplaySettings settings;
-        settings.title = "menu tests";
-        settings.width = kLargest.x;
-        settings.height = kLargest.y;
-        settings.offscreen = true;
-        settings.vsync = false;
-        return std::make_unique<Display>(settings);
-    }();
+    static std::unique_ptr<Display> display = test::MakeOffscreenDisplay("menu tests", kLargest);
     if (display->DrawableSize() != size) display->Resize(size.x, size.y);
     return *display;
 }

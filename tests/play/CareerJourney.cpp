@@ -102,15 +102,7 @@ TEST(Career, FromTheTutorialThroughHomeAndACupBackToTheNextCupKeptOverARestart) 
     RaceDriver driver(journey);
     ASSERT_TRUE(journey.WaitForScene(SceneLoader::SCENE_NAME_GAME, 60.0)) << "a new player starts in the tutorial";
     ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race() && !LoadingShows(); }, 30.0, "the tutorial"));
-    journey.Seconds(2.0);
-    driver.Tap();
-    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race()->stateType() == GameManagerStateType::TutorialStart; },
-                                10.0, "the tutorial's grid"));
-    ASSERT_TRUE(driver.RevAndStart());
-    driver.DrawRace(false);
-    driver.DriveToTheEnd(kRaceTimeoutSeconds, 0.0);
-    driver.DrawRace(true);
-    ASSERT_TRUE(RaceDriver::Race()->IsGameFinishedWithVictory());
+    ASSERT_TRUE(driver.WinTheTutorial(kRaceTimeoutSeconds));
 
     // The tutorial's end leads to the menu by itself, which presents what the tutorial gave, then home.
     ASSERT_TRUE(journey.WaitFor(MenuShows, 60.0, "the menu after the tutorial"));

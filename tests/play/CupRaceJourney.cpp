@@ -174,17 +174,9 @@ TEST(CupRace, TheTutorialWithBothPromptsThenACupOfThreeTracks) {
     ASSERT_TRUE(RaceDriver::Race() && RaceDriver::Race()->isTutorial());
 
     // The tutorial: its fly-by skipped by a tap, the rev start, and both prompts answered on the way.
-    journey.Seconds(2.0);
-    driver.Tap();
-    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race()->stateType() == GameManagerStateType::TutorialStart; },
-                                10.0, "the grid"));
-    ASSERT_TRUE(driver.RevAndStart());
-    driver.DrawRace(false);
-    driver.DriveToTheEnd(kRaceTimeoutSeconds, 0.0);
-    driver.DrawRace(true);
+    ASSERT_TRUE(driver.WinTheTutorial(kRaceTimeoutSeconds));
     EXPECT_EQ(driver.steerPromptsAnswered(), 1) << "the steer prompt came and went";
     EXPECT_EQ(driver.nitroPromptsAnswered(), 1) << "the nitro prompt came and went";
-    ASSERT_TRUE(RaceDriver::Race()->IsGameFinishedWithVictory());
     journey.Seconds(1.0);
     driver.Shot("tutorial-finish");
     // The tutorial would hand over to the menu; this journey stays on the race and picks the cup itself, as the

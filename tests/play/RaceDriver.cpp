@@ -100,6 +100,22 @@ void RaceDriver::Tap() {
     events->PointerUp(kTapFinger, middle);
 }
 
+bool RaceDriver::SkipToTheTutorialGrid() {
+    _journey.Seconds(2.0);
+    Tap();
+    return _journey.WaitFor([] { return Race()->stateType() == GameManagerStateType::TutorialStart; }, 10.0,
+                            "the tutorial's grid");
+}
+
+bool RaceDriver::WinTheTutorial(double timeoutSeconds) {
+    if (!SkipToTheTutorialGrid() || !RevAndStart()) return false;
+    DrawRace(false);
+    DriveToTheEnd(timeoutSeconds, 0.0);
+    DrawRace(true);
+    GameManager* race = Race();
+    return race && race->IsGameFinishedWithVictory();
+}
+
 bool RaceDriver::RevAndStart(double timeoutSeconds) {
     EventSystem* events = EventSystem::Current();
     glm::vec2 centre = glm::vec2(_journey.ScreenSize()) * 0.5f;

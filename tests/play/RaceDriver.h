@@ -32,6 +32,11 @@ public:
     void Tap();
     /// Holds a finger until the race is on (the countdown runs while it is held); false on a timeout.
     bool RevAndStart(double timeoutSeconds = 20.0);
+    /// Skips the tutorial's fly-by with a tap after its first two seconds and waits for its grid; false on a
+    /// timeout.
+    bool SkipToTheTutorialGrid();
+    /// Plays the tutorial from its fly-by to the finish, drawn only from the finish on; true on a victory.
+    bool WinTheTutorial(double timeoutSeconds);
     /// Answers a tutorial prompt that is showing: a tap once the steer prompt lets one through, a swipe up for the
     /// nitro prompt. Counts the prompts answered.
     void AnswerPrompts();

@@ -79,10 +79,7 @@ TEST(RaceMix, TheEngineFollowsTheRpmTheStartIsHeardTheMusicJoinsWithoutAGapAndNo
     RaceDriver driver(journey);
     ASSERT_TRUE(journey.WaitForScene(SceneLoader::SCENE_NAME_GAME, 60.0));
     ASSERT_TRUE(journey.WaitFor([] { return !LoadingShows(); }, 30.0, "the loading screen to leave"));
-    journey.Seconds(2.0);
-    driver.Tap();  // Skips the fly-by.
-    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race()->stateType() == GameManagerStateType::TutorialStart; },
-                                10.0, "the grid"));
+    ASSERT_TRUE(driver.SkipToTheTutorialGrid());
     driver.DrawRace(false);
     journey.Seconds(1.0);
 

@@ -166,15 +166,7 @@ TEST(Showroom, AfterTheTutorialTheMenuRevealsTheStarterCarThenTheGarageShowsTheC
     ASSERT_TRUE(journey.WaitForScene(Game::FirstSceneName(), 5.0));
     ASSERT_TRUE(journey.WaitForScene(SceneLoader::SCENE_NAME_GAME, 60.0)) << "a new player starts in the tutorial";
     ASSERT_TRUE(journey.WaitFor([] { return !LoadingShows(); }, 30.0, "the loading screen to leave"));
-    journey.Seconds(2.0);
-    driver.Tap();
-    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race()->stateType() == GameManagerStateType::TutorialStart; },
-                                10.0, "the grid"));
-    ASSERT_TRUE(driver.RevAndStart());
-    driver.DrawRace(false);
-    driver.DriveToTheEnd(240.0, 0.0);
-    driver.DrawRace(true);
-    ASSERT_TRUE(RaceDriver::Race()->IsGameFinishedWithVictory());
+    ASSERT_TRUE(driver.WinTheTutorial(240.0));
 
     // The results hand over to the menu; a continue button, where one shows, is tapped as a player would.
     ASSERT_TRUE(journey.WaitFor(

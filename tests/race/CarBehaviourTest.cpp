@@ -33,6 +33,16 @@ protected:
         glm::vec3 f = Local().transform().Forward();
         Local().SolveCollision({}, -f, Local().transform().Position() + f * 3.0f, prevent, force);
     }
+    /// A finger down mid-screen and dragged 200 pixels down, which arms a drift; the finger stays down.
+    static PointerEventData SwipeDown(ControlHandlerScreen& touch) {
+        PointerEventData e;
+        e.pointerId = 7;
+        e.position = {960.0f, 540.0f};
+        touch.OnPointerDown(e);
+        e.delta = {0.0f, -200.0f};
+        touch.OnDrag(e);
+        return e;
+    }
     float Health() { return Local().carDamage->damage(); }
     float Heading() { return race::Heading(Local().transform().Forward()); }
     test::RaceCatalogue catalogue;
@@ -201,12 +211,7 @@ TEST_F(CarBehaviourTest, AFatalCrashDoesNotRespawnTheWreck) {
 
 TEST_F(CarBehaviourTest, AnArmedDriftStartsWithSteeringAndPaysItsDistance) {
     auto* touch = dynamic_cast<ControlHandlerScreen*>(Local().controlHandler());
-    PointerEventData e;
-    e.pointerId = 7;
-    e.position = {960.0f, 540.0f};
-    touch->OnPointerDown(e);
-    e.delta = {0.0f, -200.0f};
-    touch->OnDrag(e);
+    PointerEventData e = SwipeDown(*touch);
     Frame(2);
     EXPECT_TRUE(touch->IsBrake());
     EXPECT_TRUE(Local().IsPreparedForSkid());
@@ -237,12 +242,7 @@ TEST_F(CarBehaviourTest, AnArmedDriftStartsWithSteeringAndPaysItsDistance) {
 
 TEST_F(CarBehaviourTest, AnArmedDriftLapsesAfterASecondUntilTheLine) {
     auto* touch = dynamic_cast<ControlHandlerScreen*>(Local().controlHandler());
-    PointerEventData e;
-    e.pointerId = 7;
-    e.position = {960.0f, 540.0f};
-    touch->OnPointerDown(e);
-    e.delta = {0.0f, -200.0f};
-    touch->OnDrag(e);
+    PointerEventData e = SwipeDown(*touch);
     Frame();
     touch->OnPointerUp(e);
     int frames = 1;
@@ -283,12 +283,7 @@ void main() { sv_Target = vec4(0.1); }
     Frame(2);
     EXPECT_EQ(Local().lastRoadSurfaceVisited(), asphalt.get());
     auto* touch = dynamic_cast<ControlHandlerScreen*>(Local().controlHandler());
-    PointerEventData e;
-    e.pointerId = 7;
-    e.position = {960.0f, 540.0f};
-    touch->OnPointerDown(e);
-    e.delta = {0.0f, -200.0f};
-    touch->OnDrag(e);
+    PointerEventData e = SwipeDown(*touch);
     Frame(2);
     touch->OnPointerUp(e);
     Place(0.0f, 60.0f, 100.0f);

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "OffscreenDisplay.h"
 #include "app/analytics/AnalyticsManager.h"
 #include "app/boot/NavigationManager.h"
 #include "content/race/CarTemplate.h"
@@ -76,15 +77,7 @@ std::shared_ptr<const TrackContent> ShippedTracks() {
 /// The one offscreen display of the run, resized to each picture's shape: the camera, its image effects and the
 /// HUD draw as on a screen of that size.
 Display& PictureDisplay(glm::ivec2 size) {
-    static std::unique_ptr<Display> display = [size] {
-        DisplaySettings settings;
-        settings.title = "race HUD pictures";
-        settings.width = size.x;
-        settings.height = size.y;
-        settings.offscreen = true;
-        settings.vsync = false;
-        return std::make_unique<Display>(settings);
-    }();
+    static std::unique_ptr<Display> display = test::MakeOffscreenDisplay("race HUD pictures", size);
     if (display->DrawableSize() != size) display->Resize(size.x, size.y);
     return *display;
 }

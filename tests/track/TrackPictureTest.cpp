@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "OffscreenDisplay.h"
 #include "engine/math/Quaternions.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Log.h"
@@ -35,15 +36,7 @@ namespace {
 constexpr int kWeatherFrames = 30;
 
 Display& PictureDisplay() {
-    static std::unique_ptr<Display> display = [] {
-        DisplaySettings settings;
-        settings.title = "track pictures";
-        settings.width = 960;
-        settings.height = 540;
-        settings.offscreen = true;
-        settings.vsync = false;
-        return std::make_unique<Display>(settings);
-    }();
+    static std::unique_ptr<Display> display = test::MakeOffscreenDisplay("track pictures", {960, 540});
     return *display;
 }
 
@@ -94,6 +87,22 @@ public:
         return picture;
     }
 
+    /// Every section of the built track shown at once, with the soft sun shadows (when the weather has them)
+    /// following `camera` as they follow the race camera in a race; nullptr when there are none.
+    VSMLight* ShowWholeTrack(RoadTrack& track, Camera& camera) {
+        engine.Frame(Engine::kDefaultFixedStep);
+        track.Initialize();
+        track.ShowAllSections();
+        VSMLight* shadows = nullptr;
+        if (Light* sun = WeatherData::GetSceneLight()) shadows = sun->GetComponent<VSMLight>();
+        if (shadows) {
+            shadows->eyeCameraOverride = camera;
+            shadows->BuildResources();
+        }
+        engine.Frame(Engine::kDefaultFixedStep);
+        return shadows;
+    }
+
     Engine engine;
     Scene* scene = nullptr;
     RenderModule* module = nullptr;
@@ -127,17 +136,7 @@ TEST_P(TrackPictureTest, RoadFromTheChaseCameraAtStartMiddleAndEnd) {
     Camera& camera = cameraObject.AddComponent<Camera>();
     camera.farClipPlane = 1800.0f;
     camera.fieldOfView = 55.0f;
-    engine.Frame(Engine::kDefaultFixedStep);
-    track.Initialize();
-    track.ShowAllSections();
-    // The soft sun shadows follow this camera, as they follow the race camera in a race.
-    VSMLight* shadows = nullptr;
-    if (Light* sun = WeatherData::GetSceneLight()) shadows = sun->GetComponent<VSMLight>();
-    if (shadows) {
-        shadows->eyeCameraOverride = camera;
-        shadows->BuildResources();
-    }
-    engine.Frame(Engine::kDefaultFixedStep);
+    VSMLight* shadows = ShowWholeTrack(track, camera);
 
     struct View {
         const char* name;
@@ -181,17 +180,7 @@ TEST_F(TrackPropsPictureTest, ObstaclesAndPickUpsReadFromAfar) {
     Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
     camera.farClipPlane = 1800.0f;
     camera.fieldOfView = 55.0f;
-    engine.Frame(Engine::kDefaultFixedStep);
-    track.Initialize();
-    track.ShowAllSections();
-    // The soft sun shadows follow this camera, as they follow the race camera in a race.
-    VSMLight* shadows = nullptr;
-    if (Light* sun = WeatherData::GetSceneLight()) shadows = sun->GetComponent<VSMLight>();
-    if (shadows) {
-        shadows->eyeCameraOverride = camera;
-        shadows->BuildResources();
-    }
-    engine.Frame(Engine::kDefaultFixedStep);
+    ShowWholeTrack(track, camera);
     engine.Frame(Engine::kDefaultFixedStep);
     int shots = 0;
     for (const char* name :

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "OffscreenDisplay.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Paths.h"
@@ -20,15 +21,7 @@ namespace sv::test {
 
 /// One offscreen display for the run: contexts are slow to make.
 inline Display& UiDisplay() {
-    static std::unique_ptr<Display> display = [] {
-        DisplaySettings settings;
-        settings.title = "ui tests";
-        settings.width = 640;
-        settings.height = 360;
-        settings.offscreen = true;
-        settings.vsync = false;
-        return std::make_unique<Display>(settings);
-    }();
+    static std::unique_ptr<Display> display = MakeOffscreenDisplay("ui tests", {640, 360});
     return *display;
 }
 

@@ -58,6 +58,17 @@ int IndexOfCar(const std::string& carIdent) {
     return 0;
 }
 
+/// The camera that takes the car's pictures on a clear background; it draws only when asked.
+void AddPhotoCamera(GarageStage& stage, Transform& root) {
+    GameObject& photo = GameObject::Create("PhotoCamera", &root);
+    Camera& photoCamera = photo.AddComponent<Camera>();
+    photoCamera.clearFlags = CameraClearFlags::SolidColor;
+    photoCamera.backgroundColor = {0.0f, 0.0f, 0.0f, 0.0f};
+    photoCamera.nearClipPlane = 0.1f;
+    photoCamera.SetEnabled(false);
+    stage.photoCamera = photoCamera;
+}
+
 }  // namespace
 
 std::string GarageStage::LookOf(const std::string& carIdent, const CarSkin* skin) {
@@ -192,13 +203,7 @@ void GarageStage::Connect(GarageViewer& viewer) {
 GarageStage& BuildGaragePictureBooth() {
     GameObject& root = GameObject::Create("GaragePictureBooth");
     GarageStage& stage = root.AddComponent<GarageStage>();
-    GameObject& photo = GameObject::Create("PhotoCamera", &root.transform());
-    Camera& photoCamera = photo.AddComponent<Camera>();
-    photoCamera.clearFlags = CameraClearFlags::SolidColor;
-    photoCamera.backgroundColor = {0.0f, 0.0f, 0.0f, 0.0f};
-    photoCamera.nearClipPlane = 0.1f;
-    photoCamera.SetEnabled(false);
-    stage.photoCamera = photoCamera;
+    AddPhotoCamera(stage, root.transform());
     return stage;
 }
 
@@ -263,13 +268,7 @@ GarageStage& BuildGarageStage(glm::ivec2 outputSize) {
     camera.targetTexture = stage.output;
     stage.stageCamera = camera;
 
-    GameObject& photo = GameObject::Create("PhotoCamera", &root.transform());
-    Camera& photoCamera = photo.AddComponent<Camera>();
-    photoCamera.clearFlags = CameraClearFlags::SolidColor;
-    photoCamera.backgroundColor = {0.0f, 0.0f, 0.0f, 0.0f};
-    photoCamera.nearClipPlane = 0.1f;
-    photoCamera.SetEnabled(false);
-    stage.photoCamera = photoCamera;
+    AddPhotoCamera(stage, root.transform());
     return stage;
 }
 

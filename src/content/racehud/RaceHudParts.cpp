@@ -48,11 +48,6 @@
 
 namespace sv::hudlayout {
 
-RectTransform& NewRect(std::string_view name, Transform& parent, bool active) {
-    GameObject& go = GameObject::CreateWith<RectTransform>(name, &parent, active);
-    return static_cast<RectTransform&>(go.transform());
-}
-
 Node At(Node parent, std::string_view name, Anchor anchor, glm::vec2 size, glm::vec2 offset) {
     Node n(NewRect(name, parent.Rect()));
     n.Place(anchor, size, offset);

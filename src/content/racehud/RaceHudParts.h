@@ -66,7 +66,7 @@ inline constexpr glm::vec4 kPlaceGold{1.0f, 0.82f, 0.2f, 1.0f};
 inline constexpr glm::vec4 kPlaceSilver{0.86f, 0.9f, 0.98f, 1.0f};
 inline constexpr glm::vec4 kPlaceBronze{1.0f, 0.6f, 0.33f, 1.0f};
 
-RectTransform& NewRect(std::string_view name, Transform& parent, bool active = true);
+using kit::NewRect;
 Node At(Node parent, std::string_view name, Anchor anchor, glm::vec2 size, glm::vec2 offset = {0, 0});
 Image& AddImage(Node node, std::string_view sprite, glm::vec4 color = glm::vec4(1.0f), bool sliced = false);
 /// The slanted navy plate that carries a group of gauges.

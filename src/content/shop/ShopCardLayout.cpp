@@ -1,4 +1,5 @@
 #include "content/shop/ShopArt.h"
+#include "content/shop/ShopLayoutParts.h"
 #include "content/shop/ShopLayouts.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
@@ -17,6 +18,7 @@
 namespace sv::shoplayout {
 
 using kit::Anchor;
+using kit::NewRect;
 using kit::Node;
 using kit::TextLook;
 
@@ -29,10 +31,6 @@ constexpr float kInset = 18.0f;
 constexpr float kCarBadgeHeight = 70.0f;
 constexpr float kThinStreakWidth = 36.0f;  ///< The second light streak, narrower than the first (90).
 
-RectTransform& NewRect(std::string_view name, Transform& parent, bool active = true) {
-    return static_cast<RectTransform&>(GameObject::CreateWith<RectTransform>(name, &parent, active).transform());
-}
-
 Image& AddImage(RectTransform& rect, std::shared_ptr<Sprite> sprite, glm::vec4 color, bool sliced = false) {
     Image& image = rect.gameObject().AddComponent<Image>();
     image.SetSprite(std::move(sprite));
@@ -41,19 +39,6 @@ Image& AddImage(RectTransform& rect, std::shared_ptr<Sprite> sprite, glm::vec4 c
     image.color = color;
     image.raycastTarget = false;
     return image;
-}
-
-Image& Flat(Node node, glm::vec4 color, float pixelsPerUnit = 1.6f) {
-    Image& image = AddImage(node.Rect(), UiAssets::Get().SpriteNamed("button_flat"), color, true);
-    image.pixelsPerUnitMultiplier = pixelsPerUnit;
-    return image;
-}
-
-Label& ValueLabel(Node parent, std::string_view name, const TextLook& look, glm::vec4 insets = glm::vec4(0.0f)) {
-    Node node = parent.Value("", look);
-    node.Object().name = name;
-    node.Fill(insets);
-    return *node.AsLabel();
 }
 
 /// A picture template: one image filling its root.

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "content/shop/ShopArt.h"
+#include "content/shop/ShopLayoutParts.h"
 #include "content/shop/ShopLayouts.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
@@ -21,6 +22,7 @@
 namespace sv::shoplayout {
 
 using kit::Anchor;
+using kit::NewRect;
 using kit::Node;
 using kit::TextLook;
 
@@ -30,10 +32,6 @@ constexpr float kDotSize = 22.0f;
 constexpr glm::vec2 kSlotSize{290.0f, 320.0f};
 constexpr float kRowGap = 14.0f;
 constexpr glm::vec2 kClaimSize{214.0f, 90.0f};
-
-RectTransform& NewRect(std::string_view name, Transform& parent, bool active = true) {
-    return static_cast<RectTransform&>(GameObject::CreateWith<RectTransform>(name, &parent, active).transform());
-}
 
 Image& AddImage(Node node, std::string_view sprite, glm::vec4 color, bool sliced = false) {
     Image& image = node.Object().AddComponent<Image>();
@@ -52,13 +50,6 @@ Image& ArtImage(Node node, std::string_view art, glm::vec4 color = glm::vec4(1.0
     image.color = color;
     image.raycastTarget = false;
     return image;
-}
-
-Label& ValueLabel(Node parent, std::string_view name, const TextLook& look, glm::vec4 insets = glm::vec4(0.0f)) {
-    Node node = parent.Value("", look);
-    node.Object().name = name;
-    node.Fill(insets);
-    return *node.AsLabel();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 namespace sv::shoplayout {
 
 using kit::Anchor;
+using kit::NewRect;
 using kit::Node;
 using kit::TextLook;
 
@@ -24,10 +25,6 @@ constexpr float kTabSize = 128.0f;
 constexpr float kHeadingHeight = 90.0f;
 constexpr float kContentPadding = 36.0f;
 constexpr float kViewportRightInset = 24.0f;
-
-RectTransform& NewRect(std::string_view name, Transform& parent) {
-    return static_cast<RectTransform&>(GameObject::CreateWith<RectTransform>(name, &parent).transform());
-}
 
 /// A section's anchor: a direct child of the scroll content that marks where the section begins.
 void SectionAnchor(RectTransform& content, ShopItemSection section, std::string_view name) {

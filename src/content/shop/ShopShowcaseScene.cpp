@@ -28,6 +28,7 @@ namespace sv {
 namespace {
 
 using kit::Anchor;
+using kit::NewRect;
 using kit::Node;
 using kit::TextLook;
 
@@ -39,10 +40,6 @@ constexpr int kBlockerSorting = 100;
 constexpr glm::ivec2 kBackdropSize{960, 540};
 constexpr glm::vec2 kTabButtonSize{260, 100};
 constexpr glm::vec2 kHeaderShopSize{360, 100};
-
-RectTransform& NewRect(std::string_view name, Transform& parent) {
-    return static_cast<RectTransform&>(GameObject::CreateWith<RectTransform>(name, &parent).transform());
-}
 
 FrozenBackdrop& Backdrop(Node screen) {
     Node node = screen.Child("Backdrop");

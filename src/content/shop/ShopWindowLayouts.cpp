@@ -1,4 +1,5 @@
 #include "content/shop/ShopArt.h"
+#include "content/shop/ShopLayoutParts.h"
 #include "content/shop/ShopLayouts.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
@@ -20,6 +21,7 @@
 namespace sv::shoplayout {
 
 using kit::Anchor;
+using kit::NewRect;
 using kit::Node;
 using kit::TextLook;
 
@@ -32,27 +34,6 @@ constexpr glm::vec2 kBuyButtonSize{480.0f, 120.0f};
 constexpr glm::vec2 kInfoButtonSize{96.0f, 96.0f};
 constexpr glm::vec2 kSlotButtonSize{420.0f, 110.0f};
 constexpr float kSlotLineFont = 34.0f;
-
-RectTransform& NewRect(std::string_view name, Transform& parent) {
-    return static_cast<RectTransform&>(GameObject::CreateWith<RectTransform>(name, &parent).transform());
-}
-
-Image& Flat(Node node, glm::vec4 color, float pixelsPerUnit = 1.6f) {
-    Image& image = node.Object().AddComponent<Image>();
-    image.SetSprite(UiAssets::Get().SpriteNamed("button_flat"));
-    image.type = ImageType::Sliced;
-    image.pixelsPerUnitMultiplier = pixelsPerUnit;
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
-Label& ValueLabel(Node parent, std::string_view name, const TextLook& look, glm::vec4 insets = glm::vec4(0.0f)) {
-    Node node = parent.Value("", look);
-    node.Object().name = name;
-    node.Fill(insets);
-    return *node.AsLabel();
-}
 
 /// A column whose children take its width and their preferred heights.
 void Column(Node node, float spacing, TextAnchor alignment) {

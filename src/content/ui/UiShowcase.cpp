@@ -22,6 +22,7 @@ namespace sv {
 namespace {
 
 using kit::Anchor;
+using kit::NewRect;
 using kit::Node;
 using kit::TextLook;
 
@@ -42,10 +43,6 @@ float Hash(int x, int y) {
     std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return float(h & 0xffffu) / 65535.0f;
-}
-
-RectTransform& NewRect(std::string_view name, Transform& parent) {
-    return static_cast<RectTransform&>(GameObject::CreateWith<RectTransform>(name, &parent).transform());
 }
 
 /// A slanted tag: a small flat button shape in one colour with a caption on it.

@@ -16,12 +16,13 @@
 #include "ui/TouchSwallower.h"
 
 namespace sv::kit {
-namespace {
 
-RectTransform& NewRect(std::string_view name, Transform& parent, bool active = true) {
+RectTransform& NewRect(std::string_view name, Transform& parent, bool active) {
     GameObject& go = GameObject::CreateWith<RectTransform>(name, &parent, active);
     return static_cast<RectTransform&>(go.transform());
 }
+
+namespace {
 
 glm::vec2 AnchorPoint(Anchor a) {
     switch (a) {

@@ -52,6 +52,9 @@ struct TextLook {
 
 class ButtonNode;
 
+/// A new empty UI rectangle under `parent`, for the pieces a layout builds by hand.
+RectTransform& NewRect(std::string_view name, Transform& parent, bool active = true);
+
 /// A handle on a UI element while a layout is built: the widget kit. Every screen is made of these calls and
 /// reads like the screen; sizes and colours come from the theme.
 ///

@@ -19,17 +19,13 @@ namespace sv {
 namespace {
 
 using kit::Anchor;
+using kit::NewRect;
 using kit::Node;
 
 constexpr float kTitleTabWidth = 620.0f;
 constexpr float kTitleTabRise = 34.0f;  ///< The tab stands this far above the frame.
 constexpr float kCloseInset = 18.0f;
 constexpr float kContentTop = 96.0f;  ///< Room the title tab takes inside the frame.
-
-RectTransform& NewRect(std::string_view name, Transform& parent, bool active = true) {
-    GameObject& go = GameObject::CreateWith<RectTransform>(name, &parent, active);
-    return static_cast<RectTransform&>(go.transform());
-}
 
 GraphicMaskAnimator& AddSweep(GameObject& frame, Image& wipe, GraphicMaskAnimator::Action action) {
     auto& a = frame.AddComponent<GraphicMaskAnimator>();

@@ -207,14 +207,6 @@ CarStats::CarStats(const CarData& carData) {
     ResetStats(&carData);
 }
 
-CarStats CarStats::CopySelections(const CarStats& src) {
-    CarStats out;
-    out.carIdent = src.carIdent;
-    out.selectedSkinIdent = src.selectedSkinIdent;
-    out.selectedWheelsIdent = src.selectedWheelsIdent;
-    return out;
-}
-
 void CarStats::CopyCoreAndTuningParts(const CarStats& src) {
     corePartStats = src.corePartStats;
     tuningPartStats = src.tuningPartStats;

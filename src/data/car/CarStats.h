@@ -102,8 +102,6 @@ public:
 
     CarStats() = default;
     explicit CarStats(const CarData& carData);
-    /// Copies the car and the selections only.
-    static CarStats CopySelections(const CarStats& src);
 
     std::string carIdent;
     State state = State::Locked;

@@ -100,19 +100,6 @@ const std::vector<ChestPrizeData::ChestBlueprintProbability>* ChestPrizeData::Bl
     }
 }
 
-std::size_t ChestPrizeData::EntryCount() const {
-    switch (type) {
-        case PrizeType::SoftCurrency: return softCurrencyProbabilities.size();
-        case PrizeType::HardCurrency: return hardCurrencyProbabilities.size();
-        case PrizeType::Skin: return skinProbabilities.size();
-        case PrizeType::CarWheel: return carWheelProbabilities.size();
-        default: {
-            const auto* list = BlueprintList(type);
-            return list ? list->size() : 0;
-        }
-    }
-}
-
 PrizeValue ChestPrizeData::RandomPrizeValue(const std::string& carIdent) const {
     PrizeValue prize;
     prize.type = type;

@@ -46,8 +46,6 @@ struct ChestPrizeData {
 
     /// The blueprint list of a blueprint prize type; null for other types.
     const std::vector<ChestBlueprintProbability>* BlueprintList(PrizeType blueprintType) const;
-    /// The number of weighted entries of the entry's own kind.
-    std::size_t EntryCount() const;
 
     /// One rolled prize of the entry, for `carIdent` ("" for any car of the player).
     PrizeValue RandomPrizeValue(const std::string& carIdent) const;

@@ -139,7 +139,6 @@ private:
     void Backfire();
     Routine EngineStartRoutine();
     Routine SkidEffectsRoutine(float duration);
-    bool IsLocalCar() const;
 
     Ref<Car> _car;
     CarEngineSkills _skills;

@@ -29,11 +29,6 @@ void CarEngine::Start() {
     Setup(car ? car->profile().skills.engine : _skills, game && game->isTutorial());
 }
 
-bool CarEngine::IsLocalCar() const {
-    Car* car = _car.Get();
-    return car && car->IsLocalPlayer();
-}
-
 void CarEngine::FixedUpdate() {
     Car* car = _car.Get();
     RefillMode refill = RefillMode::None;

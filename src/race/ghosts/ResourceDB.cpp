@@ -64,14 +64,6 @@ std::string ResourceItem::ResourcesPath() const {
     return path.empty() ? name : path + "/" + name;
 }
 
-std::optional<std::vector<std::uint8_t>> ResourceItem::LoadBytes() const {
-    std::string file = ResourcesPath();
-    if (!ext.empty()) file += "." + ext;
-    std::ifstream in(RaceRecordLoader::ResourcesRoot() / file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 ResourceItem* ResourceItem::FindChild(std::string_view childName) const {
     if (!childs) return nullptr;
     for (const auto& [key, child] : *childs) {

@@ -48,8 +48,6 @@ public:
 
     /// `path` + "/" + `name`, or `name` alone at the top.
     std::string ResourcesPath() const;
-    /// The file's bytes from the game's resources; nothing when it is not there.
-    std::optional<std::vector<std::uint8_t>> LoadBytes() const;
 
     /// The item at a "/" separated path below this folder, when it has that type (Unknown accepts any).
     ResourceItem* GetChild(std::string_view aPath, Type aResourceType) const;

@@ -180,7 +180,7 @@ void HUDManager::OnGameOver() {
     SendEndRaceAnalytics("car_crash");
 }
 
-Routine HUDManager::RaceResultsSequence() {
+Routine HUDManager::HideHudForResults() {
     if (HUD* panel = hud.Get()) {
         if (HUDRoadSignal* signal = panel->roadSignal.Get()) signal->gameObject().SetActive(false);
         panel->gameObject().SetActive(false);
@@ -192,6 +192,10 @@ Routine HUDManager::RaceResultsSequence() {
     }
     co_await WaitSeconds{kResultsPassBySeconds};
     co_await WaitSeconds{kResultsWaitSeconds};
+}
+
+Routine HUDManager::RaceResultsSequence() {
+    co_await HideHudForResults();
     if (InterstitialDueAtCupEnd()) {
         if (AdInterstitialManager* ads = AdInterstitialManager::instance.Get()) ads->ShowInterstitial();
     }
@@ -200,17 +204,7 @@ Routine HUDManager::RaceResultsSequence() {
 }
 
 Routine HUDManager::TutorialResultsSequence() {
-    if (HUD* panel = hud.Get()) {
-        if (HUDRoadSignal* signal = panel->roadSignal.Get()) signal->gameObject().SetActive(false);
-        panel->gameObject().SetActive(false);
-    }
-    co_await WaitSeconds{kResultsHideSeconds};
-    if (AudioManager* audio = AudioManager::instance.Get()) {
-        AudioManager::PlayOneShot(audio->audioClipCameraCarPassingBy, audio->guiSource.Get(),
-                                  AudioManager::AudioGroup::None);
-    }
-    co_await WaitSeconds{kResultsPassBySeconds};
-    co_await WaitSeconds{kResultsWaitSeconds};
+    co_await HideHudForResults();
     if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadMenuScenes();
 }
 

@@ -79,6 +79,8 @@ public:
 
 private:
     Routine NextFrameThen(std::function<void()> action);
+    /// The in-race HUD hides, the camera's car passes by with its sound, and the results wait their turn.
+    Routine HideHudForResults();
     Routine RaceResultsSequence();
     Routine TutorialResultsSequence();
     Routine RefreshStandings(Ref<Car> car);

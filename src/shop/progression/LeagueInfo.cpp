@@ -250,10 +250,6 @@ void LeagueInfo::OnLeagueButtonPressed() {
     }
 }
 
-Label* LeagueInfo::movingLabel() const {
-    return _currentMovableLabel.Get();
-}
-
 void LeagueInfo::BarStep(float value, const LeagueData* nextLeague) {
     LeagueBar* bar = _bar.Get();
     if (bar) bar->SetValue(value);

@@ -115,7 +115,6 @@ public:
 
     const LeagueData* currentLeague() const { return _currentLeague; }
     bool IsAnimating() const { return _animating; }
-    Label* movingLabel() const;
 
     void Start() override;
     void OnDestroy() override;

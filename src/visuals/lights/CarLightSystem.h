@@ -52,7 +52,6 @@ public:
     bool IsInitialized() const { return _initialized; }
     bool PositionLightsOn() const { return _enablePositionLights; }
     Light* EnvironmentPointLight() const;
-    Light* CarPointLight() const;
 
 protected:
     void OnEnable() override;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "OffscreenDisplay.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
@@ -20,15 +21,7 @@ namespace sv::test {
 
 /// One offscreen display for the whole test run: contexts are slow to make and shaders to compile.
 inline Display& SharedDisplay() {
-    static std::unique_ptr<Display> display = [] {
-        DisplaySettings settings;
-        settings.title = "engine tests";
-        settings.width = 320;
-        settings.height = 180;
-        settings.offscreen = true;
-        settings.vsync = false;
-        return std::make_unique<Display>(settings);
-    }();
+    static std::unique_ptr<Display> display = MakeOffscreenDisplay("engine tests", {320, 180});
     return *display;
 }
 
