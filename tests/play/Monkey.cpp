@@ -316,7 +316,7 @@ private:
         double seconds = Uniform(2.0, 15.0);
         Note(fmt::format("drive for {:.1f} s", seconds));
         const double frame = _journey.game().options().frameSeconds;
-        for (double t = 0.0; t < seconds && InRace() && !Failed(); t += frame) {
+        for (double t = 0.0; t < seconds && InRace() && !Failed() && !_journey.QuitRequested(); t += frame) {
             _driver.AnswerPrompts();
             _driver.Steer();
             _journey.Frames(1);

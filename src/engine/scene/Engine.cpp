@@ -171,6 +171,10 @@ void Engine::SortBehaviours() {
         if (ca->_order != cb->_order) return ca->_order < cb->_order;
         return ca->_sequence < cb->_sequence;
     });
+    _ticking.clear();
+    for (ObjectId id : _behaviours) {
+        if (static_cast<Component*>(Object::Find(id))->_wants != 0) _ticking.push_back(id);
+    }
     _behavioursDirty = false;
 }
 
@@ -207,16 +211,25 @@ void Engine::RunPhase(int phase) {
     std::uint8_t want = phase == kFixed    ? Component::WantsFixedUpdate
                         : phase == kUpdate ? Component::WantsUpdate
                                            : Component::WantsLateUpdate;
-    // Components added during the phase wait for the next one; the list may grow while we walk it.
-    std::size_t count = _behaviours.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        auto* c = static_cast<Component*>(Object::Find(_behaviours[i]));
+    // Components added during the phase wait for the next one (they join the list when it is next sorted).
+    const std::size_t count = _ticking.size();
+    bool shed = false;
+    for (std::size_t i = 0; i < count && i < _ticking.size(); ++i) {
+        auto* c = static_cast<Component*>(Object::Find(_ticking[i]));
         if (!c || !(c->_wants & want) || !c->_started || c->IsBeingDestroyed() || !c->IsActiveAndEnabled()) continue;
         switch (phase) {
             case kFixed: Guard(*c, "FixedUpdate", [&] { c->FixedUpdate(); }); break;
             case kUpdate: Guard(*c, "Update", [&] { c->Update(); }); break;
             default: Guard(*c, "LateUpdate", [&] { c->LateUpdate(); }); break;
         }
+        // The base methods clear their want: a component that overrides none of them leaves the list.
+        if (Object::Find(_ticking[i]) == c && c->_wants == 0) shed = true;
+    }
+    if (shed) {
+        std::erase_if(_ticking, [](ObjectId id) {
+            auto* c = static_cast<Component*>(Object::Find(id));
+            return !c || c->_wants == 0;
+        });
     }
 }
 

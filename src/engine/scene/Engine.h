@@ -155,6 +155,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::unordered_map<std::uint32_t, std::size_t> _objectSlots;  ///< Registry index -> position in _objects.
     std::vector<ObjectId> _behaviours;
+    /// The behaviours that still want a FixedUpdate, Update or LateUpdate, in the same order: most components
+    /// override none, and walking only these spares the phases a look at every component.
+    std::vector<ObjectId> _ticking;
     bool _behavioursDirty = false;
     std::vector<ObjectId> _pendingStarts;
     struct PendingDestroy {

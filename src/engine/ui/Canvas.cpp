@@ -36,12 +36,15 @@ void Canvas::FitToScreen(glm::ivec2 screenPixels, float scaleFactor) {
     RectTransform& rt = Rect();
     if (renderMode == CanvasRenderMode::WorldSpace) return;
     glm::vec2 screen(screenPixels);
-    rt.SetLocalScale(glm::vec3(_scaleFactor, _scaleFactor, 1.0f));
-    rt.SetLocalRotation(glm::quat(1, 0, 0, 0));
-    rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt.SetPivot({0.5f, 0.5f});
-    rt.SetSizeDelta(screen / _scaleFactor);
-    rt.SetAnchoredPosition(screen * 0.5f);
+    // This runs every frame: an unchanged scale or rotation is not written again, as each write marks the whole
+    // tree's poses as changed; the placement is applied once, which lays out the tree.
+    const glm::vec3 scale(_scaleFactor, _scaleFactor, 1.0f);
+    const glm::quat upright(1, 0, 0, 0);
+    if (rt.LocalScale() != scale) rt.SetLocalScale(scale);
+    if (rt.LocalRotation() != upright) rt.SetLocalRotation(upright);
+    const glm::vec2 centre(0.5f);
+    if (rt.Pivot() != centre) rt.SetPivot(centre);
+    rt.SetPlacement(centre, centre, screen / _scaleFactor, screen * 0.5f);
 }
 
 float CanvasScaler::ScaleFor(glm::ivec2 screenPixels) const {

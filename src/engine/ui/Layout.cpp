@@ -30,10 +30,9 @@ glm::vec2 AlignmentFactors(TextAnchor a) {
 // Places a child by its top-left corner inside the parent's rectangle, with a size.
 void Place(RectTransform& parent, RectTransform& child, glm::vec2 topLeftFromParentTopLeft, glm::vec2 size) {
     (void)parent;
-    child.SetAnchors({0, 1}, {0, 1});
-    child.SetSizeDelta(size);
     glm::vec2 pivot = child.Pivot();
-    child.SetAnchoredPosition(
+    child.SetPlacement(
+        {0, 1}, {0, 1}, size,
         {topLeftFromParentTopLeft.x + size.x * pivot.x, -topLeftFromParentTopLeft.y - size.y * (1.0f - pivot.y)});
 }
 

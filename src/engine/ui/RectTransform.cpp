@@ -79,7 +79,10 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::LocalRect() const {
-    Rect parent = ParentRect();
+    return RectWithin(ParentRect());
+}
+
+Rect RectTransform::RectWithin(const Rect& parent) const {
     glm::vec2 size = (_anchorMax - _anchorMin) * parent.Size() + _sizeDelta;
     return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
@@ -99,9 +102,22 @@ void RectTransform::SetParentKeepingPlace(Transform* parent) {
     Apply();
 }
 
-void RectTransform::Apply() {
+void RectTransform::SetPlacement(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 sizeDelta,
+                                 glm::vec2 anchoredPosition) {
     Absorb();
-    Rect parent = ParentRect();
+    _anchorMin = anchorMin;
+    _anchorMax = anchorMax;
+    _sizeDelta = sizeDelta;
+    _anchoredPosition = anchoredPosition;
+    Apply();
+}
+
+void RectTransform::Apply() {
+    ApplyWithin(ParentRect());
+}
+
+void RectTransform::ApplyWithin(const Rect& parent) {
+    Absorb();
     // The pivot sits at the anchored position measured from the anchor reference point (anchors lerped by pivot).
     glm::vec2 anchorRef = parent.Min() + parent.Size() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
     glm::vec3 p = LocalPosition();
@@ -109,8 +125,10 @@ void RectTransform::Apply() {
     if (p.x != xy.x || p.y != xy.y) SetLocalPosition({xy.x, xy.y, p.z});
     _appliedLocal = xy;
     _applied = true;
+    // Each child's rectangle is measured in this one: computed once here rather than again up the whole chain.
+    const Rect own = RectWithin(parent);
     for (Transform* child : Children()) {
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->Apply();
+        if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->ApplyWithin(own);
     }
 }
 

@@ -74,11 +74,18 @@ public:
     /// parent's rectangle (the size delta is kept).
     void SetParentKeepingPlace(Transform* parent);
 
+    /// Sets anchors, size delta and anchored position at once, with one layout pass over the children rather than
+    /// one per setter.
+    void SetPlacement(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 sizeDelta, glm::vec2 anchoredPosition);
+
     /// Places the local position from the anchors; called by the layout pass, and after every change.
     void Apply();
 
 private:
     Rect ParentRect() const;
+    /// This object's local rectangle inside a parent rectangle (in the parent's local space).
+    Rect RectWithin(const Rect& parent) const;
+    void ApplyWithin(const Rect& parent);
     /// A local position written directly (a tween, SetPosition) since the last Apply moves the anchored position
     /// with it, so that the next layout pass keeps it.
     void Absorb() const;
