@@ -1,7 +1,9 @@
 #include "race/RaceEffectTemplates.h"
 
+#include <initializer_list>
 #include <string>
 
+#include "engine/math/Quaternions.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "race/GamePrefabsManager.h"
@@ -135,7 +137,84 @@ Ref<EffectsGroup> BuildGroundPuff(const std::string& name, glm::vec4 color, int 
     return group;
 }
 
+constexpr glm::vec4 kSplinterLight{0.98f, 0.8f, 0.5f, 1.0f};
+constexpr glm::vec4 kSplinterDark{0.7f, 0.5f, 0.3f, 1.0f};
+constexpr glm::vec4 kHitDust{0.92f, 0.88f, 0.8f, 0.8f};
+constexpr glm::vec4 kSandDust{0.95f, 0.88f, 0.72f, 0.9f};
+constexpr float kHitSeconds = 1.4f;            ///< A hit effect is gone this long after it began.
+constexpr float kUpwardPitchDegrees = -90.0f;  ///< Turns an effect's forward axis to point up.
+
+/// A one-shot burst of one or more particle looks that plays by itself where it is copied and then goes.
+Ref<EffectsGroup> BuildHitBurst(const std::string& name, std::initializer_list<EffectLook> looks, Transform& holder) {
+    GameObject& object = GameObject::Create(name, &holder);
+    EffectsGroup& group = object.AddComponent<EffectsGroup>();
+    for (const EffectLook& look : looks) {
+        GameObject& particles = BuildEffect(look, holder);
+        // Shapes open along their forward axis: a burst off the ground opens upward.
+        particles.transform().SetLocalRotation(EulerToQuat({kUpwardPitchDegrees, 0.0f, 0.0f}));
+        group.particlesPrefabs.emplace_back(*particles.GetComponent<ParticleSystem>());
+    }
+    group.autoPlay = true;
+    group.destroyAfterDelay = kHitSeconds;
+    return group;
+}
+
 }  // namespace
+
+PropHitEffects BuildPropHitEffects(Transform& holder) {
+    PropHitEffects effects;
+    EffectLook splinters{"CrateSplinterParticles"};
+    splinters.burst = 30;
+    splinters.lifetime = {0.6f, 1.0f};
+    splinters.speed = {5.0f, 10.0f};
+    splinters.size = {0.45f, 0.8f};
+    splinters.growth = 0.7f;
+    splinters.color = kSplinterLight;
+    splinters.colorAlt = kSplinterDark;
+    splinters.shape = ParticleShape::Hemisphere;
+    splinters.gravity = 1.0f;
+    splinters.inWorld = true;
+    EffectLook dust{"HitDustParticles"};
+    dust.burst = 14;
+    dust.lifetime = {0.7f, 1.2f};
+    dust.speed = {1.5f, 3.5f};
+    dust.size = {1.2f, 1.8f};
+    dust.growth = 2.2f;
+    dust.color = kHitDust;
+    dust.colorAlt = glm::vec4(glm::vec3(kHitDust) * 0.85f, kHitDust.w);
+    dust.shape = ParticleShape::Hemisphere;
+    dust.gravity = 0.05f;
+    dust.inWorld = true;
+    effects.crate = BuildHitBurst("CrateHit", {splinters, dust}, holder);
+
+    EffectLook sparks{"BarrelSparkParticles"};
+    sparks.burst = 24;
+    sparks.lifetime = {0.25f, 0.45f};
+    sparks.speed = {7.0f, 12.0f};
+    sparks.size = {0.25f, 0.45f};
+    sparks.growth = 0.2f;
+    sparks.color = kSparkWhite;
+    sparks.colorAlt = kFlameOrange;
+    sparks.shape = ParticleShape::Hemisphere;
+    sparks.gravity = 0.8f;
+    sparks.inWorld = true;
+    effects.barrel = BuildHitBurst("BarrelHit", {sparks}, holder);
+
+    EffectLook sand = dust;
+    sand.name = "SandbagDustParticles";
+    sand.burst = 26;
+    sand.speed = {3.0f, 6.0f};
+    sand.color = kSandDust;
+    sand.colorAlt = glm::vec4(glm::vec3(kSandDust) * 0.85f, kSandDust.w);
+    EffectLook grit = splinters;
+    grit.name = "SandbagGritParticles";
+    grit.burst = 16;
+    grit.size = {0.25f, 0.45f};
+    grit.color = kSandDust * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f / kSandDust.w);
+    grit.colorAlt = grit.color * glm::vec4(0.85f, 0.85f, 0.85f, 1.0f);
+    effects.sandbag = BuildHitBurst("SandbagHit", {sand, grit}, holder);
+    return effects;
+}
 
 void GiveSurfacesTheirWheelEffects(std::vector<std::shared_ptr<const RoadSurfaceData>>& surfaces, Transform& holder) {
     for (std::shared_ptr<const RoadSurfaceData>& record : surfaces) {

@@ -3,8 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/scene/Object.h"
+
 namespace sv {
 
+class EffectsGroup;
 class GamePrefabsManager;
 class RoadSurfaceData;
 class Transform;
@@ -18,5 +21,16 @@ void InstallRaceEffectTemplates(GamePrefabsManager& prefabs, Transform& holder);
 /// ground also while rolling, and a puff of it at a take-off, a landing and a spin, built under `holder`. The records
 /// are replaced by copies; the catalogue's stay as they are.
 void GiveSurfacesTheirWheelEffects(std::vector<std::shared_ptr<const RoadSurfaceData>>& surfaces, Transform& holder);
+
+/// What a car's hit throws off the props of the road: splinters of a breaking crate, a knocked barrel's sparks and
+/// the dust of a sandbag wall. Each is a one-shot group that plays where it is copied and then goes.
+struct PropHitEffects {
+    Ref<EffectsGroup> crate;
+    Ref<EffectsGroup> barrel;
+    Ref<EffectsGroup> sandbag;
+};
+
+/// Builds the three hit effects under `holder` (an inactive object, so the templates never run).
+PropHitEffects BuildPropHitEffects(Transform& holder);
 
 }  // namespace sv

@@ -1,5 +1,7 @@
 #include "race/RacerEntry.h"
 
+#include <algorithm>
+
 #include "app/boot/SceneLoader.h"
 #include "data/car/CarSkill.h"
 #include "data/car/CarStats.h"
@@ -13,6 +15,14 @@
 #include "track/TrackData.h"
 
 namespace sv {
+
+namespace {
+
+// The gearbox has at least one gear and at most seven, whatever the stored upgrades add up to.
+constexpr int kMinGears = 1;
+constexpr int kMaxGears = 7;
+
+}  // namespace
 
 RacerProfile ReadRacerProfile(const RacePlayerInfo& info) {
     RacerProfile profile;
@@ -33,7 +43,7 @@ RacerProfile ReadRacerProfile(const RacePlayerInfo& info) {
             e.acceleration = skill(CarSkillType::Acceleration);
             e.maxSpeed = skill(CarSkillType::MaxSpeed);
             e.maxRPM = skill(CarSkillType::MaxRPM);
-            e.gears = static_cast<int>(skill(CarSkillType::Gears));
+            e.gears = std::clamp(static_cast<int>(skill(CarSkillType::Gears)), kMinGears, kMaxGears);
             e.boostIncSpeed = skill(CarSkillType::BoostIncSpeed);
             e.boostIncAcceleration = skill(CarSkillType::BoostIncAcceleration);
             e.boostCapacity = skill(CarSkillType::BoostDuration);

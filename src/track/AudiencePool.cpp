@@ -19,6 +19,7 @@ namespace {
 constexpr int kMaxDraws = 100;          ///< Tries for a free spot before the last one is taken anyway.
 constexpr int kPickedClips = 5;         ///< The last clip is kept for the winner's moment.
 constexpr float kMaxClipOffset = 3.0f;  ///< Seconds into the clip a spectator starts.
+constexpr float kMaxCrossFade = 1.0f;   ///< Seconds a spectator takes to blend into its clip.
 }  // namespace
 
 void Audience::OnEnable() {
@@ -27,7 +28,10 @@ void Audience::OnEnable() {
         for (auto& c : animation->clips) {
             if (c && c->name == clip) c->wrap = ClipWrap::Loop;
         }
-        if (animation->Play(clip)) animation->SetTime(Random::Range(0.0f, kMaxClipOffset));
+        // Each blends into its clip at its own pace and from its own point, so that the crowd does not move as one.
+        if (animation->CrossFade(clip, Random::Range(0.0f, kMaxCrossFade))) {
+            animation->SetTime(Random::Range(0.0f, kMaxClipOffset));
+        }
     }
 }
 

@@ -123,6 +123,9 @@ void FloorShadow::Start() {
 }
 
 void FloorShadow::Update() {
+    // The road switches off the renderers of the sections out of sight; a shadow there waits until it is drawn
+    // again, as nothing moves its pick-up meanwhile.
+    if (MeshRenderer* r = meshRenderer.Get(); r && !r->IsEnabled()) return;
     if (Transform* parent = transform().Parent()) {
         glm::vec3 own = QuatToEuler(transform().Rotation());
         glm::vec3 heading = QuatToEuler(Heading(*parent));

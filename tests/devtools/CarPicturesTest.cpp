@@ -9,10 +9,13 @@
 #include "devtools/CarPreview.h"
 #include "devtools/CarScreenshots.h"
 #include "devtools/ToolSceneStarter.h"
+#include "devtools/WheelPicturesControls.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "race/car/CarWheel.h"
 #include "ui/ButtonCommon.h"
 
 namespace sv {
@@ -71,6 +74,43 @@ TEST(CarPictures, TheViewDirectionGoesRoundTheCarAndTheSetupNameRounds) {
     CarPreview::PreviewConfig shown(nullptr, nullptr, nullptr);
     EXPECT_FALSE(shown.IsSameConfig(&shown)) << "a request naming neither skin nor wheels always rebuilds";
     EXPECT_FALSE(shown.IsSameConfig(nullptr));
+}
+
+TEST(WheelPictures, OneWheelOfEachSetIsFramedFromBesideItsFrontAndWritten) {
+    test::ToolSceneRunner runner("WheelPictures");
+    test::WorkingFolder folder(test::TempPath("wheel-pictures"));
+    ASSERT_TRUE(runner.RunUntil([] { return GameObject::Find("TakeWheels") != nullptr; }, 10.0));
+    runner.Seconds(0.5);
+    auto* controls = GameObject::Find("Content")->GetComponent<WheelPicturesControls>();
+    ASSERT_NE(controls, nullptr);
+    ASSERT_NE(controls->shownWheels(), nullptr) << "a set of wheels is on show";
+    int shown = 0;
+    for (CarWheel* wheel : controls->carPreview->gameObject().GetComponentsInChildren<CarWheel>()) {
+        if (wheel->gameObject().ActiveInHierarchy()) ++shown;
+    }
+    EXPECT_EQ(shown, 1) << "one wheel stands for its set";
+
+    // The camera looks at the wheel from 45 degrees round the up axis off the wheels' forward direction.
+    CarWheelSceneSnapshot& shot = *controls->snapshot;
+    const Bounds bounds = MeshRendererBounds(shot.wheelRoot->gameObject());
+    const glm::vec3 toCamera = glm::normalize(controls->pictureCamera->transform().Position() - bounds.center);
+    EXPECT_NEAR(toCamera.x, std::sin(glm::radians(45.0f)), 1e-3f);
+    EXPECT_NEAR(toCamera.z, std::cos(glm::radians(45.0f)), 1e-3f);
+    const float distance = glm::length(controls->pictureCamera->transform().Position() - bounds.center);
+    EXPECT_NEAR(distance, shot.cameraDistance + bounds.Size().x / std::sin(glm::radians(45.0f)), 1e-3f);
+
+    const std::string first = controls->shownWheels()->ident;
+    GameObject::Find("TakeWheels")->GetComponent<ButtonCommon>()->callback.Raise();
+    runner.Seconds(0.1);
+    const fs::path file = fs::path("Screenshots") / "Wheels" / (first + ".png");
+    ASSERT_TRUE(fs::exists(file)) << file;
+    EXPECT_GT(fs::file_size(file), 1000u) << "it holds a picture";
+
+    // The next set replaces the wheel on show.
+    GameObject::Find("NextWheels")->GetComponent<ButtonCommon>()->callback.Raise();
+    runner.Seconds(0.1);
+    ASSERT_NE(controls->shownWheels(), nullptr);
+    EXPECT_NE(controls->shownWheels()->ident, first);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "data/car/CarStats.h"
 #include "data/economy/CurrencyManager.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "menu/garage/Notification.h"
 #include "menu/garagescreen/CorePartButton.h"
 #include "menu/garagescreen/GarageFooter.h"
@@ -12,6 +13,7 @@
 #include "menu/garagescreen/StatRow.h"
 #include "menu/garagescreen/StatsPanel.h"
 #include "menu/profile/WindowPlayerProfile.h"
+#include "ui/Label.h"
 
 namespace sv {
 namespace {
@@ -91,6 +93,27 @@ TEST_F(GarageRulesTest, AnimatedValueStartsFromTheShownNumberWhenTheLabelWasNeve
     row.ChangeSkill(CarSkillType::Magnet, car, true);
     RunFrames(40);
     EXPECT_EQ(row.shownValue(), car.GetUIFormattedSkillValueByType(CarSkillType::Magnet));
+}
+
+TEST_F(GarageRulesTest, InstallingStopsTheFlashAtFullAlpha) {
+    // A highlighted row of an unlocked part that is not installed flashes its zones and number; installing the
+    // part half way through a fade must not leave them dimmed.
+    GameObject& go = GameObject::Create("Row");
+    StatBar& bar = GameObject::Create("Bar", &go.transform()).AddComponent<StatBar>();
+    Label& value = GameObject::CreateWith<RectTransform>("Value", &go.transform()).AddComponent<Label>();
+    StatRow& row = go.AddComponent<StatRow>();
+    row._statBar = bar;
+    row._valueLabel = value;
+    row.SetHighlighted(true);
+    row.SetInstalled(false, true);
+    RunFrames(int((StatRow::kFlashWaitSeconds + StatRow::kFlashHalfSeconds * 0.5f) / Engine::kDefaultFixedStep));
+    ASSERT_LT(value.GetColor().w, 0.99f) << "the flash is dimming";
+    row.SetInstalled(true, true);
+    EXPECT_FLOAT_EQ(value.GetColor().w, 1.0f);
+    EXPECT_FLOAT_EQ(bar.upgradeColor().w, 1.0f);
+    EXPECT_FLOAT_EQ(bar.currentZoneColor().w, 1.0f);
+    RunFrames(30);
+    EXPECT_FLOAT_EQ(value.GetColor().w, 1.0f) << "no flash runs on an installed part";
 }
 
 TEST_F(GarageRulesTest, CorePartBadgeFollowsTheBalanceAndNewItemsBadgeUntilLookedAt) {

@@ -2,6 +2,8 @@
 #include "MenuTestSupport.h"
 
 #include "menu/MenuPanel.h"
+#include "shop/progression/LeagueInfo.h"
+#include "ui/effects/MenuShine.h"
 
 namespace sv::test {
 namespace {
@@ -44,6 +46,20 @@ TEST_P(MenuPictureTest, HomeGarageAndTheLeagueWindowFitTheScreen) {
         }
     }
     Shot("home");
+    // The league badge's shine: its streak widening, then its star turning.
+    if (GameObject* card = GameObject::Find("LeagueInfoButton")) {
+        if (auto* icon = card->GetComponentInParent<LeagueInfo>()
+                             ->_iconContainer->gameObject()
+                             .GetComponentInChildren<LeagueIcon>();
+            icon && icon->_menuShines.size() == 2) {
+            const float streak = icon->_menuShines[0]->animationDuration;
+            icon->_menuShines[0]->PerformAnimation();
+            RunFor(streak * 0.7);
+            Shot("home-league-streak");
+            RunFor(streak * 0.3 + icon->_menuShines[1]->animationDuration * 0.5);
+            Shot("home-league-star");
+        }
+    }
 
     menu.SetActivePanel(MenuPanel::Type::Garage, nullptr);
     RunFor(1.0);

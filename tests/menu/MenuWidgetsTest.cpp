@@ -10,6 +10,7 @@
 #include "shop/progression/CupInfo.h"
 #include "shop/progression/LeagueInfo.h"
 #include "ui/Label.h"
+#include "ui/effects/MenuShine.h"
 
 namespace sv::test {
 namespace {
@@ -92,6 +93,43 @@ TEST_F(MenuWidgetsTest, TheCupCardHidesUnusedLapsAndShowsTheSurfacesAgainForACup
     Frame();
     EXPECT_TRUE(card->_surfaceLabel->gameObject().ActiveSelf());
     EXPECT_EQ(card->_surfaceLabel->GetText(), CupInfo::SurfacesText(*cup));
+}
+
+TEST_F(MenuWidgetsTest, TheLeagueBadgeShinesAStreakThenAStarAndWaitsForThePair) {
+    BuildMenu();
+    GameObject* card = GameObject::Find("LeagueInfoButton");
+    ASSERT_NE(card, nullptr);
+    LeagueInfo* info = card->GetComponentInParent<LeagueInfo>();
+    ASSERT_NE(info, nullptr);
+    LeagueIcon* icon = info->_iconContainer->gameObject().GetComponentInChildren<LeagueIcon>();
+    ASSERT_NE(icon, nullptr) << "home's league card holds a copy of the badge";
+    ASSERT_EQ(icon->_menuShines.size(), 2u);
+    MenuShine& streak = *icon->_menuShines[0];
+    MenuShine& star = *icon->_menuShines[1];
+    EXPECT_EQ(streak.triggerOnFinish.Get(), &star) << "the copy's chain links its own shines";
+    EXPECT_TRUE(streak.autoTrigger);
+    EXPECT_FALSE(star.autoTrigger) << "the star plays only after the streak";
+    Frame();
+    auto* pause = streak.gameObject().GetComponent<MenuShineAutoDelayCalculator>();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FLOAT_EQ(streak.delayBetweenAnimations,
+                    streak.animationDuration + star.animationDuration + pause->delayBetweenEndSequenceAndNext);
+
+    // Both glints are hidden until they play, and each shows only during its own pulse.
+    Image* flare = streak.scaleImage.Get();
+    Image* sparkle = star.rotateImage.Get();
+    ASSERT_TRUE(flare && sparkle);
+    EXPECT_FALSE(flare->gameObject().ActiveSelf());
+    EXPECT_FALSE(sparkle->gameObject().ActiveSelf());
+    streak.PerformAnimation();
+    RunFor(streak.animationDuration * 0.5);
+    EXPECT_TRUE(flare->gameObject().ActiveSelf());
+    EXPECT_GT(flare->color.w, 0.5f);
+    RunFor(streak.animationDuration * 0.5 + star.animationDuration * 0.5);
+    EXPECT_FALSE(flare->gameObject().ActiveSelf());
+    EXPECT_TRUE(sparkle->gameObject().ActiveSelf());
+    RunFor(star.animationDuration);
+    EXPECT_FALSE(sparkle->gameObject().ActiveSelf());
 }
 
 TEST_F(MenuWidgetsTest, TheRatingCountsToAnotherCarAndStandsOverThatCarsMaximum) {

@@ -2,6 +2,7 @@
 // interstitial that holds the game until it is tapped, and the banner strip.
 #include <optional>
 
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "app/boot/SceneLoader.h"
 #include "app/services/ads/AdBannerManager.h"
@@ -10,14 +11,9 @@
 #include "app/services/ads/VideoRewardManager.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/scene/Engine.h"
-#include "engine/scene/SceneManager.h"
 
 namespace sv {
 namespace {
-
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
 
 TEST(Ads, RewardedVideosPayOnlyWhenWatchedAndAnInterstitialHoldsTheGameUntilTapped) {
     Journey journey("ads", {1280, 720});

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "TestGameServer.h"
@@ -28,9 +29,7 @@
 #include "race/car/Car.h"
 #include "race/ghosts/RaceRecord.h"
 #include "racehud/hud/HUDManager.h"
-#include "ui/LoadingAndTouchSwallower.h"
 #include "ui/LocalizationUtil.h"
-#include "ui/TouchSwallower.h"
 
 namespace sv {
 namespace {
@@ -38,15 +37,6 @@ namespace {
 constexpr double kLoadTimeout = 60.0;
 constexpr glm::ivec2 kNarrowShape{960, 720};
 constexpr glm::ivec2 kWideShape{1280, 720};
-
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
-
-bool TouchesBlocked() {
-    TouchSwallower* blocker = LoadingAndTouchSwallower::SharedBlocker();
-    return blocker && blocker->IsBlocking();
-}
 
 /// From a fresh start to the menu, as a player who has done the tutorial and has been shown what it gave.
 void EnterMenu(Journey& journey) {

@@ -7,6 +7,7 @@
 // and SORVANTA_CAREER_SEED picks the run's seed (scripts/career sets both).
 #include <malloc.h>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -53,6 +54,7 @@ constexpr double kNitroEverySeconds = 6.0;
 constexpr int kMaxRacesInACup = 3;
 constexpr double kMarginWatchSeconds = 12.0;  ///< How long the finish is watched for the next car over the line.
 constexpr int kMaxUpgradesAtOnce = 24;
+constexpr int kUpgradeShareOfEarnings = 2;  ///< While saving for a car, 1/2 of what a cup brings goes into upgrades.
 
 #if defined(SORVANTA_SANITIZED)
 constexpr int kShortCupCap = 1;  ///< A race costs several times as much; the default build checks the flatness.
@@ -242,7 +244,8 @@ std::optional<int> SoftPrice(const CarData& car) {
     return car.purchasePrice.quantity;
 }
 
-/// The unlocked car, not bought yet and bought with money, that goes furthest past the pilot's best car.
+/// The next step up: the cheapest unlocked car, not bought yet and bought with money, that goes further than the
+/// pilot's best car.
 const CarData* NextCar() {
     PlayerStats& stats = PlayerStats::instance();
     int best = 0;
@@ -254,7 +257,7 @@ const CarData* NextCar() {
         const CarData* data = car->GetCarData();
         if (!data || car->state != CarStats::State::Unlocked || !SoftPrice(*data)) continue;
         if (CarStats::GetMaxPerformance(data) <= best) continue;
-        if (!next || CarStats::GetMaxPerformance(data) > CarStats::GetMaxPerformance(next)) next = data;
+        if (!next || *SoftPrice(*data) < *SoftPrice(*next)) next = data;
     }
     return next;
 }
@@ -318,8 +321,9 @@ bool PartSelected(const std::string& name) {
     return button && button->isActiveButton;
 }
 
-/// Upgrades the current car's cheapest core parts in the garage screen while the money lasts.
-void UpgradeCoreParts(Journey& journey, Spending& spending) {
+/// Upgrades the current car's cheapest core parts in the garage screen while the money lasts and the levels'
+/// prices add up to no more than `budget`.
+void UpgradeCoreParts(Journey& journey, Spending& spending, int budget) {
     ASSERT_TRUE(TapWhenReady(journey, "CustomizeButton"));
     ASSERT_TRUE(
         journey.WaitFor([] { return MenuGarage::Current() && MenuGarage::Current()->gameObject().ActiveSelf(); }, 10.0,
@@ -327,7 +331,8 @@ void UpgradeCoreParts(Journey& journey, Spending& spending) {
     journey.Seconds(1.0);
     for (int n = 0; n < kMaxUpgradesAtOnce; ++n) {
         std::optional<std::pair<int, int>> next = CheapestUpgrade();
-        if (!next || next->second > Soft()) break;
+        if (!next || next->second > Soft() || next->second > budget) break;
+        budget -= next->second;
         const std::string button = fmt::format("CorePart{}", next->first);
         CarCorePartStats& part = *CurrentCar().GetCarCorePartStatsOrdered()[std::size_t(next->first)];
         const int level = part.level;
@@ -344,24 +349,35 @@ void UpgradeCoreParts(Journey& journey, Spending& spending) {
     }
 }
 
-/// Spends what the pilot has: a better car once one is unlocked and paid for (saving for it meanwhile), else the
-/// cheapest upgrades of its car. Leaves the pilot where it can start the next cup.
-Spending Spend(Journey& journey) {
+/// The league's recommended PR, which the Play button warns about when the current car is under it.
+int RecommendedPR() {
+    const LeagueData* league = LeagueManager::GetCurrentLeague();
+    return league ? league->minPR : 0;
+}
+
+/// Spends what the pilot has like a sensible player: the next car up as soon as it is unlocked and paid for, and
+/// meanwhile upgrades of the car it drives out of `upgradeFund`, which half of what every cup brings goes into
+/// (all of the money once no better car is left to buy). Leaves the pilot where it can start the next cup.
+Spending Spend(Journey& journey, int& upgradeFund) {
     Spending spending;
     const CarData* next = NextCar();
     const bool buyCar = next && *SoftPrice(*next) <= Soft();
-    const bool savingForCar = next && !buyCar;
+    auto budget = [&] { return NextCar() ? std::min(upgradeFund, Soft()) : Soft(); };
     std::optional<std::pair<int, int>> upgrade = CheapestUpgrade();
-    const bool upgrading = !savingForCar && upgrade && upgrade->second <= Soft();
-    if (!buyCar && !upgrading) return spending;
+    if (!buyCar && !(upgrade && upgrade->second <= budget())) return spending;
     OpenCarList(journey);
     if (buyCar) {
         BuyCar(journey, *next);
         if (::testing::Test::HasFatalFailure()) return spending;
         spending.boughtCar = next->ident;
     }
+    upgradeFund = budget();
     upgrade = CheapestUpgrade();
-    if (upgrade && upgrade->second <= Soft()) UpgradeCoreParts(journey, spending);
+    if (upgrade && upgrade->second <= upgradeFund) {
+        const int before = Soft();
+        UpgradeCoreParts(journey, spending, upgradeFund);
+        upgradeFund -= before - Soft();
+    }
     return spending;
 }
 
@@ -383,6 +399,13 @@ void StartCup(Journey& journey) {
         ASSERT_TRUE(journey.Tap("GaragePlayButton"));
     } else {
         ASSERT_TRUE(TapWhenReady(journey, "PlayButton"));
+    }
+    // Under the league's recommended PR, Play asks first; the pilot has spent what it could and plays on.
+    ASSERT_TRUE(
+        journey.WaitFor([&] { return LoadingShows() || journey.WhyNotTappable("RecommendedPlayButton").empty(); }, 10.0,
+                        "Play to load the race or to warn about the car's PR"));
+    if (!LoadingShows()) {
+        ASSERT_TRUE(journey.Tap("RecommendedPlayButton"));
     }
     ASSERT_TRUE(journey.WaitFor(LoadingShows, 10.0, "Play to load the race"));
 }
@@ -422,6 +445,30 @@ std::string Margins(const CupOutcome& cup) {
     return text;
 }
 
+/// How the cups and races went in one league: how many ended in each place.
+struct LeagueTally {
+    std::string league;
+    int cups = 0;
+    std::array<int, 5> cupRanks{};  ///< Cups by rank 1-4; the last slot counts any other.
+    std::array<int, 5> racePlaces{};
+};
+
+std::string Describe(const LeagueTally& t) {
+    auto places = [](const std::array<int, 5>& n) {
+        return fmt::format("1st {} 2nd {} 3rd {} 4th {}", n[0], n[1], n[2], n[3] + n[4]);
+    };
+    return fmt::format("{}: {} cups (cups {}; races {})", t.league, t.cups, places(t.cupRanks), places(t.racePlaces));
+}
+
+void Count(std::vector<LeagueTally>& tallies, const std::string& league, const CupOutcome& cup) {
+    if (tallies.empty() || tallies.back().league != league) tallies.push_back({league});
+    LeagueTally& t = tallies.back();
+    ++t.cups;
+    auto slot = [](int place) { return std::size_t(std::clamp(place, 1, 5) - 1); };
+    ++t.cupRanks[slot(cup.rank)];
+    for (const RaceOutcome& race : cup.races) ++t.racePlaces[slot(race.position)];
+}
+
 void ExpectFlat(const Census& first, const Census& now, int cup) {
     SCOPED_TRACE(fmt::format("cup {}: {}", cup, Describe(now)));
     EXPECT_LE(now.objects, first.objects + kObjectSlack) << "live objects grow";
@@ -450,24 +497,37 @@ TEST(CareerPilot, PlaysFromAFreshStartUpTheLeaguesOnWhatItEarnsWithFlatResources
     // Cups in a row that began with nothing the pilot could pay for (neither the next car nor an upgrade).
     int cupsWithNothingAffordable = 0;
     int longestWithNothingAffordable = 0;
+    // Cups in a row after which the pilot bought nothing (no car and no upgrade).
+    int cupsSinceAPurchase = 0;
+    int longestWithoutAPurchase = 0;
     int wins = 0;
     int cups = 0;
+    int moneyAfterSpending = 0;  // the tutorial's money counts as earned
+    int upgradeFund = 0;
+    std::vector<LeagueTally> tallies;
     while (LeagueManager::GetCurrentLeague() != goal && cups < cap) {
+        const std::string playedIn = LeagueManager::GetCurrentLeague()->ident;
         cupsWithNothingAffordable = SomethingAffordable() ? 0 : cupsWithNothingAffordable + 1;
         longestWithNothingAffordable = std::max(longestWithNothingAffordable, cupsWithNothingAffordable);
-        Spending spent = Spend(journey);
+        upgradeFund += std::max(0, Soft() - moneyAfterSpending) / kUpgradeShareOfEarnings;
+        Spending spent = Spend(journey, upgradeFund);
         if (HasFatalFailure()) return;
+        moneyAfterSpending = Soft();
+        cupsSinceAPurchase = spent.upgrades || !spent.boughtCar.empty() ? 0 : cupsSinceAPurchase + 1;
+        longestWithoutAPurchase = std::max(longestWithoutAPurchase, cupsSinceAPurchase);
 
         CupOutcome cup;
         PlayCup(journey, driver, cup);
         if (HasFatalFailure()) return;
         ++cups;
         if (cup.rank == 1) ++wins;
+        Count(tallies, playedIn, cup);
         PlayerStats& stats = PlayerStats::instance();
         const LeagueData* league = LeagueManager::GetCurrentLeague();
-        fmt::print("cup {:3} {:18} rank {} races {:28} money {:7} PR {:4} car {}{}{}\n", cups,
-                   league ? league->ident : "?", cup.rank, Margins(cup), Soft(), CurrentCar().GetCurrentPerformance(),
-                   stats.currentCarIdent, spent.upgrades ? fmt::format(" +{} upgrades", spent.upgrades) : "",
+        fmt::print("cup {:3} {:18} pts {:4} rank {} races {:28} money {:7} PR {:4}/{:4} car {}{}{}\n", cups,
+                   league ? league->ident : "?", stats.targetLeaguePoints, cup.rank, Margins(cup), Soft(),
+                   CurrentCar().GetCurrentPerformance(), RecommendedPR(), stats.currentCarIdent,
+                   spent.upgrades ? fmt::format(" +{} upgrades", spent.upgrades) : "",
                    spent.boughtCar.empty() ? "" : " bought " + spent.boughtCar);
         std::fflush(stdout);
 
@@ -486,9 +546,11 @@ TEST(CareerPilot, PlaysFromAFreshStartUpTheLeaguesOnWhatItEarnsWithFlatResources
     }
     journey.DrawFrame();
     const Census last = TakeCensus();
-    fmt::print("career: {} cups to {}, {} won, longest run of cups with nothing affordable {}\n", cups,
-               LeagueManager::GetCurrentLeague()->ident, wins, longestWithNothingAffordable);
+    fmt::print(
+        "career: {} cups to {}, {} won, longest run of cups with nothing affordable {}, without buying anything {}\n",
+        cups, LeagueManager::GetCurrentLeague()->ident, wins, longestWithNothingAffordable, longestWithoutAPurchase);
     fmt::print("census at the end: {}\n", Describe(last));
+    for (const LeagueTally& t : tallies) fmt::print("{}\n", Describe(t));
     if (longCareer) {
         EXPECT_EQ(LeagueManager::GetCurrentLeague(), goal) << "within " << cap << " cups";
     }

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/NavigationManager.h"
@@ -14,7 +15,6 @@
 #include "data/progress/CupConfig.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
 #include "race/GameManager.h"
@@ -38,14 +38,6 @@ constexpr double kRaceShotSeconds = 12.0;  ///< Race seconds at which the race i
 constexpr double kPauseAtSeconds = 18.0;   ///< ... and paused.
 constexpr std::array<glm::ivec2, 3> kShapes{glm::ivec2{960, 720}, glm::ivec2{1280, 720}, glm::ivec2{1600, 720}};
 constexpr glm::ivec2 kPlayShape{1280, 720};
-
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
-
-HUDManager* Hud() {
-    return HUDManager::Current();
-}
 
 /// Pictures of this moment at each screen shape the game supports.
 void ShotAtEveryShape(Journey& journey, RaceDriver& driver, const std::string& label) {

@@ -2,6 +2,7 @@
 // renew when the clock passes 02:00, with the game open and across a restart.
 #include <memory>
 
+#include "CareerFlow.h"
 #include "RaceDriver.h"
 #include "ShopJourney.h"
 #include "app/boot/NavigationManager.h"
@@ -27,10 +28,6 @@ constexpr double kWindowSeconds = 1.2;
 constexpr double kRaceLoadSeconds = 90.0;
 constexpr double kNitroEverySeconds = 2.0;  ///< Swipes up while the mission waits for its nitro.
 constexpr double kMissionSeconds = 40.0;    ///< Race seconds the mission may take.
-
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
 
 std::size_t OpenWindows() {
     WindowManager* windows = ShopContext::Windows();

@@ -1,5 +1,6 @@
 // The developer window through the menu of a development build: currencies and league points are added, a car is
 // unlocked and bought, test play is switched off, and clearing all data restarts the game as on a first start.
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/SceneLoader.h"
@@ -11,7 +12,6 @@
 #include "devtools/WindowDeveloper.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/Widgets.h"
@@ -20,8 +20,6 @@
 #include "race/car/Car.h"
 #include "racehud/hud/HUDManager.h"
 #include "ui/Label.h"
-#include "ui/LoadingAndTouchSwallower.h"
-#include "ui/TouchSwallower.h"
 
 namespace sv {
 namespace {
@@ -29,15 +27,6 @@ namespace {
 constexpr double kLoadTimeout = 60.0;
 /// The prize panel's own backdrop (other panels have one of that name).
 constexpr const char* kPrizeBackdrop = "PendingPrizes/PendingPrizesPanel/Panel/Backdrop";
-
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
-
-bool TouchesBlocked() {
-    TouchSwallower* blocker = LoadingAndTouchSwallower::SharedBlocker();
-    return blocker && blocker->IsBlocking();
-}
 
 bool MenuShown() {
     MenuManager* menu = MenuManager::instance.Get();

@@ -2,6 +2,7 @@
 #include <set>
 #include <string>
 
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "app/boot/SceneLoader.h"
 #include "data/car/CarData.h"
@@ -12,8 +13,6 @@
 #include "engine/scene/SceneManager.h"
 #include "menu/MenuManager.h"
 #include "menu/garage/GarageCarPreview.h"
-#include "ui/LoadingAndTouchSwallower.h"
-#include "ui/TouchSwallower.h"
 #include "visuals/CarModel.h"
 
 namespace sv {
@@ -29,10 +28,7 @@ constexpr glm::vec2 kListDragTo{500.0f, 190.0f};
 
 bool MenuReady() {
     MenuManager* menu = MenuManager::instance.Get();
-    TouchSwallower* blocker = LoadingAndTouchSwallower::SharedBlocker();
-    return menu && menu->IsLeagueProgressBooked() &&
-           !SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) &&
-           !(blocker && blocker->IsBlocking());
+    return menu && menu->IsLeagueProgressBooked() && !LoadingShows() && !TouchesBlocked();
 }
 
 TEST(GaragePictures, EveryCarStandsInTheGarage) {

@@ -3,6 +3,7 @@
 // pictures of every mode at every screen shape.
 #include <algorithm>
 
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "app/audio/AudioManager.h"
 #include "app/boot/SceneLoader.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/Widgets.h"
 #include "menu/MenuManager.h"
 #include "menu/garage/GarageCarPreview.h"
@@ -35,10 +37,8 @@
 #include "race/GameManager.h"
 #include "race/car/Car.h"
 #include "ui/Label.h"
-#include "ui/LoadingAndTouchSwallower.h"
 #include "ui/Localization.h"
 #include "ui/LocalizationUtil.h"
-#include "ui/TouchSwallower.h"
 #include "ui/window/Window.h"
 #include "ui/window/WindowManager.h"
 #include "visuals/GameQualitySettings.h"
@@ -49,15 +49,6 @@ namespace {
 constexpr double kLoadTimeout = 60.0;
 constexpr int kMoney = 500000;
 constexpr double kVideoSeconds = 8.0;  ///< A rewarded video card runs 5 s after its load.
-
-bool TouchesBlocked() {
-    TouchSwallower* blocker = LoadingAndTouchSwallower::SharedBlocker();
-    return blocker && blocker->IsBlocking();
-}
-
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
 
 MenuGarage& Garage() {
     return *MenuGarage::Current();
@@ -351,6 +342,14 @@ TEST(GarageScreen, TheProfileChangesEverySettingAndTheyLast) {
     ASSERT_TRUE(journey.Tap("Profile"));
     journey.Seconds(1.5);
     journey.Shot("profile");
+    // A name typed into the field becomes the player's, and is saved when the profile closes.
+    ASSERT_TRUE(journey.Tap("NameField"));
+    const std::size_t oldName = PlayerStats::instance().playerInfo->name.size();
+    for (std::size_t i = 0; i < oldName; ++i) journey.PressKey(Key::Backspace);
+    TextInput::Type("Rin");
+    journey.Frames(2);
+    journey.PressKey(Key::Return);
+    EXPECT_EQ(PlayerStats::instance().playerInfo->name, "Rin");
     for (const char* tile : {"OptionMusic", "OptionSound", "OptionNotifications", "OptionFPS", "OptionUnits"}) {
         ASSERT_TRUE(journey.Tap(tile));
     }
@@ -415,6 +414,7 @@ TEST(GarageScreen, TheProfileChangesEverySettingAndTheyLast) {
     EXPECT_EQ(PlayerPrefsHelper::GetBool(PrefType::FPS60), !fps);
     EXPECT_NE(PlayerPrefsHelper::GetInt(PrefType::UnitSystemPreset), units);
     EXPECT_EQ(PlayerStats::instance().playerInfo->countryCode, "FR");
+    EXPECT_EQ(PlayerStats::instance().playerInfo->name, "Rin");
     EXPECT_EQ(LocalizationUtil::GetCurrentLanguage(), "de");
 }
 

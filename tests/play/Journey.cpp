@@ -12,6 +12,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/LoadingAndTouchSwallower.h"
+#include "ui/TouchSwallower.h"
 
 namespace sv {
 namespace {
@@ -254,6 +256,11 @@ void Journey::DrawFrame() {
     const int interval = std::exchange(render.drawInterval, 1);
     Frames(1);
     render.drawInterval = interval;
+}
+
+bool TouchesBlocked() {
+    TouchSwallower* blocker = LoadingAndTouchSwallower::SharedBlocker();
+    return blocker && blocker->IsBlocking();
 }
 
 }  // namespace sv

@@ -88,4 +88,7 @@ private:
     bool _quitRequested = false;
 };
 
+/// The shared touch blocker is holding the screen (a load, a transition or a request under way).
+bool TouchesBlocked();
+
 }  // namespace sv

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "app/assets/AssetBundleManager.h"
 #include "app/assets/ICloudAssetBundleClient.h"
@@ -14,7 +15,6 @@
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/CupConfig.h"
 #include "data/progress/PlayerStats.h"
-#include "engine/scene/SceneManager.h"
 #include "race/GameManager.h"
 
 namespace sv {
@@ -23,10 +23,6 @@ namespace {
 constexpr double kLoadTimeout = 60.0;
 constexpr const char* kSkinPack = "carorsay_orsayapex";
 constexpr const char* kLateCup = "CupStorm";
-
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
 
 void WaitForFirstLoad(Journey& journey) {
     ASSERT_TRUE(journey.WaitFor([] { return PlayerStats::instance().isInitialized(); }, kLoadTimeout, "the progress"));

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/NavigationManager.h"
@@ -20,10 +21,8 @@
 #include "data/progress/Cups.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "race/GameManager.h"
 #include "race/car/Car.h"
-#include "racehud/hud/HUDManager.h"
 #include "track/RoadTrack.h"
 #include "visuals/GameQualitySettings.h"
 
@@ -37,10 +36,6 @@ constexpr float kMiddleShare = 0.5f;       ///< Shares of the race distance of t
 constexpr float kEndShare = 0.93f;
 constexpr const char* kTutorialTrack = "TrackTutorial";
 constexpr glm::ivec2 kScreen{854, 480};  ///< Small enough to draw fast, wide as most screens.
-
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
 
 std::vector<std::string> ShippedTrackNames() {
     std::ifstream in(SORVANTA_SOURCE_DIR "/assets/tracks/tracks.json");

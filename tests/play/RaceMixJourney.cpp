@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/SceneLoader.h"
 #include "data/save/PlayerPrefsHelper.h"
 #include "engine/audio/AudioModule.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "race/GameManager.h"
 #include "race/car/Car.h"
@@ -32,10 +32,6 @@ constexpr float kSilence = 1e-3f;   ///< RMS below this is a gap.
 constexpr float kClickJump = 0.5f;  ///< A sample-to-sample jump this large is a click.
 constexpr double kBeepHz = 660.0;   ///< Pitch of the countdown's beeps.
 constexpr double kBeepContrast = 4.0;
-
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
 
 /// One channel's RMS and zero-crossing rate (crossings per second) over frames [from, to) of the recording.
 struct Measure {

@@ -5,14 +5,13 @@
 #include "data/progress/PlayerStats.h"
 #include "engine/platform/WallClock.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "menu/MenuManager.h"
 #include "menu/garage/GarageCarPreview.h"
 #include "menu/prizes/MenuPendingPrizesPanel.h"
 #include "shop/ShopContent.h"
 #include "shop/ShopContext.h"
 #include "shop/ShopItem.h"
-#include "ui/LoadingAndTouchSwallower.h"
-#include "ui/TouchSwallower.h"
 #include "ui/window/WindowManager.h"
 
 namespace sv {
@@ -26,11 +25,6 @@ constexpr int kMaxPrizeTaps = 30;
 std::size_t OpenWindows() {
     WindowManager* windows = ShopContext::Windows();
     return windows ? windows->GetWindows().size() : 0;
-}
-
-bool TouchesBlocked() {
-    TouchSwallower* blocker = LoadingAndTouchSwallower::SharedBlocker();
-    return blocker && blocker->IsBlocking();
 }
 
 ShopItem* Card(const std::string& name) {

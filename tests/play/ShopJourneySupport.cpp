@@ -1,5 +1,6 @@
 #include "ShopJourney.h"
 
+#include "CareerFlow.h"
 #include "app/boot/SceneLoader.h"
 #include "content/shop/ShopShowcaseScene.h"
 #include "data/progress/PlayerStats.h"
@@ -15,11 +16,6 @@ namespace sv {
 namespace {
 
 constexpr double kFirstLoadSeconds = 90.0;
-
-bool LoadingShows() {
-    Scene* loading = SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING);
-    return loading != nullptr;
-}
 
 }  // namespace
 

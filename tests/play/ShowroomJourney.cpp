@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/SceneLoader.h"
@@ -15,7 +16,6 @@
 #include "data/progress/PlayerStats.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "menu/garage/CarSelector.h"
 #include "menu/garage/GarageCamera.h"
 #include "menu/garage/GarageCarPreview.h"
@@ -34,18 +34,9 @@ GarageCarPreview* Viewer() {
     return object ? object->GetComponent<GarageCarPreview>() : nullptr;
 }
 
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
-
 bool MenuShows() {
     MenuManager* menu = MenuManager::instance.Get();
     return menu && !LoadingShows() && menu->IsLeagueProgressBooked();
-}
-
-MenuPendingPrizesPanel* PrizePanel() {
-    MenuManager* menu = MenuManager::instance.Get();
-    return menu ? menu->pendingPrizesPanel.Get() : nullptr;
 }
 
 /// How far a UI object's lower edge stands above the strip that the menu keeps for the ad banner, in pixels: what a

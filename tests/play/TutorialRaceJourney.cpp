@@ -1,12 +1,12 @@
 // A new player's first race: from a fresh start through the loading screen into the tutorial race, driven by
 // touches alone to the finish, both of the tutorial's prompts answered on the way; and its start on the keyboard.
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/NavigationManager.h"
 #include "app/boot/SceneLoader.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "race/GameManager.h"
 #include "race/car/Car.h"
@@ -20,10 +20,6 @@ constexpr double kRaceTimeoutSeconds = 240.0;
 constexpr double kMidRaceSeconds = 20.0;
 
 constexpr double kSteerPromptGuardSeconds = HUDTutorial::kSteerTapGuardSeconds + 0.3;
-
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
 
 bool SteerPromptShows() {
     HUDManager* hud = HUDManager::Current();

@@ -4,6 +4,7 @@
 // at Low, Medium and High.
 #include <fmt/format.h>
 
+#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/NavigationManager.h"
@@ -12,7 +13,6 @@
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/CupConfig.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "race/GameManager.h"
 #include "race/car/Car.h"
@@ -30,14 +30,6 @@ namespace sv {
 namespace {
 
 constexpr double kDriveSeconds = 7.0;  ///< Of race before the pictures.
-
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
-
-HUDManager* Hud() {
-    return HUDManager::Current();
-}
 
 /// A bot cup of `cup` whose first race is on `track`, the player in `car` with its first skin, loaded as the menu
 /// would.

@@ -10,17 +10,23 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "track/EffectsGroup.h"
+#include "track/Obstacle.h"
+#include "track/Pickups.h"
 #include "track/RoadChunk.h"
+#include "track/RoadColliders.h"
 #include "track/RoadSection.h"
 #include "track/RoadTrack.h"
 #include "track/TrackCatalogue.h"
 #include "track/WeatherData.h"
 #include "track/tools/TrackBuilder.h"
 #include "track/tools/TrackContent.h"
+#include "visuals/MatrixShadowLight.h"
 #include "visuals/VSMLight.h"
 
 namespace sv {
@@ -201,6 +207,85 @@ TEST_F(TrackPropsPictureTest, ObstaclesAndPickUpsReadFromAfar) {
         }
     }
     EXPECT_EQ(shots, 10);
+}
+
+// A car's hit throws splinters off a crate, sparks off a barrel and dust off a sandbag wall; each burst goes by
+// itself.
+TEST_F(TrackPropsPictureTest, HitPropsThrowOffTheirEffects) {
+    auto content = ShippedContent();
+    ASSERT_TRUE(content);
+    const TrackDescription* description = content->FindTrack("TrackSunCoast");
+    ASSERT_NE(description, nullptr);
+    TrackCatalogue::SetCurrent(content->catalogue);
+    TrackBuilder builder(*content, *description);
+    RoadTrack& track = builder.Build();
+    builder.ApplyEnvironment(*scene);
+    Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
+    camera.farClipPlane = 1800.0f;
+    camera.fieldOfView = 55.0f;
+    engine.Frame(Engine::kDefaultFixedStep);
+    track.Initialize();
+    track.ShowAllSections();
+
+    RoadColliderDestructible* crate = nullptr;
+    RoadColliderDynamic* barrel = nullptr;
+    Sandbag* sandbag = nullptr;
+    for (auto* c : track.gameObject().GetComponentsInChildren<RoadColliderDestructible>(true)) {
+        if (!c->isMoneyBox) crate = crate ? crate : c;
+    }
+    for (auto* b : track.gameObject().GetComponentsInChildren<RoadColliderDynamic>(true)) barrel = barrel ? barrel : b;
+    for (auto* b : track.gameObject().GetComponentsInChildren<Sandbag>(true)) sandbag = sandbag ? sandbag : b;
+    ASSERT_TRUE(crate && barrel && sandbag);
+    ASSERT_TRUE(crate->collisionEffects && barrel->collisionEffects && sandbag->particlesPrefab);
+
+    // The crate and the barrel show their template where the car struck; the sandbag puts its own down.
+    auto strike = [](const EffectsGroup& effect, glm::vec3 at) {
+        GameObject& copy = GameObject::Instantiate(effect.gameObject());
+        copy.transform().SetPosition(at);
+        copy.SetActive(true);
+        return copy.GetComponent<EffectsGroup>();
+    };
+    const glm::vec3 lift{0.0f, 1.0f, 0.0f};
+    std::vector<Ref<EffectsGroup>> bursts{*strike(*crate->collisionEffects, crate->transform().Position() + lift),
+                                          *strike(*barrel->collisionEffects, barrel->transform().Position() + lift)};
+    sandbag->CarCollided();
+    GameObject* dust = GameObject::Find("SandbagHit");
+    ASSERT_NE(dust, nullptr) << "the sandbag's dust is out";
+    bursts.emplace_back(*dust->GetComponent<EffectsGroup>());
+    for (int i = 0; i < 18; ++i) engine.Frame(Engine::kDefaultFixedStep);
+    for (const Ref<EffectsGroup>& burst : bursts) {
+        ASSERT_TRUE(burst) << "still playing";
+        EXPECT_TRUE(burst->IsPlaying());
+        ASSERT_FALSE(burst->Particles().empty());
+        EXPECT_GT(burst->Particles().front()->ParticleCount(), 0) << burst->gameObject().name;
+    }
+
+    glm::vec3 at = crate->transform().Position();
+    camera.transform().SetPosition(at + glm::vec3(-4.0f, 3.0f, -7.0f));
+    camera.transform().LookAt(at + lift);
+    Take("TrackSunCoast_CrateHit");
+    camera.transform().SetPosition(sandbag->transform().Position() + glm::vec3(-4.0f, 3.0f, -7.0f));
+    camera.transform().LookAt(sandbag->transform().Position() + lift);
+    Take("TrackSunCoast_SandbagHit");
+
+    // A floating coin's shadow lies on the road under it.
+    Coin* coin = nullptr;
+    for (auto* c : track.gameObject().GetComponentsInChildren<Coin>(true)) {
+        if (!c->isFloorCoin && !coin) coin = c;
+    }
+    ASSERT_NE(coin, nullptr);
+    Transform* shadow = coin->transform().Find("FloorShadow");
+    ASSERT_NE(shadow, nullptr);
+    ASSERT_NE(shadow->gameObject().GetComponent<FloorShadow>(), nullptr);
+    EXPECT_NEAR(shadow->Position().y, 0.0f, 1e-4f);
+    EXPECT_GT(coin->transform().Position().y, 1.0f);
+    camera.transform().SetPosition(coin->transform().Position() + glm::vec3(-3.0f, 2.0f, -6.0f));
+    camera.transform().LookAt(coin->transform().Position() - glm::vec3(0.0f, 0.7f, 0.0f));
+    Take("TrackSunCoast_CoinShadow");
+
+    // Gone once played out.
+    for (int i = 0; i < 100; ++i) engine.Frame(Engine::kDefaultFixedStep);
+    for (const Ref<EffectsGroup>& burst : bursts) EXPECT_FALSE(burst) << "removed after its play";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedTracks, TrackPictureTest,

@@ -17,6 +17,23 @@ namespace {
 
 constexpr int kReferencePasses = 200;  ///< Full-screen passes timed for the unit.
 
+constexpr double kKilobytesPerMegabyte = 1024.0;
+
+/// The value of one "Key:" line of /proc/self/status, in megabytes (the kernel gives kilobytes).
+double StatusMegabytes(const std::string& wanted) {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == wanted) {
+            double kilobytes = 0.0;
+            status >> kilobytes;
+            return kilobytes / kKilobytesPerMegabyte;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0.0;
+}
+
 }  // namespace
 
 double Percentile(std::vector<double> values, double share) {
@@ -27,17 +44,11 @@ double Percentile(std::vector<double> values, double share) {
 }
 
 double PeakMemoryMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kilobytes = 0.0;
-            status >> kilobytes;
-            return kilobytes / 1024.0;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0.0;
+    return StatusMegabytes("VmHWM:");
+}
+
+ResidentMemory ResidentMegabytes() {
+    return {StatusMegabytes("VmRSS:"), StatusMegabytes("RssAnon:"), StatusMegabytes("RssFile:")};
 }
 
 void ResetPeakMemory() {

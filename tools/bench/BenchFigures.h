@@ -23,6 +23,14 @@ double TimeReferencePass(glm::ivec2 screen);
 
 /// The process's peak resident memory since it started or since the last reset, in megabytes.
 double PeakMemoryMegabytes();
+/// Resident memory now, in megabytes: all of it, what the process allocated and what is mapped from files (the
+/// driver's and the libraries' code among it, which no change in the game can shrink).
+struct ResidentMemory {
+    double total = 0.0;
+    double anonymous = 0.0;
+    double files = 0.0;
+};
+ResidentMemory ResidentMegabytes();
 /// Starts the peak over from the memory in use now, so that the menu is measured apart from the race.
 void ResetPeakMemory();
 

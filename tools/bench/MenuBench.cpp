@@ -61,7 +61,9 @@ MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census) {
             "the tutorial");
         auto stage = [&](const char* what) {
             if (!census) return;
-            std::printf("peak memory up to %s: %.0f MB\n", what, PeakMemoryMegabytes());
+            const ResidentMemory now = ResidentMegabytes();
+            std::printf("peak memory up to %s: %.0f MB; resident %.0f MB (%.0f MB allocated, %.0f MB from files)\n",
+                        what, PeakMemoryMegabytes(), now.total, now.anonymous, now.files);
             ResetPeakMemory();
         };
         stage("the tutorial race");

@@ -137,7 +137,7 @@ void PrintMenuLayerCosts(const std::function<double()>& timeFrames) {
         GarageCamera* garage = camera->GetComponent<GarageCamera>();
         if (!garage || !garage->enablePostpro) continue;
         garage->enablePostpro = false;
-        std::printf("  %7.2f  the garage's depth of field (depth pass, blur, composite)\n", all - timeFrames());
+        std::printf("  %7.2f  the garage's depth of field (blur, composite)\n", all - timeFrames());
         garage->enablePostpro = true;
     }
     std::vector<Canvas*> canvases;

@@ -8,6 +8,7 @@ void BuildTestWindowsScene();
 void BuildTestLeagueScene();
 void BuildRaceProbesScene();
 void BuildCarPicturesScene();
+void BuildWheelPicturesScene();
 void BuildBackendScene();
 void BuildTestPendingPrizeScene();
 void BuildTestLoaderScene();

@@ -19,6 +19,10 @@ const std::vector<ToolSceneInfo>& ToolScenes() {
         {"TestDownload", "the on-demand pack client: a pack's size, its download and opening its file", 2.0},
         {"CarPictures", "layered pictures of a car (full, diffuse, reflection, depth, shadow, plane) into Screenshots/",
          2.0},
+        {"WheelPictures",
+         "a picture of one wheel of each set, from an angle beside its forward direction, into "
+         "Screenshots/Wheels/",
+         2.0},
         {"Backend", "the backend client: status, user id, the user record and a cup's ghosts uploaded", 2.0},
         {"RaceProbes", "a bot cup of the player's league with the frame rate, drift bars and measuring panel", 6.0},
     };
@@ -43,6 +47,7 @@ void RegisterToolScenes(SceneManager& scenes) {
     scenes.Register("TestGaragePostPro", [](Scene&) { BuildTestGaragePostProScene(); });
     scenes.Register("TestDownload", [](Scene&) { BuildTestDownloadScene(); });
     scenes.Register("CarPictures", [](Scene&) { BuildCarPicturesScene(); });
+    scenes.Register("WheelPictures", [](Scene&) { BuildWheelPicturesScene(); });
     scenes.Register("Backend", [](Scene&) { BuildBackendScene(); });
     scenes.Register("RaceProbes", [](Scene&) { BuildRaceProbesScene(); });
 }

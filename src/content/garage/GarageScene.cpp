@@ -182,7 +182,6 @@ void BuildGarage(Scene& scene) {
     camera.clearFlags = CameraClearFlags::Skybox;
     GarageCamera& orbit = cameraObject.AddComponent<GarageCamera>();
     orbit.carPreview = carRoot.transform();
-    orbit.shaderDepth = Shader::Find("PostProDepth");
     orbit.shaderPostPro = Shader::Find("GaragePostPro");
     orbit.shaderBlurH = Shader::Find("PostProBlurH");
     orbit.shaderBlurV = Shader::Find("PostProBlurV");

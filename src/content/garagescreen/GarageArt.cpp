@@ -20,13 +20,28 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kPartIco
     {"TuneRaceECU", "part_ecu"},
 }};
 
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kBrandLogos{{
+    {"LogoAurex", "logo_aurex"},
+    {"LogoBrennic", "logo_brennic"},
+    {"LogoCastor", "logo_castor"},
+    {"LogoDaleth", "logo_daleth"},
+}};
+
+std::string Find(const auto& table, std::string_view key) {
+    for (const auto& [name, picture] : table) {
+        if (name == key) return std::string(picture);
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string GaragePartIcon(std::string_view pictureName) {
-    for (const auto& [name, icon] : kPartIcons) {
-        if (name == pictureName) return std::string(icon);
-    }
-    return {};
+    return Find(kPartIcons, pictureName);
+}
+
+std::string GarageBrandLogo(std::string_view logoName) {
+    return Find(kBrandLogos, logoName);
 }
 
 }  // namespace sv

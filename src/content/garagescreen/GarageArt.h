@@ -7,8 +7,8 @@
 
 namespace sv {
 
-/// The garage's own pictures (part icons, the skill bar, the padlock), baked from art/garagescreen/ into the common
-/// bundle.
+/// The garage's own pictures (part icons, brand logos, the skill bar, the padlock), baked from art/garagescreen/ into
+/// the common bundle.
 inline ArtFolder& GarageArt() {
     static ArtFolder art("art/garagescreen/", "garage picture");
     return art;
@@ -17,5 +17,8 @@ inline ArtFolder& GarageArt() {
 /// The icon of a part by the name the design data gives its picture (a core part's `uiPrefab`, a tuning part's
 /// ident); empty for an unknown name.
 std::string GaragePartIcon(std::string_view pictureName);
+
+/// The picture of a brand's logo by the design data's logo name ("LogoAurex"); empty for an unknown name.
+std::string GarageBrandLogo(std::string_view logoName);
 
 }  // namespace sv

@@ -56,6 +56,8 @@ constexpr float kTopInset = 150.0f;  ///< Below the menu header's strip.
 constexpr float kSideInset = 40.0f;
 constexpr glm::vec2 kStatsSize{520.0f, 600.0f};
 constexpr float kStatsHeader = 120.0f;
+constexpr float kLogoSize = 44.0f;  ///< The brand logo's square, before the brand's name.
+constexpr float kLogoGap = 10.0f;
 constexpr float kRowGap = 4.0f;
 constexpr glm::vec2 kPrSize{360.0f, 150.0f};
 constexpr glm::vec2 kShortcutSize{420.0f, 270.0f};
@@ -170,7 +172,19 @@ StatRow& BuildStatRow(Node layout, int index) {
 StatsPanel& BuildStats(Node root) {
     Node panel = At(root, "StatsPanel", Anchor::TopLeft, kStatsSize, {kSideInset, -kTopInset});
     StatsPanel& stats = panel.Object().AddComponent<StatsPanel>();
-    Node brand = At(panel, "Brand", Anchor::TopLeft, {kStatsSize.x, 44}, {8, 0});
+    // The maker's logo leads its name; the model's name below keeps the panel's whole width, so that a long one
+    // stays clear of the panels beside it on narrow screens.
+    Node mark = At(panel, "BrandMark", Anchor::TopLeft, {kLogoSize, kLogoSize}, {4, 0});
+    Image& logo = mark.Object().AddComponent<Image>();
+    logo.preserveAspect = true;
+    logo.raycastTarget = false;
+    stats.brandImage = logo;
+    stats.logoPicture = [](std::string_view name) -> std::shared_ptr<Sprite> {
+        const std::string picture = GarageBrandLogo(name);
+        return picture.empty() ? nullptr : GarageArt().SpriteNamed(picture);
+    };
+    const float brandLeft = 4 + kLogoSize + kLogoGap;
+    Node brand = At(panel, "Brand", Anchor::TopLeft, {kStatsSize.x - brandLeft, 44}, {brandLeft, 0});
     stats.brandName =
         Text(brand, "BrandName", Look(TextLook::Face::Strong, 34, theme::kTeal, HorizontalAlignment::Left));
     Node model = At(panel, "Model", Anchor::TopLeft, {kStatsSize.x, 80}, {6, -40});
@@ -178,8 +192,6 @@ StatsPanel& BuildStats(Node root) {
     title.size = 76;
     title.horizontal = HorizontalAlignment::Left;
     stats.modelName = Text(model, "ModelName", title);
-    Node mark = At(panel, "BrandMark", Anchor::TopLeft, {0, 0});
-    stats.brandImage = Fill(mark, "", glm::vec4(0.0f), false);
 
     Node rows = panel.Child("Rows");
     rows.Fill({0, 0, 0, kStatsHeader});

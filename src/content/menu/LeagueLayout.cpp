@@ -14,6 +14,7 @@
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 #include "ui/LocalizedBinders.h"
+#include "ui/effects/MenuShine.h"
 
 namespace sv {
 
@@ -27,6 +28,15 @@ constexpr glm::vec2 kWindowSize{1300.0f, 760.0f};
 constexpr float kBarHeight = 40.0f;
 constexpr float kBadgeRingInset = 10.0f;
 constexpr float kBadgeGlyphShare = 0.5f;  ///< Of the badge's size.
+// The badge's shine, as fractions of the badge so that it follows every size a copy is stretched to: a streak
+// through the upper face and a star on the rim, up and to the right.
+constexpr glm::vec2 kFlareMin{0.36f, 0.47f};
+constexpr glm::vec2 kFlareMax{0.64f, 0.75f};
+constexpr glm::vec2 kSparkleMin{0.61f, 0.61f};
+constexpr glm::vec2 kSparkleMax{0.96f, 0.96f};
+constexpr float kSparkleSeconds = 0.6f;
+constexpr float kSparkleTurnDegrees = -90.0f;
+constexpr float kShinePauseSeconds = 4.0f;  ///< Between the end of the pair and the next streak.
 
 Image& Plain(Node node, glm::vec4 color, std::string_view sprite = {}) {
     Image& image = node.Object().AddComponent<Image>();
@@ -56,6 +66,45 @@ const char* BadgeGlyph(std::size_t rank, std::size_t count) {
     return icons::kStar;
 }
 
+/// Additive white art that catches no touches, spanning a share of its holder, hidden until its shine plays it.
+Image& Glint(Node node, std::string_view sprite, glm::vec2 anchorMin, glm::vec2 anchorMax) {
+    node.Rect().SetAnchors(anchorMin, anchorMax);
+    node.Rect().SetSizeDelta({0.0f, 0.0f});
+    node.Rect().SetAnchoredPosition({0.0f, 0.0f});
+    Image& image = Plain(node, glm::vec4(1.0f), sprite);
+    image.SetMaterial(UiAssets::Get().AdditiveMaterial(glm::vec4(1.0f)));
+    image.preserveAspect = sprite == "sparkle";
+    node.Object().SetActive(false);
+    return image;
+}
+
+/// The badge's recurring shine: a streak flares across its face, then a star turns on its rim; the streak's pause
+/// follows the length of the pair.
+void AddBadgeShine(Node root, LeagueIcon& icon) {
+    Node flareHolder = root.Child("ShineFlare");
+    flareHolder.Fill();
+    Node flare = flareHolder.Child("Flare");
+    MenuShine& first = flareHolder.Object().AddComponent<MenuShine>();
+    first.animationType = MenuShine::AnimationType::Scale;
+    first.scaleImage = Glint(flare, "glow_radial", kFlareMin, kFlareMax);
+
+    Node sparkleHolder = root.Child("ShineSparkle");
+    sparkleHolder.Fill();
+    Node sparkle = sparkleHolder.Child("Sparkle");
+    MenuShine& second = sparkleHolder.Object().AddComponent<MenuShine>();
+    second.animationType = MenuShine::AnimationType::Rotation;
+    second.rotateImage = Glint(sparkle, "sparkle", kSparkleMin, kSparkleMax);
+    second.autoTrigger = false;
+    second.animationDuration = kSparkleSeconds;
+    second.endRotation = {0.0f, 0.0f, kSparkleTurnDegrees};
+
+    first.triggerOnFinish = second;
+    MenuShineAutoDelayCalculator& pause = flareHolder.Object().AddComponent<MenuShineAutoDelayCalculator>();
+    pause.delayBetweenEndSequenceAndNext = kShinePauseSeconds;
+    icon._menuShines.emplace_back(&first);
+    icon._menuShines.emplace_back(&second);
+}
+
 /// One badge: a disc in the league's colour inside a pale ring, with its mark.
 void Badge(Node holder, const LeagueData& league, std::size_t rank, std::size_t count) {
     Node root = holder.Child(league.uiPrefabAssetName);
@@ -78,6 +127,7 @@ void Badge(Node holder, const LeagueData& league, std::size_t rank, std::size_t 
     Node mark = root.Child("Mark");
     Node glyph = mark.Icon(BadgeGlyph(rank, count), 160 * kBadgeGlyphShare, theme::kTextOnLight);
     glyph.Fill();
+    AddBadgeShine(root, icon);
     root.Object().SetActive(false);
 }
 

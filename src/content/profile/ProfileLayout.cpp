@@ -62,16 +62,18 @@ ButtonCommon& OptionTile(Node grid, std::string_view name, const char* glyph, Re
 
 InputField& NameField(Node parent, Ref<InputField>& out) {
     Node field = At(parent, "NameField", Anchor::Top, {430, 100}, {0, -190});
-    Fill(field, "button_flat", theme::kNavyDeep, true);
+    // The field's background takes the tap that gives it the focus.
+    Fill(field, "button_flat", theme::kNavyDeep, true).raycastTarget = true;
     InputField& input = field.Object().AddComponent<InputField>();
     input.characterLimit = kNameLimit;
     input.contentType = InputField::ContentType::Name;
     Node text = field.Value("", Look(TextLook::Face::Strong, 46, theme::kTextPrimary));
     text.Fill({24, 8, 24, 8});
-    input.textComponent = Ref<sv::Text>(text.AsText());
+    // The kit's labels keep their texts on child objects: the field writes into the label's main text.
+    input.textComponent = text.AsLabel()->textMesh;
     Node hint = field.Localized("profile.namePlaceholder", Look(TextLook::Face::Body, 40, theme::kTextSecondary));
     hint.Fill({24, 8, 24, 8});
-    input.placeholder = Ref<sv::Text>(hint.AsText());
+    input.placeholder = hint.AsLabel()->textMesh;
     out = input;
     return input;
 }

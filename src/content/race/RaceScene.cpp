@@ -1,7 +1,5 @@
 #include "content/race/RaceScene.h"
 
-#include <algorithm>
-
 #include "app/analytics/FPSDisplay.h"
 #include "app/audio/SoundBank.h"
 #include "app/boot/NavigationManager.h"
@@ -11,8 +9,6 @@
 #include "content/race/RaceTouchArea.h"
 #include "content/racehud/CarCameraRig.h"
 #include "content/racehud/RaceHudLayout.h"
-#include "data/car/CarSkill.h"
-#include "data/car/CarStats.h"
 #include "data/progress/Cups.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/platform/Log.h"
@@ -23,6 +19,7 @@
 #include "race/GamePrefabsManager.h"
 #include "race/RaceConfig.h"
 #include "race/RaceEffectTemplates.h"
+#include "race/RacerEntry.h"
 #include "race/TimeManager.h"
 #include "race/car/Car.h"
 #include "race/ghosts/RaceRecorder.h"
@@ -39,51 +36,6 @@ namespace sv {
 namespace {
 
 constexpr int kTouchCanvasOrder = -10;  ///< Under every HUD canvas, so that buttons take their taps first.
-constexpr int kMinGears = 1;
-constexpr int kMaxGears = 7;
-
-RacerProfile ProfileOf(const RacePlayerInfo& entry) {
-    RacerProfile profile;
-    const PlayerConfig* player = entry.playerConfig.get();
-    if (!player) return profile;
-    profile.isLocalPlayer = player->playerInfo.isLocalPlayer;
-    profile.gasMultiplier = player->gasMultiplier;
-    if (entry.ghost) {
-        // A shipped ghost names its file; a backend ghost has none and comes with its recording already read.
-        profile.ghostRecord = entry.raceRecord;
-        profile.ghostFileName = entry.ghost->filename;
-        profile.hasValidGhost = entry.raceRecord != nullptr || !entry.ghost->filename.empty();
-        profile.ghostRaceTime = entry.ghost->raceTime;
-        profile.ghostLastLocation = entry.ghost->lastLocation;
-        profile.ghostDamaged = entry.ghost->damaged;
-    }
-    CarStats* stats = player->carStats.get();
-    if (!stats || !stats->GetCarData()) return profile;
-    profile.carIdent = stats->carIdent;
-    profile.skinIdent = stats->selectedSkinIdent;
-    profile.wheelsIdent = stats->selectedWheelsIdent;
-    profile.performanceRating = stats->GetCurrentPerformance();
-    auto skill = [stats](CarSkillType type) { return stats->GetSkillValueConvertedByType(type); };
-    CarSkillValues& s = profile.skills;
-    s.normalGrip = skill(CarSkillType::NormalGrip);
-    s.specialGrip = skill(CarSkillType::SpecialGrip);
-    s.obstacleResistance = skill(CarSkillType::ObstacleResistance);
-    s.endurance = skill(CarSkillType::Endurance);
-    s.jumpDampening = skill(CarSkillType::JumpDampening);
-    CarEngineSkills& e = s.engine;
-    e.acceleration = skill(CarSkillType::Acceleration);
-    e.maxSpeed = skill(CarSkillType::MaxSpeed);
-    e.maxRPM = skill(CarSkillType::MaxRPM);
-    e.gears = std::clamp(static_cast<int>(skill(CarSkillType::Gears)), kMinGears, kMaxGears);
-    e.boostIncSpeed = skill(CarSkillType::BoostIncSpeed);
-    e.boostIncAcceleration = skill(CarSkillType::BoostIncAcceleration);
-    e.boostCapacity = skill(CarSkillType::BoostDuration);
-    e.boostInitialFill = skill(CarSkillType::BoostInitialFill);
-    e.boostRefill = skill(CarSkillType::BoostRefill);
-    e.startBoostIncAcceleration = skill(CarSkillType::StartBoostIncAcceleration);
-    e.gearsNeutralTime = skill(CarSkillType::GearsNeutralTime);
-    return profile;
-}
 
 void BuildTouchArea() {
     Transform& canvas = applook::CreateCanvas("RaceTouchCanvas", kTouchCanvasOrder);
@@ -153,7 +105,7 @@ RaceSetup MakeRaceSetup(const RaceConfig& config) {
     if (config.track) setup.trackSceneName = config.track->GetSceneName();
     for (const std::shared_ptr<RacePlayerInfo>& entry : config.players) {
         if (!entry) continue;
-        setup.racers.push_back({entry, ProfileOf(*entry)});
+        setup.racers.push_back({entry, ReadRacerProfile(*entry)});
     }
     if (std::shared_ptr<const TrackContent> content = TrackContent::Shipped()) {
         setup.surfaces.resize(RoadSurfaceData::kSurfaceTypeCount);

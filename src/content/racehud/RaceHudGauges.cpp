@@ -169,6 +169,12 @@ void BuildBottomBar(Node panel, HUD& hud) {
     rpm.barsFourthColor = theme::kPink;
     rpm.glowFirstColor = rpm.glowSecondColor = rpm.glowThirdColor = rpm.glowFourthColor = {1, 1, 1, 0.15f};
     tacho.bar = rpm;
+    // The rpm figure sits over the bar's right end, between the speed and the bar.
+    HUDTextTachometer& rpmText = speedo.Object().AddComponent<HUDTextTachometer>();
+    TextLook figure = Heading(26, theme::kTextSecondary);
+    figure.horizontal = HorizontalAlignment::Right;
+    figure.glow.w = 0.0f;
+    rpmText.label = MakeText(speedo, "RpmValue", figure, Anchor::BottomRight, {200, 30}, {-50, 62});
 
     Node boost =
         At(bar, "Boost", Anchor::BottomRight, {kBoostButtonSize, kBoostButtonSize}, {-kEdge - 20, kEdge + 130});

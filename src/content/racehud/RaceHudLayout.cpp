@@ -2,6 +2,7 @@
 #include "content/racehud/RaceHudParts.h"
 
 #include "app/audio/SoundBank.h"
+#include "content/racehud/CrossLineBannerTrigger.h"
 #include "content/racehud/HudArt.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
@@ -129,11 +130,15 @@ HUDManager& BuildRaceHud() {
     Node cross = At(game, "CrossLine", Anchor::Center, {900, 240}, {0, 180});
     HUDCrossLine& crossLine = cross.Object().AddComponent<HUDCrossLine>();
     AddImage(At(cross, "Chequer", Anchor::Top, {900, 40}), "hud_finish", {1, 1, 1, 0.9f});
-    crossLine.racePosition = MakeBadge(cross, "Position", Anchor::Center, {420, 170}, {80, -20}, 160, 70);
-    crossLine.finishLabel = MakeText(cross, "Finish", Heading(110), Anchor::Center, {900, 170}, {0, -20});
+    // A plate under the chequered strip keeps the place readable over a bright sky.
+    Node crossPlate = Plate(cross, "Plate", Anchor::Top, {560, 180}, {0, -50});
+    crossLine.racePosition = MakeBadge(crossPlate, "Position", Anchor::Center, {360, 170}, {50, 0}, 160, 70);
+    crossLine.racePosition->setAutoLocalPlayer = true;
+    crossLine.finishLabel = MakeText(crossPlate, "Finish", Heading(110), Anchor::Center, {540, 170});
     crossLine.finishLabel->SetText(LocalizationUtil::Get("hud.finish"));
     cross.Object().SetActive(false);
     manager.crossLine = crossLine;
+    game.Object().AddComponent<CrossLineBannerTrigger>().banner = cross.Object();
 
     Node boostFlash = At(game, "BoostFlash", Anchor::BottomLeft, {260, 260});
     manager.boostFlash = AddImage(boostFlash, "hud_ring", theme::kTealBright);

@@ -1,10 +1,12 @@
 #include "content/racehud/RaceHudParts.h"
 
 #include "app/audio/SoundBank.h"
+#include "app/boot/NavigationManager.h"
 #include "content/racehud/HudArt.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
 #include "content/ui/WidgetKit.h"
+#include "data/progress/CupConfig.h"
 #include "engine/math/Quaternions.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -247,6 +249,10 @@ void BuildStandings(Node screen, HUDManager& manager) {
         MakeText(header, "Subtitle", Heading(40, theme::kTextSecondary), Anchor::BottomLeft, {800, 56}, {150, 0})
             .GetTextMesh();
     board.imageCupLogo = AddImage(At(header, "Logo", Anchor::Left, {130, 130}), "");
+    board.imageCupLogo->preserveAspect = true;
+    // The scene is built for the cup being played, so its logo is set once here.
+    const std::shared_ptr<CupConfig>& cup = NavigationManager::instance().cupConfig();
+    if (const CupData* data = cup ? cup->data() : nullptr) board.imageCupLogo->SetSprite(CupIcon(*data));
     Node columns = At(standings, "Columns", Anchor::Top, {kRowSize.x, 50}, {0, -190});
     auto column = [&](const char* key, float x, float width) {
         TextLook look = Heading(30, theme::kTextSecondary);

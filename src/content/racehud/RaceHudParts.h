@@ -37,7 +37,7 @@ inline constexpr glm::vec2 kPositionPlate{330.0f, 150.0f};
 inline constexpr glm::vec2 kClockPlate{300.0f, 96.0f};
 inline constexpr glm::vec2 kProgressSize{720.0f, 40.0f};
 inline constexpr float kProgressGap = 40.0f;  ///< Between the strip and the plates beside it.
-inline constexpr glm::vec2 kSpeedPlate{420.0f, 190.0f};
+inline constexpr glm::vec2 kSpeedPlate{420.0f, 220.0f};
 inline constexpr float kBoostButtonSize = 230.0f;
 inline constexpr float kBoostReadyPulseSeconds = 1.0f;  ///< One glow of the ready boost button.
 inline constexpr glm::vec2 kNitroPlate{450.0f, 110.0f};

@@ -54,6 +54,16 @@ Label& ValueLabel(Node parent, std::string_view name, const TextLook& look, glm:
     return *node.AsLabel();
 }
 
+/// A column whose children take its width and their preferred heights.
+void Column(Node node, float spacing, TextAnchor alignment) {
+    auto& column = node.Object().AddComponent<VerticalLayoutGroup>();
+    column.spacing = spacing;
+    column.controlChildWidth = true;
+    column.controlChildHeight = true;
+    column.childForceExpandWidth = true;
+    column.childAlignment = alignment;
+}
+
 /// A rarity-coloured name plate with a heading label.
 struct Plate {
     Image* background = nullptr;
@@ -76,12 +86,7 @@ ChestPrizeList& GuaranteedGroups(Node parent, GameObject& line) {
     auto& list = parent.Object().AddComponent<ChestPrizeList>();
     list.labelPrefab = Ref<GameObject>(&line);
     list.lineFontSize = kSlotLineFont;
-    auto& column = parent.Object().AddComponent<VerticalLayoutGroup>();
-    column.spacing = 8.0f;
-    column.controlChildWidth = true;
-    column.controlChildHeight = true;
-    column.childForceExpandWidth = true;
-    column.childAlignment = TextAnchor::UpperLeft;
+    Column(parent, 8.0f, TextAnchor::UpperLeft);
     auto group = [&](std::string_view key, Ref<RectTransform>& header, Ref<RectTransform>& body) {
         Node head(NewRect("Header", parent.Rect()));
         head.LayoutSize({-1, 46});
@@ -107,13 +112,36 @@ ChestPrizeList& GuaranteedGroups(Node parent, GameObject& line) {
     return list;
 }
 
-ButtonCommon& BuyButton(Node parent, glm::vec2 offset = {0, 0}) {
+/// The window's buy button, which asks the window to confirm the purchase.
+void BuyButton(Node parent, WindowShopConfirmation& content, glm::vec2 offset = {0, 0}) {
     kit::ButtonNode buy = parent.Button(GraphicConfig::FullRectBase, "", kBuyButtonSize);
     buy.Object().name = "BuyButton";
     buy.Common().SetGlowType(GlowType::Standard);
     buy.Common().SetWeaveType(WeaveType::WeaveSide);
     buy.Place(Anchor::Bottom, kBuyButtonSize, offset);
-    return buy.Common();
+    buy.OnClick(content, &WindowShopConfirmation::OnBuyPressed);
+    content.buyButton = Ref<ButtonCommon>(&buy.Common());
+}
+
+/// The info button in the window's top left corner.
+template <class Content>
+void InfoButton(Node panel, Content& content, void (Content::*onPressed)()) {
+    kit::ButtonNode info = panel.IconButton(icons::kInfo, GraphicConfig::FullRectLight, kInfoButtonSize.x);
+    info.Object().name = "InfoButton";
+    info.Place(Anchor::TopLeft, kInfoButtonSize, {10, -10});
+    info.OnClick(content, onPressed);
+}
+
+/// The chest's picture over its name plate, in the window's left column.
+template <class Content>
+void ChestColumn(Node left, Content& content, float pictureBottom, glm::vec2 plateSize, float plateLift,
+                 float pictureSides = 20.0f, float pictureTop = 0.0f) {
+    Node picture = left.Child("Picture");
+    picture.Fill({pictureSides, pictureBottom, pictureSides, pictureTop});
+    content.prefabRoot = Ref<RectTransform>(&picture.Rect());
+    Plate plate = NamePlate(left, plateSize, {0, plateLift});
+    content.chestNameBackground = Ref<Image>(plate.background);
+    content.chestNameLabel = Ref<Label>(plate.label);
 }
 
 /// A card of the shop inside a window, shown only (its button is switched off by the window).
@@ -133,23 +161,13 @@ void ChestWindow(Node panel) {
     const glm::vec2 size = panel.Rect().Size();
     Node left = panel.Child("Left");
     left.Place(Anchor::TopLeft, {size.x * 0.42f, size.y - 150.0f});
-    Node picture = left.Child("Picture");
-    picture.Fill({20, kPlateHeight + 30, 20, 0});
-    content.prefabRoot = Ref<RectTransform>(&picture.Rect());
-    Plate plate = NamePlate(left, {size.x * 0.42f - 40, kPlateHeight}, {0, 10});
-    content.chestNameBackground = Ref<Image>(plate.background);
-    content.chestNameLabel = Ref<Label>(plate.label);
+    ChestColumn(left, content, kPlateHeight + 30, {size.x * 0.42f - 40, kPlateHeight}, 10);
     Node right = panel.Child("Prizes");
     right.Place(Anchor::TopRight, {size.x * 0.55f, size.y - 190.0f});
     GameObject& line = BuildLineTemplate(panel.Rect(), kSlotLineFont);
     content.prizeList = Ref<ChestPrizeList>(&GuaranteedGroups(right, line));
-    kit::ButtonNode info = panel.IconButton(icons::kInfo, GraphicConfig::FullRectLight, kInfoButtonSize.x);
-    info.Object().name = "InfoButton";
-    info.Place(Anchor::TopLeft, kInfoButtonSize, {10, -10});
-    info.OnClick(content, &WindowShopItemInfoChest::OnInfoPressed);
-    content.buyButton = Ref<ButtonCommon>(&BuyButton(panel));
-    kit::ButtonNode(static_cast<RectTransform&>(content.buyButton->transform()), *content.buyButton)
-        .OnClick(content, &WindowShopConfirmation::OnBuyPressed);
+    InfoButton(panel, content, &WindowShopItemInfoChest::OnInfoPressed);
+    BuyButton(panel, content);
 }
 
 void OddsWindow(Node panel) {
@@ -157,20 +175,10 @@ void OddsWindow(Node panel) {
     const glm::vec2 size = panel.Rect().Size();
     Node left = panel.Child("Left");
     left.Place(Anchor::Left, {size.x * 0.34f, size.y});
-    Node picture = left.Child("Picture");
-    picture.Fill({10, kPlateHeight + 40, 10, 40});
-    content.prefabRoot = Ref<RectTransform>(&picture.Rect());
-    Plate plate = NamePlate(left, {size.x * 0.34f - 20, kPlateHeight}, {0, 20});
-    content.chestNameBackground = Ref<Image>(plate.background);
-    content.chestNameLabel = Ref<Label>(plate.label);
+    ChestColumn(left, content, kPlateHeight + 40, {size.x * 0.34f - 20, kPlateHeight}, 20, 10, 40);
     Node odds = panel.Child("Odds");
     odds.Place(Anchor::Right, {size.x * 0.62f, size.y - 40});
-    auto& column = odds.Object().AddComponent<VerticalLayoutGroup>();
-    column.spacing = 10;
-    column.controlChildWidth = true;
-    column.controlChildHeight = true;
-    column.childForceExpandWidth = true;
-    column.childAlignment = TextAnchor::MiddleLeft;
+    Column(odds, 10, TextAnchor::MiddleLeft);
     auto& list = panel.Object().AddComponent<ChestPrizeList>();
     list.labelPrefab = Ref<GameObject>(&BuildLineTemplate(panel.Rect(), kOddsFont));
     list.oddsFontSize = kOddsFont;
@@ -229,21 +237,14 @@ void CarWindow(Node panel) {
     content.topLabel = Ref<Label>(&ValueLabel(top, "TopLabel", offer, {14, 2, 14, 2}));
     Node products = right.Child("Products");
     products.Fill({10, 100, 10, 100});
-    auto& column = products.Object().AddComponent<VerticalLayoutGroup>();
-    column.spacing = 8;
-    column.controlChildWidth = true;
-    column.controlChildHeight = true;
-    column.childForceExpandWidth = true;
-    column.childAlignment = TextAnchor::MiddleLeft;
+    Column(products, 8, TextAnchor::MiddleLeft);
     content.productsContainer = Ref<RectTransform>(&products.Rect());
     content.linePrefab = Ref<GameObject>(&BuildLineTemplate(panel.Rect(), kLineFont));
     Node bottom = right.Child("BottomText");
     bottom.Place(Anchor::Bottom, {size.x * 0.37f, 80});
     content.bottomBackground = Ref<Image>(&Flat(bottom, theme::kPink));
     content.bottomLabel = Ref<Label>(&ValueLabel(bottom, "BottomLabel", offer, {14, 2, 14, 2}));
-    content.buyButton = Ref<ButtonCommon>(&BuyButton(panel));
-    kit::ButtonNode(static_cast<RectTransform&>(content.buyButton->transform()), *content.buyButton)
-        .OnClick(content, &WindowShopConfirmation::OnBuyPressed);
+    BuyButton(panel, content);
 }
 
 void BlueprintsWindow(Node panel) {
@@ -267,17 +268,13 @@ void BlueprintsWindow(Node panel) {
     Node text = right.Value("", body);
     text.Fill({0, 0, 0, 160});
     content.partDescriptionLabel = Ref<Label>(text.AsLabel());
-    content.buyButton = Ref<ButtonCommon>(&BuyButton(panel, {kCardSize.x * 0.5f + 40, 0}));
-    kit::ButtonNode(static_cast<RectTransform&>(content.buyButton->transform()), *content.buyButton)
-        .OnClick(content, &WindowShopConfirmation::OnBuyPressed);
+    BuyButton(panel, content, {kCardSize.x * 0.5f + 40, 0});
 }
 
 void SoftCurrencyWindow(Node panel) {
     auto& content = panel.Object().AddComponent<WindowShopItemInfoSoftCurrency>();
     content.shopItem = Ref<ShopItem>(&EmbeddedCard(panel, {0, 70}, Anchor::Center));
-    content.buyButton = Ref<ButtonCommon>(&BuyButton(panel));
-    kit::ButtonNode(static_cast<RectTransform&>(content.buyButton->transform()), *content.buyButton)
-        .OnClick(content, &WindowShopConfirmation::OnBuyPressed);
+    BuyButton(panel, content);
 }
 
 void NoHardCurrencyWindow(Node panel) {
@@ -320,12 +317,7 @@ void UnlockWindow(Node panel) {
     const glm::vec2 size = panel.Rect().Size();
     Node left = panel.Child("Left");
     left.Place(Anchor::TopLeft, {size.x * 0.42f, size.y - 150});
-    Node picture = left.Child("Picture");
-    picture.Fill({20, kPlateHeight + 90, 20, 0});
-    content.prefabRoot = Ref<RectTransform>(&picture.Rect());
-    Plate plate = NamePlate(left, {size.x * 0.42f - 40, kPlateHeight}, {0, 70});
-    content.chestNameBackground = Ref<Image>(plate.background);
-    content.chestNameLabel = Ref<Label>(plate.label);
+    ChestColumn(left, content, kPlateHeight + 90, {size.x * 0.42f - 40, kPlateHeight}, 70);
     TextLook timer = TextLook::Value();
     timer.size = 40;
     timer.color = theme::kTextSecondary;
@@ -335,10 +327,7 @@ void UnlockWindow(Node panel) {
     Node right = panel.Child("Prizes");
     right.Place(Anchor::TopRight, {size.x * 0.55f, size.y - 190});
     content.prizeList = Ref<ChestPrizeList>(&GuaranteedGroups(right, BuildLineTemplate(panel.Rect(), kSlotLineFont)));
-    kit::ButtonNode info = panel.IconButton(icons::kInfo, GraphicConfig::FullRectLight, kInfoButtonSize.x);
-    info.Object().name = "InfoButton";
-    info.Place(Anchor::TopLeft, kInfoButtonSize, {10, -10});
-    info.OnClick(content, &WindowChestSlotUnlock::OnInfoButtonPressed);
+    InfoButton(panel, content, &WindowChestSlotUnlock::OnInfoButtonPressed);
     kit::ButtonNode buy = panel.Button(GraphicConfig::FullRectYellow, "", kSlotButtonSize);
     buy.Object().name = "BuyButton";
     buy.Place(Anchor::Bottom, kSlotButtonSize, {kSlotButtonSize.x * 0.5f + 20, 0});

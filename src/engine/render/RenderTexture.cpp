@@ -37,6 +37,10 @@ RenderTexture::RenderTexture(const RenderTextureDescriptor& descriptor) : _descr
     _wrap = TextureWrap::Clamp;
     // Depth textures sample only without filtering in OpenGL ES 3.0.
     _filter = _descriptor.format == RenderTextureFormat::Depth ? FilterMode::Point : FilterMode::Bilinear;
+    if (_descriptor.sampleableDepth && _descriptor.depthBufferBits > 0 &&
+        _descriptor.format != RenderTextureFormat::Depth) {
+        _depthTexture = std::make_shared<RenderTextureDepth>(*this);
+    }
 }
 
 RenderTexture::RenderTexture(int width, int height, int depthBufferBits, RenderTextureFormat format)
@@ -44,6 +48,28 @@ RenderTexture::RenderTexture(int width, int height, int depthBufferBits, RenderT
 
 RenderTexture::~RenderTexture() {
     Release();
+    if (_depthTexture) _depthTexture->_owner = nullptr;
+}
+
+RenderTextureDepth::RenderTextureDepth(RenderTexture& owner) : _owner(&owner) {
+    _width = owner.Width();
+    _height = owner.Height();
+    _wrap = TextureWrap::Clamp;
+    // Depth textures sample only without filtering in OpenGL ES 3.0.
+    _filter = FilterMode::Point;
+}
+
+unsigned RenderTextureDepth::NativeHandle() {
+    gpu::Device& device = gpu::Device::Get();
+    if (!_owner || (!_owner->IsCreated() && !_owner->Create()) || !HandleIsCurrent()) {
+        return device.WhiteTexture().NativeHandle();
+    }
+    _owner->Resolve();
+    if (_samplerDirty) {
+        device.BindTextureForEdit(GL_TEXTURE_2D, _handle);
+        ApplySampler(GL_TEXTURE_2D, false);
+    }
+    return _handle;
 }
 
 bool RenderTexture::IsCreated() const {
@@ -62,6 +88,7 @@ void RenderTexture::Release() {
         if (_depthBuffer) glDeleteRenderbuffers(1, &_depthBuffer);
         if (_msaaColor) glDeleteRenderbuffers(1, &_msaaColor);
     }
+    if (_depthTexture) _depthTexture->ReleaseHandle();
     _framebuffer = _resolveFramebuffer = _depthBuffer = _msaaColor = 0;
     _needsResolve = false;
     ReleaseHandle();
@@ -71,6 +98,7 @@ bool RenderTexture::Create() {
     if (HandleIsCurrent()) return true;
     _handle = 0;
     _framebuffer = _resolveFramebuffer = _depthBuffer = _msaaColor = 0;
+    if (_depthTexture) _depthTexture->ReleaseHandle();
     gpu::Device& device = gpu::Device::Get();
     _generation = device.Generation();
     _samplerDirty = true;
@@ -117,15 +145,29 @@ bool RenderTexture::Create() {
             // 24 bits come with 8 of stencil, for the interface's masks drawn into textures.
             bool wide = _descriptor.depthBufferBits > 16;
             GLenum format = wide ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT16;
-            glGenRenderbuffers(1, &_depthBuffer);
-            glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
-            if (samples > 1) {
-                glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
-            } else {
-                glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+            GLenum attachment = wide ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+            if (_depthTexture) {
+                glGenTextures(1, &_depthTexture->_handle);
+                _depthTexture->_generation = device.Generation();
+                _depthTexture->_samplerDirty = true;
+                device.BindTextureForEdit(GL_TEXTURE_2D, _depthTexture->_handle);
+                glTexImage2D(GL_TEXTURE_2D, 0, format, w, h, 0, wide ? GL_DEPTH_STENCIL : GL_DEPTH_COMPONENT,
+                             wide ? GL_UNSIGNED_INT_24_8 : GL_UNSIGNED_SHORT, nullptr);
+                _depthTexture->ApplySampler(GL_TEXTURE_2D, false);
             }
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, wide ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                                      GL_RENDERBUFFER, _depthBuffer);
+            if (_depthTexture && samples == 1) {
+                glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, _depthTexture->_handle, 0);
+            } else {
+                // Multisampled depth draws into a renderbuffer and is resolved into the texture with the colour.
+                glGenRenderbuffers(1, &_depthBuffer);
+                glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
+                if (samples > 1) {
+                    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+                } else {
+                    glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+                }
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, _depthBuffer);
+            }
         }
     }
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -133,6 +175,11 @@ bool RenderTexture::Create() {
         glGenFramebuffers(1, &_resolveFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _handle, 0);
+        if (_depthTexture && _depthTexture->_handle) {
+            const GLenum attachment =
+                _descriptor.depthBufferBits > 16 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+            glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, _depthTexture->_handle, 0);
+        }
         status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     }
     device.RestoreFramebuffer();
@@ -155,7 +202,7 @@ glm::ivec2 RenderTexture::BindForDrawing() {
         if (_descriptor.format == RenderTextureFormat::Depth) {
             glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &attachments[1]);
         } else {
-            glInvalidateFramebuffer(GL_FRAMEBUFFER, _depthBuffer ? 3 : 1, attachments);
+            glInvalidateFramebuffer(GL_FRAMEBUFFER, HasDepthAttachment() ? 3 : 1, attachments);
         }
         _discard = false;
     }
@@ -169,7 +216,8 @@ void RenderTexture::Resolve() {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
-    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const GLbitfield buffers = GL_COLOR_BUFFER_BIT | (_depthTexture ? GL_DEPTH_BUFFER_BIT : 0u);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, buffers, GL_NEAREST);
     gpu::Device::Get().RestoreFramebuffer();
     _needsResolve = false;
 }

@@ -7,7 +7,22 @@
 
 namespace sv {
 
+class RenderTexture;
 class Texture2D;
+
+/// The depth buffer of a colour render texture made with `sampleableDepth`: samples as depth in the red channel
+/// (0 near .. 1 far), unfiltered. It lives as long as its owner's memory does; once the owner is gone it samples
+/// as the far plane.
+class RenderTextureDepth final : public Texture {
+public:
+    explicit RenderTextureDepth(RenderTexture& owner);
+    TextureDimension Dimension() const override { return TextureDimension::Tex2D; }
+    unsigned NativeHandle() override;
+
+private:
+    friend class RenderTexture;
+    RenderTexture* _owner;  ///< Not owning; cleared by the owner's destructor.
+};
 
 enum class RenderTextureFormat : std::uint8_t {
     ARGB32,    ///< RGBA, 8 bits a channel.
@@ -22,6 +37,9 @@ struct RenderTextureDescriptor {
     int depthBufferBits = 24;  ///< 0, 16 or 24; a Depth texture uses it as its precision (16 when 0).
     int msaaSamples = 1;       ///< Multisampled colour is resolved into the texture before it is sampled or read.
     bool useMipMap = false;
+    /// The depth buffer is kept in a texture that effects can sample after the draw (DepthTexture()), so they need
+    /// not draw the scene a second time for its depth. Multisampled depth is resolved into it like the colour.
+    bool sampleableDepth = false;
 
     friend bool operator==(const RenderTextureDescriptor&, const RenderTextureDescriptor&) = default;
 };
@@ -38,6 +56,9 @@ public:
     RenderTextureFormat Format() const { return _descriptor.format; }
     int DepthBufferBits() const { return _descriptor.depthBufferBits; }
     int MsaaSamples() const { return _descriptor.msaaSamples; }
+    /// The depth of what was drawn into this texture, for a material to sample; null unless the descriptor asked
+    /// for `sampleableDepth` with a depth buffer.
+    const std::shared_ptr<RenderTextureDepth>& DepthTexture() const { return _depthTexture; }
     TextureDimension Dimension() const override { return TextureDimension::Tex2D; }
 
     /// Makes the GPU objects now (they are otherwise made on first use). False when the driver refuses.
@@ -72,12 +93,15 @@ public:
     void MarkDrawn() { _needsResolve = _descriptor.msaaSamples > 1; }
 
 private:
+    friend class RenderTextureDepth;
     void Resolve();
+    bool HasDepthAttachment() const { return _depthBuffer != 0 || (_depthTexture && _depthTexture->_handle != 0); }
 
     RenderTextureDescriptor _descriptor;
+    std::shared_ptr<RenderTextureDepth> _depthTexture;
     unsigned _framebuffer = 0;  ///< Draws go here (the multisampled one when there is one).
     unsigned _resolveFramebuffer = 0;
-    unsigned _depthBuffer = 0;  ///< Renderbuffer, unless the format is Depth.
+    unsigned _depthBuffer = 0;  ///< Renderbuffer, unless the format is Depth or the depth is sampleable unresolved.
     unsigned _msaaColor = 0;    ///< Multisampled colour renderbuffer.
     bool _needsResolve = false;
     bool _discard = false;

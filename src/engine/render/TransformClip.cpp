@@ -81,6 +81,7 @@ bool TransformAnimation::Play(const std::string& clipName) {
         if (clip && clip->name == clipName) {
             _playing = clip;
             _time = 0.0f;
+            _fadeFrom.clear();
             clip->Sample(transform(), 0.0f);
             return true;
         }
@@ -88,8 +89,44 @@ bool TransformAnimation::Play(const std::string& clipName) {
     return false;
 }
 
+bool TransformAnimation::CrossFade(const std::string& clipName, float seconds) {
+    if (seconds <= 0.0f) return Play(clipName);
+    auto it = std::find_if(clips.begin(), clips.end(), [&](const auto& c) { return c && c->name == clipName; });
+    if (it == clips.end()) return false;
+    std::vector<Pose> from;
+    from.reserve((*it)->tracks.size());
+    for (const TransformClip::Track& track : (*it)->tracks) {
+        Transform* target = track.path.empty() ? &transform() : transform().Find(track.path);
+        from.push_back(target ? Pose{target->LocalPosition(), target->LocalRotation(), target->LocalScale()} : Pose{});
+    }
+    _playing = *it;
+    _time = 0.0f;
+    _fadeFrom = std::move(from);
+    _fadeSeconds = seconds;
+    _fadeElapsed = 0.0f;
+    ApplyPose();
+    return true;
+}
+
+void TransformAnimation::ApplyPose() {
+    _playing->Sample(transform(), _playing->WrapTime(_time));
+    if (_fadeFrom.empty()) return;
+    float weight = std::clamp(_fadeElapsed / _fadeSeconds, 0.0f, 1.0f);
+    const std::vector<TransformClip::Track>& tracks = _playing->tracks;
+    for (std::size_t i = 0; i < tracks.size() && i < _fadeFrom.size(); ++i) {
+        Transform* target = tracks[i].path.empty() ? &transform() : transform().Find(tracks[i].path);
+        if (!target) continue;
+        const Pose& from = _fadeFrom[i];
+        target->SetLocalPosition(glm::mix(from.position, target->LocalPosition(), weight));
+        target->SetLocalRotation(glm::slerp(from.rotation, target->LocalRotation(), weight));
+        target->SetLocalScale(glm::mix(from.scale, target->LocalScale(), weight));
+    }
+    if (weight >= 1.0f) _fadeFrom.clear();
+}
+
 void TransformAnimation::Stop() {
     _playing.reset();
+    _fadeFrom.clear();
 }
 
 bool TransformAnimation::IsPlaying(const std::string& clipName) const {
@@ -98,16 +135,16 @@ bool TransformAnimation::IsPlaying(const std::string& clipName) const {
 
 void TransformAnimation::SetTime(float seconds) {
     _time = seconds;
-    if (_playing) _playing->Sample(transform(), _playing->WrapTime(_time));
+    if (_playing) ApplyPose();
 }
 
 void TransformAnimation::Update() {
     if (!_playing) return;
     float dt = useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     _time += dt * speed;
-    std::shared_ptr<TransformClip> clip = _playing;
-    clip->Sample(transform(), clip->WrapTime(_time));
-    if (clip->wrap == ClipWrap::Once && _time >= clip->length) _playing.reset();
+    _fadeElapsed += dt;
+    ApplyPose();
+    if (_playing->wrap == ClipWrap::Once && _time >= _playing->length) _playing.reset();
 }
 
 }  // namespace sv

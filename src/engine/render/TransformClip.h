@@ -66,6 +66,9 @@ public:
     /// Plays a clip by name from its start; false when there is none.
     bool Play(const std::string& clipName);
     bool Play();
+    /// Plays a clip by name from its start, blended in over `seconds` from the pose the tree holds now (whatever
+    /// played before); 0 seconds or less is Play. False when there is no such clip.
+    bool CrossFade(const std::string& clipName, float seconds);
     void Stop();
     bool IsPlaying() const { return _playing != nullptr; }
     bool IsPlaying(const std::string& clipName) const;
@@ -79,8 +82,19 @@ protected:
     void OnEnable() override;
 
 private:
+    struct Pose {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    /// Samples the playing clip at the current time, blended with the pose a cross-fade started from.
+    void ApplyPose();
+
     std::shared_ptr<TransformClip> _playing;
     float _time = 0.0f;
+    std::vector<Pose> _fadeFrom;  ///< One per track of the playing clip, while a cross-fade runs.
+    float _fadeSeconds = 0.0f;
+    float _fadeElapsed = 0.0f;  ///< Seconds of the cross-fade so far, whatever the clip's own time does.
 };
 
 }  // namespace sv

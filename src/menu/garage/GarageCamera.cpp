@@ -19,21 +19,18 @@ namespace sv {
 
 namespace {
 
-constexpr const char* kDepthCameraName = "Depth camera";
-constexpr const char* kReplacementTag = "RenderType";
-
 float InverseLerp(float a, float b, float v) {
     if (a == b) return 0.0f;
     return std::clamp((v - a) / (b - a), 0.0f, 1.0f);
 }
 
-std::shared_ptr<RenderTexture> MakeTexture(glm::ivec2 size, int depthBits, RenderTextureFormat format, int msaa) {
+std::shared_ptr<RenderTexture> MakeTexture(glm::ivec2 size, int depthBits, int msaa, bool sampleableDepth = false) {
     RenderTextureDescriptor d;
     d.width = std::max(1, size.x);
     d.height = std::max(1, size.y);
     d.depthBufferBits = depthBits;
-    d.format = format;
     d.msaaSamples = std::max(1, msaa);
+    d.sampleableDepth = sampleableDepth;
     auto texture = std::make_shared<RenderTexture>(d);
     texture->SetWrapMode(TextureWrap::Clamp);
     texture->SetFilterMode(FilterMode::Bilinear);
@@ -69,7 +66,6 @@ GarageCamera::GarageCamera(const GarageCamera& other)
       farFocusRange(other.farFocusRange),
       vignettePower(other.vignettePower),
       vignetteThreshold(other.vignetteThreshold),
-      shaderDepth(other.shaderDepth),
       shaderPostPro(other.shaderPostPro),
       shaderBlurH(other.shaderBlurH),
       shaderBlurV(other.shaderBlurV),
@@ -81,10 +77,6 @@ GarageCamera::~GarageCamera() = default;
 
 Camera* GarageCamera::cameraColor() const {
     return _cameraColor.Get();
-}
-
-Camera* GarageCamera::cameraDepth() const {
-    return _cameraDepth.Get();
 }
 
 void GarageCamera::Awake() {
@@ -117,15 +109,6 @@ void GarageCamera::ReleaseRenderTextures() {
     if (Camera* camera = _cameraColor.Get()) camera->targetTexture.reset();
 }
 
-void GarageCamera::DestroyCameraDepth() {
-    if (Camera* depth = _cameraDepth.Get()) {
-        GameObject::DestroyImmediate(depth->gameObject());
-    } else if (Transform* child = transform().Find(kDepthCameraName)) {
-        GameObject::DestroyImmediate(child->gameObject());
-    }
-    _cameraDepth = {};
-}
-
 glm::vec2 GarageCamera::GetScreenSize() const {
     return {float(Screen::Width()), float(Screen::Height())};
 }
@@ -140,26 +123,21 @@ std::shared_ptr<RenderTexture> GarageCamera::GetRenderTextureOutput() const {
 
 void GarageCamera::UpdateResources() {
     ReleaseRenderTextures();
-    DestroyCameraDepth();
     _builtForScreen = {Screen::Width(), Screen::Height()};
     const glm::ivec2 size = glm::ivec2(GetTextureColorSize());
-    _rtColor = MakeTexture(size, 24, RenderTextureFormat::ARGB32, qualityAntialiasing);
+    // With post-processing the depth of field samples the depth the colour pass leaves behind.
+    _rtColor = MakeTexture(size, 24, qualityAntialiasing, enablePostpro);
     _allRts.push_back(_rtColor);
     if (enablePostpro) {
-        _rtDepth = MakeTexture(size, 16, RenderTextureFormat::Depth, 1);
+        _rtDepth = _rtColor->DepthTexture();
         // The composite is a full-screen blit that never tests depth: its target needs no depth buffer.
-        _rtResult = MakeTexture(size, 0, RenderTextureFormat::ARGB32, 1);
+        _rtResult = MakeTexture(size, 0, 1);
         const glm::ivec2 blurSize = glm::ivec2(glm::vec2(size) * 0.5f);
-        _rtBlurPing = MakeTexture(blurSize, 0, RenderTextureFormat::ARGB32, 1);
-        _rtBlurPong = MakeTexture(blurSize, 0, RenderTextureFormat::ARGB32, 1);
-        _allRts.push_back(_rtDepth);
+        _rtBlurPing = MakeTexture(blurSize, 0, 1);
+        _rtBlurPong = MakeTexture(blurSize, 0, 1);
         _allRts.push_back(_rtResult);
         _allRts.push_back(_rtBlurPing);
         _allRts.push_back(_rtBlurPong);
-        GameObject& depthObject = GameObject::Create(kDepthCameraName, &transform());
-        depthObject.SetLayer(gameObject().Layer());
-        _cameraDepth = depthObject.AddComponent<Camera>();
-        SyncDepthCamera();
     }
     if (Camera* camera = _cameraColor.Get()) camera->targetTexture = _rtColor;
     if (shaderPostPro) _materialPostPro = std::make_shared<Material>(shaderPostPro);
@@ -217,7 +195,6 @@ void GarageCamera::LateUpdate() {
     // A window resized to another shape would stretch the picture: the textures follow the screen.
     if (_builtForScreen != glm::ivec2(Screen::Width(), Screen::Height())) UpdateResources();
     if (!preventUpdating) PlaceCamera(Time::DeltaTime());
-    SyncDepthCamera();
 }
 
 void GarageCamera::PlaceCamera(float deltaTime) {
@@ -250,23 +227,6 @@ void GarageCamera::PlaceCamera(float deltaTime) {
     _currentOffsetX += std::clamp(shift - _currentOffsetX, -step, step);
     // The camera slides sideways in the pivot's frame after aiming, so the car shows off centre.
     transform().SetLocalPosition(transform().LocalPosition() + glm::vec3(_currentOffsetX, 0.0f, 0.0f));
-}
-
-void GarageCamera::SyncDepthCamera() {
-    Camera* color = _cameraColor.Get();
-    Camera* depth = _cameraDepth.Get();
-    if (!color || !depth) return;
-    depth->CopyFrom(*color);
-    depth->depth = color->depth - 1.0f;
-    depth->targetTexture = _rtDepth;
-    depth->clearFlags = CameraClearFlags::SolidColor;
-    depth->backgroundColor = glm::vec4(1.0f);
-    depth->SetEnabled(color->IsEnabled() && enablePostpro);
-    if (shaderDepth) {
-        depth->SetReplacementShader(shaderDepth, kReplacementTag);
-    } else {
-        depth->ResetReplacementShader();
-    }
 }
 
 void GarageCamera::OnColorRendered(Camera& camera) {

@@ -15,13 +15,15 @@ class Camera;
 class Material;
 class MenuBackgroundCamera;
 class RenderTexture;
+class RenderTextureDepth;
 class Shader;
 class Texture;
 class Transform;
 
 /// The orbit camera of the garage viewer. It circles a pivot (its parent) placed on the car, renders into its own
 /// textures instead of the screen and, with post-processing on, adds a depth-of-field blur, an exposure and a
-/// vignette. The screens show `GetRenderTextureOutput()` in a raw image.
+/// vignette. The depth of field reads the colour pass's own depth buffer, so the showroom is drawn once a frame.
+/// The screens show `GetRenderTextureOutput()` in a raw image.
 class GarageCamera : public Component {
 public:
     enum class Location : int { Garage = 0, Shop = 1, PendingPrize = 2 };
@@ -60,7 +62,6 @@ public:
     float farFocusRange = 10.0f;  ///< Units behind it.
     float vignettePower = 10.0f;
     float vignetteThreshold = 0.2f;
-    std::shared_ptr<Shader> shaderDepth;
     std::shared_ptr<Shader> shaderPostPro;
     std::shared_ptr<Shader> shaderBlurH;
     std::shared_ptr<Shader> shaderBlurV;
@@ -70,12 +71,10 @@ public:
     ~GarageCamera() override;
 
     Camera* cameraColor() const;
-    Camera* cameraDepth() const;
 
-    /// Releases and makes again the textures, the depth camera and the materials.
+    /// Releases and makes again the textures and the materials.
     void UpdateResources();
     void ReleaseRenderTextures();
-    void DestroyCameraDepth();
     glm::vec2 GetScreenSize() const;
     glm::vec2 GetTextureColorSize() const;
     glm::vec2 GetTextureBlurSize() const { return GetTextureColorSize() * 0.5f; }
@@ -111,12 +110,10 @@ public:
 
 private:
     void OnColorRendered(Camera& camera);
-    void SyncDepthCamera();
 
     Ref<Camera> _cameraColor;
-    Ref<Camera> _cameraDepth;
     std::shared_ptr<RenderTexture> _rtColor;
-    std::shared_ptr<RenderTexture> _rtDepth;
+    std::shared_ptr<RenderTextureDepth> _rtDepth;  ///< The colour texture's depth buffer, with post-processing on.
     std::shared_ptr<RenderTexture> _rtBlurPing;
     std::shared_ptr<RenderTexture> _rtBlurPong;
     std::shared_ptr<RenderTexture> _rtResult;

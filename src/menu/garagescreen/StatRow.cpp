@@ -221,7 +221,11 @@ void StatRow::SetFlashAlpha(float alpha) {
 
 void StatRow::SetInstalled(bool isInstalled, bool isUnlocked) {
     if (StatBar* bar = _statBar.Get()) bar->SetIsInstalled(isInstalled);
-    KillFlashSequence();
+    // A flash stopped half way would leave the zones and the number dimmed.
+    if (_flashSequence.IsActive()) {
+        KillFlashSequence();
+        SetFlashAlpha(1.0f);
+    }
     if (isInstalled || !isUnlocked || !_isHighlighted) return;
     Sequence flash = Sequence::Create(*this);
     flash.AppendInterval(kFlashWaitSeconds);
@@ -258,6 +262,8 @@ void StatRow::OnSkillUpgrade(const CarCorePartStatsUpgrade* core, const CarTunin
     }
     bool hadFlash = _flashSequence.IsActive();
     if (hadFlash) {
+        // Back to its start, held until the animation ends, so it plays again from full alpha.
+        _flashSequence.Restart();
         _flashSequence.Pause();
         SetFlashAlpha(1.0f);
     }

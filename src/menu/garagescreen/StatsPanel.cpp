@@ -118,6 +118,11 @@ void StatsPanel::ShowBrand(CarStats& stats) {
     const CarData* data = stats.GetCarData();
     if (!data) return;
     if (Label* label = brandName.Get(); label && data->brand) label->SetText(data->brand->brandName);
+    if (Image* logo = brandImage.Get()) {
+        std::shared_ptr<Sprite> picture = data->brand && logoPicture ? logoPicture(data->brand->logo) : nullptr;
+        logo->SetSprite(picture);
+        logo->gameObject().SetActive(picture != nullptr);
+    }
     if (Label* label = modelName.Get()) label->SetText(data->modelName);
 }
 

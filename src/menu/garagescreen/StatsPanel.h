@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -21,6 +24,7 @@ class StatRow;
 class TuningPartPanelButton;
 class VerticalLayoutGroup;
 struct CarCorePartStatsUpgrade;
+struct Sprite;
 struct CarSkillValue;
 struct CarTuningPartStatsUpgrade;
 
@@ -33,7 +37,9 @@ public:
     static constexpr float kSweepFadeSeconds = 0.25f;
     static constexpr float kSweepUnitsPerSecond = 1000.0f;
 
-    Ref<Image> brandImage;
+    Ref<Image> brandImage;  ///< Hidden for a brand whose logo has no picture.
+    /// The picture of a brand's logo by the name the design data gives it; null for an unknown name.
+    std::function<std::shared_ptr<Sprite>(std::string_view logo)> logoPicture;
     Ref<Label> brandName;
     Ref<Label> modelName;
     Ref<VerticalLayoutGroup> statsLayout;

@@ -106,6 +106,7 @@ RoadTrack& TrackBuilder::Build() {
     track.terrainChunksContainer = GameObject::Create("Terrain", &root.transform()).transform();
     track.otherLinkablesContainer = GameObject::Create("Scenery", &root.transform()).transform();
     BuildSigns();
+    _hitEffects = BuildPropHitEffects(*_templates.Get());
 
     // The scene holds its own copy of the records: their sign templates are objects of this scene.
     auto data = _track.data ? std::make_shared<RoadTrackData>(*_track.data) : std::make_shared<RoadTrackData>();

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "race/RaceEffectTemplates.h"
 #include "track/tools/MeshBuilder.h"
 #include "track/tools/RoadGeometry.h"
 #include "track/tools/TrackContent.h"
@@ -57,6 +58,8 @@ private:
     void BuildEndWall(RoadChunk& chunk);
     void BuildSigns();
     Ref<GameObject> CoinModel();
+    /// A floor shadow `size` units across on the road under a floating pick-up.
+    void AddFloorShadow(GameObject& pickup, float size);
     void BuildGround();
     void BuildScenery(RoadSection& section, std::size_t index);
     void BuildSkyline();
@@ -83,6 +86,7 @@ private:
     std::map<std::string, Ref<GameObject>> _signs;  ///< Warning sign templates by name.
     Ref<Transform> _templates;                      ///< Inactive parent of the scene's templates.
     Ref<GameObject> _coinModel;
+    PropHitEffects _hitEffects;  ///< Templates under `_templates`.
     float _roadWidth = 28.0f;
     float _railOffset = 17.0f;  ///< Units from the centre line to the foot of the rail.
 };

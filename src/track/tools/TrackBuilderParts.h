@@ -14,13 +14,14 @@ class Material;
 
 /// The shared materials of one track.
 struct TrackBuilder::Materials {
-    std::shared_ptr<Material> road;      ///< The painted asphalt texture, lit.
-    std::shared_ptr<Material> colored;   ///< Vertex colours, lit.
-    std::shared_ptr<Material> glossy;    ///< Vertex colours, lit, with a strong highlight (metal, paint, water).
-    std::shared_ptr<Material> glow;      ///< Vertex colours, unlit: lamps, neon, boost pads.
-    std::shared_ptr<Material> checker;   ///< Start and finish lines, banners.
-    std::shared_ptr<Material> ground;    ///< The land, vertex coloured, matte.
-    std::shared_ptr<Material> lampPool;  ///< Vertex colours added to what is below: lamplight on the road.
+    std::shared_ptr<Material> road;         ///< The painted asphalt texture, lit.
+    std::shared_ptr<Material> colored;      ///< Vertex colours, lit.
+    std::shared_ptr<Material> glossy;       ///< Vertex colours, lit, with a strong highlight (metal, paint, water).
+    std::shared_ptr<Material> glow;         ///< Vertex colours, unlit: lamps, neon, boost pads.
+    std::shared_ptr<Material> checker;      ///< Start and finish lines, banners.
+    std::shared_ptr<Material> ground;       ///< The land, vertex coloured, matte.
+    std::shared_ptr<Material> lampPool;     ///< Vertex colours added to what is below: lamplight on the road.
+    std::shared_ptr<Material> floorShadow;  ///< A soft dark disc blended over the road, tinted by "_Color".
 
     void Create(const EnvironmentStyle& environment, const TrackDescription& track, const TrackContent& content);
 };

@@ -19,6 +19,8 @@ const glm::vec4 kBlack{0.08f, 0.08f, 0.09f, 1.0f};
 const glm::vec4 kOrange{1.0f, 0.42f, 0.05f, 1.0f};
 const glm::vec4 kGold{1.0f, 0.77f, 0.0f, 1.0f};
 const glm::vec4 kTeal{0.1f, 0.75f, 0.64f, 1.0f};
+constexpr int kFloorShadowPixels = 64;
+constexpr glm::vec4 kFloorShadowColor{0.02f, 0.02f, 0.05f, 0.55f};
 
 std::shared_ptr<Material> Make(const char* shader, float specular, float smoothness, float reflectivity) {
     auto m = std::make_shared<Material>(Shader::Find(shader));
@@ -60,6 +62,11 @@ void TrackBuilder::Materials::Create(const EnvironmentStyle& e, const TrackDescr
     lampPool = Make("Particle", 0.0f, 0.0f, 0.0f);
     lampPool->name = "Lamp pool";
     lampPool->state = RenderState::Additive();
+    floorShadow = Make("UnlitTransparent", 0.0f, 0.0f, 0.0f);
+    floorShadow->name = "Floor shadow";
+    auto disc = Texture2D::FromBitmap(tracktextures::SoftDisc(kFloorShadowPixels, kFloorShadowColor), true);
+    disc->SetWrapMode(TextureWrap::Clamp);
+    floorShadow->SetMainTexture(disc);
     checker = Make("Standard", 0.1f, 0.3f, 0.02f);
     auto checks = Texture2D::FromBitmap(tracktextures::Checker(8, 2, 16, kWhite, kBlack), true);
     checks->SetFilterMode(FilterMode::Trilinear);

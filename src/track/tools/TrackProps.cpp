@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "track/EffectsGroup.h"
 #include "track/Obstacle.h"
 #include "track/Pickups.h"
 #include "track/RoadChunk.h"
@@ -20,6 +21,7 @@
 #include "track/RoadSurface.h"
 #include "track/RoadTrack.h"
 #include "track/tools/TrackBuilderParts.h"
+#include "visuals/MatrixShadowLight.h"
 
 namespace sv {
 
@@ -30,8 +32,11 @@ const glm::vec4 kDark{0.12f, 0.12f, 0.14f, 1.0f};
 constexpr float kGantryHeight = 9.5f;  ///< Units from the road to the underside of the start gantry.
 constexpr float kFinishTriggerDepth = 20.0f;
 constexpr float kFinishTriggerHeight = 12.0f;
-constexpr float kPickupHeight = 1.4f;  ///< Units above the road of a floating pick-up's centre.
-constexpr float kPatchLift = 0.015f;   ///< A surface patch lies this far above the road it covers.
+constexpr float kPickupHeight = 1.4f;      ///< Units above the road of a floating pick-up's centre.
+constexpr float kFloorShadowLift = 0.02f;  ///< Units above the road of a floor shadow, so that it never fights it.
+constexpr float kCoinShadowSize = 2.0f;    ///< Units across.
+constexpr float kMoneyShadowSize = 2.6f;
+constexpr float kPatchLift = 0.015f;  ///< A surface patch lies this far above the road it covers.
 
 glm::quat YawRotation(const RoadChunk& chunk, glm::vec3 at) {
     return EulerToQuat({0.0f, chunk.GetForwardAngleAtWorldPoint(at), 0.0f});
@@ -58,6 +63,21 @@ void Draw(GameObject& go, const MeshBuilder& b, const std::shared_ptr<Material>&
     go.AddComponent<MeshRenderer>(material);
 }
 }  // namespace
+
+void TrackBuilder::AddFloorShadow(GameObject& pickup, float size) {
+    // Under a pick-up that floats: the soft patch on the road tells how high it hangs.
+    GameObject& shadow = GameObject::Create("FloorShadow", &pickup.transform());
+    shadow.transform().SetPosition({pickup.transform().Position().x, 0.0f, pickup.transform().Position().z});
+    MeshBuilder b;
+    const float h = size * 0.5f;
+    b.AddQuad({-h, kFloorShadowLift, -h}, {-h, kFloorShadowLift, h}, {h, kFloorShadowLift, h},
+              {h, kFloorShadowLift, -h}, glm::vec4(1.0f));
+    MeshRenderer& renderer = shadow.AddComponent<MeshRenderer>(_materials->floorShadow);
+    shadow.AddComponent<MeshFilter>(TrackBuilder::ToMesh(b.mesh));
+    renderer.castShadows = false;
+    renderer.receiveShadows = false;
+    shadow.AddComponent<FloorShadow>().meshRenderer = renderer;
+}
 
 void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropPlacement& prop, float along,
                              int index) {
@@ -106,7 +126,9 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             AddBox(go, {0, 0.7f, 0}, {3.2f, 1.4f, 1.8f}, false);
             GameObject& zone = GameObject::Create("NearMiss", &go.transform());
             AddBox(zone, {0, 1.0f, 0}, {9.0f, 2.0f, 7.0f}, true);
-            go.AddComponent<Sandbag>().racebreaker = zone.AddComponent<Racebreaker>();
+            Sandbag& sandbag = go.AddComponent<Sandbag>();
+            sandbag.racebreaker = zone.AddComponent<Racebreaker>();
+            if (EffectsGroup* dust = _hitEffects.sandbag.Get()) sandbag.particlesPrefab = dust->gameObject();
             break;
         }
         case Kind::Barrier: {
@@ -146,6 +168,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             destructible.idleTransform = idle.transform();
             destructible.destructionTransform = broken.transform();
             destructible.isMoneyBox = money;
+            destructible.collisionEffects = _hitEffects.crate;
             break;
         }
         case Kind::Barrel: {
@@ -157,7 +180,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             Rigidbody& body = go.AddComponent<Rigidbody>();
             body.isKinematic = true;
             body.mass = 20.0f;
-            go.AddComponent<RoadColliderDynamic>();
+            go.AddComponent<RoadColliderDynamic>().collisionEffects = _hitEffects.barrel;
             break;
         }
         case Kind::Ramp: {
@@ -180,6 +203,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             Coin& coin = go.AddComponent<Coin>();
             coin.isFloorCoin = floor;
             coin.coinModel = CoinModel();
+            if (!floor) AddFloorShadow(go, kCoinShadowSize);
             break;
         }
         case Kind::Money: {
@@ -189,6 +213,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             sphere.radius = 1.8f;
             sphere.isTrigger = true;
             go.AddComponent<RoadColliderMoney>().height = kPickupHeight;
+            AddFloorShadow(go, kMoneyShadowSize);
             break;
         }
         case Kind::BoostCrate: {

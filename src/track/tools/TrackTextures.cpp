@@ -108,4 +108,16 @@ Bitmap Checker(int cellsX, int cellsY, int cellPixels, glm::vec4 a, glm::vec4 b)
     return bitmap;
 }
 
+Bitmap SoftDisc(int pixels, glm::vec4 color) {
+    Bitmap bitmap(pixels, pixels);
+    for (int y = 0; y < pixels; ++y) {
+        for (int x = 0; x < pixels; ++x) {
+            glm::vec2 p((x + 0.5f) / pixels * 2.0f - 1.0f, (y + 0.5f) / pixels * 2.0f - 1.0f);
+            float fall = glm::clamp(1.0f - glm::length(p), 0.0f, 1.0f);
+            bitmap.Set(x, y, ToBytes({color.x, color.y, color.z, color.w * fall * fall * (3.0f - 2.0f * fall)}));
+        }
+    }
+    return bitmap;
+}
+
 }  // namespace sv::tracktextures

@@ -29,6 +29,9 @@ struct RoadMarkings {
 Bitmap Road(const RoadMarkings& markings, float repeatLength, int width = 256, int height = 256,
             std::uint32_t seed = 1);
 
+/// A soft round shadow: `color` in the centre, its alpha falling smoothly to nothing at the picture's rim.
+Bitmap SoftDisc(int pixels, glm::vec4 color);
+
 /// A chequered pattern of `cellsX` by `cellsY` squares.
 Bitmap Checker(int cellsX, int cellsY, int cellPixels, glm::vec4 a, glm::vec4 b);
 

@@ -10,6 +10,8 @@
 #include "race/GameManager.h"
 #include "race/car/Car.h"
 #include "race/car/CarEngine.h"
+#include "racehud/camera/CameraState.h"
+#include "racehud/camera/CarCamera.h"
 #include "track/RoadLayers.h"
 #include "track/RoadTrack.h"
 #include "track/WeatherData.h"
@@ -116,21 +118,17 @@ void CarLightSystem::CreatePointLights() {
     Car* car = _car.Get();
     glm::vec3 p = transform().TransformPoint(headLightOffset);
     if (autoHeadLightOffset && car) {
-        // Just ahead of the front lamps, at their mean height.
-        float front = 0.0f;
+        // Just ahead of the car's front on its centre line, raised to the mean height of the front lamps.
+        Transform* yaw = car->yaw.Get() ? car->yaw.Get() : &car->transform();
+        p = yaw->TransformPoint({0.0f, 0.0f, car->GetLocalCarBounds().Max().z + kFrontMargin});
         float height = 0.0f;
         int count = 0;
         for (BillboardLight* lamp : gameObject().GetComponentsInChildren<BillboardLight>(true)) {
-            glm::vec3 local = transform().InverseTransformPoint(lamp->transform().Position());
-            if (local.z <= 0.0f) continue;
-            front = std::max(front, local.z);
+            if (transform().InverseTransformPoint(lamp->transform().Position()).z <= 0.0f) continue;
             height += lamp->transform().Position().y;
             ++count;
         }
-        if (count > 0) {
-            p = transform().TransformPoint({0.0f, 0.0f, front + kFrontMargin});
-            p.y = height / float(count);
-        }
+        if (count > 0) p += glm::vec3(0.0f, 1.0f, 0.0f) * (height / float(count));
     }
     GameObject& root = GameObject::Create("Point lights root", &transform());
     root.transform().SetPosition(p);
@@ -192,12 +190,28 @@ void CarLightSystem::LateUpdate() {
     }
     Transform* root = _rootPointLightsTransform.Get();
     if (!_pointLightsInitialized || !root) return;
-    root->SetLocalPosition(_rootPointLightsLocalPos);
-    if (Light* carLight = _pointLightCar.Get()) {
-        carLight->transform().SetLocalPosition({0.0f, 0.0f, kCarLightAhead});
-        carLight->intensity = kCarLightIntensity;
-        carLight->range = kCarLightRange;
+    GameManager* game = GameManager::Current();
+    Light* carLight = _pointLightCar.Get();
+    if (game && game->IsGameIntro()) {
+        // Over the grid the lights ride with the flying camera and light the cars it passes; else they wait at
+        // the origin, where the cars stand.
+        CarCamera* camera = CarCamera::GetCarCamera();
+        CameraState* state = camera && camera->stateMachine() ? camera->stateMachine()->state() : nullptr;
+        root->SetPosition(state && state->IsTravellingGrid() ? camera->transform().Position() : glm::vec3(0.0f));
+        if (carLight) {
+            carLight->transform().SetLocalPosition(glm::vec3(0.0f));
+            carLight->intensity = kIntroCarLightIntensity;
+            carLight->range = kIntroCarLightRange;
+        }
+    } else {
+        root->SetLocalPosition(_rootPointLightsLocalPos);
+        if (carLight) {
+            carLight->transform().SetLocalPosition({0.0f, 0.0f, kCarLightAhead});
+            carLight->intensity = kCarLightIntensity;
+            carLight->range = kCarLightRange;
+        }
     }
+    if (Light* env = _pointLightEnvironment.Get()) env->transform().SetLocalPosition(glm::vec3(0.0f));
     Shader::SetGlobalVector("_HeadlightPosition", glm::vec4(root->Position(), 0.0f));
     Shader::SetGlobalVector("_HeadlightDirection", glm::vec4(root->Forward(), 0.0f));
     if (Light* env = _pointLightEnvironment.Get()) {

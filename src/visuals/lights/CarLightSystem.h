@@ -33,6 +33,8 @@ public:
     static constexpr float kCarLightIntensity = 8.0f;
     static constexpr float kCarLightRange = 12.0f;
     static constexpr float kCarLightAhead = 3.5f;  ///< Units ahead of the headlamps.
+    static constexpr float kIntroCarLightIntensity = 1.5f;
+    static constexpr float kIntroCarLightRange = 20.0f;  ///< Units.
     static constexpr float kHeadlightShaderRange = 40.0f;
 
     void Initialize();

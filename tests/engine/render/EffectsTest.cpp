@@ -203,6 +203,40 @@ TEST_F(EffectsTest, TransformClipsWrapAndAnimateChildren) {
     EXPECT_NEAR(glm::degrees(glm::angle(child.transform().LocalRotation())), 22.5f, 0.01f);
 }
 
+// A cross-fade blends from the pose held when it began, on its own clock, so a clip started part-way still fades.
+TEST_F(EffectsTest, TransformClipCrossFadesFromTheHeldPose) {
+    auto clip = std::make_shared<TransformClip>();
+    clip->name = "Cheer";
+    clip->length = 4.0f;
+    clip->wrap = ClipWrap::Hold;
+    TransformClip::Track arm;
+    arm.path = "Arm";
+    arm.position = {{0.0f, {0, 0, 0}}, {4.0f, {0, 4, 0}}};
+    clip->tracks.push_back(arm);
+
+    GameObject& root = GameObject::Create("Spectator", nullptr, false);
+    GameObject& child = GameObject::Create("Arm", &root.transform());
+    child.transform().SetLocalPosition({10, 0, 0});
+    TransformAnimation& animation = root.AddComponent<TransformAnimation>();
+    animation.playAutomatically = false;
+    animation.clips.push_back(clip);
+    root.SetActive(true);
+    EXPECT_FALSE(animation.CrossFade("Missing", 1.0f));
+    ASSERT_TRUE(animation.CrossFade("Cheer", 1.0f));
+    animation.SetTime(2.0f);
+    EXPECT_NEAR(child.transform().LocalPosition().x, 10.0f, 1e-4f) << "no time of the fade has passed";
+    for (int i = 0; i < 5; ++i) engine.Frame(0.1);  // Already playing: 0.5 s of updates.
+    glm::vec3 half = child.transform().LocalPosition();
+    EXPECT_NEAR(half.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(half.y, 0.5f * 2.5f, 1e-3f) << "halfway between the held pose and the clip at 2.5 s";
+    for (int i = 0; i < 6; ++i) engine.Frame(0.1);
+    EXPECT_NEAR(child.transform().LocalPosition().x, 0.0f, 1e-4f) << "the fade is over";
+    EXPECT_NEAR(child.transform().LocalPosition().y, 3.1f, 1e-3f);
+
+    ASSERT_TRUE(animation.CrossFade("Cheer", 0.0f));
+    EXPECT_NEAR(child.transform().LocalPosition().y, 0.0f, 1e-4f) << "no fade is a plain start";
+}
+
 // A picture of the effects together, to look at.
 TEST_F(EffectsTest, EffectsPicture) {
     scene->renderSettings.fog = true;

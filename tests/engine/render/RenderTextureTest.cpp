@@ -70,6 +70,43 @@ TEST_F(RenderTextureTest, DepthTexturesHoldNearerThingsAsSmallerValues) {
     EXPECT_EQ(empty, 255) << "cleared to the far plane";
 }
 
+TEST_F(RenderTextureTest, AColourTexturesSampleableDepthHoldsWhatItsCameraDrew) {
+    Camera& camera = MakeCamera({0, 0, -5}, {0, 0, 0.5f, 1});
+    camera.farClipPlane = 20.0f;
+    MakeRenderer("Near", Mesh::Quad({1, 1}), Unlit({1, 0, 0, 1}), {-1, 0, 0});
+    MakeRenderer("Far", Mesh::Quad({4, 4}), Unlit({0, 1, 0, 1}), {3, 0, 5});
+    for (int samples : {1, 4}) {
+        RenderTextureDescriptor d;
+        d.width = 64;
+        d.height = 36;
+        d.msaaSamples = samples;
+        d.sampleableDepth = true;
+        auto target = std::make_shared<RenderTexture>(d);
+        camera.targetTexture = target;
+        Draw();
+        ASSERT_TRUE(target->DepthTexture()) << samples;
+        RenderTexture grey(64, 36, 0);
+        Graphics::Blit(target->DepthTexture().get(), &grey);
+        Bitmap depth = grey.ReadPixels();
+        const int nearValue = depth.At(32 - 8, 18).x;
+        const int farValue = depth.At(32 + 9, 18).x;
+        EXPECT_LT(nearValue, farValue) << samples << " samples";
+        EXPECT_LT(farValue, depth.At(2, 2).x) << samples << " samples";
+        EXPECT_EQ(depth.At(2, 2).x, 255) << "cleared to the far plane, " << samples << " samples";
+        // The colour is still there beside it.
+        EXPECT_TRUE(Near(target->ReadPixels().At(32 - 8, 18), {255, 0, 0, 255}, 2)) << samples << " samples";
+
+        // A material may keep the depth after its texture is gone: it then reads as the far plane.
+        std::shared_ptr<RenderTextureDepth> kept = target->DepthTexture();
+        camera.targetTexture.reset();
+        target.reset();
+        Graphics::Blit(kept.get(), &grey);
+        EXPECT_EQ(grey.ReadPixels().At(32 - 8, 18).x, 255) << samples << " samples";
+    }
+    RenderTexture plain(64, 36, 24);
+    EXPECT_FALSE(plain.DepthTexture()) << "only on request";
+}
+
 TEST_F(RenderTextureTest, BlitBindsTheSourceAsMainTexAndPicturesSurviveAPngRoundTrip) {
     auto source = std::make_shared<RenderTexture>(64, 64, 0);
     auto destination = std::make_shared<RenderTexture>(64, 64, 0);

@@ -1,0 +1,96 @@
+// The wheel picture scene: one wheel of a set under a key light, the picture camera framing it from beside its
+// forward direction, its on-screen view, and a strip of controls along the bottom.
+#include "content/devtools/DevToolsKit.h"
+#include "content/devtools/ToolSceneBuilders.h"
+#include "content/garage/GarageCarLooks.h"
+#include "content/garagescreen/GarageLayoutParts.h"
+#include "content/ui/Theme.h"
+#include "devtools/CarPreview.h"
+#include "devtools/CarScreenshots.h"
+#include "devtools/WheelPicturesControls.h"
+#include "engine/math/Quaternions.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "menu/garage/RenderToDisk.h"
+#include "ui/Label.h"
+
+namespace sv {
+namespace {
+
+using kit::Anchor;
+using kit::Node;
+
+constexpr glm::vec4 kBackground{0.10f, 0.14f, 0.24f, 1.0f};
+constexpr glm::vec2 kStrip{1000.0f, 96.0f};
+constexpr glm::vec2 kControl{220.0f, 80.0f};
+/// Units in front of the wheel before its width's share: close enough that the wheel fills about half the picture.
+constexpr float kCameraDistance = 1.5f;
+constexpr float kFieldOfView = 45.0f;
+
+void BuildLighting(Scene& scene, Transform& parent) {
+    RenderSettings& rs = scene.renderSettings;
+    rs.ambientColor = {0.45f, 0.48f, 0.55f, 1.0f};
+    rs.reflectionIntensity = 0.9f;
+    GameObject& key = GameObject::Create("KeyLight", &parent);
+    key.transform().SetRotation(EulerToQuat({40.0f, -60.0f, 0.0f}));
+    Light& sun = key.AddComponent<Light>(LightType::Directional);
+    sun.color = {1.0f, 0.96f, 0.9f, 1.0f};
+    sun.intensity = 1.2f;
+    rs.sun = sun;
+}
+
+}  // namespace
+
+void BuildWheelPicturesScene() {
+    Scene* scene = SceneManager::Current().GetActiveScene();
+    GameObject& rig = GameObject::Create("WheelRig");
+    if (scene) BuildLighting(*scene, rig.transform());
+
+    GameObject& wheelRoot = GameObject::Create("WheelRoot", &rig.transform());
+    auto& preview = wheelRoot.AddComponent<CarPreview>();
+    preview.looks = MakeGarageCarLooks();
+    // The wheels stand straight: a steered wheel would show its tread instead of its rim.
+    preview.steerWheelsDegrees = 0.0f;
+
+    GameObject& cameraObject = GameObject::Create("PictureCamera", &rig.transform());
+    Camera& pictureCamera = cameraObject.AddComponent<Camera>();
+    pictureCamera.clearFlags = CameraClearFlags::SolidColor;
+    pictureCamera.backgroundColor = glm::vec4(0.0f);
+    pictureCamera.fieldOfView = kFieldOfView;
+    auto& writer = cameraObject.AddComponent<RenderToDisk>();
+    writer.targetCamera = pictureCamera;
+
+    auto& snapshot = rig.AddComponent<CarWheelSceneSnapshot>();
+    snapshot.wheelRoot = wheelRoot.transform();
+    snapshot.renderToDisk = writer;
+    snapshot.cameraDistance = kCameraDistance;
+
+    GameObject& viewObject = GameObject::Create("ViewCamera");
+    Camera& viewCamera = viewObject.AddComponent<Camera>();
+    viewCamera.clearFlags = CameraClearFlags::SolidColor;
+    viewCamera.backgroundColor = kBackground;
+
+    devkit::ToolFrame frame = devkit::BuildToolFrame("WheelPictures", "devtools.scene.wheels", false);
+    auto& controls = frame.content.Object().AddComponent<WheelPicturesControls>();
+    controls.carPreview = preview;
+    controls.snapshot = snapshot;
+    controls.pictureCamera = pictureCamera;
+    controls.viewCamera = viewCamera;
+    Node setup = garagelayout::At(frame.content, "Setup", Anchor::Top, {900, 60}, {0, -12});
+    controls.setupLabel = garagelayout::Text(setup, "SetupLabel",
+                                             garagelayout::Look(kit::TextLook::Face::Number, 40, theme::kTextPrimary));
+    Node strip = garagelayout::At(frame.content, "Controls", Anchor::Bottom, kStrip, {0, 24});
+    Node row = strip.Row(12);
+    devkit::Button(row, "NextWheels", "devtools.wheels.next", kControl)
+        .OnClick(controls, &WheelPicturesControls::NextWheels);
+    devkit::Button(row, "TurnLeft", "devtools.pictures.left", kControl)
+        .OnClick(controls, &WheelPicturesControls::TurnLeft);
+    devkit::Button(row, "TurnRight", "devtools.pictures.right", kControl)
+        .OnClick(controls, &WheelPicturesControls::TurnRight);
+    devkit::Button(row, "TakeWheels", "devtools.pictures.full", kControl)
+        .OnClick(controls, &WheelPicturesControls::Take);
+}
+
+}  // namespace sv
