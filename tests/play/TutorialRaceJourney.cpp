@@ -1,19 +1,33 @@
 // A new player's first race: from a fresh start through the loading screen into the tutorial race, driven by
-// touches alone to the finish, both of the tutorial's prompts answered on the way.
+// touches alone to the finish, both of the tutorial's prompts answered on the way; and its start on the keyboard.
 #include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/NavigationManager.h"
 #include "app/boot/SceneLoader.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "race/GameManager.h"
 #include "race/car/Car.h"
+#include "racehud/hud/HUDManager.h"
+#include "racehud/hud/HUDTutorial.h"
 
 namespace sv {
 namespace {
 
 constexpr double kRaceTimeoutSeconds = 240.0;
 constexpr double kMidRaceSeconds = 20.0;
+
+constexpr double kSteerPromptGuardSeconds = HUDTutorial::kSteerTapGuardSeconds + 0.3;
+
+bool SteerPromptShows() {
+    HUDManager* hud = HUDManager::Current();
+    Transform* root = hud ? hud->hudTutorialRoot.Get() : nullptr;
+    HUDTutorial* tutorial = root ? root->gameObject().GetComponentInChildren<HUDTutorial>(true) : nullptr;
+    Transform* steer = tutorial ? tutorial->tutorialSteerRoot.Get() : nullptr;
+    return steer && steer->gameObject().ActiveInHierarchy();
+}
 
 TEST(TutorialRace, AFreshStartPlaysTheTutorialRaceToVictoryByTouch) {
     Journey journey("tutorial-race", {960, 540});
@@ -56,6 +70,30 @@ TEST(TutorialRace, AFreshStartPlaysTheTutorialRaceToVictoryByTouch) {
     ASSERT_TRUE(RaceDriver::Race()->IsGameFinishedWithVictory()) << "after " << elapsed << " s of race";
     journey.Seconds(1.0);
     journey.Shot("finish");
+}
+
+TEST(TutorialRace, AnArrowKeyRevsOnTheGridAndLettingItGoAnswersTheSteerPrompt) {
+    Journey journey("tutorial-keys", {960, 540});
+    RaceDriver driver(journey);
+    ASSERT_TRUE(journey.WaitForScene(Game::FirstSceneName(), 5.0));
+    ASSERT_TRUE(journey.WaitForScene(SceneLoader::SCENE_NAME_GAME, 60.0));
+    ASSERT_TRUE(journey.WaitFor([] { return !LoadingShows(); }, 30.0, "the loading screen to leave"));
+    journey.Seconds(3.0);
+    driver.Tap();
+    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race()->stateType() == GameManagerStateType::TutorialStart; },
+                                10.0, "the grid"));
+
+    Input::SetKey(Key::RightArrow, true);
+    const bool started = journey.WaitFor([] { return RaceDriver::Race()->IsGameOnRace(); }, 20.0, "the race");
+    Input::SetKey(Key::RightArrow, false);
+    ASSERT_TRUE(started) << "an arrow key held on the grid revs and lets the countdown run";
+    driver.DrawRace(false);
+    ASSERT_TRUE(journey.WaitFor(SteerPromptShows, 60.0, "the steer prompt"));
+    journey.Seconds(kSteerPromptGuardSeconds);
+    EXPECT_TRUE(SteerPromptShows()) << "the prompt waits for the player";
+    journey.HoldKey(Key::LeftArrow, 0.2);
+    journey.Frames(2);
+    EXPECT_FALSE(SteerPromptShows()) << "letting go of a steering key answers the prompt as a lifted finger does";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/analytics/FPSDisplay.h"
 #include "app/audio/AudioManager.h"
 #include "engine/math/Maths.h"
+#include "engine/platform/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -73,6 +74,9 @@ void HUDTutorial::Update() {
 void HUDTutorial::CheckTutorialSteer(float progress) {
     if (_tutorialSteerShown) {
         _tutorialSteerElapsed += Time::UnscaledDeltaTime();
+        // A steering key let go answers the prompt as a lifted finger does: the keys reach the car's driver, not the
+        // touch catcher that waits for the finger.
+        if (Input::GetKeyUp(Key::LeftArrow) || Input::GetKeyUp(Key::RightArrow)) OnPointerUp();
         return;
     }
     if (progress < steerTrackPercentage) return;
