@@ -63,7 +63,7 @@ constexpr int kUpgradeShareOfEarnings = 2;  ///< While saving for a car, 1/2 of 
 #if defined(SORVANTA_SANITIZED)
 constexpr int kShortCupCap = 1;  ///< A race costs several times as much; the default build checks the flatness.
 #else
-constexpr int kShortCupCap = 4;  ///< Far enough to save for, buy and upgrade the first car of its own.
+constexpr int kShortCupCap = 4;  ///< The first league: an upgrade after every cup while it saves for a car.
 #endif
 constexpr int kLongCupCap = 120;  ///< The career fails when the top league takes longer than this.
 constexpr int kCensusEveryCups = 5;
