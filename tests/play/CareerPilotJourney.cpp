@@ -34,6 +34,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectCensus.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "menu/MenuManager.h"
 #include "menu/garage/CarSelector.h"
 #include "menu/garagescreen/CorePartButton.h"
@@ -54,12 +55,15 @@ constexpr double kNitroEverySeconds = 6.0;
 constexpr int kMaxRacesInACup = 3;
 constexpr double kMarginWatchSeconds = 12.0;  ///< How long the finish is watched for the next car over the line.
 constexpr int kMaxUpgradesAtOnce = 24;
+constexpr int kMostCarListAttempts = 16;
+constexpr float kCarListSwipePixels = 400.0f;
+constexpr double kCarListSwipeSeconds = 0.2;
 constexpr int kUpgradeShareOfEarnings = 2;  ///< While saving for a car, 1/2 of what a cup brings goes into upgrades.
 
 #if defined(SORVANTA_SANITIZED)
 constexpr int kShortCupCap = 1;  ///< A race costs several times as much; the default build checks the flatness.
 #else
-constexpr int kShortCupCap = 4;  ///< Far enough to save for, buy and upgrade the first car of its own.
+constexpr int kShortCupCap = 4;  ///< The first league: an upgrade after every cup while it saves for a car.
 #endif
 constexpr int kLongCupCap = 120;  ///< The career fails when the top league takes longer than this.
 constexpr int kCensusEveryCups = 5;
@@ -296,6 +300,32 @@ void OpenCarList(Journey& journey) {
     journey.Seconds(1.5);
 }
 
+/// Waits for the car list to settle (it scrolls to each car a new league unlocks) and swipes it, as a player
+/// looking for a car would, until `button` is on screen.
+bool ShowInCarList(Journey& journey, CarSelectorButton& button) {
+    const std::string path = button.gameObject().Path();
+    for (int attempt = 0; attempt < kMostCarListAttempts; ++attempt) {
+        const std::string why = journey.WhyNotTappable(path);
+        if (why.empty()) return true;
+        auto* rect = dynamic_cast<RectTransform*>(&button.transform());
+        if (!rect || why.find("off screen") == std::string::npos) {
+            journey.Seconds(0.5);
+            continue;
+        }
+        const auto corners = rect->WorldCorners();
+        const float x = (corners[0].x + corners[2].x) * 0.5f;
+        const float y = std::clamp((corners[0].y + corners[2].y) * 0.5f, 1.0f, float(kScreen.y - 1));
+        // Dragging the list to the right brings the cars on its left into view, and the other way round.
+        const float toward = x < 0.0f ? 1.0f : -1.0f;
+        const float centre = kScreen.x * 0.5f;
+        journey.Swipe({centre - toward * kCarListSwipePixels * 0.5f, y},
+                      {centre + toward * kCarListSwipePixels * 0.5f, y}, kCarListSwipeSeconds);
+        journey.Seconds(1.0);
+    }
+    ADD_FAILURE() << path << ": " << journey.WhyNotTappable(path);
+    return false;
+}
+
 /// Buys `car` in the garage's car list: its button, Buy, and the bought car's card.
 void BuyCar(Journey& journey, const CarData& car) {
     MenuManager* menu = MenuManager::instance.Get();
@@ -305,6 +335,7 @@ void BuyCar(Journey& journey, const CarData& car) {
         if (b.Get() && b->carIdent() == car.ident) button = b.Get();
     }
     ASSERT_NE(button, nullptr) << car.ident << " is in the car list";
+    ASSERT_TRUE(ShowInCarList(journey, *button));
     ASSERT_TRUE(journey.Tap(button->gameObject().Path()));
     journey.Seconds(1.0);
     ASSERT_EQ(PlayerStats::instance().currentCarIdent, car.ident);
