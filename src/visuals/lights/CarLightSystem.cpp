@@ -46,6 +46,9 @@ void CarLightSystem::EnableHeadLightShaderKeyword(bool enable) {
 Light* CarLightSystem::EnvironmentPointLight() const {
     return _pointLightEnvironment.Get();
 }
+Light* CarLightSystem::CarPointLight() const {
+    return _pointLightCar.Get();
+}
 bool CarLightSystem::IsPositionLightShaderKeywordEnabled() {
     return gPositionKeyword;
 }

@@ -52,6 +52,7 @@ public:
     bool IsInitialized() const { return _initialized; }
     bool PositionLightsOn() const { return _enablePositionLights; }
     Light* EnvironmentPointLight() const;
+    Light* CarPointLight() const;
 
 protected:
     void OnEnable() override;
