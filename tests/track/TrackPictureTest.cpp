@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "OffscreenDisplay.h"
 #include "engine/math/Quaternions.h"
@@ -116,6 +118,26 @@ protected:
 class TrackPropsPictureTest : public ::testing::Test, public TrackPictureFixture {
 protected:
     void SetUp() override { Open(); }
+
+    /// Builds the sun coast track in its weather, with a camera that sees it from afar.
+    void BuildSunCoast() {
+        content = ShippedContent();
+        ASSERT_TRUE(content);
+        const TrackDescription* description = content->FindTrack("TrackSunCoast");
+        ASSERT_NE(description, nullptr);
+        TrackCatalogue::SetCurrent(content->catalogue);
+        builder.emplace(*content, *description);
+        sunCoast = &builder->Build();
+        builder->ApplyEnvironment(*scene);
+        sunCoastCamera = &GameObject::Create("Camera").AddComponent<Camera>();
+        sunCoastCamera->farClipPlane = 1800.0f;
+        sunCoastCamera->fieldOfView = 55.0f;
+    }
+
+    decltype(ShippedContent()) content;
+    std::optional<TrackBuilder> builder;
+    RoadTrack* sunCoast = nullptr;
+    Camera* sunCoastCamera = nullptr;
 };
 
 TEST_P(TrackPictureTest, RoadFromTheChaseCameraAtStartMiddleAndEnd) {
@@ -169,17 +191,9 @@ TEST_P(TrackPictureTest, RoadFromTheChaseCameraAtStartMiddleAndEnd) {
 }
 
 TEST_F(TrackPropsPictureTest, ObstaclesAndPickUpsReadFromAfar) {
-    auto content = ShippedContent();
-    ASSERT_TRUE(content);
-    const TrackDescription* description = content->FindTrack("TrackSunCoast");
-    ASSERT_NE(description, nullptr);
-    TrackCatalogue::SetCurrent(content->catalogue);
-    TrackBuilder builder(*content, *description);
-    RoadTrack& track = builder.Build();
-    builder.ApplyEnvironment(*scene);
-    Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
-    camera.farClipPlane = 1800.0f;
-    camera.fieldOfView = 55.0f;
+    ASSERT_NO_FATAL_FAILURE(BuildSunCoast());
+    RoadTrack& track = *sunCoast;
+    Camera& camera = *sunCoastCamera;
     ShowWholeTrack(track, camera);
     engine.Frame(Engine::kDefaultFixedStep);
     int shots = 0;
@@ -201,17 +215,9 @@ TEST_F(TrackPropsPictureTest, ObstaclesAndPickUpsReadFromAfar) {
 // A car's hit throws splinters off a crate, sparks off a barrel and dust off a sandbag wall; each burst goes by
 // itself.
 TEST_F(TrackPropsPictureTest, HitPropsThrowOffTheirEffects) {
-    auto content = ShippedContent();
-    ASSERT_TRUE(content);
-    const TrackDescription* description = content->FindTrack("TrackSunCoast");
-    ASSERT_NE(description, nullptr);
-    TrackCatalogue::SetCurrent(content->catalogue);
-    TrackBuilder builder(*content, *description);
-    RoadTrack& track = builder.Build();
-    builder.ApplyEnvironment(*scene);
-    Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
-    camera.farClipPlane = 1800.0f;
-    camera.fieldOfView = 55.0f;
+    ASSERT_NO_FATAL_FAILURE(BuildSunCoast());
+    RoadTrack& track = *sunCoast;
+    Camera& camera = *sunCoastCamera;
     engine.Frame(Engine::kDefaultFixedStep);
     track.Initialize();
     track.ShowAllSections();
