@@ -34,24 +34,13 @@ constexpr glm::vec2 kControl{190.0f, 80.0f};
 constexpr float kStartYaw = 0.625f;
 constexpr float kStartPitch = 0.3f;
 
-void BuildLighting(Scene& scene, Transform& parent) {
-    RenderSettings& rs = scene.renderSettings;
-    rs.ambientColor = {0.42f, 0.45f, 0.52f, 1.0f};
-    rs.reflectionIntensity = 0.9f;
-    GameObject& key = GameObject::Create("KeyLight", &parent);
-    key.transform().SetRotation(EulerToQuat({50.0f, -30.0f, 0.0f}));
-    Light& sun = key.AddComponent<Light>(LightType::Directional);
-    sun.color = {1.0f, 0.96f, 0.9f, 1.0f};
-    sun.intensity = 1.1f;
-    rs.sun = sun;
-}
-
 }  // namespace
 
 void BuildCarPicturesScene() {
     Scene* scene = SceneManager::Current().GetActiveScene();
     GameObject& rig = GameObject::Create("PictureRig");
-    if (scene) BuildLighting(*scene, rig.transform());
+    if (scene)
+        devkit::LightPictureScene(*scene, rig.transform(), {0.42f, 0.45f, 0.52f, 1.0f}, {50.0f, -30.0f, 0.0f}, 1.1f);
     auto& shots = rig.AddComponent<CarScreenshots>();
     shots.materialDepth = std::make_shared<Material>(Shader::Find("DepthPicture"));
     // The front three-quarter view from a little above, where a car reads best.

@@ -6,8 +6,11 @@
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
 #include "devtools/ToolSceneStarter.h"
+#include "engine/math/Quaternions.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -48,6 +51,18 @@ InputField& MakeField(Node parent, std::string_view name, glm::vec2 size, InputF
 }
 
 }  // namespace
+
+void LightPictureScene(Scene& scene, Transform& parent, glm::vec4 ambient, glm::vec3 sunEuler, float sunIntensity) {
+    RenderSettings& rs = scene.renderSettings;
+    rs.ambientColor = ambient;
+    rs.reflectionIntensity = 0.9f;
+    GameObject& key = GameObject::Create("KeyLight", &parent);
+    key.transform().SetRotation(EulerToQuat(sunEuler));
+    Light& sun = key.AddComponent<Light>(LightType::Directional);
+    sun.color = {1.0f, 0.96f, 0.9f, 1.0f};
+    sun.intensity = sunIntensity;
+    rs.sun = sun;
+}
 
 kit::ButtonNode Button(Node parent, std::string_view name, std::string_view key, glm::vec2 size) {
     kit::ButtonNode button = parent.Button(GraphicConfig::FullRectLight, key, size);

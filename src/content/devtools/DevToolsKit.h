@@ -19,8 +19,14 @@ class Label;
 class Slider;
 class Toggle;
 class ToolSceneStarter;
+class Scene;
+class Transform;
 
 namespace devkit {
+
+/// Lights a picture scene: a soft ambient, the sky's reflections and one warm key light below `parent`, turned by
+/// `sunEuler` (degrees), that the scene takes as its sun.
+void LightPictureScene(Scene& scene, Transform& parent, glm::vec4 ambient, glm::vec3 sunEuler, float sunIntensity);
 
 /// Canvas units of the compact controls.
 constexpr glm::vec2 kButtonSize{260.0f, 84.0f};

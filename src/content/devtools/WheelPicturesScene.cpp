@@ -29,24 +29,13 @@ constexpr glm::vec2 kControl{220.0f, 80.0f};
 constexpr float kCameraDistance = 1.5f;
 constexpr float kFieldOfView = 45.0f;
 
-void BuildLighting(Scene& scene, Transform& parent) {
-    RenderSettings& rs = scene.renderSettings;
-    rs.ambientColor = {0.45f, 0.48f, 0.55f, 1.0f};
-    rs.reflectionIntensity = 0.9f;
-    GameObject& key = GameObject::Create("KeyLight", &parent);
-    key.transform().SetRotation(EulerToQuat({40.0f, -60.0f, 0.0f}));
-    Light& sun = key.AddComponent<Light>(LightType::Directional);
-    sun.color = {1.0f, 0.96f, 0.9f, 1.0f};
-    sun.intensity = 1.2f;
-    rs.sun = sun;
-}
-
 }  // namespace
 
 void BuildWheelPicturesScene() {
     Scene* scene = SceneManager::Current().GetActiveScene();
     GameObject& rig = GameObject::Create("WheelRig");
-    if (scene) BuildLighting(*scene, rig.transform());
+    if (scene)
+        devkit::LightPictureScene(*scene, rig.transform(), {0.45f, 0.48f, 0.55f, 1.0f}, {40.0f, -60.0f, 0.0f}, 1.2f);
 
     GameObject& wheelRoot = GameObject::Create("WheelRoot", &rig.transform());
     auto& preview = wheelRoot.AddComponent<CarPreview>();
