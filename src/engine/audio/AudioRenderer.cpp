@@ -50,6 +50,7 @@ struct AudioRenderer::Impl {
         std::vector<ALuint> freeBuffers;
         std::vector<ALuint> ownedBuffers;
         int queuedBuffers = 0;
+        bool streamEnded = false;  ///< The stream has given its last frames; the voice ends when they have played.
     };
     struct CachedBuffer {
         std::shared_ptr<const AudioClipData> data;
@@ -63,7 +64,7 @@ struct AudioRenderer::Impl {
     std::vector<ALuint> freeSources;
     int createdSources = 0;
     std::unordered_map<const AudioClipData*, CachedBuffer> buffers;
-    std::vector<float> streamScratch = std::vector<float>(kStreamBlockFrames);
+    std::vector<float> streamScratch = std::vector<float>(kStreamBlockFrames * kChannels);
     MasterLimiter limiter;
     std::int64_t lastSweep = 0;
     int sampleRate;
@@ -130,7 +131,7 @@ struct AudioRenderer::Impl {
             }
         } else {
             alSourcei(s, AL_BUFFER, 0);
-            alSourcei(s, AL_DIRECT_CHANNELS_SOFT, AL_FALSE);
+            alSourcei(s, AL_DIRECT_CHANNELS_SOFT, a.stream->Channels() == 2 ? AL_TRUE : AL_FALSE);
             a.ownedBuffers.resize(kStreamBuffers);
             alGenBuffers(kStreamBuffers, a.ownedBuffers.data());
             a.freeBuffers = a.ownedBuffers;
@@ -142,11 +143,14 @@ struct AudioRenderer::Impl {
         const AudioVoice& v = *a.voice;
         float gain = std::clamp(v.gain.load(std::memory_order_relaxed), 0.0f, kMaxSourceGain);
         if (gain != a.gain) alSourcef(a.source, AL_GAIN, a.gain = gain);
+        int loop = v.loop.load(std::memory_order_relaxed) ? 1 : 0;
         if (a.clip) {
             float pitch = std::clamp(v.pitch.load(std::memory_order_relaxed), 0.0f, kMaxPitch);
             if (pitch != a.pitch) alSourcef(a.source, AL_PITCH, a.pitch = pitch);
-            int loop = v.loop.load(std::memory_order_relaxed) ? 1 : 0;
             if (loop != a.loop) alSourcei(a.source, AL_LOOPING, a.loop = loop);
+        } else if (loop != a.loop) {
+            // A stream loops itself: the queue of blocks never ends while it does.
+            a.stream->SetLoop((a.loop = loop) != 0);
         }
         glm::vec3 pan(v.panX.load(std::memory_order_relaxed), v.panY.load(std::memory_order_relaxed),
                       v.panZ.load(std::memory_order_relaxed));
@@ -170,17 +174,24 @@ struct AudioRenderer::Impl {
         ALint offset = 0;
         alGetSourcei(a.source, AL_SAMPLE_OFFSET, &offset);
         int ahead = a.queuedBuffers * kStreamBlockFrames - offset;
-        while (ahead < need + kStreamBlockFrames && !a.freeBuffers.empty()) {
-            a.stream->Generate(streamScratch);
+        const int channels = a.stream->Channels() == 2 ? 2 : 1;
+        bool queued = false;
+        while (!a.streamEnded && ahead < need + kStreamBlockFrames && !a.freeBuffers.empty()) {
+            std::span<float> block(streamScratch.data(), static_cast<std::size_t>(kStreamBlockFrames * channels));
+            const std::size_t frames = std::min<std::size_t>(a.stream->Generate(block), kStreamBlockFrames);
+            if (frames < kStreamBlockFrames) a.streamEnded = true;
+            if (frames == 0) break;
             ALuint b = a.freeBuffers.back();
             a.freeBuffers.pop_back();
-            alBufferData(b, AL_FORMAT_MONO_FLOAT32, streamScratch.data(),
-                         static_cast<ALsizei>(streamScratch.size() * sizeof(float)), sampleRate);
+            alBufferData(b, channels == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32, streamScratch.data(),
+                         static_cast<ALsizei>(frames * static_cast<std::size_t>(channels) * sizeof(float)), sampleRate);
             alSourceQueueBuffers(a.source, 1, &b);
             ++a.queuedBuffers;
+            // Counted as whole blocks, as the play offset is: the last, shorter one is the end anyway.
             ahead += kStreamBlockFrames;
+            queued = true;
         }
-        if (!a.paused) {
+        if (!a.paused && (queued || !a.streamEnded)) {
             ALint state = 0;
             alGetSourcei(a.source, AL_SOURCE_STATE, &state);
             // A stream that ran dry (or has just been filled) is set going again.
@@ -413,6 +424,10 @@ void AudioRenderer::Render(std::span<float> out) {
                 alGetSourcei(a.source, AL_SAMPLE_OFFSET, &offset);
                 a.voice->position.store(offset, std::memory_order_relaxed);
             } else {
+                if (a.streamEnded && state == AL_STOPPED && !a.paused) {
+                    im.Release(a);
+                    continue;
+                }
                 a.voice->position.fetch_add(a.paused ? 0 : frames, std::memory_order_relaxed);
             }
         }

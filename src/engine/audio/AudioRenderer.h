@@ -10,16 +10,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 
 namespace sv {
-
-/// Mono sound made on the mixing thread block by block, at the renderer's sample rate (a synthesiser).
-class AudioStream {
-public:
-    virtual ~AudioStream() = default;
-    /// Fills `out` with the next samples. Called on the mixing thread only.
-    virtual void Generate(std::span<float> out) = 0;
-};
 
 /// Where a voice is in its life, as the mixing thread last saw it.
 enum class VoiceStatus : std::uint8_t { Queued, Scheduled, Playing, Paused, Finished };
