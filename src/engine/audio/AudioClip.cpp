@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fstream>
 
-#include "engine/audio/AudioStream.h"
 #include "engine/platform/Log.h"
 
 namespace sv {
@@ -17,8 +16,6 @@ constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 constexpr float kFullScale16 = 32768.0f;  ///< 16-bit steps per unit: -1 is the lowest value, +1 clamps to 32767.
-
-constexpr std::size_t kDecodeBlockFrames = 4096;  ///< Frames a synthesised clip is made in at a time.
 
 std::uint32_t ReadU32(const unsigned char* p) {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
@@ -67,10 +64,6 @@ bool DecodeSamples(const unsigned char* data, std::size_t bytes, std::uint16_t f
 
 }  // namespace
 
-std::int16_t ToPcm16(float sample) {
-    return static_cast<std::int16_t>(std::clamp(std::lround(sample * kFullScale16), -32768L, 32767L));
-}
-
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int channels,
                                              int frequency) {
     if ((channels != 1 && channels != 2) || frequency <= 0) {
@@ -94,39 +87,15 @@ std::shared_ptr<AudioClip> AudioClip::CreateCompact(std::string name, const std:
     auto data = std::make_shared<AudioClipData>(*made->_data);
     const std::size_t count = samples.size() - samples.size() % static_cast<std::size_t>(channels);
     data->compact.resize(count);
-    for (std::size_t i = 0; i < count; ++i) data->compact[i] = ToPcm16(samples[i]);
-    made->_data = std::move(data);
-    return made;
-}
-
-std::shared_ptr<AudioClip> AudioClip::CreateSynthesised(std::string name, std::shared_ptr<const AudioClipSynth> synth,
-                                                        std::size_t frames, int channels, int frequency) {
-    std::shared_ptr<AudioClip> made = Create(std::move(name), {}, channels, frequency);
-    if (!made || !synth) return made;
-    auto data = std::make_shared<AudioClipData>(*made->_data);
-    data->synth = std::move(synth);
-    data->synthFrames = frames;
+    for (std::size_t i = 0; i < count; ++i) {
+        const long level = std::clamp(std::lround(samples[i] * kFullScale16), -32768L, 32767L);
+        data->compact[i] = static_cast<std::int16_t>(level);
+    }
     made->_data = std::move(data);
     return made;
 }
 
 std::vector<float> AudioClip::Data() const {
-    if (_data->synth) {
-        std::vector<float> out(_data->Count());
-        if (std::shared_ptr<AudioStream> stream = _data->synth->Open(0, false)) {
-            std::size_t frames = 0;
-            const std::size_t total = _data->synthFrames;
-            const auto channels = static_cast<std::size_t>(_data->channels);
-            while (frames < total) {
-                const std::size_t want = std::min(kDecodeBlockFrames, total - frames);
-                const std::size_t got =
-                    stream->Generate(std::span<float>(out).subspan(frames * channels, want * channels));
-                frames += got;
-                if (got < want) break;
-            }
-        }
-        return out;
-    }
     if (_data->compact.empty()) return _data->samples;
     std::vector<float> out(_data->compact.size());
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = FromPcm16(_data->compact[i]);

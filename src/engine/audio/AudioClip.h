@@ -10,37 +10,21 @@
 
 namespace sv {
 
-class AudioStream;
-
-/// A sample as 16-bit PCM holds it: rounded, clamped to full scale (-1 is the lowest value, +1 gives 32767).
-std::int16_t ToPcm16(float sample);
+/// A 16-bit sample as a float in -1..1.
 inline float FromPcm16(std::int16_t level) {
     return static_cast<float>(level) / 32768.0f;
 }
-
-/// Makes a clip's samples as it plays, in place of holding them (minutes of music made from their notes).
-class AudioClipSynth {
-public:
-    virtual ~AudioClipSynth() = default;
-    /// A stream of the clip's interleaved frames from `offsetFrames` on; it ends at the clip's end unless looped.
-    virtual std::shared_ptr<AudioStream> Open(std::int64_t offsetFrames, bool loop) const = 0;
-};
 
 /// The samples of a clip: PCM floats in -1..1, interleaved when stereo, or for a compact clip 16-bit PCM (half the
 /// memory, for minutes of music). Immutable once made, so the mixing thread can read it while the game goes on.
 struct AudioClipData {
     std::vector<float> samples;
-    std::vector<std::int16_t> compact;            ///< In place of `samples` when not empty.
-    std::shared_ptr<const AudioClipSynth> synth;  ///< Makes the samples as they play, when set; then
-    std::size_t synthFrames = 0;                  ///< the clip's length in frames.
-    int channels = 1;                             ///< 1 or 2.
-    int frequency = 48000;                        ///< Samples per second.
+    std::vector<std::int16_t> compact;  ///< In place of `samples` when not empty.
+    int channels = 1;                   ///< 1 or 2.
+    int frequency = 48000;              ///< Samples per second.
 
     /// Samples of all channels together.
-    std::size_t Count() const {
-        if (synth) return synthFrames * static_cast<std::size_t>(channels);
-        return compact.empty() ? samples.size() : compact.size();
-    }
+    std::size_t Count() const { return compact.empty() ? samples.size() : compact.size(); }
 };
 
 /// A sound asset: decoded PCM, mono or stereo, at any sample rate. Shared by every source that plays it; the
@@ -53,9 +37,6 @@ public:
     /// The same, kept as 16-bit PCM (rounded, clamped to full scale): for long clips such as rendered music.
     static std::shared_ptr<AudioClip> CreateCompact(std::string name, const std::vector<float>& samples,
                                                     int channels = 1, int frequency = 48000);
-    /// A clip of `frames` frames that `synth` makes as it plays (at the mixer's rate, which `frequency` must be).
-    static std::shared_ptr<AudioClip> CreateSynthesised(std::string name, std::shared_ptr<const AudioClipSynth> synth,
-                                                        std::size_t frames, int channels, int frequency = 48000);
     /// Reads a RIFF WAVE file (8, 16, 24 or 32-bit PCM, or 32-bit float). Logs and returns nullptr when unreadable.
     static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path);
 
@@ -66,8 +47,7 @@ public:
     /// Length in seconds.
     float Length() const { return static_cast<float>(Samples()) / static_cast<float>(_data->frequency); }
     bool IsCompact() const { return !_data->compact.empty(); }
-    bool IsSynthesised() const { return _data->synth != nullptr; }
-    /// A copy of the samples as floats in -1..1 (decoded for a compact clip, made whole for a synthesised one).
+    /// A copy of the samples as floats in -1..1 (decoded for a compact clip).
     std::vector<float> Data() const;
     const std::shared_ptr<const AudioClipData>& SharedData() const { return _data; }
 

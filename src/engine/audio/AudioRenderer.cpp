@@ -20,6 +20,51 @@ constexpr int kStreamBuffers = 8;        ///< Enough queued blocks to cover one 
 constexpr float kMaxSourceGain = 16.0f;  ///< Lets a source be louder than its samples (centring, group boosts).
 constexpr float kMaxPitch = 10.0f;
 constexpr std::int64_t kBufferSweepFrames = 48000;  ///< How often unused clip buffers are freed.
+constexpr int kInPlaceSeconds = 4;                  ///< Compact clips longer than this play from their own samples.
+
+/// Plays a long 16-bit clip (minutes of music) from its own samples a block at a time, so that OpenAL holds no
+/// second copy of it. It plays at its own rate: music is never pitched.
+class CompactClipStream final : public AudioStream {
+public:
+    CompactClipStream(std::shared_ptr<const AudioClipData> clip, std::int64_t offsetFrames)
+        : _clip(std::move(clip)),
+          _frames(_clip->compact.size() / static_cast<std::size_t>(_clip->channels)),
+          _frame(std::min(static_cast<std::size_t>(std::max<std::int64_t>(offsetFrames, 0)), _frames)) {}
+
+    /// Whether `clip` plays this way in a mix at `sampleRate`.
+    static bool Suits(const AudioClipData& clip, int sampleRate) {
+        const auto frames = static_cast<std::int64_t>(clip.compact.size()) / clip.channels;
+        return !clip.compact.empty() && clip.frequency == sampleRate &&
+               frames > static_cast<std::int64_t>(kInPlaceSeconds) * sampleRate;
+    }
+
+    int Channels() const override { return _clip->channels; }
+    void SetLoop(bool loop) override { _loop = loop; }
+    std::size_t Generate(std::span<float> out) override {
+        const auto channels = static_cast<std::size_t>(_clip->channels);
+        const std::size_t wanted = out.size() / channels;
+        std::size_t written = 0;
+        while (written < wanted) {
+            if (_frame >= _frames) {
+                if (!_loop || _frames == 0) break;
+                _frame = 0;
+            }
+            const std::size_t count = std::min(wanted - written, _frames - _frame) * channels;
+            const std::int16_t* from = _clip->compact.data() + _frame * channels;
+            float* to = out.data() + written * channels;
+            for (std::size_t i = 0; i < count; ++i) to[i] = FromPcm16(from[i]);
+            _frame += count / channels;
+            written += count / channels;
+        }
+        return written;
+    }
+
+private:
+    std::shared_ptr<const AudioClipData> _clip;
+    std::size_t _frames;
+    std::size_t _frame;
+    bool _loop = false;
+};
 
 }  // namespace
 
@@ -347,6 +392,10 @@ void AudioRenderer::Render(std::span<float> out) {
                     a.voice = c.voice;
                     a.clip = c.start.clip;
                     a.stream = c.start.stream;
+                    if (a.clip && CompactClipStream::Suits(*a.clip, im.sampleRate)) {
+                        a.stream = std::make_shared<CompactClipStream>(std::move(a.clip), c.start.offsetFrames);
+                        a.clip = nullptr;
+                    }
                     a.startFrame = std::max(c.start.startFrame, blockStart);
                     a.source = im.AcquireSource();
                     if (!a.source) {

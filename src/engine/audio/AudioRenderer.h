@@ -48,7 +48,8 @@ struct VoiceStart {
 /// Mixes every voice through OpenAL Soft's loopback device into interleaved float stereo. The game thread sends
 /// commands; whoever owns the output (the sound card's callback, or the frame loop when there is no device) calls
 /// Render. All OpenAL calls happen inside Render, so a scheduled voice starts on its exact sample: the block is
-/// rendered in pieces split at each start.
+/// rendered in pieces split at each start. A long compact clip (music) is streamed from its own samples rather than
+/// copied into OpenAL.
 class AudioRenderer {
 public:
     static constexpr int kChannels = 2;

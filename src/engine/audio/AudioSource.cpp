@@ -51,14 +51,9 @@ void AudioSource::Start(double dspTime) {
     ApplyMix(*_play.voice, Spatialise(module->Listener()), 1.0f, mono);
     _play.voice->loop.store(loop);
     VoiceStart start;
+    start.clip = clip->SharedData();
     start.startFrame = dspTime < 0.0 ? -1 : std::llround(dspTime * module->SampleRate());
-    const std::int64_t offset = std::llround(static_cast<double>(_play.startSeconds) * clip->Frequency());
-    start.offsetFrames = offset;  // For a stream, only where its position counts from: it starts there itself.
-    if (clip->IsSynthesised()) {
-        start.stream = clip->SharedData()->synth->Open(offset, loop);
-    } else {
-        start.clip = clip->SharedData();
-    }
+    start.offsetFrames = std::llround(static_cast<double>(_play.startSeconds) * clip->Frequency());
     _play.startSeconds = 0.0f;
     renderer.Play(_play.voice, std::move(start));
 }
@@ -103,11 +98,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShotClip, float volu
     OneShot shot{std::make_shared<AudioVoice>(), volumeScale, oneShotClip->Channels() == 1};
     ApplyMix(*shot.voice, Spatialise(module->Listener()), shot.scale, shot.mono);
     VoiceStart start;
-    if (oneShotClip->IsSynthesised()) {
-        start.stream = oneShotClip->SharedData()->synth->Open(0, false);
-    } else {
-        start.clip = oneShotClip->SharedData();
-    }
+    start.clip = oneShotClip->SharedData();
     module->Renderer().Play(shot.voice, std::move(start));
     _play.oneShots.push_back(std::move(shot));
 }

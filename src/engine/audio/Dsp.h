@@ -4,10 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
-
 /// Small signal-processing parts shared by the synthesisers. All run per sample, allocate nothing and keep their
 /// state in plain fields, so a voice can hold them by value.
 namespace sv::dsp {
@@ -15,25 +11,6 @@ namespace sv::dsp {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kSilenceDb = -80.0f;  ///< Levels at or below this are silence.
-
-/// While it lives, numbers too small for full precision are read and made as zero. Decaying filters and tails reach
-/// them, and the processor handles them very slowly; music made in pieces must flush them wherever it is made, so
-/// that every piece comes out the same.
-struct FlushDenormals {
-#if defined(__SSE__)
-    unsigned previous = _mm_getcsr();
-    FlushDenormals() {
-        _mm_setcsr(previous | 0x8040u);
-    }
-    ~FlushDenormals() {
-        _mm_setcsr(previous);
-    }
-#else
-    FlushDenormals() = default;
-#endif
-    FlushDenormals(const FlushDenormals&) = delete;
-    FlushDenormals& operator=(const FlushDenormals&) = delete;
-};
 
 inline float DbToGain(float db) {
     return db <= kSilenceDb ? 0.0f : std::pow(10.0f, db / 20.0f);

@@ -7,6 +7,10 @@
 #include <sstream>
 #include <tuple>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
@@ -365,41 +369,32 @@ double MusicSong::StepTime(long step) const {
     return (static_cast<double>(step) + (step % 2 == 1 ? _swing : 0.0)) * StepSeconds();
 }
 
-const std::vector<std::string>* MusicSong::ClipSections(std::string_view clip) const {
+std::shared_ptr<AudioClip> MusicSong::RenderClip(std::string_view clip, bool loop, int sampleRate) const {
     auto it = _clips.find(std::string(clip));
     if (it == _clips.end()) {
         Log::Error("[Audio] song \"{}\" has no clip \"{}\"", _name, clip);
         return nullptr;
     }
-    return &it->second;
-}
-
-std::shared_ptr<AudioClip> MusicSong::RenderClip(std::string_view clip, bool loop, int sampleRate) const {
-    const std::vector<std::string>* sections = ClipSections(clip);
-    auto rendered = sections ? Render(*sections, loop, sampleRate) : nullptr;
+    auto rendered = Render(it->second, loop, sampleRate);
     if (rendered) rendered->name = _name + "/" + std::string(clip);
     return rendered;
 }
 
-std::shared_ptr<AudioClip> MusicSong::StreamClip(std::string_view clip, bool loop, int sampleRate) const {
-    const std::vector<std::string>* sections = ClipSections(clip);
-    auto streamed = sections ? Stream(*sections, loop, sampleRate) : nullptr;
-    if (streamed) streamed->name = _name + "/" + std::string(clip);
-    return streamed;
-}
-
-std::optional<MusicSong::Arrangement> MusicSong::Arrange(const std::vector<std::string>& sections,
-                                                         int sampleRate) const {
+std::shared_ptr<AudioClip> MusicSong::Render(const std::vector<std::string>& sections, bool loop,
+                                             int sampleRate) const {
     const std::vector<std::string>& order = Order(sections);
     for (const auto& name : order) {
         if (!_sections.count(name)) {
             Log::Error("[Audio] song \"{}\" has no section \"{}\"", _name, name);
-            return std::nullopt;
+            return nullptr;
         }
     }
     // Gather the notes: each track repeats across its section; pitched tracks take the section's transposition.
-    Arrangement arrangement;
-    std::vector<music::PlacedNote>& placed = arrangement.notes;
+    struct Placed {
+        int instrument;
+        music::Note note;
+    };
+    std::vector<Placed> placed;
     long sectionStart = 0;
     for (const auto& name : order) {
         const Section& section = _sections.at(name);
@@ -430,46 +425,46 @@ std::optional<MusicSong::Arrangement> MusicSong::Arrange(const std::vector<std::
 
     const double songSeconds = static_cast<double>(sectionStart) * StepSeconds();
     double tail = 0.8 + 3.2 * _reverbSize;  // The reverb's 60 dB time.
-    for (const music::PlacedNote& p : placed) {
+    for (const Placed& p : placed) {
         tail = std::max(tail, p.note.start +
                                   music::NoteLength(_instruments[static_cast<std::size_t>(p.instrument)], p.note) -
                                   songSeconds);
     }
     tail = std::min(tail, kMaxTailSeconds);
-    arrangement.songFrames = static_cast<std::size_t>(std::llround(songSeconds * sampleRate));
-    arrangement.totalFrames = arrangement.songFrames + static_cast<std::size_t>(tail * sampleRate);
-    return arrangement;
-}
+    const auto songFrames = static_cast<std::size_t>(std::llround(songSeconds * sampleRate));
+    const auto totalFrames = songFrames + static_cast<std::size_t>(tail * sampleRate);
 
-music::ScoreEffects MusicSong::Effects(int sampleRate) const {
-    music::ScoreEffects effects;
-    effects.echoFrames = static_cast<int>(std::llround(_echoSteps * StepSeconds() * sampleRate));
-    effects.echoFeedback = _echoFeedback;
-    effects.reverbSize = _reverbSize;
-    effects.reverbDamping = _reverbDamping;
-    return effects;
-}
-
-std::shared_ptr<AudioClip> MusicSong::Render(const std::vector<std::string>& sections, bool loop,
-                                             int sampleRate) const {
-    std::optional<Arrangement> arrangement = Arrange(sections, sampleRate);
-    if (!arrangement) return nullptr;
-    const std::size_t songFrames = arrangement->songFrames;
-    const std::size_t totalFrames = arrangement->totalFrames;
-    dsp::FlushDenormals flush;
-    const music::RenderedNotes notes = music::RenderNotes(_instruments, arrangement->notes, sampleRate);
+#if defined(__SSE__)
+    // Decaying filters and tails reach denormal numbers, which the processor handles very slowly; flush them.
+    struct FlushDenormals {
+        unsigned previous = _mm_getcsr();
+        FlushDenormals() { _mm_setcsr(previous | 0x8040u); }
+        ~FlushDenormals() { _mm_setcsr(previous); }
+    } flush;
+#endif
     music::Mix mix;
     mix.rate = sampleRate;
     mix.dry.assign(totalFrames * 2, 0.0f);
     mix.reverb.assign(totalFrames, 0.0f);
     mix.echo.assign(totalFrames, 0.0f);
-    for (const music::RenderedNotes::Entry& n : notes.notes) {
-        music::MixNote(_instruments[static_cast<std::size_t>(n.instrument)], notes.samples[n.sample], n.startFrame,
-                       mix);
+    // Songs repeat their patterns, so most notes recur exactly: each distinct one is rendered once and copied,
+    // as a sampler would play it.
+    std::map<std::tuple<int, float, std::int64_t, float>, std::vector<float>> rendered;
+    for (const Placed& p : placed) {
+        const music::Instrument& instrument = _instruments[static_cast<std::size_t>(p.instrument)];
+        const auto durationFrames = std::llround(p.note.duration * sampleRate);
+        const auto key =
+            std::make_tuple(p.instrument, p.note.midi, static_cast<std::int64_t>(durationFrames), p.note.velocity);
+        auto it = rendered.find(key);
+        if (it == rendered.end()) {
+            const auto seed = static_cast<std::uint32_t>(rendered.size() * 2654435761u + 12345u);
+            it = rendered.emplace(key, music::RenderNote(instrument, p.note, seed, sampleRate)).first;
+        }
+        music::MixNote(instrument, it->second, static_cast<std::size_t>(std::llround(p.note.start * sampleRate)), mix);
     }
-    const music::ScoreEffects effects = Effects(sampleRate);
-    music::Echo(effects.echoFrames, effects.echoFeedback, sampleRate).Process(mix.dry, mix.echo);
-    music::Reverb(effects.reverbSize, effects.reverbDamping, sampleRate).Process(mix.dry, mix.reverb);
+    const auto echoFrames = static_cast<int>(std::llround(_echoSteps * StepSeconds() * sampleRate));
+    music::AddEcho(mix.dry, mix.echo, echoFrames, _echoFeedback, sampleRate);
+    music::AddReverb(mix.dry, mix.reverb, _reverbSize, _reverbDamping, sampleRate);
 
     std::vector<float> out = std::move(mix.dry);
     if (loop && songFrames > 0) {
@@ -484,20 +479,8 @@ std::shared_ptr<AudioClip> MusicSong::Render(const std::vector<std::string>& sec
         const float gain = _volume / peak;
         for (float& v : out) v *= gain;
     }
+    // Minutes of stereo music: kept as 16-bit PCM, as a music file would hold it.
     return AudioClip::CreateCompact(_name, out, 2, sampleRate);
-}
-
-std::shared_ptr<AudioClip> MusicSong::Stream(const std::vector<std::string>& sections, bool loop,
-                                             int sampleRate) const {
-    std::optional<Arrangement> arrangement = Arrange(sections, sampleRate);
-    if (!arrangement) return nullptr;
-    dsp::FlushDenormals flush;
-    music::RenderedNotes notes = music::RenderNotes(_instruments, arrangement->notes, sampleRate);
-    std::shared_ptr<const music::Score> score =
-        music::Score::Prepare(_instruments, std::move(notes), arrangement->songFrames, arrangement->totalFrames,
-                              loop && arrangement->songFrames > 0, Effects(sampleRate), _volume, sampleRate);
-    const std::size_t frames = score->Frames();
-    return AudioClip::CreateSynthesised(_name, std::move(score), frames, 2, sampleRate);
 }
 
 }  // namespace sv

@@ -3,22 +3,19 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/audio/MusicScore.h"
 #include "engine/audio/MusicVoices.h"
 
 namespace sv {
 
 class AudioClip;
 
-/// A composed piece of music, read from note data: rendered whole into a clip, or made into a clip that mixes its
-/// notes as it plays (the same samples, held as a few notes in place of minutes of sound).
+/// A composed piece of music, read from note data and rendered into a clip when loaded.
 ///
 /// The format (JSON):
 ///   "tempo": beats per minute; "beatsPerBar" (4); "stepsPerBeat" (4: the grid is sixteenth notes);
@@ -47,11 +44,6 @@ public:
                                       int sampleRate = 48000) const;
     /// Renders one of the song's named clips; nullptr (logged) when it names none.
     std::shared_ptr<AudioClip> RenderClip(std::string_view clip, bool loop = true, int sampleRate = 48000) const;
-    /// The same music as Render, sample for sample, in a clip that holds the rendered notes and mixes them as it
-    /// plays. `sampleRate` must be the mixer's.
-    std::shared_ptr<AudioClip> Stream(const std::vector<std::string>& sections = {}, bool loop = true,
-                                      int sampleRate = 48000) const;
-    std::shared_ptr<AudioClip> StreamClip(std::string_view clip, bool loop = true, int sampleRate = 48000) const;
 
     const std::string& Name() const { return _name; }
     double StepSeconds() const { return 60.0 / _tempo / _stepsPerBeat; }
@@ -77,15 +69,6 @@ private:
         int transpose = 0;
     };
 
-    /// The notes of some sections laid out in time, and their length without and with what rings past the end.
-    struct Arrangement {
-        std::vector<music::PlacedNote> notes;
-        std::size_t songFrames = 0;
-        std::size_t totalFrames = 0;
-    };
-    std::optional<Arrangement> Arrange(const std::vector<std::string>& sections, int sampleRate) const;
-    music::ScoreEffects Effects(int sampleRate) const;
-    const std::vector<std::string>* ClipSections(std::string_view clip) const;
     bool ParseTrack(const std::string& text, int instrument, Track& track, std::string& error) const;
     double StepTime(long step) const;
     const std::vector<std::string>& Order(const std::vector<std::string>& sections) const;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
-#include <tuple>
 
 namespace sv::music {
 
@@ -210,119 +208,91 @@ std::vector<float> RenderNote(const Instrument& instrument, const Note& note, st
     return stereo;
 }
 
-RenderedNotes RenderNotes(const std::vector<Instrument>& instruments, const std::vector<PlacedNote>& placed, int rate) {
-    RenderedNotes out;
-    out.notes.reserve(placed.size());
-    std::map<std::tuple<int, float, std::int64_t, float>, std::uint32_t> known;
-    for (const PlacedNote& p : placed) {
-        const Instrument& instrument = instruments[static_cast<std::size_t>(p.instrument)];
-        const auto durationFrames = std::llround(p.note.duration * rate);
-        const auto key =
-            std::make_tuple(p.instrument, p.note.midi, static_cast<std::int64_t>(durationFrames), p.note.velocity);
-        auto it = known.find(key);
-        if (it == known.end()) {
-            const auto seed = static_cast<std::uint32_t>(known.size() * 2654435761u + 12345u);
-            it = known.emplace(key, static_cast<std::uint32_t>(out.samples.size())).first;
-            out.samples.push_back(RenderNote(instrument, p.note, seed, rate));
-        }
-        out.notes.push_back({static_cast<std::size_t>(std::llround(p.note.start * rate)), it->second, p.instrument});
-    }
-    return out;
-}
-
-void MixNote(const Instrument& instrument, const std::vector<float>& note, std::size_t startFrame, Mix& mix,
-             std::size_t mixStart) {
+void MixNote(const Instrument& instrument, const std::vector<float>& note, std::size_t startFrame, Mix& mix) {
     float left = 1.0f, right = 1.0f;
     PanGains(instrument.pan, left, right);
-    const std::size_t mixEnd = mixStart + mix.reverb.size();
-    const std::size_t noteEnd = std::min(startFrame + note.size() / 2, mixEnd);
-    for (std::size_t f = std::max(startFrame, mixStart); f < noteEnd; ++f) {
-        const std::size_t i = f - startFrame;
+    const std::size_t frames = std::min(note.size() / 2, mix.reverb.size() - std::min(startFrame, mix.reverb.size()));
+    for (std::size_t i = 0; i < frames; ++i) {
         const float l = note[2 * i];
         const float r = note[2 * i + 1];
-        const std::size_t m = f - mixStart;
-        mix.dry[2 * m] += l * left;
-        mix.dry[2 * m + 1] += r * right;
+        const std::size_t f = startFrame + i;
+        mix.dry[2 * f] += l * left;
+        mix.dry[2 * f + 1] += r * right;
         const float mono = 0.5f * (l + r);
-        mix.reverb[m] += mono * instrument.reverb;
-        mix.echo[m] += mono * instrument.delay;
+        mix.reverb[f] += mono * instrument.reverb;
+        mix.echo[f] += mono * instrument.delay;
     }
 }
 
-Echo::Echo(int delayFrames, float feedback, int rate)
-    : _lineL(static_cast<std::size_t>(std::max(delayFrames, 0)), 0.0f),
-      _lineR(_lineL.size(), 0.0f),
-      _feedback(std::clamp(feedback, 0.0f, 0.9f)) {
-    _toneL.SetCutoff(3500.0f, static_cast<float>(rate));
-    _toneR.SetCutoff(3500.0f, static_cast<float>(rate));
-}
-
-void Echo::Process(std::span<float> stereo, std::span<const float> send) {
-    if (_lineL.empty()) return;
-    const std::size_t length = _lineL.size();
+void AddEcho(std::vector<float>& stereo, const std::vector<float>& send, int delayFrames, float feedback, int rate) {
+    if (delayFrames <= 0) return;
+    const std::size_t length = static_cast<std::size_t>(delayFrames);
+    std::vector<float> lineL(length, 0.0f), lineR(length, 0.0f);
+    dsp::OnePole toneL, toneR;
+    toneL.SetCutoff(3500.0f, static_cast<float>(rate));
+    toneR.SetCutoff(3500.0f, static_cast<float>(rate));
+    feedback = std::clamp(feedback, 0.0f, 0.9f);
+    std::size_t pos = 0;
     for (std::size_t f = 0; f < send.size(); ++f) {
-        const float outL = _lineL[_pos];
-        const float outR = _lineR[_pos];
+        const float outL = lineL[pos];
+        const float outR = lineR[pos];
         // Ping-pong: the left echo feeds the right line and back, darkening each time round.
-        _lineL[_pos] = send[f] + _toneL.Low(outR) * _feedback;
-        _lineR[_pos] = _toneR.Low(outL) * _feedback;
+        lineL[pos] = send[f] + toneL.Low(outR) * feedback;
+        lineR[pos] = toneR.Low(outL) * feedback;
         stereo[2 * f] += outL;
         stereo[2 * f + 1] += outR;
-        _pos = _pos + 1 == length ? 0 : _pos + 1;
+        pos = pos + 1 == length ? 0 : pos + 1;
     }
 }
 
-namespace {
-constexpr std::array<int, Reverb::kLines> kReverbBaseLengths = {1557, 1617, 1491, 1422, 1277, 1356, 1188, 1116};
-constexpr float kReverbPreDelaySeconds = 0.02f;
-}  // namespace
-
-float Reverb::AllPass::Process(float x) {
-    constexpr float kG = 0.6f;
-    float delayed = buffer[pos];
-    float y = -kG * x + delayed;
-    buffer[pos] = x + kG * y;
-    pos = pos + 1 == buffer.size() ? 0 : pos + 1;
-    return y;
-}
-
-Reverb::Reverb(float size, float damping, int rate)
-    : _preDelay(static_cast<std::size_t>(kReverbPreDelaySeconds * rate)),
-      _history(_preDelay + 1, 0.0f),
-      _ap1{std::vector<float>(static_cast<std::size_t>(0.0047f * rate) + 1)},
-      _ap2{std::vector<float>(static_cast<std::size_t>(0.0113f * rate) + 1)} {
+void AddReverb(std::vector<float>& stereo, const std::vector<float>& send, float size, float damping, int rate) {
+    constexpr int kLines = 8;
+    constexpr std::array<int, kLines> kBaseLengths = {1557, 1617, 1491, 1422, 1277, 1356, 1188, 1116};
+    constexpr float kPreDelaySeconds = 0.02f;
     size = std::clamp(size, 0.0f, 1.0f);
     const float scale = (0.6f + 0.8f * size) * static_cast<float>(rate) / 44100.0f;
     const float t60 = 0.8f + 3.2f * size;  ///< Seconds for the tail to fall 60 dB.
+    std::array<std::vector<float>, kLines> lines;
+    std::array<std::size_t, kLines> pos{};
+    std::array<float, kLines> gain{};
+    std::array<dsp::OnePole, kLines> damp;
     for (int i = 0; i < kLines; ++i) {
-        const int length = std::max(1, static_cast<int>(static_cast<float>(kReverbBaseLengths[i]) * scale));
-        _lines[i].assign(static_cast<std::size_t>(length), 0.0f);
-        _gain[i] = std::pow(10.0f, -3.0f * static_cast<float>(length) / (t60 * static_cast<float>(rate)));
-        _damp[i].SetCutoff(dsp::Lerp(12000.0f, 2500.0f, std::clamp(damping, 0.0f, 1.0f)), static_cast<float>(rate));
+        const int length = std::max(1, static_cast<int>(static_cast<float>(kBaseLengths[i]) * scale));
+        lines[i].assign(static_cast<std::size_t>(length), 0.0f);
+        gain[i] = std::pow(10.0f, -3.0f * static_cast<float>(length) / (t60 * static_cast<float>(rate)));
+        damp[i].SetCutoff(dsp::Lerp(12000.0f, 2500.0f, std::clamp(damping, 0.0f, 1.0f)), static_cast<float>(rate));
     }
-}
+    const std::size_t preDelay = static_cast<std::size_t>(kPreDelaySeconds * rate);
+    // Two all-pass diffusers smear the input so the tail starts dense.
+    struct AllPass {
+        std::vector<float> buffer;
+        std::size_t pos = 0;
+        float Process(float x) {
+            constexpr float kG = 0.6f;
+            float delayed = buffer[pos];
+            float y = -kG * x + delayed;
+            buffer[pos] = x + kG * y;
+            pos = pos + 1 == buffer.size() ? 0 : pos + 1;
+            return y;
+        }
+    };
+    AllPass ap1{std::vector<float>(static_cast<std::size_t>(0.0047f * rate) + 1)};
+    AllPass ap2{std::vector<float>(static_cast<std::size_t>(0.0113f * rate) + 1)};
 
-void Reverb::Process(std::span<float> stereo, std::span<const float> send) {
     for (std::size_t f = 0; f < send.size(); ++f) {
-        // The send waits out the pre-delay in a ring of its last samples.
-        _history[_historyPos] = send[f];
-        const std::size_t delayedPos =
-            _historyPos >= _preDelay ? _historyPos - _preDelay : _historyPos + _history.size() - _preDelay;
-        _historyPos = _historyPos + 1 == _history.size() ? 0 : _historyPos + 1;
-        const float in = _frame >= _preDelay ? _ap2.Process(_ap1.Process(_history[delayedPos])) : 0.0f;
-        ++_frame;
+        const float in = f >= preDelay ? ap2.Process(ap1.Process(send[f - preDelay])) : 0.0f;
         std::array<float, kLines> outs;
         float sum = 0.0f;
         for (int i = 0; i < kLines; ++i) {
-            outs[i] = _damp[i].Low(_lines[i][_pos[i]]) * _gain[i];
+            outs[i] = damp[i].Low(lines[i][pos[i]]) * gain[i];
             sum += outs[i];
         }
         // Householder feedback: every line feeds every other, keeping the energy.
         const float reflect = 2.0f / kLines * sum;
         float left = 0.0f, right = 0.0f;
         for (int i = 0; i < kLines; ++i) {
-            _lines[i][_pos[i]] = outs[i] - reflect + (i % 2 == 0 ? in : -in);
-            _pos[i] = _pos[i] + 1 == _lines[i].size() ? 0 : _pos[i] + 1;
+            lines[i][pos[i]] = outs[i] - reflect + (i % 2 == 0 ? in : -in);
+            pos[i] = pos[i] + 1 == lines[i].size() ? 0 : pos[i] + 1;
             (i % 2 == 0 ? left : right) += outs[i];
         }
         stereo[2 * f] += left * 0.35f;

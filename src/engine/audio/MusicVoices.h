@@ -1,16 +1,13 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/audio/Dsp.h"
 
-/// The instruments and effects the music sequencer renders with. Notes are rendered once, when a song is loaded;
-/// the mix and its effects run as the music plays.
+/// The instruments and effects the music sequencer renders with. Everything here runs offline, once, when a song
+/// is loaded.
 namespace sv::music {
 
 enum class InstrumentKind { Synth, Kick, Snare, Hat, Clap, Tom, Crash };
@@ -55,25 +52,6 @@ struct Note {
     float velocity = 0.8f;
 };
 
-/// A note of a piece and the instrument (an index into the song's) that plays it.
-struct PlacedNote {
-    int instrument = 0;
-    Note note;
-};
-
-/// A piece's notes ready to mix: each distinct note rendered once (songs repeat their patterns, so most notes recur
-/// exactly, as a sampler would play them), and every note's start and samples, in the order the mix adds them up.
-struct RenderedNotes {
-    struct Entry {
-        std::size_t startFrame = 0;
-        std::uint32_t sample = 0;  ///< Index into `samples`.
-        int instrument = 0;
-    };
-    std::vector<std::vector<float>> samples;  ///< Interleaved stereo, before pan and sends.
-    std::vector<Entry> notes;
-};
-RenderedNotes RenderNotes(const std::vector<Instrument>& instruments, const std::vector<PlacedNote>& placed, int rate);
-
 /// Where notes are rendered: dry stereo and the two effect sends, all the song's length plus its tail.
 struct Mix {
     int rate = 48000;
@@ -87,47 +65,11 @@ double NoteLength(const Instrument& instrument, const Note& note);
 /// Renders one note (its start ignored) as interleaved stereo, before the instrument's pan and sends. `seed`
 /// picks its noise and oscillator phases.
 std::vector<float> RenderNote(const Instrument& instrument, const Note& note, std::uint32_t seed, int rate);
-/// Adds a rendered note that starts at `startFrame` into the mix, with the instrument's pan and effect sends; the
-/// mix holds the frames from `mixStart` on (a block of a longer piece), and what falls outside it is left out.
-void MixNote(const Instrument& instrument, const std::vector<float>& note, std::size_t startFrame, Mix& mix,
-             std::size_t mixStart = 0);
-
-/// Ping-pong echo of a mono send, added to the stereo output; blocks in turn continue one another.
-class Echo {
-public:
-    Echo(int delayFrames, float feedback, int rate);
-    void Process(std::span<float> stereo, std::span<const float> send);
-
-private:
-    std::vector<float> _lineL, _lineR;
-    dsp::OnePole _toneL, _toneR;
-    float _feedback;
-    std::size_t _pos = 0;
-};
-
-/// A small hall, fed by a mono send and added to the stereo output: a feedback delay network with damping.
-class Reverb {
-public:
-    static constexpr int kLines = 8;
-    Reverb(float size, float damping, int rate);
-    void Process(std::span<float> stereo, std::span<const float> send);
-
-private:
-    /// Smears the input so the tail starts dense.
-    struct AllPass {
-        std::vector<float> buffer;
-        std::size_t pos = 0;
-        float Process(float x);
-    };
-    std::array<std::vector<float>, kLines> _lines;
-    std::array<std::size_t, kLines> _pos{};
-    std::array<float, kLines> _gain{};
-    std::array<dsp::OnePole, kLines> _damp;
-    std::size_t _preDelay;
-    std::vector<float> _history;  ///< The send's last `_preDelay` + 1 samples.
-    std::size_t _historyPos = 0;
-    std::size_t _frame = 0;  ///< Frames processed, to keep silent until the pre-delay has passed.
-    AllPass _ap1, _ap2;
-};
+/// Adds a rendered note into the mix at `startFrame`, with the instrument's pan and effect sends.
+void MixNote(const Instrument& instrument, const std::vector<float>& note, std::size_t startFrame, Mix& mix);
+/// Ping-pong echo of the mono send, added to the stereo output.
+void AddEcho(std::vector<float>& stereo, const std::vector<float>& send, int delayFrames, float feedback, int rate);
+/// A small hall: feedback delay network with damping, added to the stereo output.
+void AddReverb(std::vector<float>& stereo, const std::vector<float>& send, float size, float damping, int rate);
 
 }  // namespace sv::music

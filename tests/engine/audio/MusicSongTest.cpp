@@ -4,11 +4,7 @@
 
 #include "AudioTestSupport.h"
 #include "TestSupport.h"
-#include "engine/audio/AudioModule.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioStream.h"
 #include "engine/audio/MusicSong.h"
-#include "engine/scene/GameObject.h"
 
 namespace sv {
 namespace {
@@ -118,105 +114,6 @@ TEST(MusicSong, NotesChordsAndClips) {
         EXPECT_FALSE(MusicSong::Parse(bad, "broken")) << b.what;
         EXPECT_EQ(errors.lines.size(), 1u) << b.what;
     }
-}
-
-/// A one-bar loop (half a second) under a long reverb and slow releases: its tail comes round onto it many times.
-nlohmann::json ShortLoopSong() {
-    return {{"tempo", 240},
-            {"beatsPerBar", 2},
-            {"reverb", {{"size", 1.0}, {"damping", 0.2}}},
-            {"echo", {{"steps", 3}, {"feedback", 0.6}}},
-            {"instruments",
-             {{"pad", {{"type", "synth"}, {"release", 2.5}, {"reverb", 0.8}, {"delay", 0.5}, {"unison", 3}}},
-              {"kick", {{"type", "kick"}, {"reverb", 0.3}}}}},
-            {"patterns", {{"a", {{"pad", "A3+C4+E4:4 . G3:2"}, {"kick", "x..o x.X."}}}}},
-            {"sections", {{"one", {{"bars", 1}, {"patterns", {"a"}}}}}},
-            {"arrangement", {"one"}}};
-}
-
-/// Index of the first sample where two pieces of music differ, or -1 when they are the same.
-long FirstDifference(const std::vector<float>& a, const std::vector<float>& b) {
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-        if (a[i] != b[i]) return static_cast<long>(i);
-    }
-    return a.size() == b.size() ? -1 : static_cast<long>(std::min(a.size(), b.size()));
-}
-
-TEST(MusicSong, StreamedMusicIsTheRenderedMusicSampleForSample) {
-    auto shortLoop = MusicSong::Parse(ShortLoopSong(), "short");
-    auto menu = MusicSong::Load(SongPath("menu"));
-    auto race = MusicSong::Load(SongPath("race"));
-    ASSERT_TRUE(shortLoop && menu && race);
-    struct Case {
-        const char* what;
-        const MusicSong& song;
-        std::vector<std::string> sections;
-        bool loop;
-    };
-    const std::vector<Case> cases = {
-        {"a loop shorter than its tail", *shortLoop, {}, true},
-        {"the same, played once with its tail", *shortLoop, {}, false},
-        {"the menu's loop", *menu, {}, true},
-        {"a race section with its tail", *race, race->Clips().at("hook"), false},
-    };
-    for (const Case& c : cases) {
-        const std::vector<float> rendered = c.song.Render(c.sections, c.loop)->Data();
-        std::shared_ptr<AudioClip> streamed = c.song.Stream(c.sections, c.loop);
-        ASSERT_TRUE(streamed && streamed->IsSynthesised()) << c.what;
-        const std::size_t frames = rendered.size() / 2;
-        EXPECT_EQ(static_cast<std::size_t>(streamed->Samples()), frames) << c.what;
-        EXPECT_EQ(FirstDifference(streamed->Data(), rendered), -1) << c.what;
-
-        // Played looped in blocks of every size, over more than two passes, and from a point part-way in.
-        auto stream = streamed->SharedData()->synth->Open(0, true);
-        const std::size_t blocks[] = {1, 255, 256, 1000, 4093};
-        std::vector<float> played;
-        for (std::size_t i = 0; played.size() < 5 * rendered.size() / 2; ++i) {
-            std::vector<float> block(2 * blocks[i % std::size(blocks)]);
-            ASSERT_EQ(stream->Generate(block), block.size() / 2) << c.what << ": a loop never ends";
-            played.insert(played.end(), block.begin(), block.end());
-        }
-        std::vector<float> expected(played.size());
-        for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = rendered[i % rendered.size()];
-        EXPECT_EQ(FirstDifference(played, expected), -1) << c.what << " in blocks";
-
-        const std::size_t offset = frames / 3;
-        auto late = streamed->SharedData()->synth->Open(static_cast<std::int64_t>(offset), false);
-        std::vector<float> rest(rendered.size());
-        ASSERT_EQ(late->Generate(rest), frames - offset) << c.what << ": played once, it ends at its end";
-        rest.resize(2 * (frames - offset));
-        EXPECT_EQ(
-            FirstDifference(rest, std::vector<float>(rendered.begin() + 2 * static_cast<long>(offset), rendered.end())),
-            -1)
-            << c.what << " from a third in";
-    }
-}
-
-TEST(MusicSong, AStreamedClipPlaysThroughTheMixerAsItsRenderedClipAndEnds) {
-    test::AudioWorld world;
-    auto song = MusicSong::Parse(ShortLoopSong(), "short");
-    ASSERT_TRUE(song);
-    std::vector<std::vector<float>> mixes;
-    for (const std::shared_ptr<AudioClip>& clip : {song->Render({}, false), song->Stream({}, false)}) {
-        GameObject& go = GameObject::Create("Music");
-        AudioSource& source = go.AddComponent<AudioSource>();
-        source.playOnAwake = false;
-        source.clip = clip;
-        const double start = world.audio.DspTime() + 0.01;
-        world.audio.StartRecording();
-        source.PlayScheduled(start);
-        const int frames = static_cast<int>(std::ceil((clip->Length() + 0.01) * 60.0));
-        world.Frames(frames - 1);
-        EXPECT_TRUE(source.IsPlaying()) << "still playing just before its end";
-        world.Frames(3);
-        EXPECT_FALSE(source.IsPlaying()) << "played once, the clip ends";
-        mixes.push_back(world.audio.StopRecording());
-        GameObject::DestroyImmediate(go);
-        world.Frames(30);  // The master limiter settles before the next.
-    }
-    ASSERT_EQ(mixes.size(), 2u);
-    EXPECT_GT(test::Peak(mixes[0]), 0.3f);
-    EXPECT_EQ(FirstDifference(mixes[0], mixes[1]), -1) << "the mixer hears the same samples";
 }
 
 }  // namespace
