@@ -40,6 +40,10 @@ public:
 
     int Channels() const override { return _clip->channels; }
     void SetLoop(bool loop) override { _loop = loop; }
+    bool Seek(std::size_t frame) override {
+        _frame = std::min(frame, _frames);
+        return true;
+    }
     std::size_t Generate(std::span<float> out) override {
         const auto channels = static_cast<std::size_t>(_clip->channels);
         const std::size_t wanted = out.size() / channels;
@@ -434,6 +438,13 @@ void AudioRenderer::Render(std::span<float> out) {
                         auto length = static_cast<std::int64_t>(found->clip->Count()) / found->clip->channels;
                         alSourcei(found->source, AL_SAMPLE_OFFSET, static_cast<ALint>(std::min(c.frame, length - 1)));
                         found->voice->position.store(c.frame);
+                    } else if (found && found->stream && found->stream->Seek(static_cast<std::size_t>(c.frame))) {
+                        // The blocks queued from the old place are dropped (stopping marks them all played) and
+                        // the queue refills from the new one.
+                        alSourceStop(found->source);
+                        found->streamEnded = false;
+                        found->voice->position.store(c.frame);
+                        if (found->started) im.TopUp(*found, kMaxChunkFrames);
                     }
                     break;
             }

@@ -17,6 +17,11 @@ public:
     virtual std::size_t Generate(std::span<float> out) = 0;
     /// Whether a sound with an end goes round again there, as its voice asks (mixing thread).
     virtual void SetLoop(bool loop) { (void)loop; }
+    /// Moves a sound with a timeline to `frame`; false for one without (a synthesiser). Mixing thread.
+    virtual bool Seek(std::size_t frame) {
+        (void)frame;
+        return false;
+    }
 };
 
 }  // namespace sv

@@ -175,7 +175,9 @@ TEST(AudioPlayback, LongCompactClipPlaysFromItsSamplesLoopedOrToItsEnd) {
             source.loop = loop;
             world.audio.StartRecording();
             source.Play();
-            world.Frames(600);  // 10 s: twice round, or to the end and past it.
+            world.Frames(30);
+            source.SetTime(4.0f);  // Near the end, to go round (or end) sooner.
+            world.Frames(300);     // Twice round, or to the end and past it.
             heard[pass] = world.audio.StopRecording();
             playing[pass] = source.IsPlaying();
         }
