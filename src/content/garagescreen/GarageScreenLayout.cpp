@@ -187,10 +187,7 @@ StatsPanel& BuildStats(Node root) {
     logo.preserveAspect = true;
     logo.raycastTarget = false;
     stats.brandImage = logo;
-    stats.logoPicture = [](std::string_view name) -> std::shared_ptr<Sprite> {
-        const std::string picture = GarageBrandLogo(name);
-        return picture.empty() ? nullptr : GarageArt().SpriteNamed(picture);
-    };
+    stats.logoPicture = GarageBrandLogo;
     const float brandLeft = 4 + kLogoSize + kLogoGap;
     Node brand = At(panel, "Brand", Anchor::TopLeft, {kStatsSize.x - brandLeft, 44}, {brandLeft, 0});
     stats.brandName =
