@@ -71,7 +71,7 @@ std::vector<Canvas*> Canvas::RootCanvases() {
 }
 
 RectTransform& Canvas::Rect() const {
-    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    auto* rt = RectTransform::Cast(&transform());
     if (!rt) throw MissingReferenceError("a canvas needs a RectTransform");
     return *rt;
 }
@@ -128,7 +128,7 @@ void ScreenSafeArea::Clear() {
 }
 
 void SafeArea::LateUpdate() {
-    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    auto* rt = RectTransform::Cast(&transform());
     Canvas* canvas = GetComponentInParent<Canvas>();
     if (!rt || !canvas) return;
     RectTransform& root = canvas->RootCanvas().Rect();
