@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -32,6 +33,13 @@ public:
 
     /// Fits the root rectangle to the screen; called by the UI module's layout phase.
     void FitToScreen(glm::ivec2 screenPixels, float scaleFactor);
+
+    /// The enabled root canvases of every scene, in hierarchy order (scenes, then the persistent objects; depth
+    /// first within each). Found from the enabled canvases alone, so a large scene costs nothing to search.
+    static std::vector<Canvas*> RootCanvases();
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float _scaleFactor = 1.0f;

@@ -74,7 +74,7 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 }
 
 Rect RectTransform::ParentRect() const {
-    if (auto* parent = dynamic_cast<const RectTransform*>(Parent())) return parent->LocalRect();
+    if (const RectTransform* parent = Cast(Parent())) return parent->LocalRect();
     return {};
 }
 
@@ -128,7 +128,7 @@ void RectTransform::ApplyWithin(const Rect& parent) {
     // Each child's rectangle is measured in this one: computed once here rather than again up the whole chain.
     const Rect own = RectWithin(parent);
     for (Transform* child : Children()) {
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->ApplyWithin(own);
+        if (RectTransform* rt = Cast(child)) rt->ApplyWithin(own);
     }
 }
 

@@ -16,7 +16,6 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 
@@ -91,26 +90,9 @@ glm::ivec2 UIModule::ScreenSize() const {
     return {Screen::Width(), Screen::Height()};
 }
 
-std::vector<Canvas*> UIModule::RootCanvases() {
-    std::vector<Canvas*> out;
-    SceneManager& sm = SceneManager::Current();
-    std::vector<int> handles;
-    for (Scene* s : sm.Scenes()) handles.push_back(s->handle);
-    handles.push_back(SceneManager::kPersistentSceneHandle);
-    for (int h : handles) {
-        for (GameObject* root : sm.RootsOf(h)) {
-            if (!root->ActiveInHierarchy()) continue;
-            for (Canvas* c : root->GetComponentsInChildren<Canvas>()) {
-                if (c->IsActiveAndEnabled() && c->IsRootCanvas() && !c->IsBeingDestroyed()) out.push_back(c);
-            }
-        }
-    }
-    return out;
-}
-
 void UIModule::LayoutCanvases() {
     const glm::ivec2 screen = ScreenSize();
-    for (Canvas* canvas : RootCanvases()) {
+    for (Canvas* canvas : Canvas::RootCanvases()) {
         if (canvas->renderMode != CanvasRenderMode::WorldSpace) {
             glm::ivec2 pixels = screen;
             if (canvas->renderMode == CanvasRenderMode::ScreenSpaceCamera && !_screenOverride) {
@@ -169,7 +151,7 @@ void UIModule::EnsureHooks() {
 
 std::vector<Canvas*> UIModule::OverlayCanvases() const {
     std::vector<Canvas*> out;
-    for (Canvas* c : RootCanvases()) {
+    for (Canvas* c : Canvas::RootCanvases()) {
         bool overlay = c->renderMode == CanvasRenderMode::ScreenSpaceOverlay ||
                        (c->renderMode == CanvasRenderMode::ScreenSpaceCamera && !c->worldCamera.Get());
         if (overlay) out.push_back(c);
@@ -266,7 +248,7 @@ void UIModule::DrawOverlays(RenderTexture* target) {
 void UIModule::DrawCameraCanvases(Camera& camera) {
     const std::uint32_t mask = camera.cullingMask;
     bool viewChanged = false;
-    for (Canvas* c : RootCanvases()) {
+    for (Canvas* c : Canvas::RootCanvases()) {
         if (c->renderMode == CanvasRenderMode::WorldSpace) {
             if (!(mask & (1u << c->gameObject().Layer()))) continue;
             DrawCanvas(*c, c->transform().LocalToWorld());
