@@ -54,7 +54,7 @@ void ShotAtEveryShape(Journey& journey, const std::string& label) {
 }
 
 /// One race of a cup, from its loading screen to its standings' continue.
-void DriveCupRace(Journey& journey, RaceDriver& driver) {
+void DriveCupRace(RaceDriver& driver) {
     ASSERT_TRUE(driver.StartFromTheGrid());
     EXPECT_EQ(RaceDriver::Race()->cars.size(), 4u) << "three bots against the player";
     driver.DrawRace(false);
@@ -93,7 +93,7 @@ TEST(Career, FromTheTutorialThroughHomeAndACupBackToTheNextCupKeptOverARestart) 
 
     for (int race = 0; race < kMaxRacesInACup && !MenuShows(); ++race) {
         SCOPED_TRACE(fmt::format("race {}", race + 1));
-        DriveCupRace(journey, driver);
+        DriveCupRace(driver);
         if (HasFatalFailure()) return;
         ContinueToNextScene(journey);
         if (HasFatalFailure()) return;
@@ -223,7 +223,7 @@ TEST(Career, APromotionPaysOnceRevealsTheNewCarsAndABoughtCarIsChosenAndRaced) {
     auto local = std::find_if(racers.begin(), racers.end(), [](const Racer& r) { return r.profile.isLocalPlayer; });
     ASSERT_NE(local, racers.end());
     EXPECT_EQ(local->profile.carIdent, newCar) << "the player races the car just bought";
-    DriveCupRace(journey, driver);
+    DriveCupRace(driver);
 }
 
 }  // namespace
