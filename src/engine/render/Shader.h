@@ -29,8 +29,9 @@ public:
 };
 
 /// A GLSL ES 3.00 program with keyword variants, each compiled when it is first drawn or warmed (on the software
-/// rasteriser a variant costs some 20-60 ms and about a megabyte), so that a shader of 32 variants costs only those
-/// a scene uses. `WarmUp` compiles, while a scene loads, the variants it can reach, so that none compiles mid-race.
+/// rasteriser a variant costs some 20 ms to link and about a megabyte), so that a shader of 32 variants costs only
+/// those a scene uses. `WarmUp` compiles, while a scene loads, the variants it can reach, so that none compiles
+/// mid-race.
 ///
 /// Source format: GLSL with directives, then `#pragma vertex` and `#pragma fragment` sections (and optionally a
 /// `#pragma common` section that both stages get). Before the sections:
