@@ -309,7 +309,8 @@ int main(int argc, char** argv) {
             sv::MenuFigures menu = sv::BenchMenu(sv::kScreen, frames, census);
             std::printf("unit: one full-screen bilinear textured pass at %dx%d = %.3f ms\n", sv::kScreen.x,
                         sv::kScreen.y, menu.pass);
-            std::printf("%-8s %9.2fx %9.2fx\n", "menu", menu.median / menu.pass, menu.p99 / menu.pass);
+            std::printf("%-8s %9.2fx %9.2fx %12s %9llu\n", "menu", menu.median / menu.pass, menu.p99 / menu.pass, "",
+                        static_cast<unsigned long long>(menu.compiled));
             std::printf("peak memory: %.0f MB in the menu\n", sv::PeakMemoryMegabytes());
             return 0;
         }
@@ -367,7 +368,8 @@ int main(int argc, char** argv) {
 
         // The menu runs in the whole game, on its own window and context, at the level a fresh start chooses.
         sv::MenuFigures menu = sv::BenchMenu(sv::kScreen, frames);
-        std::printf("%-8s %9.2fx %9.2fx\n", "menu", menu.median / menu.pass, menu.p99 / menu.pass);
+        std::printf("%-8s %9.2fx %9.2fx %12s %9llu\n", "menu", menu.median / menu.pass, menu.p99 / menu.pass, "",
+                    static_cast<unsigned long long>(menu.compiled));
         std::printf("peak memory: %.0f MB in the race, %.0f MB in the menu\n", racePeak, sv::PeakMemoryMegabytes());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sorvanta-bench: %s\n", e.what());

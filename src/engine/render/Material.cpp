@@ -33,8 +33,8 @@ Material::Material(const Material& other)
       _properties(other._properties),
       _keywords(other._keywords),
       _keywordSetsToWarm(other._keywordSetsToWarm),
-      _queue(other._queue),
-      _liveIndex(LiveMaterials().size()) {
+      _liveIndex(LiveMaterials().size()),
+      _queue(other._queue) {
     LiveMaterials().push_back(this);
 }
 

@@ -350,6 +350,8 @@ gpu::Program& Shader::Variant(const std::vector<int>& materialKeywords) {
 int Shader::WarmUp() {
     if (!gpu::Device::Available()) return 0;
     int compiled = Material::WarmAll();
+    // Any blit without a material of its own draws with the engine's copy.
+    if (Blit()->Warm({})) ++compiled;
     for (const auto& [key, shader] : Library()) {
         // Held beside the library and drawn one way only: a camera's replacement or an effect's own pass.
         if (shader.use_count() > 1 && shader->VariantCount() == 1 && shader->Warm({})) ++compiled;

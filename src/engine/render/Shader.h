@@ -83,8 +83,9 @@ public:
     bool Warm(const std::vector<int>& materialKeywords);
 
     /// Compiles what the live materials draw with under the global keywords as they stand now, with the keyword
-    /// sets each says it may switch to, and the one-variant shaders something holds (a camera's replacement, an
-    /// effect's pass). Meant for the end of a scene's load, after its first frame. Returns the programs compiled.
+    /// sets each says it may switch to, the engine's copy shader and the one-variant shaders something holds (a
+    /// camera's replacement, an effect's pass). Meant for the end of a scene's load, after its first frame. Returns the
+    /// programs compiled.
     static int WarmUp();
     /// Programs compiled since the process started: a scene that was warmed compiles none while it runs.
     static std::uint64_t ProgramsCompiled();
