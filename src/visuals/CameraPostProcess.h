@@ -132,6 +132,7 @@ private:
     void MotionBlur(RenderTexture& source);
     void RadialBlur(RenderTexture& source);
     void Composite(RenderTexture& source, RenderTexture* destination);
+    void DeclareCompositeVariants();
     void DestroyTextures();
     void RegisterImageStep(bool wanted);
 
@@ -163,6 +164,7 @@ private:
     float _currentColorMult = 0.0f;
     bool _stepRegistered = false;
     bool _callbacksBound = false;
+    int _compositeVariantsKey = -1;  ///< What the composite's declared keyword sets were made for.
 };
 
 /// Draws a camera into a texture at a fixed share of the screen and copies it to the screen.

@@ -1,6 +1,8 @@
 // The resources and the passes of the race camera's image effects.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/math/Maths.h"
 #include "engine/render/Camera.h"
@@ -13,6 +15,7 @@
 #include "race/GameManager.h"
 #include "race/car/Car.h"
 #include "visuals/CameraPostProcess.h"
+#include "visuals/GameQualitySettings.h"
 
 namespace sv {
 
@@ -83,6 +86,7 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
     MaterialFor(_materialMotionBlur, shaderMotionBlur, "PostProMotionBlur");
     MaterialFor(_materialRadialBlur, shaderRadialBlur, "PostProRadialBlur");
     MaterialFor(_materialPostPro, shaderPostPro, "PostProComposite");
+    DeclareCompositeVariants();
     if (!shaderDepth) shaderDepth = Shader::Find("PostProDepth");
 
     bool wanted = !Approximately(resolutionScale, 1.0f) || enableDOF || enableVignette || enableMotionBlur ||
@@ -239,6 +243,32 @@ void CameraPostProcess::RadialBlur(RenderTexture& source) {
                 {radialBlurVanishingPointScreenCoords.x, radialBlurVanishingPointScreenCoords.y, 0.0f, 0.0f});
     _rtRadialBlur->DiscardContents();
     Graphics::Blit(&source, _rtRadialBlur.get(), &m);
+}
+
+void CameraPostProcess::DeclareCompositeVariants() {
+    if (!_materialPostPro) return;
+    // The camera states turn the vignette, the depth of field and the radial blur on and off through a race, where
+    // the quality has them; rain drops and the flare stay as the track's weather set them.
+    const bool dof = GameQualitySettings::IsDepthOfFieldEnabled();
+    const bool radial = GameQualitySettings::IsRadialBlurEnabled();
+    const int key = (dof ? 1 : 0) | (radial ? 2 : 0) | (enableRaindrops ? 4 : 0) | (enableLensFlare ? 8 : 0);
+    if (key == _compositeVariantsKey) return;
+    _compositeVariantsKey = key;
+    std::vector<std::vector<std::string>> sets;
+    for (bool withDof : {false, true}) {
+        for (bool withRadial : {false, true}) {
+            for (bool withVignette : {false, true}) {
+                if ((withDof && !dof) || (withRadial && !radial)) continue;
+                std::vector<std::string>& set = sets.emplace_back();
+                if (withDof) set.emplace_back(kDofKeyword);
+                if (withRadial) set.emplace_back(kRadialBlurKeyword);
+                if (withVignette) set.emplace_back(kVignetteKeyword);
+                if (enableRaindrops) set.emplace_back(kRaindropsKeyword);
+                if (enableLensFlare) set.emplace_back(kLensFlareKeyword);
+            }
+        }
+    }
+    _materialPostPro->SetKeywordSetsToWarm(sets);
 }
 
 void CameraPostProcess::Composite(RenderTexture& source, RenderTexture* destination) {

@@ -1,6 +1,7 @@
 // A new player's evening: the tutorial race with both of its prompts, then a cup of three tracks driven by touches
 // alone, from the loading screen to the tricks money, with pictures of every stage at 4:3, 16:9 and 20:9.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/CupConfig.h"
 #include "data/progress/PlayerStats.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
@@ -105,6 +107,8 @@ void DriveCupRace(Journey& journey, RaceDriver& driver, int track) {
     ASSERT_TRUE(journey.WaitFor(LoadingShows, 20.0, "the loading screen"));
     if (track == 0) ShotAtEveryShape(journey, driver, "loading");
     ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race() && !LoadingShows(); }, 60.0, "the race scene"));
+    // What the race draws, from the fly-by and the pause panel to the standings, was compiled while it loaded.
+    const std::uint64_t compiledInTheLoad = Shader::ProgramsCompiled();
     EXPECT_EQ(NavigationManager::instance().trackIndex, track);
     EXPECT_EQ(RaceDriver::Race()->cars.size(), 4u) << "three bots against the player";
     journey.Seconds(3.0);
@@ -160,6 +164,7 @@ void DriveCupRace(Journey& journey, RaceDriver& driver, int track) {
         journey.WaitFor([] { return Hud()->leaderboardResume->IsShowingRaceResults(); }, 10.0, "the race standings"));
     journey.Seconds(1.5);
     ShotAtEveryShape(journey, driver, fmt::format("standings-{}", track + 1));
+    EXPECT_EQ(Shader::ProgramsCompiled(), compiledInTheLoad) << "shader programs compiled in the race";
     ASSERT_TRUE(journey.WaitFor([] { return Hud()->continueButton->ActiveInHierarchy(); }, 5.0, "continue"));
     ASSERT_TRUE(TapObject(journey, Hud()->continueButton));
 }

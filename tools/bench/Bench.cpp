@@ -8,8 +8,9 @@
 // --logic measures the game logic alone, on the track and on the longer track, drawn and then with nothing drawn
 // (for profiling it: every sample of the second part belongs to the logic).
 //
-// Prints, per level: the median and 99th-percentile frame, the game logic of a frame (everything but drawing),
-// then the work of loading the race, the same frame figures for the menu at home, and the peak memory.
+// Prints, per level: the median and 99th-percentile frame, the game logic of a frame (everything but drawing) and
+// the shader programs compiled while it ran (none may be), then the work of loading the race, the same frame figures
+// for the menu at home, and the peak memory.
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 
 #include "BenchFigures.h"
 #include "app/analytics/AnalyticsManager.h"
+#include "app/audio/SoundBank.h"
 #include "app/boot/NavigationManager.h"
 #include "content/race/CarTemplate.h"
 #include "content/race/RaceScene.h"
@@ -150,6 +152,8 @@ public:
             Localization::LoadBundle(*common);
             Localization::SetActiveLanguage("en");
         }
+        // The boot scene renders the game's sounds and music once a process: no race load does.
+        SoundBank::Shipped();
         AnalyticsManager::ResetInstance();
         GameObject::Create("SaveGameManager").AddComponent<SaveGameManager>();
         PlayerStats::SetInstance(nullptr);
@@ -189,8 +193,8 @@ public:
         return heaviest;
     }
 
-    /// Builds the race as the race scene does, with the HUD and the camera rig, and brings it to the racing
-    /// part: fly-by, start button, countdown. Returns the milliseconds of work until the first frame is drawn.
+    /// Builds the race as the race scene does, with the HUD and the camera rig. Returns the milliseconds of work
+    /// until the first frame is drawn and the race's shaders are warmed.
     double LoadRace(const TrackContent& content, const TrackDescription& description) {
         auto start = Clock::now();
         const CupData* cupData = InventoryData::instance()->GetCupByIdent(kBenchCup);
@@ -226,10 +230,16 @@ public:
         _rig->gameObject().SetActive(true);
         _engine.Frame(kFrame);
         track.Initialize();
+        // As the game's loader does at the end of the race's first frame.
+        Shader::WarmUp();
         Graphics::WaitForGpu();
-        double loading = Milliseconds(Clock::now() - start);
+        return Milliseconds(Clock::now() - start);
+    }
 
-        // The fly-by and the countdown run undrawn (the HUD still draws): only the race is measured.
+    /// Brings a loaded race to its racing part: fly-by, start button, countdown. They run undrawn (the HUD still
+    /// draws): only the race is measured.
+    void RunToTheRace() {
+        GameManager& game = *_game;
         _rig->childCamera->SetEnabled(false);
         for (double t = 0.0; t < kIntroSeconds; t += kFrame) _engine.Frame(kFrame);
         _hud->OnStartGameTap();
@@ -243,7 +253,6 @@ public:
             touch->OnPointerUp(finger);
         }
         _rig->childCamera->SetEnabled(true);
-        return loading;
     }
 
     Figures Race(int frames) {
@@ -286,6 +295,7 @@ void BenchLogic(const TrackContent& content, const TrackDescription& description
     for (const TrackDescription* track : {&description, &longer}) {
         if (!bench) bench = std::make_unique<Bench>();
         bench->LoadRace(content, *track);
+        bench->RunToTheRace();
         bench->Race(std::max(10, frames / 10));
         double drawn = Percentile(bench->Race(frames).logic, 0.5);
         bench->SkipDrawing();
@@ -331,7 +341,8 @@ int main(int argc, char** argv) {
             sv::MenuFigures menu = sv::BenchMenu(sv::kScreen, frames, census);
             std::printf("unit: one full-screen bilinear textured pass at %dx%d = %.3f ms\n", sv::kScreen.x,
                         sv::kScreen.y, menu.pass);
-            std::printf("%-8s %9.2fx %9.2fx\n", "menu", menu.median / menu.pass, menu.p99 / menu.pass);
+            std::printf("%-8s %9.2fx %9.2fx %12s %9llu\n", "menu", menu.median / menu.pass, menu.p99 / menu.pass, "",
+                        static_cast<unsigned long long>(menu.compiled));
             std::printf("peak memory: %.0f MB in the menu\n", sv::PeakMemoryMegabytes());
             return 0;
         }
@@ -349,19 +360,31 @@ int main(int argc, char** argv) {
             sv::BenchLogic(*content, *description, frames, kLongerTimes, std::move(bench), pass);
             return 0;
         }
+        const std::uint64_t compiledBefore = sv::Shader::ProgramsCompiled();
         double loading = bench->LoadRace(*content, *description);
+        const std::uint64_t loaded = sv::Shader::ProgramsCompiled();
+        const std::uint64_t compiledInLoad = loaded - compiledBefore;
+        bench->RunToTheRace();
         std::printf("race: four cars on %s with the HUD, %d frames a level\n", trackName.c_str(), frames);
-        std::printf("%-8s %10s %10s %12s\n", "level", "median", "99th", "logic");
+        std::printf("%-8s %10s %10s %12s %9s\n", "level", "median", "99th", "logic", "compiled");
+        bool loadedLevel = true;
         for (auto level : {sv::GameQualitySettings::QualityLevel::Low, sv::GameQualitySettings::QualityLevel::Medium,
                            sv::GameQualitySettings::QualityLevel::High}) {
             sv::GameQualitySettings::SetQualityLevel(level);
-            bench->Race(std::max(10, frames / 10));  // the level's shaders and targets settle first
+            // The race loaded at Low compiles nothing from its load on, fly-by and countdown included; a level
+            // switched to mid-race (the game does not: the settings are in the menu) compiles its own variants in
+            // its settling frames.
+            bench->Race(std::max(10, frames / 10));
+            const std::uint64_t measuredStart = sv::Shader::ProgramsCompiled();
             sv::Figures f = bench->Race(frames);
-            std::printf("%-8s %9.2fx %9.2fx %11.3fx\n", sv::GameQualitySettings::Name(level),
+            const std::uint64_t compiled = sv::Shader::ProgramsCompiled() - (loadedLevel ? loaded : measuredStart);
+            loadedLevel = false;
+            std::printf("%-8s %9.2fx %9.2fx %11.3fx %9llu\n", sv::GameQualitySettings::Name(level),
                         sv::Percentile(f.frames, 0.5) / pass, sv::Percentile(f.frames, 0.99) / pass,
-                        sv::Percentile(f.logic, 0.5) / pass);
+                        sv::Percentile(f.logic, 0.5) / pass, static_cast<unsigned long long>(compiled));
         }
-        std::printf("loading the race: %.0fx (%.0f ms)\n", loading / pass, loading);
+        std::printf("loading the race: %.0fx (%.0f ms), %llu shader programs compiled\n", loading / pass, loading,
+                    static_cast<unsigned long long>(compiledInLoad));
         bench.reset();
         const double racePeak = sv::PeakMemoryMegabytes();
 
@@ -370,6 +393,7 @@ int main(int argc, char** argv) {
         sv::GameQualitySettings::SetQualityLevel(sv::GameQualitySettings::QualityLevel::Medium);
         const sv::TrackDescription longer = sv::LongerTrack(*description, kLongerTimes);
         bench->LoadRace(*content, longer);
+        bench->RunToTheRace();
         bench->Race(std::max(10, frames / 10));
         sv::Figures f = bench->Race(frames);
         std::printf("logic on the track %.1f times as long: %.3fx\n",
@@ -380,7 +404,8 @@ int main(int argc, char** argv) {
 
         // The menu runs in the whole game, on its own window and context, at the level a fresh start chooses.
         sv::MenuFigures menu = sv::BenchMenu(sv::kScreen, frames);
-        std::printf("%-8s %9.2fx %9.2fx\n", "menu", menu.median / menu.pass, menu.p99 / menu.pass);
+        std::printf("%-8s %9.2fx %9.2fx %12s %9llu\n", "menu", menu.median / menu.pass, menu.p99 / menu.pass, "",
+                    static_cast<unsigned long long>(menu.compiled));
         std::printf("peak memory: %.0f MB in the race, %.0f MB in the menu\n", racePeak, sv::PeakMemoryMegabytes());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sorvanta-bench: %s\n", e.what());

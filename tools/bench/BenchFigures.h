@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct MenuFigures {
     double pass = 0.0;
     double median = 0.0;
     double p99 = 0.0;
+    std::uint64_t compiled = 0;  ///< Shader programs compiled in the timed frames.
 };
 /// With `census`, prints what the menu keeps alive and draws once the frames are timed.
 MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census = false);

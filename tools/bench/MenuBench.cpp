@@ -14,6 +14,7 @@
 #include "data/progress/PlayerStats.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/SceneManager.h"
 
 namespace sv {
@@ -84,12 +85,14 @@ MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census) {
         figures.pass = TimeReferencePass(screen);
         std::vector<double> times;
         times.reserve(std::size_t(frames));
+        const std::uint64_t compiledBefore = Shader::ProgramsCompiled();
         for (int i = 0; i < frames; ++i) {
             auto start = BenchClock::now();
             game.Step();
             Graphics::WaitForGpu();
             times.push_back(Milliseconds(BenchClock::now() - start));
         }
+        figures.compiled = Shader::ProgramsCompiled() - compiledBefore;
         figures.median = Percentile(times, 0.5);
         figures.p99 = Percentile(times, 0.99);
         if (census) {

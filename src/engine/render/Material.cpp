@@ -7,11 +7,23 @@
 #include "engine/render/Texture.h"
 
 namespace sv {
+namespace {
+
+/// Every material alive, for warming: materials are made and freed on the main thread only. Never destroyed, so
+/// that a material held in a static still finds it when it goes at exit.
+std::vector<Material*>& LiveMaterials() {
+    static auto* live = new std::vector<Material*>();
+    return *live;
+}
+
+}  // namespace
 
 Material::Material(std::shared_ptr<Shader> shader) : _shader(std::move(shader)) {
     if (!_shader) throw std::invalid_argument("a material needs a shader");
     name = _shader->name;
     state = _shader->DefaultState();
+    _liveIndex = LiveMaterials().size();
+    LiveMaterials().push_back(this);
 }
 
 Material::Material(const Material& other)
@@ -20,7 +32,18 @@ Material::Material(const Material& other)
       _shader(other._shader),
       _properties(other._properties),
       _keywords(other._keywords),
-      _queue(other._queue) {}
+      _keywordSetsToWarm(other._keywordSetsToWarm),
+      _liveIndex(LiveMaterials().size()),
+      _queue(other._queue) {
+    LiveMaterials().push_back(this);
+}
+
+Material::~Material() {
+    std::vector<Material*>& live = LiveMaterials();
+    live[_liveIndex] = live.back();
+    live[_liveIndex]->_liveIndex = _liveIndex;
+    live.pop_back();
+}
 
 void Material::SetShader(std::shared_ptr<Shader> shader) {
     if (!shader) return;
@@ -117,13 +140,37 @@ bool Material::IsKeywordEnabled(std::string_view keyword) const {
     return std::binary_search(_keywords.begin(), _keywords.end(), Shader::KeywordToID(keyword));
 }
 
+void Material::SetKeywordSetsToWarm(const std::vector<std::vector<std::string>>& sets) {
+    _keywordSetsToWarm.clear();
+    for (const std::vector<std::string>& set : sets) {
+        std::vector<int> ids;
+        for (const std::string& keyword : set) ids.push_back(Shader::KeywordToID(keyword));
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        _keywordSetsToWarm.push_back(std::move(ids));
+    }
+}
+
+int Material::Warm() {
+    int compiled = _shader->Warm(_keywords) ? 1 : 0;
+    for (const std::vector<int>& set : _keywordSetsToWarm) compiled += _shader->Warm(set) ? 1 : 0;
+    return compiled;
+}
+
+int Material::WarmAll() {
+    int compiled = 0;
+    // Warming makes no materials, so the list holds still while it is walked.
+    for (Material* material : LiveMaterials()) compiled += material->Warm();
+    return compiled;
+}
+
 void Material::CopyPropertiesFrom(const Material& other) {
     _properties = other._properties;
 }
 
 gpu::Program& Material::Program() {
-    // The shader's version changes when it recompiles (a new context), which frees the programs we point at.
-    if (!_cachedProgram || !_shader->IsCompiled() || _cachedGlobalKeywords != Shader::GlobalKeywordVersion() ||
+    // The shader's version changes when a new context drops its programs, the one we point at among them.
+    if (!_cachedProgram || !_shader->IsCurrent() || _cachedGlobalKeywords != Shader::GlobalKeywordVersion() ||
         _cachedShaderVersion != _shader->Version()) {
         _cachedProgram = &_shader->Variant(_keywords);
         _cachedGlobalKeywords = Shader::GlobalKeywordVersion();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,7 @@ public:
     /// A copy with the same shader, values, keywords, queue and state.
     Material(const Material& other);
     Material& operator=(const Material&) = delete;
+    ~Material() override;
 
     const std::shared_ptr<Shader>& GetShader() const { return _shader; }
     /// Changes the shader; the state and queue follow the new shader's defaults, values and keywords stay.
@@ -71,6 +73,15 @@ public:
     void DisableKeyword(std::string_view keyword);
     bool IsKeywordEnabled(std::string_view keyword) const;
     const std::vector<int>& Keywords() const { return _keywords; }
+    /// The other sets of its own keywords that this material switches between while it is drawn (an effect turned
+    /// on and off); warming compiles their variants beside the one of its current keywords.
+    void SetKeywordSetsToWarm(const std::vector<std::vector<std::string>>& sets);
+
+    /// Compiles the variants of its current keywords and of its sets to warm, under the global keywords as they
+    /// stand now. Returns how many it compiled.
+    int Warm();
+    /// Warm() on every material alive, inactive templates' included.
+    static int WarmAll();
 
     /// Copies the values (not the shader, state or keywords) of another material.
     void CopyPropertiesFrom(const Material& other);
@@ -82,7 +93,9 @@ public:
 private:
     std::shared_ptr<Shader> _shader;
     PropertySheet _properties;
-    std::vector<int> _keywords;  ///< Sorted keyword ids.
+    std::vector<int> _keywords;                        ///< Sorted keyword ids.
+    std::vector<std::vector<int>> _keywordSetsToWarm;  ///< Each sorted.
+    std::size_t _liveIndex = 0;                        ///< Place in the list of live materials.
     int _queue = -1;
     gpu::Program* _cachedProgram = nullptr;
     std::uint32_t _cachedGlobalKeywords = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/GpuDevice.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderCaches.h"
 #include "engine/render/ShaderProgram.h"
 
@@ -48,6 +50,7 @@ std::vector<bool>& GlobalKeywords() {
     return keywords;
 }
 std::uint32_t gGlobalKeywordVersion = 1;
+std::uint64_t gProgramsCompiled = 0;
 
 std::unordered_map<std::string, std::shared_ptr<Shader>>& Library() {
     static std::unordered_map<std::string, std::shared_ptr<Shader>> library;
@@ -128,7 +131,6 @@ float ParseFloat(const std::string& word, std::string_view shader) {
 Shader::Shader(std::string_view shaderName, std::string_view source) {
     name = std::string(shaderName);
     Parse(source);
-    if (gpu::Device::Available()) Compile();
 }
 
 Shader::~Shader() = default;
@@ -266,16 +268,29 @@ int Shader::VariantCount() const {
     return count;
 }
 
-bool Shader::IsCompiled() const {
-    return !_variants.empty() && _generation == gpu::Device::CurrentGeneration();
+bool Shader::IsCurrent() const {
+    return _generation != 0 && _generation == gpu::Device::CurrentGeneration();
 }
 
-void Shader::Compile() {
+int Shader::CompiledVariantCount() const {
+    if (!IsCurrent()) return 0;
+    return int(
+        std::count_if(_variants.begin(), _variants.end(), [](const auto& program) { return program != nullptr; }));
+}
+
+void Shader::UseCurrentContext() {
+    if (IsCurrent()) return;
     gpu::Device::Get();
+    // Programs of a context that has gone are only forgotten: their names mean nothing in the new one.
     _variants.clear();
-    int count = VariantCount();
-    _variants.reserve(std::size_t(count));
-    for (int index = 0; index < count; ++index) {
+    _variants.resize(std::size_t(VariantCount()));
+    _generation = gpu::Device::CurrentGeneration();
+    ++_version;
+}
+
+gpu::Program& Shader::CompiledVariant(int index) {
+    std::unique_ptr<gpu::Program>& slot = _variants[std::size_t(index)];
+    if (!slot) {
         std::string defines;
         int rest = index;
         for (const auto& group : _groups) {
@@ -283,10 +298,23 @@ void Shader::Compile() {
             rest /= int(group.size());
             if (group[std::size_t(choice)] != "_") defines += "#define " + group[std::size_t(choice)] + " 1\n";
         }
-        _variants.push_back(gpu::BuildProgram(*this, defines, _common, _vertex, _fragment));
+        slot = gpu::BuildProgram(*this, defines, _common, _vertex, _fragment);
+        ++gProgramsCompiled;
     }
-    _generation = gpu::Device::CurrentGeneration();
-    ++_version;
+    return *slot;
+}
+
+void Shader::Compile() {
+    UseCurrentContext();
+    for (int index = 0; index < VariantCount(); ++index) CompiledVariant(index);
+}
+
+bool Shader::Warm(const std::vector<int>& materialKeywords) {
+    UseCurrentContext();
+    const int index = VariantIndex(materialKeywords);
+    if (_variants[std::size_t(index)]) return false;
+    CompiledVariant(index);
+    return true;
 }
 
 int Shader::VariantIndex(const std::vector<int>& materialKeywords) const {
@@ -315,8 +343,24 @@ int Shader::VariantIndex(const std::vector<int>& materialKeywords) const {
 }
 
 gpu::Program& Shader::Variant(const std::vector<int>& materialKeywords) {
-    if (!IsCompiled()) Compile();
-    return *_variants[std::size_t(VariantIndex(materialKeywords))];
+    UseCurrentContext();
+    return CompiledVariant(VariantIndex(materialKeywords));
+}
+
+int Shader::WarmUp() {
+    if (!gpu::Device::Available()) return 0;
+    int compiled = Material::WarmAll();
+    // Any blit without a material of its own draws with the engine's copy.
+    if (Blit()->Warm({})) ++compiled;
+    for (const auto& [key, shader] : Library()) {
+        // Held beside the library and drawn one way only: a camera's replacement or an effect's own pass.
+        if (shader.use_count() > 1 && shader->VariantCount() == 1 && shader->Warm({})) ++compiled;
+    }
+    return compiled;
+}
+
+std::uint64_t Shader::ProgramsCompiled() {
+    return gProgramsCompiled;
 }
 
 std::string_view Shader::GetTag(std::string_view tag) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -27,7 +28,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// A GLSL ES 3.00 program with keyword variants, all compiled when the shader loads.
+/// A GLSL ES 3.00 program with keyword variants, each compiled when it is first drawn or warmed (on the software
+/// rasteriser a variant costs some 20 ms to link and about a megabyte), so that a shader of 32 variants costs only
+/// those a scene uses. `WarmUp` compiles, while a scene loads, the variants it can reach, so that none compiles
+/// mid-race.
 ///
 /// Source format: GLSL with directives, then `#pragma vertex` and `#pragma fragment` sections (and optionally a
 /// `#pragma common` section that both stages get). Before the sections:
@@ -68,9 +72,23 @@ public:
     const RenderState& DefaultState() const { return _state; }
     const std::vector<std::vector<std::string>>& KeywordGroups() const { return _groups; }
     int VariantCount() const;
-    /// Compiles every variant now, in the current context (done at load when a display exists).
+    /// Compiles every variant not compiled yet in the current context (for checks of a whole shader).
     void Compile();
-    bool IsCompiled() const;
+    /// How many variants are compiled in the current context.
+    int CompiledVariantCount() const;
+    /// False once the context its variants were compiled in has gone (they compile again on demand).
+    bool IsCurrent() const;
+    /// Compiles the variant that these material keywords (sorted ids) pick under the global keywords as they stand
+    /// now, unless it is compiled already. Returns true when it compiled one.
+    bool Warm(const std::vector<int>& materialKeywords);
+
+    /// Compiles what the live materials draw with under the global keywords as they stand now, with the keyword
+    /// sets each says it may switch to, the engine's copy shader and the one-variant shaders something holds (a
+    /// camera's replacement, an effect's pass). Meant for the end of a scene's load, after its first frame. Returns the
+    /// programs compiled.
+    static int WarmUp();
+    /// Programs compiled since the process started: a scene that was warmed compiles none while it runs.
+    static std::uint64_t ProgramsCompiled();
 
     // Property names are interned once; the draw loop works with the ids.
     static int PropertyToID(std::string_view name);
@@ -94,7 +112,8 @@ public:
     static bool IsKeywordEnabled(int keywordId);
     static std::uint32_t GlobalKeywordVersion();
 
-    /// The variant for the given material keywords (sorted keyword ids); compiles on a new context.
+    /// The variant for the given material keywords (sorted keyword ids); compiles it when it is not yet compiled in
+    /// the current context.
     gpu::Program& Variant(const std::vector<int>& materialKeywords);
     /// Default of a property no one sets, or nullptr.
     const PropertyValue* PropertyDefault(int id) const { return _defaults.Find(id); }
@@ -103,6 +122,9 @@ public:
 private:
     void Parse(std::string_view source);
     int VariantIndex(const std::vector<int>& materialKeywords) const;
+    /// Drops the programs of a context that has gone and makes room for every variant in the current one.
+    void UseCurrentContext();
+    gpu::Program& CompiledVariant(int index);
 
     std::vector<std::pair<std::string, std::string>> _tags;
     std::vector<std::vector<std::string>> _groups;
@@ -113,7 +135,7 @@ private:
     std::string _common;
     std::string _vertex;
     std::string _fragment;
-    std::vector<std::unique_ptr<gpu::Program>> _variants;
+    std::vector<std::unique_ptr<gpu::Program>> _variants;  ///< One slot a variant, empty until compiled.
     std::uint32_t _generation = 0;
     std::uint32_t _version = 1;
 };

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "RenderTestSupport.h"
 #include "TestSupport.h"
 #include "engine/render/MaterialPropertyBlock.h"
@@ -85,30 +87,90 @@ TEST_F(MaterialTest, BadSourcesAreReportedAndAShaderThatDoesNotCompileDrawsMagen
                  ShaderError);
     EXPECT_THROW(Shader::FromSource("No fragment", "#pragma vertex\nvoid main(){}\n"), ShaderError);
     MakeCamera();
-    std::shared_ptr<Shader> shader;
+    std::shared_ptr<Shader> shader =
+        Shader::FromSource("Typo",
+                           "#pragma vertex\nvoid main() { gl_Position = vec4(1); }\n"
+                           "#pragma fragment\nvoid main() { sv_Target = vec4(undefinedThing); }\n");
+    MakeRenderer("Quad", Mesh::Quad({4, 4}), std::make_shared<Material>(shader));
     {
+        // A variant compiles when it is first drawn: that is when the error shows.
         ExpectLoggedErrors errors;
-        shader = Shader::FromSource("Typo",
-                                    "#pragma vertex\nvoid main() { gl_Position = vec4(1); }\n"
-                                    "#pragma fragment\nvoid main() { sv_Target = vec4(undefinedThing); }\n");
+        EXPECT_TRUE(Near(Draw().At(160, 90), {255, 0, 255, 255}));
         ASSERT_EQ(errors.lines.size(), 1u);
         EXPECT_NE(errors.lines[0].find("Typo"), std::string::npos);
     }
-    MakeRenderer("Quad", Mesh::Quad({4, 4}), std::make_shared<Material>(shader));
-    EXPECT_TRUE(Near(Draw().At(160, 90), {255, 0, 255, 255}));
+    EXPECT_TRUE(Near(Draw().At(160, 90), {255, 0, 255, 255})) << "reported once, not every frame";
+}
+
+TEST_F(MaterialTest, VariantsCompileOnFirstUseAndWarmingCompilesWhatTheLiveMaterialsCanReach) {
+    MakeCamera();
+    auto shader = Shader::FromSource("Tint", kTintShader);
+    EXPECT_EQ(shader->CompiledVariantCount(), 0) << "nothing compiles when the shader loads";
+    auto material = std::make_shared<Material>(shader);
+    material->SetColor("_Tint", {0, 0, 1, 1});
+    MakeRenderer("Quad", Mesh::Quad({4, 4}), material);
+    const std::uint64_t start = Shader::ProgramsCompiled();
+    EXPECT_TRUE(Near(Draw().At(160, 90), {0, 0, 255, 255}));
+    EXPECT_EQ(shader->CompiledVariantCount(), 1);
+    EXPECT_EQ(Shader::ProgramsCompiled(), start + 1);
+    Draw();
+    EXPECT_EQ(Shader::ProgramsCompiled(), start + 1) << "a compiled variant is kept";
+
+    // Warmed: the variant a global keyword picks as it stands, and a set the material says it switches to.
+    Shader::EnableKeyword("SHOW_GREEN");
+    material->SetKeywordSetsToWarm({{"SHOW_RED"}});
+    EXPECT_GE(Shader::WarmUp(), 2);
+    EXPECT_EQ(shader->CompiledVariantCount(), 3);
+    EXPECT_EQ(material->Warm(), 0) << "warming twice compiles nothing";
+    const std::uint64_t warmed = Shader::ProgramsCompiled();
+    EXPECT_TRUE(Near(Draw().At(160, 90), {0, 255, 0, 255}));
+    material->EnableKeyword("SHOW_RED");
+    EXPECT_TRUE(Near(Draw().At(160, 90), {255, 0, 0, 255}));
+    EXPECT_EQ(Shader::ProgramsCompiled(), warmed) << "no variant compiles while drawing once warmed";
+    Shader::DisableKeyword("SHOW_GREEN");
+
+    // A copy switches between the same sets.
+    auto copy = std::make_shared<Material>(*material);
+    copy->DisableKeyword("SHOW_RED");
+    auto other = Shader::FromSource("Tint", kTintShader);
+    copy->SetShader(other);
+    EXPECT_EQ(copy->Warm(), 2) << "its own keywords and the copied set";
+    EXPECT_EQ(other->CompiledVariantCount(), 2);
 }
 
 TEST_F(MaterialTest, AChangeOfScenesLetsGoOnlyOfTheShadersNoMaterialHolds) {
     auto held = std::make_shared<Material>(Shader::Find("Unlit"));
     std::weak_ptr<Shader> unheld = Shader::Find("PostProTint");
     ASSERT_FALSE(unheld.expired());
+    {
+        // Drawn once through a material that has gone since: its compiled variant goes with the shader.
+        Material passing(unheld.lock());
+        passing.Program();
+        EXPECT_EQ(unheld.lock()->CompiledVariantCount(), 1);
+    }
     EXPECT_GE(Shader::ReleaseUnused(), 1);
     EXPECT_TRUE(unheld.expired());
     // The held one is still the library's: asking again gives the same shader, not a second compile.
     EXPECT_EQ(Shader::Find("Unlit"), held->GetShader());
     std::shared_ptr<Shader> again = Shader::Find("PostProTint");
     ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(again->IsCompiled());
+    EXPECT_EQ(again->CompiledVariantCount(), 0) << "read again, compiled again only when drawn";
+    EXPECT_TRUE(again->Warm({}));
+}
+
+TEST_F(MaterialTest, EveryShippedShaderCompilesInEveryVariant) {
+    // Variants compile when first drawn, so one that no test draws would otherwise break only in a player's race.
+    int shaders = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Shader::SearchPath())) {
+        if (entry.path().extension() != ".shader") continue;
+        std::shared_ptr<Shader> shader = Shader::Find(entry.path().stem().string());
+        ASSERT_NE(shader, nullptr) << entry.path();
+        shader->Compile();
+        EXPECT_EQ(shader->CompiledVariantCount(), shader->VariantCount()) << shader->name;
+        ++shaders;
+    }
+    EXPECT_GT(shaders, 20);
+    Shader::ReleaseUnused();
 }
 
 }  // namespace
