@@ -338,13 +338,12 @@ private:
                 }
             }
         }
-        TouchSwallower* blocker = LoadingAndTouchSwallower::SharedBlocker();
-        if (blocker && blocker->IsBlocking()) {
+        if (TouchesBlocked()) {
             _blockedSeconds += _journey.game().options().frameSeconds;
             if (_blockedSeconds > kStuckBlockSeconds) {
                 _reported = true;
-                ADD_FAILURE() << "touches blocked for " << _blockedSeconds << " s (" << blocker->Counter()
-                              << " requests outstanding)";
+                ADD_FAILURE() << "touches blocked for " << _blockedSeconds << " s ("
+                              << LoadingAndTouchSwallower::SharedBlocker()->Counter() << " requests outstanding)";
             }
         } else {
             _blockedSeconds = 0.0;
@@ -406,15 +405,7 @@ TEST(Monkey, AfterTheTutorialTheMonkeyTapsThroughTheMenusIntoARace) {
     RaceDriver driver(journey);
     ASSERT_TRUE(journey.WaitForScene(SceneLoader::SCENE_NAME_GAME, 60.0)) << "a new player starts in the tutorial";
     ASSERT_TRUE(journey.WaitFor([] { return !SceneLoaded(SceneLoader::SCENE_NAME_LOADING); }, 30.0, "the loading"));
-    journey.Seconds(2.0);
-    driver.Tap();
-    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race()->stateType() == GameManagerStateType::TutorialStart; },
-                                10.0, "the grid"));
-    ASSERT_TRUE(driver.RevAndStart());
-    driver.DrawRace(false);
-    driver.DriveToTheEnd(kTutorialTimeoutSeconds, 0.0);
-    driver.DrawRace(true);
-    ASSERT_TRUE(RaceDriver::Race()->IsGameFinishedWithVictory());
+    ASSERT_TRUE(driver.WinTheTutorial(kTutorialTimeoutSeconds));
 
     journey.game().render().drawInterval = kDrawInterval;
     Monkey monkey(journey, kMenusSeed);

@@ -99,11 +99,24 @@ TEST_F(RoadGeometryTest, RoadFacesUpAndItsTextureRunsOnAcrossPieces) {
     }
     float lastV = first.road.uv.back().y;
     EXPECT_FLOAT_EQ(lastV, 50.0f / roadgeometry::kTextureRepeatLength);
-    EXPECT_FLOAT_EQ(second.road.uv.front().y, lastV);
+    // The next piece starts at the same place on the texture (a whole number of repeats on).
+    float repeats = lastV - second.road.uv.front().y;
+    EXPECT_NEAR(repeats, std::round(repeats), 1e-5f);
     EXPECT_FLOAT_EQ(first.road.uv[0].x, 0.0f);
     EXPECT_FLOAT_EQ(first.road.uv[1].x, 1.0f);
     // Kerbs only on curves: the straight's verge is just its two shoulders.
     EXPECT_LT(first.verge.TriangleCount(), second.verge.TriangleCount());
+}
+
+TEST_F(RoadGeometryTest, APieceFarAlongTheTrackKeepsItsTextureCoordinatesSmall) {
+    RoadStyle style;
+    constexpr float kLength = 100.0f;
+    constexpr float kRepeatsBefore = 2000.0f;
+    constexpr float kIntoARepeat = 10.0f;
+    const float start = kRepeatsBefore * roadgeometry::kTextureRepeatLength + kIntoARepeat;
+    ChunkGeometry far = roadgeometry::BuildChunk(kLength, 28.0f, 0, start, style);
+    EXPECT_NEAR(far.road.uv.front().y, kIntoARepeat / roadgeometry::kTextureRepeatLength, 1e-4f);
+    for (glm::vec2 uv : far.road.uv) EXPECT_LE(uv.y, 1.0f + kLength / roadgeometry::kTextureRepeatLength);
 }
 
 TEST_F(RoadGeometryTest, RailWallsAreThickTallAndUnbrokenOnBothEdges) {

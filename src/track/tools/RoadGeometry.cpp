@@ -234,10 +234,14 @@ ChunkGeometry BuildChunk(float length, float width, int angle, float startDistan
     std::vector<RoadFrame> frames = SampleFrames(length, angle);
     float edge = width * 0.5f;
 
-    // Road: two vertices per frame, one strip.
+    // Road: two vertices per frame, one strip. The texture wraps, so each piece starts its coordinate along the
+    // road within one repeat and the marks still run on without a seam: far along a long track the plain distance
+    // grows into the hundreds of repeats, where a float's steps are too coarse for the filtering of distant pieces
+    // (the software rasteriser stalled on one).
+    const float startV = std::fmod(startDistance, kTextureRepeatLength) / kTextureRepeatLength;
     MeshBuilder road;
     for (const RoadFrame& f : frames) {
-        float v = (startDistance + f.distance) / kTextureRepeatLength;
+        float v = startV + f.distance / kTextureRepeatLength;
         road.AddVertex(f.point - f.right * edge, {0, 1, 0}, {0.0f, v}, glm::vec4(1.0f));
         road.AddVertex(f.point + f.right * edge, {0, 1, 0}, {1.0f, v}, glm::vec4(1.0f));
     }
