@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIModule.h"
 #include "menu/garage/GarageCamera.h"
 
 namespace sv {
@@ -113,6 +114,9 @@ void PrintMenuCensus() {
                                              std::to_string(camera->targetTexture->Height()))
                                                 .c_str()
                                           : "screen");
+    }
+    if (const UIModule* ui = UIModule::Current()) {
+        std::printf("canvases left undrawn under an opaque picture: %d\n", ui->HiddenCanvasCount());
     }
     const Graphics::Statistics& frame = Graphics::LastFrame();
     std::printf("last frame: %d cameras, %d draws, %d triangles, %d vertices, %d programs, %d states, %d binds\n",
