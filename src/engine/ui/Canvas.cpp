@@ -8,6 +8,44 @@
 namespace sv {
 namespace {
 std::optional<Rect> gSafeArea;
+
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
+Canvas::Canvas(const Canvas& other)
+    : Component(other),
+      renderMode(other.renderMode),
+      sortingOrder(other.sortingOrder),
+      overrideSorting(other.overrideSorting),
+      worldCamera(other.worldCamera),
+      planeDistance(other.planeDistance),
+      _scaleFactor(other._scaleFactor) {}
+
+Canvas::~Canvas() {
+    Unregister();
+}
+
+const std::vector<Canvas*>& Canvas::Enabled() {
+    return Registry();
+}
+
+void Canvas::OnEnable() {
+    if (_registered) return;
+    Registry().push_back(this);
+    _registered = true;
+}
+
+void Canvas::OnDisable() {
+    Unregister();
+}
+
+void Canvas::Unregister() {
+    if (!_registered) return;
+    std::erase(Registry(), this);
+    _registered = false;
 }
 
 RectTransform& Canvas::Rect() const {

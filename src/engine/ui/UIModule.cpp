@@ -92,19 +92,37 @@ glm::ivec2 UIModule::ScreenSize() const {
 }
 
 std::vector<Canvas*> UIModule::RootCanvases() {
-    std::vector<Canvas*> out;
+    // In the order of a walk through the scenes' trees: scene by scene (the persistent objects last), then root by
+    // root and child by child, which settles canvases of equal sorting order.
     SceneManager& sm = SceneManager::Current();
     std::vector<int> handles;
     for (Scene* s : sm.Scenes()) handles.push_back(s->handle);
     handles.push_back(SceneManager::kPersistentSceneHandle);
-    for (int h : handles) {
-        for (GameObject* root : sm.RootsOf(h)) {
-            if (!root->ActiveInHierarchy()) continue;
-            for (Canvas* c : root->GetComponentsInChildren<Canvas>()) {
-                if (c->IsActiveAndEnabled() && c->IsRootCanvas() && !c->IsBeingDestroyed()) out.push_back(c);
-            }
-        }
+    struct Entry {
+        std::vector<int> place;
+        Canvas* canvas;
+    };
+    std::vector<Entry> found;
+    for (Canvas* c : Canvas::Enabled()) {
+        if (!c->IsActiveAndEnabled() || c->IsBeingDestroyed() || !c->IsRootCanvas()) continue;
+        std::vector<int> place;
+        Transform* t = &c->transform();
+        for (; t->Parent(); t = t->Parent()) place.push_back(t->GetSiblingIndex());
+        const int handle = t->gameObject().SceneHandle();
+        const auto scene = std::find(handles.begin(), handles.end(), handle);
+        if (scene == handles.end()) continue;
+        const std::vector<GameObject*> roots = sm.RootsOf(handle);
+        const auto root = std::find(roots.begin(), roots.end(), &t->gameObject());
+        if (root == roots.end()) continue;
+        place.push_back(int(root - roots.begin()));
+        place.push_back(int(scene - handles.begin()));
+        std::reverse(place.begin(), place.end());
+        found.push_back({std::move(place), c});
     }
+    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.place < b.place; });
+    std::vector<Canvas*> out;
+    out.reserve(found.size());
+    for (const Entry& e : found) out.push_back(e.canvas);
     return out;
 }
 

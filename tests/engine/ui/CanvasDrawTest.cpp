@@ -209,6 +209,28 @@ TEST_F(CanvasDrawTest, AnOpaquePictureOverTheWholeScreenLeavesTheCanvasesUnderIt
     EXPECT_EQ(ui->HiddenCanvasCount(), 1) << "back to covering";
 }
 
+TEST_F(CanvasDrawTest, CanvasesOfOneSortingOrderDrawInTreeOrderHoweverTheyWereEnabled) {
+    canvas->gameObject().SetActive(false);
+    auto fullScreen = [&](const char* name, glm::vec4 color) -> Canvas& {
+        GameObject& root = GameObject::CreateWith<RectTransform>(name);
+        Canvas& c = root.AddComponent<Canvas>();
+        root.AddComponent<CanvasScaler>();
+        Box("Fill", root.transform(), {0, 0}, {2400, 1200}, color);
+        return c;
+    };
+    Canvas& red = fullScreen("Red", {1, 0, 0, 1});
+    Canvas& green = fullScreen("Green", {0, 1, 0, 1});
+    EXPECT_GT(Draw().At(160, 90).y, 200) << "the later root draws on top";
+    red.SetEnabled(false);
+    red.SetEnabled(true);
+    EXPECT_GT(Draw().At(160, 90).y, 200) << "enabled again, the first root still draws first";
+    green.gameObject().SetActive(false);
+    EXPECT_GT(Draw().At(160, 90).x, 200);
+    GameObject::DestroyImmediate(red.gameObject());
+    green.gameObject().SetActive(true);
+    EXPECT_GT(Draw().At(160, 90).y, 200) << "a destroyed canvas leaves the others drawing";
+}
+
 TEST_F(CanvasDrawTest, WorldCanvasIsDrawnByTheCameraThatSeesIt) {
     Camera& camera = MakeCamera({0, 0, -10}, {0, 0, 0, 1});
     camera.targetTexture = std::make_shared<RenderTexture>(320, 180, 24);
