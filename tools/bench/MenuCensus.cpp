@@ -22,6 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasBatcher.h"
 #include "engine/ui/UIModule.h"
 #include "menu/garage/GarageCamera.h"
 
@@ -118,8 +119,15 @@ void PrintMenuCensus() {
                                                 .c_str()
                                           : "screen");
     }
-    if (const UIModule* ui = UIModule::Current()) {
+    if (UIModule* ui = UIModule::Current()) {
         std::printf("canvases left undrawn under an opaque picture: %d\n", ui->HiddenCanvasCount());
+        for (Canvas* canvas : ui->OverlayCanvases()) {
+            const UIDrawList* list = ui->DrawListOf(*canvas);
+            if (!list) continue;
+            std::printf("canvas %-16s sorting %3d: %4d graphics, %3zu batches, %6zu vertices\n",
+                        canvas->gameObject().name.c_str(), canvas->sortingOrder, list->graphicsDrawn,
+                        list->batches.size(), list->positions.size());
+        }
     }
     const Graphics::Statistics& frame = Graphics::LastFrame();
     std::printf("last frame: %d cameras, %d draws, %d triangles, %d vertices, %d programs, %d states, %d binds\n",
