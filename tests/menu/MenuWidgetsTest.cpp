@@ -121,7 +121,11 @@ TEST_F(MenuWidgetsTest, TheLeagueBadgeShinesAStreakThenAStarAndWaitsForThePair) 
     ASSERT_TRUE(flare && sparkle);
     EXPECT_FALSE(flare->gameObject().ActiveSelf());
     EXPECT_FALSE(sparkle->gameObject().ActiveSelf());
-    streak.PerformAnimation();
+    // The streak's first pulse comes by itself, a random moment after the badge starts (forcing one as well would
+    // play the chain twice).
+    const double firstPulseBy = streak.delayBeforeFirstAnimation + streak.delayVarianceBeforeFirstAnimation;
+    for (double t = 0.0; t < firstPulseBy && !flare->gameObject().ActiveSelf(); t += kFrame) Frame();
+    ASSERT_TRUE(flare->gameObject().ActiveSelf()) << "the streak plays by itself";
     RunFor(streak.animationDuration * 0.5);
     EXPECT_TRUE(flare->gameObject().ActiveSelf());
     EXPECT_GT(flare->color.w, 0.5f);

@@ -4,6 +4,8 @@
 
 #include "data/economy/PrizeValue.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "menu/prizes/MenuPendingPrizesPanel.h"
 #include "menu/prizes/PendingPrize.h"
 #include "ui/Label.h"
@@ -169,6 +171,25 @@ TEST_F(PendingPrizeTest, TheLeagueCardRunsItsBarToTheNewPointsAndCommitsThem) {
     panel.OnPanelClicked();
     Frame();
     EXPECT_FALSE(panel.IsShowing());
+}
+
+TEST_F(PendingPrizeTest, ABoughtCarsCardNamesTheCarWithItsMakersLogoLeadingItsName) {
+    MenuPendingPrizesPanel& panel = ShowQueue({PrizeValue::CreateCarPrize(PrizeType::Car, "CarKestrel")});
+    PendingPrize* card = panel.CurrentCard();
+    ASSERT_NE(card, nullptr);
+    Step(0.1);
+    ASSERT_TRUE(card->purchaseCarModelLabel && card->purchaseCarBrandLabel && card->purchaseCarBrandIcon);
+    EXPECT_EQ(card->purchaseCarModelLabel->GetText(), "Kestrel");
+    EXPECT_EQ(card->purchaseCarBrandLabel->GetText(), "Brennic");
+    EXPECT_TRUE(Shown(card->purchaseCarBrandIcon.Get())) << "the maker's logo is drawn";
+    // The logo ends just before the brand's centred name, on its line.
+    const auto corners = [](const Component& c) { return static_cast<RectTransform&>(c.transform()).WorldCorners(); };
+    const float logoRight = corners(*card->purchaseCarBrandIcon)[2].x;
+    Text& name = *card->purchaseCarBrandLabel->textMesh;
+    const float nameCentre = (corners(name)[0].x + corners(name)[2].x) * 0.5f;
+    const float halfName = name.PreferredSize().x * 0.5f * name.transform().LossyScale().x;
+    EXPECT_LT(logoRight, nameCentre - halfName + 1.0f);
+    EXPECT_GT(logoRight, nameCentre - halfName - 30.0f);
 }
 
 TEST_F(PendingPrizeTest, ACardThatGoesMidRevealGivesItsTouchesBack) {

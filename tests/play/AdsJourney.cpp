@@ -2,7 +2,6 @@
 // interstitial that holds the game until it is tapped, and the banner strip.
 #include <optional>
 
-#include "CareerFlow.h"
 #include "Journey.h"
 #include "app/boot/SceneLoader.h"
 #include "app/services/ads/AdBannerManager.h"

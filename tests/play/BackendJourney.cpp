@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "TestGameServer.h"

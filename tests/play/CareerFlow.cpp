@@ -3,34 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "Journey.h"
-#include "app/boot/SceneLoader.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
-#include "menu/MenuManager.h"
-#include "menu/prizes/MenuPendingPrizesPanel.h"
 #include "racehud/hud/HUDManager.h"
 #include "racehud/results/TricksResume.h"
 #include "ui/ButtonCommon.h"
 
 namespace sv {
 
-bool LoadingShows() {
-    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
-}
+namespace {
 
-bool MenuShows() {
-    Scene* menu = SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_MENU);
-    return menu && menu->isLoaded && !LoadingShows() && MenuManager::instance.Get();
-}
+/// The prize panel's full-screen tap area (the menu has other objects named "Backdrop").
+constexpr const char* kPrizeTapArea = "PendingPrizes/PendingPrizesPanel/Panel/Backdrop";
+constexpr int kMostPrizeCards = 16;
+constexpr double kRevealSeconds = 0.6;  ///< Past the bought car's last flash.
 
-HUDManager* Hud() {
-    return HUDManager::Current();
-}
-
-MenuPendingPrizesPanel* PrizePanel() {
-    MenuManager* menu = MenuManager::instance.Get();
-    return menu ? menu->pendingPrizesPanel.Get() : nullptr;
-}
+}  // namespace
 
 void ContinueToNextScene(Journey& journey) {
     ASSERT_TRUE(journey.WaitFor(
@@ -50,6 +37,25 @@ void ContinueToNextScene(Journey& journey) {
             return LoadingShows();
         },
         60.0, "the results to lead on"));
+}
+
+void TakeThePrizes(Journey& journey, const std::string& shotLabel) {
+    for (int card = 0; card < kMostPrizeCards && PrizesShow(); ++card) {
+        ASSERT_TRUE(journey.WaitFor(
+            [&] {
+                return !PrizesShow() || journey.WhyNotTappable(kPrizeTapArea).empty() ||
+                       journey.WhyNotTappable("PrizeOk").empty();
+            },
+            10.0, "the card to take a tap"));
+        if (!PrizesShow()) break;
+        if (card == 0 && !shotLabel.empty()) {
+            journey.Seconds(kRevealSeconds);
+            journey.Shot(shotLabel);
+        }
+        ASSERT_TRUE(journey.Tap(journey.WhyNotTappable("PrizeOk").empty() ? "PrizeOk" : kPrizeTapArea));
+        journey.Seconds(1.0);
+    }
+    EXPECT_FALSE(PrizesShow());
 }
 
 }  // namespace sv

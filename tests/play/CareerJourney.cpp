@@ -25,11 +25,8 @@
 #include "engine/ui/Image.h"
 #include "menu/MenuManager.h"
 #include "menu/garage/CarSelector.h"
-#include "menu/prizes/MenuPendingPrizesPanel.h"
 #include "race/GameManager.h"
 #include "racehud/hud/HUDManager.h"
-#include "racehud/results/TricksResume.h"
-#include "ui/ButtonCommon.h"
 
 namespace sv {
 namespace {
@@ -56,40 +53,10 @@ void ShotAtEveryShape(Journey& journey, const std::string& label) {
     journey.Frames(1);
 }
 
-/// The prize panel's full-screen tap area (the menu has other objects named "Backdrop").
-constexpr const char* kPrizeTapArea = "PendingPrizes/PendingPrizesPanel/Panel/Backdrop";
-
-/// Taps through the prize cards as a player would, waiting for each to take a tap.
-void TakeThePrizes(Journey& journey, const std::string& label) {
-    for (int card = 0; card < 16 && PrizePanel() && PrizePanel()->IsShowing(); ++card) {
-        ASSERT_TRUE(journey.WaitFor(
-            [&] {
-                return !PrizePanel()->IsShowing() || journey.WhyNotTappable(kPrizeTapArea).empty() ||
-                       journey.WhyNotTappable("PrizeOk").empty();
-            },
-            10.0, "the card to take a tap"));
-        if (!PrizePanel()->IsShowing()) break;
-        if (card == 0) {
-            // Past the bought car's last flash.
-            journey.Seconds(0.6);
-            journey.Shot(label);
-        }
-        ASSERT_TRUE(journey.Tap(journey.WhyNotTappable("PrizeOk").empty() ? "PrizeOk" : kPrizeTapArea));
-        journey.Seconds(1.0);
-    }
-    EXPECT_FALSE(PrizePanel()->IsShowing());
-}
-
 /// One race of a cup, from its loading screen to its standings' continue.
 void DriveCupRace(Journey& journey, RaceDriver& driver) {
-    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race() && !LoadingShows(); }, 60.0, "the race scene"));
+    ASSERT_TRUE(driver.StartFromTheGrid());
     EXPECT_EQ(RaceDriver::Race()->cars.size(), 4u) << "three bots against the player";
-    ASSERT_TRUE(
-        journey.WaitFor([] { return Hud() && Hud()->startGameButton->ActiveInHierarchy(); }, 30.0, "the start button"));
-    ASSERT_TRUE(journey.Tap(Hud()->startGameButton->Path()));
-    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race()->stateType() == GameManagerStateType::Start; }, 10.0,
-                                "the grid"));
-    ASSERT_TRUE(driver.RevAndStart());
     driver.DrawRace(false);
     driver.DriveToTheEnd(kRaceTimeoutSeconds, kNitroEverySeconds);
     driver.DrawRace(true);
@@ -106,7 +73,7 @@ TEST(Career, FromTheTutorialThroughHomeAndACupBackToTheNextCupKeptOverARestart) 
 
     // The tutorial's end leads to the menu by itself, which presents what the tutorial gave, then home.
     ASSERT_TRUE(journey.WaitFor(MenuShows, 60.0, "the menu after the tutorial"));
-    ASSERT_TRUE(journey.WaitFor([] { return PrizePanel() && PrizePanel()->IsShowing(); }, 10.0, "the prize cards"));
+    ASSERT_TRUE(journey.WaitFor(PrizesShow, 10.0, "the prize cards"));
     TakeThePrizes(journey, "tutorial-prize");
     if (HasFatalFailure()) return;
     journey.Seconds(1.5);
@@ -135,7 +102,7 @@ TEST(Career, FromTheTutorialThroughHomeAndACupBackToTheNextCupKeptOverARestart) 
     }
     ASSERT_TRUE(MenuShows()) << "the cup ends at home";
     // The cup's results come as cards first: the league card with its bar, the cups, the money.
-    ASSERT_TRUE(journey.WaitFor([] { return PrizePanel() && PrizePanel()->IsShowing(); }, 10.0, "the cup's cards"));
+    ASSERT_TRUE(journey.WaitFor(PrizesShow, 10.0, "the cup's cards"));
     TakeThePrizes(journey, "cup-prize");
     if (HasFatalFailure()) return;
     journey.Seconds(1.5);

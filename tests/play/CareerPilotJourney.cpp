@@ -39,12 +39,8 @@
 #include "menu/garage/CarSelector.h"
 #include "menu/garagescreen/CorePartButton.h"
 #include "menu/garagescreen/MenuGarage.h"
-#include "menu/prizes/MenuPendingPrizesPanel.h"
 #include "race/GameManager.h"
 #include "race/car/Car.h"
-#include "racehud/hud/HUDManager.h"
-#include "racehud/results/TricksResume.h"
-#include "ui/ButtonCommon.h"
 
 namespace sv {
 namespace {
@@ -84,10 +80,6 @@ bool LongCareer() {
 std::uint64_t CareerSeed() {
     const char* seed = std::getenv("SORVANTA_CAREER_SEED");
     return seed ? std::strtoull(seed, nullptr, 10) : 1;
-}
-
-bool PrizesShow() {
-    return PrizePanel() && PrizePanel()->IsShowing();
 }
 
 int Soft() {
@@ -147,25 +139,6 @@ std::string Describe(const Census& c) {
                        c.objects, c.textures, c.renderTargets, c.meshes, c.residentMegabytes, c.peakMegabytes);
 }
 
-/// The prize panel's full-screen tap area (the menu has other objects named "Backdrop").
-constexpr const char* kPrizeTapArea = "PendingPrizes/PendingPrizesPanel/Panel/Backdrop";
-
-/// Taps through the prize cards, waiting for each to take a tap.
-void TakeThePrizes(Journey& journey) {
-    for (int card = 0; card < 16 && PrizesShow(); ++card) {
-        ASSERT_TRUE(journey.WaitFor(
-            [&] {
-                return !PrizesShow() || journey.WhyNotTappable(kPrizeTapArea).empty() ||
-                       journey.WhyNotTappable("PrizeOk").empty();
-            },
-            10.0, "the card to take a tap"));
-        if (!PrizesShow()) break;
-        ASSERT_TRUE(journey.Tap(journey.WhyNotTappable("PrizeOk").empty() ? "PrizeOk" : kPrizeTapArea));
-        journey.Seconds(1.0);
-    }
-    EXPECT_FALSE(PrizesShow());
-}
-
 /// Waits until a button takes a tap, then taps it.
 bool TapWhenReady(Journey& journey, const std::string& name, double timeoutSeconds = 10.0) {
     if (!journey.WaitFor([&] { return journey.WhyNotTappable(name).empty(); }, timeoutSeconds, name)) {
@@ -199,13 +172,7 @@ std::optional<double> FinishMargin(GameManager& race, const Car& local) {
 
 /// One race of a cup, from its loading screen to the pilot's finish, then a watch of the line for the margin.
 void DriveCupRace(Journey& journey, RaceDriver& driver, RaceOutcome& outcome) {
-    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race() && !LoadingShows(); }, 60.0, "the race scene"));
-    ASSERT_TRUE(
-        journey.WaitFor([] { return Hud() && Hud()->startGameButton->ActiveInHierarchy(); }, 30.0, "the start button"));
-    ASSERT_TRUE(journey.Tap(Hud()->startGameButton->Path()));
-    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race()->stateType() == GameManagerStateType::Start; }, 10.0,
-                                "the grid"));
-    ASSERT_TRUE(driver.RevAndStart());
+    ASSERT_TRUE(driver.StartFromTheGrid());
     driver.DrawRace(false);
     driver.DriveToTheEnd(kRaceTimeoutSeconds, kNitroEverySeconds);
     GameManager* race = RaceDriver::Race();
@@ -228,15 +195,7 @@ void DriveCupRace(Journey& journey, RaceDriver& driver, RaceOutcome& outcome) {
 void PlayTheTutorial(Journey& journey, RaceDriver& driver) {
     ASSERT_TRUE(journey.WaitForScene(SceneLoader::SCENE_NAME_GAME, 60.0)) << "a new player starts in the tutorial";
     ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race() && !LoadingShows(); }, 30.0, "the tutorial"));
-    journey.Seconds(2.0);
-    driver.Tap();
-    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race()->stateType() == GameManagerStateType::TutorialStart; },
-                                10.0, "the tutorial's grid"));
-    ASSERT_TRUE(driver.RevAndStart());
-    driver.DrawRace(false);
-    driver.DriveToTheEnd(kRaceTimeoutSeconds, 0.0);
-    driver.DrawRace(true);
-    ASSERT_TRUE(RaceDriver::Race()->IsGameFinishedWithVictory());
+    ASSERT_TRUE(driver.WinTheTutorial(kRaceTimeoutSeconds));
     ASSERT_TRUE(journey.WaitFor(MenuShows, 60.0, "the menu after the tutorial"));
     ASSERT_TRUE(journey.WaitFor(PrizesShow, 10.0, "the tutorial's prize cards"));
     TakeThePrizes(journey);

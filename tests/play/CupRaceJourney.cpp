@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/NavigationManager.h"

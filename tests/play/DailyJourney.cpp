@@ -2,7 +2,7 @@
 // renew when the clock passes 02:00, with the game open and across a restart.
 #include <memory>
 
-#include "CareerFlow.h"
+#include "Journey.h"
 #include "RaceDriver.h"
 #include "ShopJourney.h"
 #include "app/boot/NavigationManager.h"

@@ -1,6 +1,5 @@
 // The developer window through the menu of a development build: currencies and league points are added, a car is
 // unlocked and bought, test play is switched off, and clearing all data restarts the game as on a first start.
-#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/SceneLoader.h"

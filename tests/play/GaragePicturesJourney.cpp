@@ -2,7 +2,6 @@
 #include <set>
 #include <string>
 
-#include "CareerFlow.h"
 #include "Journey.h"
 #include "app/boot/SceneLoader.h"
 #include "data/car/CarData.h"

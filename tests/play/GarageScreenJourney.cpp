@@ -2,8 +2,11 @@
 // follows, tuning parts and their configurations, paints and wheels, the profile's settings and pickers, and
 // pictures of every mode at every screen shape.
 #include <algorithm>
+#include <optional>
+#include <vector>
 
-#include "CareerFlow.h"
+#include <fmt/format.h>
+
 #include "Journey.h"
 #include "app/audio/AudioManager.h"
 #include "app/boot/SceneLoader.h"
@@ -416,6 +419,84 @@ TEST(GarageScreen, TheProfileChangesEverySettingAndTheyLast) {
     EXPECT_EQ(PlayerStats::instance().playerInfo->countryCode, "FR");
     EXPECT_EQ(PlayerStats::instance().playerInfo->name, "Rin");
     EXPECT_EQ(LocalizationUtil::GetCurrentLanguage(), "de");
+}
+
+/// A UI object's rectangle on the screen, in pixels; empty when it is hidden.
+struct ScreenBox {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+};
+
+std::optional<ScreenBox> BoxOf(const Transform* transform) {
+    const auto* rect = dynamic_cast<const RectTransform*>(transform);
+    if (!rect || !rect->gameObject().ActiveInHierarchy()) return std::nullopt;
+    ScreenBox box{glm::vec2(rect->WorldCorners()[0]), glm::vec2(rect->WorldCorners()[0])};
+    for (const glm::vec3& corner : rect->WorldCorners()) {
+        box.min = glm::min(box.min, glm::vec2(corner));
+        box.max = glm::max(box.max, glm::vec2(corner));
+    }
+    return box;
+}
+
+/// The box of the named object, or of its child at `childPath`.
+std::optional<ScreenBox> BoxOf(const std::string& name, std::string_view childPath = {}) {
+    GameObject* go = GameObject::Find(name);
+    if (!go) return std::nullopt;
+    return BoxOf(childPath.empty() ? &go->transform() : go->transform().Find(childPath));
+}
+
+bool Overlap(const ScreenBox& a, const ScreenBox& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+/// The panels beside the footer that a raised core part could cover: the skill rows with their gain boxes, the
+/// PR and the configuration shortcut.
+std::vector<std::pair<std::string, ScreenBox>> SidePanels() {
+    std::vector<std::pair<std::string, ScreenBox>> panels;
+    for (const char* name : {"StatsPanel", "PerformanceRating", "ConfigShortcut"}) {
+        if (auto box = BoxOf(name, name == std::string("StatsPanel") ? "" : "Plate")) panels.emplace_back(name, *box);
+    }
+    for (const Ref<StatRow>& row : Garage().statsPanel->statRows) {
+        if (!row.Get()) continue;
+        if (auto box = BoxOf(row->_upgradeContainer.Get())) panels.emplace_back(row->gameObject().name + " gain", *box);
+    }
+    return panels;
+}
+
+TEST(GarageScreen, ASelectedCorePartCoversNoPanelAtAnyScreenShape) {
+    Journey journey("garage-core-shapes");
+    OpenGarage(journey);
+    const int parts = int(Car().GetCarCorePartStatsOrdered().size());
+    ASSERT_GE(parts, 2);
+    // 4:3, a small 5:3 window, 16:9 and 19.5:9. A fresh player has rewarded videos left, so a selected part rises
+    // to its tallest, with the video button.
+    for (glm::ivec2 size :
+         {glm::ivec2(1024, 768), glm::ivec2(800, 480), glm::ivec2(1280, 720), glm::ivec2(1560, 720)}) {
+        const std::string shape = fmt::format("{}x{}", size.x, size.y);
+        SCOPED_TRACE(shape);
+        journey.Resize(size);
+        journey.Seconds(0.6);
+        for (int part : {0, parts - 1}) {
+            const std::string button = fmt::format("CorePart{}", part);
+            ASSERT_TRUE(journey.Tap(button));
+            journey.Seconds(0.8);
+            ASSERT_TRUE(GameObject::Find("CoreVideoButton")) << "the tallest card, with its video button";
+            std::optional<ScreenBox> card = BoxOf(button);
+            ASSERT_TRUE(card);
+            if (auto face = BoxOf(button, "Upgrade")) {
+                card->min = glm::min(card->min, face->min);
+                card->max = glm::max(card->max, face->max);
+            }
+            const std::vector<std::pair<std::string, ScreenBox>> panels = SidePanels();
+            EXPECT_GE(panels.size(), 4u) << "the stats, the PR, the shortcut and a gain box show";
+            for (const auto& [name, box] : panels) {
+                EXPECT_FALSE(Overlap(*card, box)) << button << " covers " << name;
+            }
+            journey.Shot(shape + "-" + button);
+            journey.PressKey(Key::Escape);
+            journey.Seconds(0.3);
+        }
+    }
 }
 
 TEST(GarageScreen, PicturesOfEveryModeAtEveryScreenShapeInTheLongestLanguage) {

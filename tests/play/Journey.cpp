@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/boot/SceneLoader.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Paths.h"
@@ -9,9 +10,13 @@
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menu/MenuManager.h"
+#include "menu/prizes/MenuPendingPrizesPanel.h"
+#include "racehud/hud/HUDManager.h"
 #include "ui/LoadingAndTouchSwallower.h"
 #include "ui/TouchSwallower.h"
 
@@ -261,6 +266,25 @@ void Journey::DrawFrame() {
 bool TouchesBlocked() {
     TouchSwallower* blocker = LoadingAndTouchSwallower::SharedBlocker();
     return blocker && blocker->IsBlocking();
+}
+
+bool LoadingShows() {
+    return SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) != nullptr;
+}
+
+bool MenuShows() {
+    Scene* menu = SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_MENU);
+    return menu && menu->isLoaded && !LoadingShows() && MenuManager::instance.Get();
+}
+
+HUDManager* Hud() {
+    return HUDManager::Current();
+}
+
+bool PrizesShow() {
+    MenuManager* menu = MenuManager::instance.Get();
+    MenuPendingPrizesPanel* panel = menu ? menu->pendingPrizesPanel.Get() : nullptr;
+    return panel && panel->IsShowing();
 }
 
 }  // namespace sv

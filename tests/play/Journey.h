@@ -14,6 +14,7 @@
 namespace sv {
 
 class GameObject;
+class HUDManager;
 
 /// Plays the real game from a test: the same library, scenes and content as the executable, on a temporary data
 /// folder, a simulated clock and a fixed seed. It acts only through touches and keys, as a player would.
@@ -88,7 +89,17 @@ private:
     bool _quitRequested = false;
 };
 
+// Where the game stands between its screens, as the journeys wait on it.
+
 /// The shared touch blocker is holding the screen (a load, a transition or a request under way).
 bool TouchesBlocked();
+/// The loading screen is up.
+bool LoadingShows();
+/// The menu is loaded, set up and no longer behind the loading screen.
+bool MenuShows();
+/// The race's HUD; nullptr outside a race.
+HUDManager* Hud();
+/// The menu's prize cards are showing.
+bool PrizesShow();
 
 }  // namespace sv

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "CareerFlow.h"
 #include "Journey.h"
 #include "app/assets/AssetBundleManager.h"
 #include "app/assets/ICloudAssetBundleClient.h"

@@ -100,6 +100,17 @@ void RaceDriver::Tap() {
     events->PointerUp(kTapFinger, middle);
 }
 
+bool RaceDriver::StartFromTheGrid() {
+    if (!_journey.WaitFor([] { return Race() && !LoadingShows(); }, 60.0, "the race scene")) return false;
+    if (!_journey.WaitFor([] { return Hud() && Hud()->startGameButton->ActiveInHierarchy(); }, 30.0,
+                          "the start button")) {
+        return false;
+    }
+    if (!_journey.Tap(Hud()->startGameButton->Path())) return false;
+    return _journey.WaitFor([] { return Race()->stateType() == GameManagerStateType::Start; }, 10.0, "the grid") &&
+           RevAndStart();
+}
+
 bool RaceDriver::SkipToTheTutorialGrid() {
     _journey.Seconds(2.0);
     Tap();

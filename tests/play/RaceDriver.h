@@ -32,6 +32,9 @@ public:
     void Tap();
     /// Holds a finger until the race is on (the countdown runs while it is held); false on a timeout.
     bool RevAndStart(double timeoutSeconds = 20.0);
+    /// Waits for a race behind its loading screen, taps the HUD's start button once it shows and revs on the grid
+    /// until the race is on; false (with a failure naming the step) on a timeout.
+    bool StartFromTheGrid();
     /// Skips the tutorial's fly-by with a tap after its first two seconds and waits for its grid; false on a
     /// timeout.
     bool SkipToTheTutorialGrid();

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/SceneLoader.h"

@@ -1,6 +1,6 @@
 #include "ShopJourney.h"
 
-#include "CareerFlow.h"
+#include "Journey.h"
 #include "app/boot/SceneLoader.h"
 #include "content/shop/ShopShowcaseScene.h"
 #include "data/progress/PlayerStats.h"

@@ -1,6 +1,5 @@
 #include <fmt/format.h>
 
-#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/SceneLoader.h"
@@ -180,10 +179,10 @@ TEST(Showroom, AfterTheTutorialTheMenuRevealsTheStarterCarThenTheGarageShowsTheC
         120.0, "the menu after the tutorial"));
 
     // The first visit presents what the tutorial gave: the starter car's reveal, then the rest card by card.
-    ASSERT_TRUE(journey.WaitFor([] { return PrizePanel() && PrizePanel()->IsShowing(); }, 10.0, "the prize cards"));
+    ASSERT_TRUE(journey.WaitFor(PrizesShow, 10.0, "the prize cards"));
     journey.Seconds(2.0);
     ShotAtEveryShape(journey, "prize-first");
-    for (int card = 0; card < 12 && PrizePanel()->IsShowing(); ++card) {
+    for (int card = 0; card < 12 && PrizesShow(); ++card) {
         // A card takes touches once its reveal is over (the bought car's after its camera show); it must always
         // give them back.
         ASSERT_TRUE(journey.WaitFor(
@@ -199,9 +198,9 @@ TEST(Showroom, AfterTheTutorialTheMenuRevealsTheStarterCarThenTheGarageShowsTheC
             ASSERT_TRUE(journey.Tap(kPrizeTapArea));
         }
         journey.Seconds(2.0);
-        if (PrizePanel()->IsShowing()) journey.Shot(fmt::format("prize-card-{}", card));
+        if (PrizesShow()) journey.Shot(fmt::format("prize-card-{}", card));
     }
-    EXPECT_FALSE(PrizePanel()->IsShowing());
+    EXPECT_FALSE(PrizesShow());
     EXPECT_TRUE(PlayerStats::instance().pendingPrizes.empty());
     // Home takes the viewer back and frames it afresh: its own aim, the default view a moment ago, the slow turn
     // running, and the car whole between the home's columns.

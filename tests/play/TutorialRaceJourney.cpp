@@ -1,6 +1,5 @@
 // A new player's first race: from a fresh start through the loading screen into the tutorial race, driven by
 // touches alone to the finish, both of the tutorial's prompts answered on the way; and its start on the keyboard.
-#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/NavigationManager.h"

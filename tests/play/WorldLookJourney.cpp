@@ -4,7 +4,6 @@
 // at Low, Medium and High.
 #include <fmt/format.h>
 
-#include "CareerFlow.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/NavigationManager.h"
@@ -90,13 +89,7 @@ void RaceAndPicture(Journey& journey, RaceDriver& driver, const char* cup, const
     GameQualitySettings::SetQualityLevel(level);
     PlayTrack(cup, track, carIdent);
     ASSERT_TRUE(journey.WaitFor(LoadingShows, 20.0, "the loading screen"));
-    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race() && !LoadingShows(); }, 60.0, "the race scene"));
-    ASSERT_TRUE(
-        journey.WaitFor([] { return Hud() && Hud()->startGameButton->ActiveInHierarchy(); }, 30.0, "the start button"));
-    ASSERT_TRUE(journey.Tap(Hud()->startGameButton->Path()));
-    ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race()->stateType() == GameManagerStateType::Start; }, 10.0,
-                                "the grid"));
-    ASSERT_TRUE(driver.RevAndStart());
+    ASSERT_TRUE(driver.StartFromTheGrid());
     driver.DrawRace(false);
     driver.DriveToTheEnd(kDriveSeconds, 0.0);
     // The player's car as its model has it: every axle's wheels, and a deploying wing raised once the race is on.

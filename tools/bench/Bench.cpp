@@ -2,9 +2,11 @@
 // each quality level. Every frame is waited for until the GPU has finished it. Times are given as multiples of one
 // full-screen bilinear textured pass timed in the same run, so that figures from different machines compare.
 //
-//   sorvanta-bench [--frames N] [--track NAME] [--menu [--census]]
+//   sorvanta-bench [--frames N] [--track NAME] [--menu [--census] | --logic]
 //
 // --menu measures the menu alone (for profiling it); --census then lists what it keeps alive and draws.
+// --logic measures the game logic alone, on the track and on the longer track, drawn and then with nothing drawn
+// (for profiling it: every sample of the second part belongs to the logic).
 //
 // Prints, per level: the median and 99th-percentile frame, the game logic of a frame (everything but drawing),
 // then the work of loading the race, the same frame figures for the menu at home, and the peak memory.
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +165,9 @@ public:
 
     double ReferencePass() { return TimeReferencePass(kScreen); }
 
+    /// From now on no frame is drawn: the cameras, the HUD's drawing and the GPU are left out.
+    void SkipDrawing() { _render->drawInterval = std::numeric_limits<int>::max(); }
+
     /// The track whose built scene has the most vertices to draw.
     std::string HeaviestTrack(const TrackContent& content) {
         std::string heaviest;
@@ -270,6 +276,28 @@ private:
     Clock::time_point _renderEnd;
 };
 
+/// The game logic of a frame at Medium, on the track and on the track `longerTimes` as long: first with each frame
+/// drawn, as the race runs, then with nothing drawn, so that a profile of the second holds the logic alone.
+void BenchLogic(const TrackContent& content, const TrackDescription& description, int frames, int longerTimes,
+                std::unique_ptr<Bench> bench, double pass) {
+    GameQualitySettings::SetQualityLevel(GameQualitySettings::QualityLevel::Medium);
+    const TrackDescription longer = LongerTrack(description, longerTimes);
+    std::printf("logic at Medium, in ms and in passes:  drawn        nothing drawn\n");
+    for (const TrackDescription* track : {&description, &longer}) {
+        if (!bench) bench = std::make_unique<Bench>();
+        bench->LoadRace(content, *track);
+        bench->Race(std::max(10, frames / 10));
+        double drawn = Percentile(bench->Race(frames).logic, 0.5);
+        bench->SkipDrawing();
+        bench->Race(std::max(10, frames / 10));
+        double undrawn = Percentile(bench->Race(frames).logic, 0.5);
+        std::printf("on a track %.1f times as long:  %6.3f %6.3fx  %6.3f %6.3fx\n",
+                    track->data->GetLength() / description.data->GetLength(), drawn, drawn / pass, undrawn,
+                    undrawn / pass);
+        bench.reset();
+    }
+}
+
 }  // namespace
 }  // namespace sv
 
@@ -279,6 +307,7 @@ int main(int argc, char** argv) {
     std::string trackName;
     bool menuOnly = false;
     bool census = false;
+    bool logicOnly = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
@@ -289,8 +318,10 @@ int main(int argc, char** argv) {
             menuOnly = true;
         } else if (arg == "--census") {
             census = true;
+        } else if (arg == "--logic") {
+            logicOnly = true;
         } else {
-            std::fprintf(stderr, "usage: sorvanta-bench [--frames N] [--track NAME] [--menu [--census]]\n");
+            std::fprintf(stderr, "usage: sorvanta-bench [--frames N] [--track NAME] [--menu [--census] | --logic]\n");
             return 2;
         }
     }
@@ -314,6 +345,10 @@ int main(int argc, char** argv) {
         sv::GameQualitySettings::SetQualityLevel(sv::GameQualitySettings::QualityLevel::Low);
         const sv::TrackDescription* description = content->FindTrack(trackName);
         if (!description) throw std::runtime_error("no track " + trackName);
+        if (logicOnly) {
+            sv::BenchLogic(*content, *description, frames, kLongerTimes, std::move(bench), pass);
+            return 0;
+        }
         double loading = bench->LoadRace(*content, *description);
         std::printf("race: four cars on %s with the HUD, %d frames a level\n", trackName.c_str(), frames);
         std::printf("%-8s %10s %10s %12s\n", "level", "median", "99th", "logic");

@@ -213,7 +213,7 @@ void AnalyticsManager::SendEvent(Event e, const AnalyticsParameters* parameters)
     }
     line["parameters"] = std::move(values);
     DiagnosticsFiles::AppendEvent(line);
-    if (_logging) Log::Info("[Analytics] {}", name);
+    if (_logging) Log::Debug("[Analytics] {}", name);
     FirebaseManager::SetCustomKey("Last event", name);
 }
 

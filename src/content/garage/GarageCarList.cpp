@@ -19,6 +19,7 @@ namespace sv {
 namespace {
 constexpr glm::vec2 kCarButtonSize{300.0f, 210.0f};
 constexpr glm::vec2 kMarkerSize{180.0f, 180.0f};
+constexpr float kBadgeSize = 44.0f;  ///< The pink alert dot every badge of the garage shows.
 }  // namespace
 
 CarSelector& BuildCarSelector(kit::Node parent, GarageCarPreview* preview, glm::vec2 size, float bottom) {
@@ -61,9 +62,10 @@ CarSelector& BuildCarSelector(kit::Node parent, GarageCarPreview* preview, glm::
     // The glyph lies on its backing, so that the lock leaves as a whole when the car is no longer locked.
     lockIcon.Icon(icons::kLock, 44.0f, theme::kTextSecondary);
     car.lockedIcon = *lockIcon.AsImage();
-    kit::Node badge = button.Child("Badge").Place(kit::Anchor::TopLeft, {36.0f, 36.0f}, {10.0f, -10.0f});
-    kit::Node dot = badge.Fill(theme::kPink, "Dot");
+    kit::Node badge = button.Child("Badge").Place(kit::Anchor::TopLeft, {kBadgeSize, kBadgeSize}, {10.0f, -10.0f});
+    kit::Node dot = badge.Picture("circle", theme::kPink);
     dot.AsImage()->raycastTarget = false;
+    dot.Icon(icons::kAlert, kBadgeSize * 0.7f, theme::kTextPrimary).Fill();
     Notification& notification = button.Object().AddComponent<Notification>();
     notification.container = badge.Rect();
     car.notification = notification;

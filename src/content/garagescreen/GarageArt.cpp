@@ -40,8 +40,9 @@ std::string GaragePartIcon(std::string_view pictureName) {
     return Find(kPartIcons, pictureName);
 }
 
-std::string GarageBrandLogo(std::string_view logoName) {
-    return Find(kBrandLogos, logoName);
+std::shared_ptr<Sprite> GarageBrandLogo(std::string_view logoName) {
+    const std::string picture = Find(kBrandLogos, logoName);
+    return picture.empty() ? nullptr : GarageArt().SpriteNamed(picture);
 }
 
 }  // namespace sv

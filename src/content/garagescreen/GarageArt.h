@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,7 @@ inline ArtFolder& GarageArt() {
 /// ident); empty for an unknown name.
 std::string GaragePartIcon(std::string_view pictureName);
 
-/// The picture of a brand's logo by the design data's logo name ("LogoAurex"); empty for an unknown name.
-std::string GarageBrandLogo(std::string_view logoName);
+/// The picture of a brand's logo by the design data's logo name ("LogoAurex"); nullptr for an unknown name.
+std::shared_ptr<Sprite> GarageBrandLogo(std::string_view logoName);
 
 }  // namespace sv

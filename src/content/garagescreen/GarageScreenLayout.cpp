@@ -54,11 +54,19 @@ using Dir = GraphicMaskAnimator::Direction;
 // Canvas units of the 1920 x 1080 design.
 constexpr float kTopInset = 150.0f;  ///< Below the menu header's strip.
 constexpr float kSideInset = 40.0f;
-constexpr glm::vec2 kStatsSize{520.0f, 600.0f};
+/// The skill rows fit beside the footer's middle row at 16:9, where a selected core part rises; narrower screens
+/// shrink them (GarageFooterResizerOnAspectRatio).
+constexpr glm::vec2 kStatsSize{400.0f, 600.0f};
 constexpr float kStatsHeader = 120.0f;
 constexpr float kLogoSize = 44.0f;  ///< The brand logo's square, before the brand's name.
 constexpr float kLogoGap = 10.0f;
 constexpr float kRowGap = 4.0f;
+constexpr float kRowPadding = 22.0f;
+/// A row's columns from its right end: the gain box, then the value, with the skill's name and its bar on the left.
+constexpr glm::vec2 kGainSize{100.0f, 50.0f};
+constexpr float kGainInset = 10.0f;
+constexpr float kValueWidth = 56.0f;
+constexpr float kValueRight = kGainInset + kGainSize.x + kGainInset;
 constexpr glm::vec2 kPrSize{360.0f, 150.0f};
 constexpr glm::vec2 kShortcutSize{420.0f, 270.0f};
 constexpr float kFooterHeight = 200.0f;
@@ -109,25 +117,25 @@ StatRow& BuildStatRow(Node layout, int index) {
     stat._labelHighlightedColor = theme::kTextPrimary;
 
     Node name = back.Child("Skill");
-    name.Rect().SetAnchors({0.0f, 0.5f}, {0.62f, 1.0f});
-    name.Rect().SetOffsetMin({22, 0});
-    name.Rect().SetOffsetMax({0, -4});
+    name.Rect().SetAnchors({0.0f, 0.5f}, {1.0f, 1.0f});
+    name.Rect().SetOffsetMin({kRowPadding, 0});
+    name.Rect().SetOffsetMax({-(kValueRight + kValueWidth), -4});
     Label& skillLabel =
         Text(name, "SkillLabel", Look(TextLook::Face::Strong, 30, theme::kTextSecondary, HorizontalAlignment::Left));
     stat._skillLabel = skillLabel;
     stat._skillLocalization = skillLabel.gameObject().AddComponent<LocalizedLabel>();
 
     Node value = back.Child("Value");
-    value.Rect().SetAnchors({0.62f, 0.5f}, {1.0f, 1.0f});
-    value.Rect().SetOffsetMin({0, 0});
-    value.Rect().SetOffsetMax({-22, -4});
+    value.Rect().SetAnchors({1.0f, 0.5f}, {1.0f, 1.0f});
+    value.Rect().SetOffsetMin({-(kValueRight + kValueWidth), 0});
+    value.Rect().SetOffsetMax({-kValueRight, -4});
     stat._valueLabel =
         Text(value, "ValueLabel", Look(TextLook::Face::Number, 40, theme::kTextPrimary, HorizontalAlignment::Right));
 
     Node barHolder = back.Child("Bar");
     barHolder.Rect().SetAnchors({0.0f, 0.0f}, {1.0f, 0.5f});
-    barHolder.Rect().SetOffsetMin({22, 12});
-    barHolder.Rect().SetOffsetMax({-22, -4});
+    barHolder.Rect().SetOffsetMin({kRowPadding, 12});
+    barHolder.Rect().SetOffsetMax({-kValueRight, -4});
     Node track = barHolder.Child("Track");
     Image& trackImage = Fill(track, "", WithAlpha(theme::kNavyEdge, 0.35f), false);
     trackImage.SetSprite(GarageArt().SpriteNamed("stat_bar"));
@@ -152,7 +160,7 @@ StatRow& BuildStatRow(Node layout, int index) {
     stat._statBar = bar;
 
     // The gain box: what the next level adds, in pistachio, at the row's right end.
-    Node gain = At(back, "Gain", Anchor::Right, {120, 50}, {130, 0});
+    Node gain = At(back, "Gain", Anchor::Right, kGainSize, {-kGainInset, 0});
     Fill(gain, "button_flat", theme::kPistachio, true);
     stat._upgradeLabel = Text(gain, "GainLabel", Look(TextLook::Face::Number, 36, theme::kTextOnLight));
     stat._upgradeLabel->SetTextMaterial(UiAssets::Get().TextMaterial("dark"));
@@ -179,10 +187,7 @@ StatsPanel& BuildStats(Node root) {
     logo.preserveAspect = true;
     logo.raycastTarget = false;
     stats.brandImage = logo;
-    stats.logoPicture = [](std::string_view name) -> std::shared_ptr<Sprite> {
-        const std::string picture = GarageBrandLogo(name);
-        return picture.empty() ? nullptr : GarageArt().SpriteNamed(picture);
-    };
+    stats.logoPicture = GarageBrandLogo;
     const float brandLeft = 4 + kLogoSize + kLogoGap;
     Node brand = At(panel, "Brand", Anchor::TopLeft, {kStatsSize.x - brandLeft, 44}, {brandLeft, 0});
     stats.brandName =
@@ -224,10 +229,12 @@ GraphicMaskAnimatorInOutWrapper& BuildPr(Node root) {
 }
 
 TuningPartConfigShortcut& BuildShortcut(Node root) {
-    Node holder = At(root, "ConfigShortcut", Anchor::Right, kShortcutSize, {-kSideInset, 10});
+    // The holder reaches the screen's right edge (the footer gives it its width); the plate keeps the side inset
+    // and is shrunk on narrow screens to stay clear of a selected core part (GarageFooterResizerOnAspectRatio).
+    Node holder = At(root, "ConfigShortcut", Anchor::Right, kShortcutSize, {0, 10});
     AddMaskWrapper(holder.Object(), Dir::LEFT, Dir::RIGHT).outAnimator->disableOnFinish = true;
     TuningPartConfigShortcut& shortcut = holder.Object().AddComponent<TuningPartConfigShortcut>();
-    Node plate = holder.Child("Plate");
+    Node plate = At(holder, "Plate", Anchor::Right, kShortcutSize, {-kSideInset, 0});
     Fill(plate, "panel", WithAlpha(theme::kNavy, 0.85f), true);
     Node title = At(plate, "Title", Anchor::Top, {kShortcutSize.x - 40, 50}, {0, -12});
     Text(title, "Caption", Look(TextLook::Face::Heading, 34, theme::kTextSecondary))
@@ -746,7 +753,8 @@ MenuGarage& BuildGarageScreenRoot(Node screen, GarageStage& stage, MultiGraphicM
     garage.raw3D = picture;
     stage.view = picture;
 
-    garage.statsPanel = BuildStats(root);
+    StatsPanel& stats = BuildStats(root);
+    garage.statsPanel = stats;
     garage.prMaskAnimatorInOutWrapper = BuildPr(root);
     TuningPanel& tuning = BuildTuning(root, garage);
     garage.tuningPanel = tuning;
@@ -774,6 +782,8 @@ MenuGarage& BuildGarageScreenRoot(Node screen, GarageStage& stage, MultiGraphicM
     if (GarageFooterResizerOnAspectRatio* resizer =
             footerComponent.gameObject().GetComponent<GarageFooterResizerOnAspectRatio>()) {
         resizer->_tuningConfigsShortcut = static_cast<RectTransform&>(shortcut.transform());
+        resizer->_tuningConfigsShortcutPlate = dynamic_cast<RectTransform*>(shortcut.transform().Find("Plate"));
+        resizer->_statsPanel = static_cast<RectTransform&>(stats.transform());
     }
     return garage;
 }

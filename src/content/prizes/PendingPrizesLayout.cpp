@@ -1,5 +1,6 @@
 #include "content/prizes/PendingPrizesLayout.h"
 
+#include "content/garagescreen/GarageArt.h"
 #include "content/menu/LeagueLayout.h"
 #include "content/menu/MenuLayout.h"
 #include "content/ui/Theme.h"
@@ -29,6 +30,11 @@ constexpr glm::vec2 kPromptSize{900.0f, 80.0f};
 constexpr float kPromptY = menulook::kBannerStrip + 8.0f;
 constexpr float kAbovePrompts = kPromptY + kPromptSize.y;
 constexpr float kPrizeRootTop = 120.0f;
+constexpr glm::vec2 kNamesSize{1400.0f, 260.0f};  ///< A car's names under its picture.
+constexpr float kLogoSize = 52.0f;
+constexpr float kBrandHeight = 60.0f;
+constexpr float kModelHeight = 130.0f;
+constexpr glm::vec2 kPurchasedNamesSize{1400.0f, kBrandHeight + kModelHeight};
 constexpr float kPrizeRootSide = 120.0f;
 
 const char* GlyphOf(PrizeType type) {
@@ -272,7 +278,7 @@ GameObject& BuildCard(Transform& holder, GarageCarPreview* viewer) {
     RawImage& picture = car.Object().AddComponent<RawImage>();
     picture.raycastTarget = false;
     card.raw3D = picture;
-    kit::Node info = car.Child("Info").Place(kit::Anchor::Bottom, {1400.0f, 260.0f}, {0.0f, kAbovePrompts});
+    kit::Node info = car.Child("Info").Place(kit::Anchor::Bottom, kNamesSize, {0.0f, kAbovePrompts});
     CanvasGroup& unlocked = info.Object().AddComponent<CanvasGroup>();
     card.unlockedCarInfoCanvasGroup = unlocked;
     kit::Node infoColumn = info.Column(0.0f);
@@ -286,13 +292,27 @@ GameObject& BuildCard(Transform& holder, GarageCarPreview* viewer) {
     kit::TextLook cls = kit::TextLook::Body();
     cls.color = theme::kTextSecondary;
     card.carClassLabel = *infoColumn.Value("", cls).LayoutSize({1200.0f, 60.0f}).AsLabel();
-    // The bought car's caption shares the names; its own group says what happened.
-    kit::Node purchased = car.Child("Purchased").Place(kit::Anchor::Top, {1200.0f, 120.0f}, {0.0f, -150.0f});
+    // The bought car's group says what happened above the car and names it, with its maker's logo, where an
+    // unlocked car's names stand.
+    kit::Node purchased = car.Child("Purchased").Fill();
     CanvasGroup& bought = purchased.Object().AddComponent<CanvasGroup>();
     card.purchasedCarInfoCanvasGroup = bought;
     kit::TextLook headline = kit::TextLook::Title();
     headline.color = theme::kPistachio;
-    purchased.Localized("PrizeNewCar", headline);
+    purchased.Child("Headline")
+        .Place(kit::Anchor::Top, {1200.0f, 120.0f}, {0.0f, -150.0f})
+        .Localized("PrizeNewCar", headline);
+    // The maker's logo leads its name on the first line (the card places it by the name's width), the model below.
+    kit::Node names = purchased.Child("Names").Place(kit::Anchor::Bottom, kPurchasedNamesSize, {0.0f, kAbovePrompts});
+    card.purchaseCarBrandLabel = *names.Value("", brand).Place(kit::Anchor::Top, {1200.0f, kBrandHeight}).AsLabel();
+    kit::Node logo = names.Child("BrandLogo")
+                         .Place(kit::Anchor::Top, {kLogoSize, kLogoSize}, {0.0f, -(kBrandHeight - kLogoSize) * 0.5f});
+    Image& logoImage = logo.Object().AddComponent<Image>();
+    logoImage.preserveAspect = true;
+    logoImage.raycastTarget = false;
+    card.purchaseCarBrandIcon = logoImage;
+    card.logoPicture = GarageBrandLogo;
+    card.purchaseCarModelLabel = *names.Value("", model).Place(kit::Anchor::Bottom, {1200.0f, kModelHeight}).AsLabel();
 
     ButtonCommon& button = root.Object().AddComponent<ButtonCommon>();
     card.buttonCommon = button;

@@ -192,12 +192,12 @@ int StorageUtils::WriteWithReserve(StorageUtilsImpl& storage, const std::string&
 }
 
 int StorageUtils::WriteAllBytesLocal(const std::string& file, const std::string& bytes) {
-    Log::Info("[WriteAllBytesLocal]");
+    Log::Debug("[WriteAllBytesLocal]");
     return WriteWithReserve(LocalStorage(), file, bytes, bytes.size());
 }
 
 int StorageUtils::WriteAllTextLocal(const std::string& file, const std::string& text) {
-    Log::Info("[WriteAllTextLocal]: {}", file);
+    Log::Debug("[WriteAllTextLocal]: {}", file);
     // The reserve gives up two bytes per character of text.
     return WriteWithReserve(LocalStorage(), file, text, 2 * text.size());
 }

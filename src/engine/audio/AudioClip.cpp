@@ -98,7 +98,7 @@ std::shared_ptr<AudioClip> AudioClip::CreateCompact(std::string name, const std:
 std::vector<float> AudioClip::Data() const {
     if (_data->compact.empty()) return _data->samples;
     std::vector<float> out(_data->compact.size());
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(_data->compact[i]) / kFullScale16;
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = FromPcm16(_data->compact[i]);
     return out;
 }
 

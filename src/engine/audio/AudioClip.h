@@ -10,6 +10,11 @@
 
 namespace sv {
 
+/// A 16-bit sample as a float in -1..1.
+inline float FromPcm16(std::int16_t level) {
+    return static_cast<float>(level) / 32768.0f;
+}
+
 /// The samples of a clip: PCM floats in -1..1, interleaved when stereo, or for a compact clip 16-bit PCM (half the
 /// memory, for minutes of music). Immutable once made, so the mixing thread can read it while the game goes on.
 struct AudioClipData {

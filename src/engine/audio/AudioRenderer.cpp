@@ -20,6 +20,55 @@ constexpr int kStreamBuffers = 8;        ///< Enough queued blocks to cover one 
 constexpr float kMaxSourceGain = 16.0f;  ///< Lets a source be louder than its samples (centring, group boosts).
 constexpr float kMaxPitch = 10.0f;
 constexpr std::int64_t kBufferSweepFrames = 48000;  ///< How often unused clip buffers are freed.
+constexpr int kInPlaceSeconds = 4;                  ///< Compact clips longer than this play from their own samples.
+
+/// Plays a long 16-bit clip (minutes of music) from its own samples a block at a time, so that OpenAL holds no
+/// second copy of it. It plays at its own rate: music is never pitched.
+class CompactClipStream final : public AudioStream {
+public:
+    CompactClipStream(std::shared_ptr<const AudioClipData> clip, std::int64_t offsetFrames)
+        : _clip(std::move(clip)),
+          _frames(_clip->compact.size() / static_cast<std::size_t>(_clip->channels)),
+          _frame(std::min(static_cast<std::size_t>(std::max<std::int64_t>(offsetFrames, 0)), _frames)) {}
+
+    /// Whether `clip` plays this way in a mix at `sampleRate`.
+    static bool Suits(const AudioClipData& clip, int sampleRate) {
+        const auto frames = static_cast<std::int64_t>(clip.compact.size()) / clip.channels;
+        return !clip.compact.empty() && clip.frequency == sampleRate &&
+               frames > static_cast<std::int64_t>(kInPlaceSeconds) * sampleRate;
+    }
+
+    int Channels() const override { return _clip->channels; }
+    void SetLoop(bool loop) override { _loop = loop; }
+    bool Seek(std::size_t frame) override {
+        _frame = std::min(frame, _frames);
+        return true;
+    }
+    std::size_t Generate(std::span<float> out) override {
+        const auto channels = static_cast<std::size_t>(_clip->channels);
+        const std::size_t wanted = out.size() / channels;
+        std::size_t written = 0;
+        while (written < wanted) {
+            if (_frame >= _frames) {
+                if (!_loop || _frames == 0) break;
+                _frame = 0;
+            }
+            const std::size_t count = std::min(wanted - written, _frames - _frame) * channels;
+            const std::int16_t* from = _clip->compact.data() + _frame * channels;
+            float* to = out.data() + written * channels;
+            for (std::size_t i = 0; i < count; ++i) to[i] = FromPcm16(from[i]);
+            _frame += count / channels;
+            written += count / channels;
+        }
+        return written;
+    }
+
+private:
+    std::shared_ptr<const AudioClipData> _clip;
+    std::size_t _frames;
+    std::size_t _frame;
+    bool _loop = false;
+};
 
 }  // namespace
 
@@ -50,6 +99,7 @@ struct AudioRenderer::Impl {
         std::vector<ALuint> freeBuffers;
         std::vector<ALuint> ownedBuffers;
         int queuedBuffers = 0;
+        bool streamEnded = false;  ///< The stream has given its last frames; the voice ends when they have played.
     };
     struct CachedBuffer {
         std::shared_ptr<const AudioClipData> data;
@@ -63,7 +113,7 @@ struct AudioRenderer::Impl {
     std::vector<ALuint> freeSources;
     int createdSources = 0;
     std::unordered_map<const AudioClipData*, CachedBuffer> buffers;
-    std::vector<float> streamScratch = std::vector<float>(kStreamBlockFrames);
+    std::vector<float> streamScratch = std::vector<float>(kStreamBlockFrames * kChannels);
     MasterLimiter limiter;
     std::int64_t lastSweep = 0;
     int sampleRate;
@@ -130,7 +180,7 @@ struct AudioRenderer::Impl {
             }
         } else {
             alSourcei(s, AL_BUFFER, 0);
-            alSourcei(s, AL_DIRECT_CHANNELS_SOFT, AL_FALSE);
+            alSourcei(s, AL_DIRECT_CHANNELS_SOFT, a.stream->Channels() == 2 ? AL_TRUE : AL_FALSE);
             a.ownedBuffers.resize(kStreamBuffers);
             alGenBuffers(kStreamBuffers, a.ownedBuffers.data());
             a.freeBuffers = a.ownedBuffers;
@@ -142,11 +192,14 @@ struct AudioRenderer::Impl {
         const AudioVoice& v = *a.voice;
         float gain = std::clamp(v.gain.load(std::memory_order_relaxed), 0.0f, kMaxSourceGain);
         if (gain != a.gain) alSourcef(a.source, AL_GAIN, a.gain = gain);
+        int loop = v.loop.load(std::memory_order_relaxed) ? 1 : 0;
         if (a.clip) {
             float pitch = std::clamp(v.pitch.load(std::memory_order_relaxed), 0.0f, kMaxPitch);
             if (pitch != a.pitch) alSourcef(a.source, AL_PITCH, a.pitch = pitch);
-            int loop = v.loop.load(std::memory_order_relaxed) ? 1 : 0;
             if (loop != a.loop) alSourcei(a.source, AL_LOOPING, a.loop = loop);
+        } else if (loop != a.loop) {
+            // A stream loops itself: the queue of blocks never ends while it does.
+            a.stream->SetLoop((a.loop = loop) != 0);
         }
         glm::vec3 pan(v.panX.load(std::memory_order_relaxed), v.panY.load(std::memory_order_relaxed),
                       v.panZ.load(std::memory_order_relaxed));
@@ -170,17 +223,24 @@ struct AudioRenderer::Impl {
         ALint offset = 0;
         alGetSourcei(a.source, AL_SAMPLE_OFFSET, &offset);
         int ahead = a.queuedBuffers * kStreamBlockFrames - offset;
-        while (ahead < need + kStreamBlockFrames && !a.freeBuffers.empty()) {
-            a.stream->Generate(streamScratch);
+        const int channels = a.stream->Channels() == 2 ? 2 : 1;
+        bool queued = false;
+        while (!a.streamEnded && ahead < need + kStreamBlockFrames && !a.freeBuffers.empty()) {
+            std::span<float> block(streamScratch.data(), static_cast<std::size_t>(kStreamBlockFrames * channels));
+            const std::size_t frames = std::min<std::size_t>(a.stream->Generate(block), kStreamBlockFrames);
+            if (frames < kStreamBlockFrames) a.streamEnded = true;
+            if (frames == 0) break;
             ALuint b = a.freeBuffers.back();
             a.freeBuffers.pop_back();
-            alBufferData(b, AL_FORMAT_MONO_FLOAT32, streamScratch.data(),
-                         static_cast<ALsizei>(streamScratch.size() * sizeof(float)), sampleRate);
+            alBufferData(b, channels == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32, streamScratch.data(),
+                         static_cast<ALsizei>(frames * static_cast<std::size_t>(channels) * sizeof(float)), sampleRate);
             alSourceQueueBuffers(a.source, 1, &b);
             ++a.queuedBuffers;
+            // Counted as whole blocks, as the play offset is: the last, shorter one is the end anyway.
             ahead += kStreamBlockFrames;
+            queued = true;
         }
-        if (!a.paused) {
+        if (!a.paused && (queued || !a.streamEnded)) {
             ALint state = 0;
             alGetSourcei(a.source, AL_SOURCE_STATE, &state);
             // A stream that ran dry (or has just been filled) is set going again.
@@ -336,6 +396,10 @@ void AudioRenderer::Render(std::span<float> out) {
                     a.voice = c.voice;
                     a.clip = c.start.clip;
                     a.stream = c.start.stream;
+                    if (a.clip && CompactClipStream::Suits(*a.clip, im.sampleRate)) {
+                        a.stream = std::make_shared<CompactClipStream>(std::move(a.clip), c.start.offsetFrames);
+                        a.clip = nullptr;
+                    }
                     a.startFrame = std::max(c.start.startFrame, blockStart);
                     a.source = im.AcquireSource();
                     if (!a.source) {
@@ -374,6 +438,13 @@ void AudioRenderer::Render(std::span<float> out) {
                         auto length = static_cast<std::int64_t>(found->clip->Count()) / found->clip->channels;
                         alSourcei(found->source, AL_SAMPLE_OFFSET, static_cast<ALint>(std::min(c.frame, length - 1)));
                         found->voice->position.store(c.frame);
+                    } else if (found && found->stream && found->stream->Seek(static_cast<std::size_t>(c.frame))) {
+                        // The blocks queued from the old place are dropped (stopping marks them all played) and
+                        // the queue refills from the new one.
+                        alSourceStop(found->source);
+                        found->streamEnded = false;
+                        found->voice->position.store(c.frame);
+                        if (found->started) im.TopUp(*found, kMaxChunkFrames);
                     }
                     break;
             }
@@ -413,6 +484,10 @@ void AudioRenderer::Render(std::span<float> out) {
                 alGetSourcei(a.source, AL_SAMPLE_OFFSET, &offset);
                 a.voice->position.store(offset, std::memory_order_relaxed);
             } else {
+                if (a.streamEnded && state == AL_STOPPED && !a.paused) {
+                    im.Release(a);
+                    continue;
+                }
                 a.voice->position.fetch_add(a.paused ? 0 : frames, std::memory_order_relaxed);
             }
         }

@@ -10,16 +10,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 
 namespace sv {
-
-/// Mono sound made on the mixing thread block by block, at the renderer's sample rate (a synthesiser).
-class AudioStream {
-public:
-    virtual ~AudioStream() = default;
-    /// Fills `out` with the next samples. Called on the mixing thread only.
-    virtual void Generate(std::span<float> out) = 0;
-};
 
 /// Where a voice is in its life, as the mixing thread last saw it.
 enum class VoiceStatus : std::uint8_t { Queued, Scheduled, Playing, Paused, Finished };
@@ -55,7 +48,8 @@ struct VoiceStart {
 /// Mixes every voice through OpenAL Soft's loopback device into interleaved float stereo. The game thread sends
 /// commands; whoever owns the output (the sound card's callback, or the frame loop when there is no device) calls
 /// Render. All OpenAL calls happen inside Render, so a scheduled voice starts on its exact sample: the block is
-/// rendered in pieces split at each start.
+/// rendered in pieces split at each start. A long compact clip (music) is streamed from its own samples rather than
+/// copied into OpenAL.
 class AudioRenderer {
 public:
     static constexpr int kChannels = 2;

@@ -144,7 +144,7 @@ void EngineSoundSynth::Rebuild() {
     _cylinder %= cylinders;
 }
 
-void EngineSoundSynth::Generate(std::span<float> out) {
+std::size_t EngineSoundSynth::Generate(std::span<float> out) {
     EngineSoundInputs inputs;
     {
         std::lock_guard lock(_mutex);
@@ -155,6 +155,7 @@ void EngineSoundSynth::Generate(std::span<float> out) {
         inputs = _pendingInputs;
     }
     Render(out, inputs);
+    return out.size();
 }
 
 float EngineSoundSynth::NextFiringAmplitude(float load, float idleness, bool cut) {

@@ -92,7 +92,7 @@ public:
 
     void SetSettings(const EngineSoundSettings& settings);
     void SetInputs(const EngineSoundInputs& inputs);
-    void Generate(std::span<float> out) override;
+    std::size_t Generate(std::span<float> out) override;
 
 private:
     static constexpr int kMaxCylinders = 16;

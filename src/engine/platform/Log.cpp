@@ -1,6 +1,8 @@
 #include "engine/platform/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -14,6 +16,22 @@ std::mutex gMutex;
 std::vector<SinkEntry> gSinks;
 int gNextId = 1;
 bool gEchoInfo = true;
+
+bool DebugWanted() {
+    const char* wanted = std::getenv("SORVANTA_LOG");
+    return wanted && std::strcmp(wanted, "debug") == 0;
+}
+bool gEchoDebug = DebugWanted();
+
+bool Echoed(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return gEchoDebug;
+        case LogLevel::Info: return gEchoInfo;
+        case LogLevel::Warning:
+        case LogLevel::Error: return true;
+    }
+    return true;
+}
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view line) {
@@ -21,7 +39,7 @@ void Log::Write(LogLevel level, std::string_view line) {
     {
         std::lock_guard lock(gMutex);
         sinks = gSinks;
-        if (level != LogLevel::Info || gEchoInfo) {
+        if (Echoed(level)) {
             const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
             std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
         }
@@ -43,6 +61,11 @@ void Log::RemoveSink(int id) {
 void Log::SetEcho(bool echoInfo) {
     std::lock_guard lock(gMutex);
     gEchoInfo = echoInfo;
+}
+
+void Log::SetEchoDebug(bool echoDebug) {
+    std::lock_guard lock(gMutex);
+    gEchoDebug = echoDebug;
 }
 
 }  // namespace sv

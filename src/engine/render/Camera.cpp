@@ -80,10 +80,13 @@ void Camera::CollectCameras(std::vector<Camera*>& out) {
 }
 
 Camera* Camera::Main() {
-    for (Camera* c : AllCameras()) {
-        if (c->gameObject().tag == "MainCamera") return c;
+    // The first main camera in drawing order (the lowest depth, the earliest among equals), found without sorting
+    // a copy of the list: props and the HUD ask for it every frame.
+    Camera* main = nullptr;
+    for (Camera* c : Registry()) {
+        if (c->gameObject().tag == "MainCamera" && (!main || c->depth < main->depth)) main = c;
     }
-    return nullptr;
+    return main;
 }
 
 void Camera::AddImageStep(const Object& owner, ImageStep step) {

@@ -142,8 +142,8 @@ std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>
         }
         r._batchEntries.push_back(int(slot));
     }
-    Log::Info("static batch: {} renderers, {} vertices, {} materials", batch->_rendererCount, vertices.size(),
-              batch->_materials.size());
+    Log::Debug("static batch: {} renderers, {} vertices, {} materials", batch->_rendererCount, vertices.size(),
+               batch->_materials.size());
     return batch;
 }
 

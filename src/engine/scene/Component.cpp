@@ -40,6 +40,7 @@ void Component::SetEnabled(bool enabled) {
     Engine& engine = Engine::Current();
     if (enabled) {
         _enabledCalled = true;
+        engine.OnComponentEnabled(*this);
         engine.Guard(*this, "OnEnable", [&] { OnEnable(); });
         if (!_started) engine.QueueStart(*this);
     } else if (_enabledCalled) {

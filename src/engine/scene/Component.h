@@ -93,6 +93,7 @@ private:
     bool _started = false;
     bool _enabledCalled = false;
     bool _destroyed = false;
+    bool _listedTicking = false;  ///< In the engine's list of components that update.
     int _order = 0;
     std::uint8_t _wants = WantsFixedUpdate | WantsUpdate | WantsLateUpdate;
     std::uint64_t _sequence = 0;  ///< Creation order, the tie-breaker within one execution order.

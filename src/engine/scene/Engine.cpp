@@ -173,9 +173,28 @@ void Engine::SortBehaviours() {
     });
     _ticking.clear();
     for (ObjectId id : _behaviours) {
-        if (static_cast<Component*>(Object::Find(id))->_wants != 0) _ticking.push_back(id);
+        auto* c = static_cast<Component*>(Object::Find(id));
+        c->_listedTicking = c->_wants != 0 && c->_enabledCalled;
+        if (c->_listedTicking) _ticking.push_back({id, c->_order, c->_sequence});
     }
     _behavioursDirty = false;
+}
+
+void Engine::OnComponentEnabled(Component& component) {
+    // Transforms are not registered behaviours (their sequence is 0) and never update.
+    if (component._listedTicking || component._wants == 0 || component._sequence == 0) return;
+    const Ticking entry{component.Id(), component._order, component._sequence};
+    auto at = std::upper_bound(_ticking.begin(), _ticking.end(), entry, [](const Ticking& a, const Ticking& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    const auto index = static_cast<std::size_t>(at - _ticking.begin());
+    _ticking.insert(at, entry);
+    component._listedTicking = true;
+    if (!_inPhase) return;
+    // One that orders before the current entry waits for the next phase; one after it still updates in this one,
+    // as it would have had it stayed in the list while disabled.
+    if (index <= _phaseCursor) ++_phaseCursor;
+    if (index <= _phaseEnd) ++_phaseEnd;
 }
 
 void Engine::RunStarts() {
@@ -211,11 +230,14 @@ void Engine::RunPhase(int phase) {
     std::uint8_t want = phase == kFixed    ? Component::WantsFixedUpdate
                         : phase == kUpdate ? Component::WantsUpdate
                                            : Component::WantsLateUpdate;
-    // Components added during the phase wait for the next one (they join the list when it is next sorted).
-    const std::size_t count = _ticking.size();
+    // Components added during the phase are not started yet: their first update comes in a later phase.
     bool shed = false;
-    for (std::size_t i = 0; i < count && i < _ticking.size(); ++i) {
-        auto* c = static_cast<Component*>(Object::Find(_ticking[i]));
+    _inPhase = true;
+    _phaseEnd = _ticking.size();
+    for (_phaseCursor = 0; _phaseCursor < _phaseEnd && _phaseCursor < _ticking.size(); ++_phaseCursor) {
+        const ObjectId id = _ticking[_phaseCursor].id;
+        auto* c = static_cast<Component*>(Object::Find(id));
+        if (c && !c->_enabledCalled) shed = true;
         if (!c || !(c->_wants & want) || !c->_started || c->IsBeingDestroyed() || !c->IsActiveAndEnabled()) continue;
         switch (phase) {
             case kFixed: Guard(*c, "FixedUpdate", [&] { c->FixedUpdate(); }); break;
@@ -223,12 +245,15 @@ void Engine::RunPhase(int phase) {
             default: Guard(*c, "LateUpdate", [&] { c->LateUpdate(); }); break;
         }
         // The base methods clear their want: a component that overrides none of them leaves the list.
-        if (Object::Find(_ticking[i]) == c && c->_wants == 0) shed = true;
+        if (Object::Find(id) == c && c->_wants == 0) shed = true;
     }
+    _inPhase = false;
     if (shed) {
-        std::erase_if(_ticking, [](ObjectId id) {
-            auto* c = static_cast<Component*>(Object::Find(id));
-            return !c || c->_wants == 0;
+        std::erase_if(_ticking, [](const Ticking& entry) {
+            auto* c = static_cast<Component*>(Object::Find(entry.id));
+            if (c && c->_wants != 0 && c->_enabledCalled) return false;
+            if (c) c->_listedTicking = false;
+            return true;
         });
     }
 }

@@ -120,6 +120,8 @@ public:
     void ReleaseActivation();
     bool ActivationHeld() const { return _activationHold > 0; }
     void DeferActivation(GameObject& object);
+    /// A component's enabled callback is due: it joins the components that update, in its execution order.
+    void OnComponentEnabled(Component& component);
 
     /// Runs one lifecycle callback, logging and abandoning it when it throws.
     template <class F>
@@ -155,9 +157,21 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::unordered_map<std::uint32_t, std::size_t> _objectSlots;  ///< Registry index -> position in _objects.
     std::vector<ObjectId> _behaviours;
-    /// The behaviours that still want a FixedUpdate, Update or LateUpdate, in the same order: most components
-    /// override none, and walking only these spares the phases a look at every component.
-    std::vector<ObjectId> _ticking;
+    /// A component that updates, with the keys it is ordered by.
+    struct Ticking {
+        ObjectId id;
+        int order = 0;
+        std::uint64_t sequence = 0;
+    };
+    /// The enabled behaviours that still want a FixedUpdate, Update or LateUpdate, in the same order: most components
+    /// override none, and most of a track's scenery and templates stay inactive, so walking only these spares the
+    /// phases a look at every component. A disabled one leaves the list at the end of the next phase.
+    std::vector<Ticking> _ticking;
+    /// Inside a phase: the entry being updated and the end of the entries the phase visits, moved along when an
+    /// enabled component joins the list.
+    std::size_t _phaseCursor = 0;
+    std::size_t _phaseEnd = 0;
+    bool _inPhase = false;
     bool _behavioursDirty = false;
     std::vector<ObjectId> _pendingStarts;
     struct PendingDestroy {

@@ -112,6 +112,7 @@ void GameObject::OnHierarchyActiveChanged(bool nowActive) {
                 }
                 if (c->_enabled && !c->_enabledCalled && go.ActiveInHierarchy()) {
                     c->_enabledCalled = true;
+                    engine.OnComponentEnabled(*c);
                     engine.Guard(*c, "OnEnable", [&] { c->OnEnable(); });
                     if (!c->_started) engine.QueueStart(*c);
                 }
@@ -141,6 +142,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component, std
         engine.Guard(c, "Awake", [&] { c.Awake(); });
         if (c._enabled && !c._destroyed && ActiveInHierarchy() && !c._enabledCalled) {
             c._enabledCalled = true;
+            engine.OnComponentEnabled(c);
             engine.Guard(c, "OnEnable", [&] { c.OnEnable(); });
             engine.QueueStart(c);
         }

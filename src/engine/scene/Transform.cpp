@@ -10,6 +10,7 @@ namespace sv {
 
 Transform::Transform(const Transform& other)
     : Component(other),
+      _isRect(other._isRect),
       _localPosition(other._localPosition),
       _localRotation(other._localRotation),
       _localScale(other._localScale) {}

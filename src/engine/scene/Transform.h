@@ -61,6 +61,9 @@ public:
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform& GetChild(int index) const { return *_children.at(static_cast<std::size_t>(index)); }
     const std::vector<Transform*>& Children() const { return _children; }
+    /// Whether this is an interface rectangle (a RectTransform): the layout pass asks it of every rectangle each
+    /// frame, and a flag costs far less than a dynamic cast.
+    bool IsRect() const { return _isRect; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -80,6 +83,9 @@ public:
     /// A module that caches this transform's world pose (physics) marks it, and is told whenever it changes.
     void SetPoseWatched(bool watched) { _poseWatched = watched; }
     static inline void (*onWatchedPoseChanged)(Transform& changed) = nullptr;
+
+protected:
+    bool _isRect = false;
 
 private:
     friend class GameObject;

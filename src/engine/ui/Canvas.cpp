@@ -1,55 +1,77 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 namespace sv {
 namespace {
 std::optional<Rect> gSafeArea;
 
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> canvases;
+/// Every canvas between its enabled and disabled callbacks, by id: one freed with its engine reads as gone.
+std::vector<ObjectId>& EnabledCanvases() {
+    static std::vector<ObjectId> canvases;
     return canvases;
+}
+
+/// Where a canvas comes in a depth-first walk of every scene: the scene, the root, the child at each level, then
+/// the component on its object (negative, so that an object's own components come before its children's). Empty
+/// for a canvas that no scene's roots reach.
+std::vector<std::int64_t> HierarchyKey(const Canvas& canvas, const std::vector<int>& sceneHandles) {
+    std::vector<std::int64_t> key;
+    const GameObject& object = canvas.gameObject();
+    const auto& components = object.Components();
+    auto own = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == &canvas; });
+    key.push_back(std::int64_t(own - components.begin()) - std::int64_t(components.size()));
+    const Transform* t = &canvas.transform();
+    for (; t->Parent(); t = t->Parent()) key.push_back(t->GetSiblingIndex());
+    const int handle = t->gameObject().SceneHandle();
+    const Scene* scene = SceneManager::Current().GetSceneByHandle(handle);
+    auto listed = std::find(sceneHandles.begin(), sceneHandles.end(), handle);
+    if (!scene || listed == sceneHandles.end()) return {};
+    auto root = std::find(scene->roots.begin(), scene->roots.end(), &t->gameObject());
+    if (root == scene->roots.end()) return {};
+    key.push_back(std::int64_t(root - scene->roots.begin()));
+    key.push_back(std::int64_t(listed - sceneHandles.begin()));
+    std::reverse(key.begin(), key.end());
+    return key;
 }
 }  // namespace
 
-Canvas::Canvas(const Canvas& other)
-    : Component(other),
-      renderMode(other.renderMode),
-      sortingOrder(other.sortingOrder),
-      overrideSorting(other.overrideSorting),
-      worldCamera(other.worldCamera),
-      planeDistance(other.planeDistance),
-      _scaleFactor(other._scaleFactor) {}
-
-Canvas::~Canvas() {
-    Unregister();
-}
-
-const std::vector<Canvas*>& Canvas::Enabled() {
-    return Registry();
-}
-
 void Canvas::OnEnable() {
-    if (_registered) return;
-    Registry().push_back(this);
-    _registered = true;
+    auto& all = EnabledCanvases();
+    if (std::find(all.begin(), all.end(), Id()) == all.end()) all.push_back(Id());
 }
 
 void Canvas::OnDisable() {
-    Unregister();
+    std::erase(EnabledCanvases(), Id());
 }
 
-void Canvas::Unregister() {
-    if (!_registered) return;
-    std::erase(Registry(), this);
-    _registered = false;
+std::vector<Canvas*> Canvas::RootCanvases() {
+    std::vector<std::pair<std::vector<std::int64_t>, Canvas*>> found;
+    std::vector<int> handles;
+    for (Scene* s : SceneManager::Current().Scenes()) handles.push_back(s->handle);
+    handles.push_back(SceneManager::kPersistentSceneHandle);
+    std::erase_if(EnabledCanvases(), [](ObjectId id) { return !Object::Find(id); });
+    for (ObjectId id : EnabledCanvases()) {
+        auto* c = static_cast<Canvas*>(Object::Find(id));
+        if (!c->IsActiveAndEnabled() || !c->IsRootCanvas() || c->IsBeingDestroyed()) continue;
+        if (std::vector<std::int64_t> key = HierarchyKey(*c, handles); !key.empty()) found.emplace_back(key, c);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<Canvas*> out;
+    out.reserve(found.size());
+    for (const auto& [key, canvas] : found) out.push_back(canvas);
+    return out;
 }
 
 RectTransform& Canvas::Rect() const {
-    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    auto* rt = RectTransform::Cast(&transform());
     if (!rt) throw MissingReferenceError("a canvas needs a RectTransform");
     return *rt;
 }
@@ -106,7 +128,7 @@ void ScreenSafeArea::Clear() {
 }
 
 void SafeArea::LateUpdate() {
-    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    auto* rt = RectTransform::Cast(&transform());
     Canvas* canvas = GetComponentInParent<Canvas>();
     if (!rt || !canvas) return;
     RectTransform& root = canvas->RootCanvas().Rect();

@@ -34,21 +34,15 @@ public:
     /// Fits the root rectangle to the screen; called by the UI module's layout phase.
     void FitToScreen(glm::ivec2 screenPixels, float scaleFactor);
 
-    Canvas() = default;
-    Canvas(const Canvas& other);
-    ~Canvas() override;
-    /// Every canvas enabled on an active object, in no particular order: the UI module looks here rather than
-    /// through every object of every scene, several times a frame.
-    static const std::vector<Canvas*>& Enabled();
+    /// The enabled root canvases of every scene, in hierarchy order (scenes, then the persistent objects; depth
+    /// first within each). Found from the enabled canvases alone, so a large scene costs nothing to search.
+    static std::vector<Canvas*> RootCanvases();
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    void Unregister();
-
     float _scaleFactor = 1.0f;
-    bool _registered = false;
 };
 
 /// Scales a screen-space canvas so that the design resolution fits the screen, by width, height or a blend.

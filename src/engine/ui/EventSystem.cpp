@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -108,19 +107,10 @@ void EventSystem::Scroll(glm::vec2 position, float steps) {
 
 GameObject* EventSystem::RaycastTop(glm::vec2 point) const {
     std::vector<Candidate> hits;
-    SceneManager& sm = SceneManager::Current();
-    std::vector<int> handles;
-    for (Scene* s : sm.Scenes()) handles.push_back(s->handle);
-    handles.push_back(SceneManager::kPersistentSceneHandle);
-    for (int h : handles) {
-        for (GameObject* root : sm.RootsOf(h)) {
-            for (Canvas* canvas : root->GetComponentsInChildren<Canvas>()) {
-                if (!canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas()) continue;
-                if (canvas->renderMode == CanvasRenderMode::WorldSpace) continue;
-                int drawIndex = 0;
-                Collect(canvas->transform(), point, canvas->sortingOrder, drawIndex, false, hits);
-            }
-        }
+    for (Canvas* canvas : Canvas::RootCanvases()) {
+        if (canvas->renderMode == CanvasRenderMode::WorldSpace) continue;
+        int drawIndex = 0;
+        Collect(canvas->transform(), point, canvas->sortingOrder, drawIndex, false, hits);
     }
     if (hits.empty()) return nullptr;
     auto top = std::max_element(hits.begin(), hits.end(), [](const Candidate& a, const Candidate& b) {

@@ -9,7 +9,7 @@ namespace {
 
 bool InLayout(const Transform& t) {
     const GameObject& go = t.gameObject();
-    if (!go.ActiveInHierarchy() || go.IsBeingDestroyed() || !dynamic_cast<const RectTransform*>(&t)) return false;
+    if (!go.ActiveInHierarchy() || go.IsBeingDestroyed() || !t.IsRect()) return false;
     auto* le = go.GetComponent<LayoutElement>();
     return !(le && le->IsActiveAndEnabled() && le->ignoreLayout);
 }
@@ -51,7 +51,7 @@ void FitSelf(RectTransform& rt) {
     if (auto* aspect = go.GetComponent<AspectRatioFitter>(); aspect && aspect->IsActiveAndEnabled()) {
         float ratio = std::max(aspect->aspectRatio, 1e-4f);
         glm::vec2 size = rt.Size();
-        auto* parent = dynamic_cast<RectTransform*>(rt.Parent());
+        auto* parent = RectTransform::Cast(rt.Parent());
         glm::vec2 parentSize = parent ? parent->Size() : size;
         switch (aspect->aspectMode) {
             case AspectRatioFitter::Mode::None: break;
@@ -76,15 +76,20 @@ void FitSelf(RectTransform& rt) {
     }
 }
 
-void Rebuild(RectTransform& rt) {
-    if (!rt.gameObject().ActiveInHierarchy()) return;
+/// Lays out an active rectangle and, below it, the children that are active themselves: the hierarchy's
+/// activity is known on the way down and not looked up again for each one.
+void RebuildActive(RectTransform& rt) {
     FitSelf(rt);
     if (auto* group = rt.gameObject().GetComponent<LayoutGroup>(); group && group->IsActiveAndEnabled()) {
         group->Arrange();
     }
     for (Transform* child : rt.Children()) {
-        if (auto* c = dynamic_cast<RectTransform*>(child)) Rebuild(*c);
+        if (auto* c = RectTransform::Cast(child); c && c->gameObject().ActiveSelf()) RebuildActive(*c);
     }
+}
+
+void Rebuild(RectTransform& rt) {
+    if (rt.gameObject().ActiveInHierarchy()) RebuildActive(rt);
 }
 
 }  // namespace
@@ -150,7 +155,7 @@ glm::vec2 LinearLayoutGroup::FlexibleSize() const {
 }
 
 void LinearLayoutGroup::Arrange() {
-    auto* self = dynamic_cast<RectTransform*>(&transform());
+    auto* self = RectTransform::Cast(&transform());
     if (!self) return;
     auto children = LayoutChildren(*self);
     if (reverseArrangement) std::reverse(children.begin(), children.end());
@@ -228,7 +233,7 @@ glm::vec2 GridLayoutGroup::PreferredSize() const {
 }
 
 void GridLayoutGroup::Arrange() {
-    auto* self = dynamic_cast<RectTransform*>(&transform());
+    auto* self = RectTransform::Cast(&transform());
     if (!self) return;
     auto children = LayoutChildren(*self);
     glm::ivec2 g = Grid(self->Size().x);

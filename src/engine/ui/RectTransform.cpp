@@ -1,7 +1,5 @@
 #include "engine/ui/RectTransform.h"
 
-#include <typeinfo>
-
 namespace sv {
 
 void RectTransform::Absorb() const {
@@ -76,7 +74,7 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 }
 
 Rect RectTransform::ParentRect() const {
-    if (auto* parent = dynamic_cast<const RectTransform*>(Parent())) return parent->LocalRect();
+    if (const RectTransform* parent = Cast(Parent())) return parent->LocalRect();
     return {};
 }
 
@@ -118,18 +116,6 @@ void RectTransform::Apply() {
     ApplyWithin(ParentRect());
 }
 
-namespace {
-
-/// The layout walk meets tens of thousands of children a frame: the exact types answer before a full type test.
-RectTransform* AsRect(Transform& t) {
-    const std::type_info& type = typeid(t);
-    if (type == typeid(RectTransform)) return static_cast<RectTransform*>(&t);
-    if (type == typeid(Transform)) return nullptr;
-    return dynamic_cast<RectTransform*>(&t);
-}
-
-}  // namespace
-
 void RectTransform::ApplyWithin(const Rect& parent) {
     Absorb();
     // The pivot sits at the anchored position measured from the anchor reference point (anchors lerped by pivot).
@@ -142,7 +128,7 @@ void RectTransform::ApplyWithin(const Rect& parent) {
     // Each child's rectangle is measured in this one: computed once here rather than again up the whole chain.
     const Rect own = RectWithin(parent);
     for (Transform* child : Children()) {
-        if (RectTransform* rt = AsRect(*child)) rt->ApplyWithin(own);
+        if (RectTransform* rt = Cast(child)) rt->ApplyWithin(own);
     }
 }
 

@@ -36,6 +36,13 @@ struct Rect {
 /// and size difference from the anchored area, in canvas units.
 class RectTransform : public Transform {
 public:
+    RectTransform() { _isRect = true; }
+    /// `t` as a rectangle, or nullptr when it is a plain transform (or none).
+    static RectTransform* Cast(Transform* t) { return t && t->IsRect() ? static_cast<RectTransform*>(t) : nullptr; }
+    static const RectTransform* Cast(const Transform* t) {
+        return t && t->IsRect() ? static_cast<const RectTransform*>(t) : nullptr;
+    }
+
     glm::vec2 AnchorMin() const { return _anchorMin; }
     glm::vec2 AnchorMax() const { return _anchorMax; }
     glm::vec2 Pivot() const { return _pivot; }

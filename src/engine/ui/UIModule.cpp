@@ -16,7 +16,6 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 
@@ -91,44 +90,9 @@ glm::ivec2 UIModule::ScreenSize() const {
     return {Screen::Width(), Screen::Height()};
 }
 
-std::vector<Canvas*> UIModule::RootCanvases() {
-    // In the order of a walk through the scenes' trees: scene by scene (the persistent objects last), then root by
-    // root and child by child, which settles canvases of equal sorting order.
-    SceneManager& sm = SceneManager::Current();
-    std::vector<int> handles;
-    for (Scene* s : sm.Scenes()) handles.push_back(s->handle);
-    handles.push_back(SceneManager::kPersistentSceneHandle);
-    struct Entry {
-        std::vector<int> place;
-        Canvas* canvas;
-    };
-    std::vector<Entry> found;
-    for (Canvas* c : Canvas::Enabled()) {
-        if (!c->IsActiveAndEnabled() || c->IsBeingDestroyed() || !c->IsRootCanvas()) continue;
-        std::vector<int> place;
-        Transform* t = &c->transform();
-        for (; t->Parent(); t = t->Parent()) place.push_back(t->GetSiblingIndex());
-        const int handle = t->gameObject().SceneHandle();
-        const auto scene = std::find(handles.begin(), handles.end(), handle);
-        if (scene == handles.end()) continue;
-        const std::vector<GameObject*> roots = sm.RootsOf(handle);
-        const auto root = std::find(roots.begin(), roots.end(), &t->gameObject());
-        if (root == roots.end()) continue;
-        place.push_back(int(root - roots.begin()));
-        place.push_back(int(scene - handles.begin()));
-        std::reverse(place.begin(), place.end());
-        found.push_back({std::move(place), c});
-    }
-    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.place < b.place; });
-    std::vector<Canvas*> out;
-    out.reserve(found.size());
-    for (const Entry& e : found) out.push_back(e.canvas);
-    return out;
-}
-
 void UIModule::LayoutCanvases() {
     const glm::ivec2 screen = ScreenSize();
-    for (Canvas* canvas : RootCanvases()) {
+    for (Canvas* canvas : Canvas::RootCanvases()) {
         if (canvas->renderMode != CanvasRenderMode::WorldSpace) {
             glm::ivec2 pixels = screen;
             if (canvas->renderMode == CanvasRenderMode::ScreenSpaceCamera && !_screenOverride) {
@@ -187,7 +151,7 @@ void UIModule::EnsureHooks() {
 
 std::vector<Canvas*> UIModule::OverlayCanvases() const {
     std::vector<Canvas*> out;
-    for (Canvas* c : RootCanvases()) {
+    for (Canvas* c : Canvas::RootCanvases()) {
         bool overlay = c->renderMode == CanvasRenderMode::ScreenSpaceOverlay ||
                        (c->renderMode == CanvasRenderMode::ScreenSpaceCamera && !c->worldCamera.Get());
         if (overlay) out.push_back(c);
@@ -295,7 +259,7 @@ void UIModule::DrawOverlays(RenderTexture* target) {
 void UIModule::DrawCameraCanvases(Camera& camera) {
     const std::uint32_t mask = camera.cullingMask;
     bool viewChanged = false;
-    for (Canvas* c : RootCanvases()) {
+    for (Canvas* c : Canvas::RootCanvases()) {
         if (c->renderMode == CanvasRenderMode::WorldSpace) {
             if (!(mask & (1u << c->gameObject().Layer()))) continue;
             DrawCanvas(*c, c->transform().LocalToWorld());

@@ -68,7 +68,6 @@ private:
     void EnsureHooks();
     void DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld);
     void DrawCameraCanvases(Camera& camera);
-    static std::vector<Canvas*> RootCanvases();
 
     std::unordered_map<std::uint64_t, CanvasCache> _caches;  ///< By canvas object key.
     std::optional<glm::ivec2> _screenOverride;

@@ -94,6 +94,10 @@ void Slider::SetValue(float value, bool notify) {
     if (notify) onValueChanged.Raise(_value);
 }
 
+void Slider::Start() {
+    UpdateVisuals();
+}
+
 void Slider::UpdateVisuals() {
     float t = NormalizedValue();
     if (RectTransform* fill = fillRect.Get()) {

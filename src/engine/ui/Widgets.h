@@ -82,6 +82,8 @@ public:
     float Value() const { return _value; }
     void SetValue(float value, bool notify = true);
     float NormalizedValue() const;
+    /// Lays the fill and the handle out for the starting value, which setting the same value again does not.
+    void Start() override;
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
 

@@ -234,6 +234,15 @@ void GarageFooterResizerOnAspectRatio::LateUpdate() {
         if (RectTransform* middle = _middleButtons.Get())
             configs->SetSizeWithCurrentAnchors(0, middle->Size().x / 3.0f);
     }
+    // The stats panel's inset is from the left edge, the plate's from the shortcut's right end (the screen's edge):
+    // what is left of w once the inset and the clearance are taken is the panel's room.
+    auto fit = [](RectTransform* panel, float room) {
+        if (!panel) return;
+        const float scale = RowScale(panel->Size().x, room - kSidePanelClearance);
+        if (panel->LocalScale().x != scale) panel->SetLocalScale({scale, scale, 1.0f});
+    };
+    if (RectTransform* stats = _statsPanel.Get()) fit(stats, w - stats->AnchoredPosition().x);
+    if (RectTransform* plate = _tuningConfigsShortcutPlate.Get()) fit(plate, w + plate->AnchoredPosition().x);
     if (RectTransform* row = _buttonRow.Get()) {
         float width = 0.0f;
         int shown = 0;

@@ -101,6 +101,12 @@ public:
     /// The row of part buttons, slots or tabs inside the middle mask: shrunk (about its bottom left corner) when its
     /// buttons are wider than the room left between the mode buttons, so that none lies over them.
     Ref<RectTransform> _buttonRow;
+    /// The panels beside the middle row, where a selected core part rises above the footer: the skill rows at its
+    /// left (pivot top left) and the configuration shortcut's plate at its right (pivot at its right end). Each is
+    /// shrunk about its pivot until it stands `kSidePanelClearance` units clear of the row's room.
+    Ref<RectTransform> _statsPanel;
+    Ref<RectTransform> _tuningConfigsShortcutPlate;
+    static constexpr float kSidePanelClearance = 10.0f;
 
     static float WidthForAspect(float aspect);
     /// The scale that fits a row of buttons `rowWidth` wide into `room` units; never above 1.

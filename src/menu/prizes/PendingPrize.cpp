@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "menu/garage/GarageCamera.h"
 #include "menu/garage/GarageCarPreview.h"
@@ -64,6 +65,18 @@ void ShowObject(Component* c, bool show) {
 
 void SetLabel(Label* label, const std::string& text) {
     if (label) label->SetText(text);
+}
+
+/// Centres an icon and a label's centred text as one line, the icon first, whatever the text's width.
+void LeadWithIcon(Image& icon, Label* label) {
+    Text* text = label ? label->textMesh.Get() : nullptr;
+    RectTransform* line = label ? label->rectTransform.Get() : nullptr;
+    auto* rect = dynamic_cast<RectTransform*>(&icon.transform());
+    if (!text || !line || !rect) return;
+    const float lead = icon.gameObject().ActiveSelf() ? rect->Size().x + PendingPrize::kBrandIconGap : 0.0f;
+    const float start = -(lead + text->PreferredSize().x) * 0.5f;
+    rect->SetAnchoredPosition({start + rect->Size().x * 0.5f, rect->AnchoredPosition().y});
+    line->SetAnchoredPosition({lead * 0.5f, line->AnchoredPosition().y});
 }
 
 Tween FadeGroup(const Object& owner, CanvasGroup* group, float to, float seconds) {
@@ -318,9 +331,18 @@ void PendingPrize::PopulateCar(const std::string& carIdent, float yOffset) {
     if (CanvasGroup* g = unlockedCarInfoCanvasGroup.Get()) g->alpha = 0.0f;
     if (CanvasGroup* g = purchasedCarInfoCanvasGroup.Get()) g->alpha = 0.0f;
     if (car) {
+        const std::string brand = car->brand ? car->brand->brandName : "";
         SetLabel(carClassLabel.Get(), car->carClass ? car->carClass->className : "");
-        SetLabel(carBrandLabel.Get(), car->brand ? car->brand->brandName : "");
+        SetLabel(carBrandLabel.Get(), brand);
         SetLabel(carModelLabel.Get(), car->modelName);
+        SetLabel(purchaseCarBrandLabel.Get(), brand);
+        SetLabel(purchaseCarModelLabel.Get(), car->modelName);
+        if (Image* icon = purchaseCarBrandIcon.Get()) {
+            std::shared_ptr<Sprite> logo = car->brand && logoPicture ? logoPicture(car->brand->logo) : nullptr;
+            icon->SetSprite(logo);
+            icon->gameObject().SetActive(logo != nullptr);
+            LeadWithIcon(*icon, purchaseCarBrandLabel.Get());
+        }
     }
     GarageCarPreview* preview = carPreview.Get();
     if (!preview || !stats || !car) return;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/economy/PrizeValue.h"
@@ -25,6 +26,7 @@ class LeagueInfo;
 class Material;
 class RawImage;
 class RectTransform;
+struct Sprite;
 class UIEffects;
 
 /// The card that presents one won prize. A full reveal plays the kind's animation and waits for a press, which
@@ -75,6 +77,7 @@ public:
     static constexpr float kSummaryFadeInSeconds = 0.2f;
     static constexpr float kSummaryFadeOutSeconds = 0.35f;
     static constexpr float kUnlockYOffsetShare = -0.035f;  ///< Of the host's height.
+    static constexpr float kBrandIconGap = 14.0f;          ///< Canvas units between the bought car's logo and brand.
 
     Ref<ButtonCommon> buttonCommon;
     Ref<RectTransform> cardContainer;
@@ -91,6 +94,12 @@ public:
     Ref<Label> carClassLabel;
     Ref<CanvasGroup> unlockedCarInfoCanvasGroup;
     Ref<CanvasGroup> purchasedCarInfoCanvasGroup;
+    // The bought car's own names, in its group.
+    Ref<Image> purchaseCarBrandIcon;
+    Ref<Label> purchaseCarBrandLabel;
+    Ref<Label> purchaseCarModelLabel;
+    /// The picture of a brand's logo by the design data's logo name; the layout knows where the art lives.
+    std::function<std::shared_ptr<Sprite>(std::string_view logo)> logoPicture;
     // The flat card's back and its reveal effects.
     Ref<RectTransform> cardBack;
     Ref<UIEffects> backEffects;  ///< Lines that fly off the back as it turns.

@@ -156,6 +156,41 @@ TEST(AudioPlayback, CompactClipPlaysAsItsFloatOriginal) {
     for (std::size_t i = 0; i < heard[0].size(); ++i) ASSERT_NEAR(heard[0][i], heard[1][i], 2.0f * kStep) << i;
 }
 
+TEST(AudioPlayback, LongCompactClipPlaysFromItsSamplesLoopedOrToItsEnd) {
+    // Stereo music long enough to be streamed from its own samples, heard against the float original it was made
+    // from: looped twice round, and played once to its end.
+    constexpr float kStep = 1.0f / 32768.0f;
+    std::shared_ptr<AudioClip> original = test::SineClip(300.0f, 4.5f, 0.5f, 2);
+    std::vector<float> pcm = original->Data();
+    for (std::size_t i = 0; i < pcm.size(); i += 2) pcm[i] *= 0.5f;  // The channels differ: none is swapped.
+    original = AudioClip::Create("float", pcm, 2, kRate);
+    std::shared_ptr<AudioClip> compact = AudioClip::CreateCompact("compact", pcm, 2, kRate);
+    ASSERT_TRUE(compact->IsCompact());
+    for (bool loop : {true, false}) {
+        std::vector<float> heard[2];
+        bool playing[2] = {};
+        for (int pass = 0; pass < 2; ++pass) {
+            AudioWorld world;
+            AudioSource& source = MakeSource(pass == 0 ? original : compact);
+            source.loop = loop;
+            world.audio.StartRecording();
+            source.Play();
+            world.Frames(30);
+            source.SetTime(4.0f);  // Near the end, to go round (or end) sooner.
+            world.Frames(300);     // Twice round, or to the end and past it.
+            heard[pass] = world.audio.StopRecording();
+            playing[pass] = source.IsPlaying();
+        }
+        EXPECT_EQ(playing[1], loop) << "a loop goes on; played once, it ends";
+        EXPECT_EQ(playing[0], playing[1]);
+        ASSERT_EQ(heard[0].size(), heard[1].size());
+        EXPECT_GT(test::Peak(heard[1]), 0.4f);
+        for (std::size_t i = 0; i < heard[0].size(); ++i) {
+            ASSERT_NEAR(heard[0][i], heard[1][i], 2.0f * kStep) << (loop ? "looped" : "once") << ", sample " << i;
+        }
+    }
+}
+
 TEST(AudioPlayback, ManySourcesNeverReachFullScale) {
     AudioWorld world;
     std::vector<AudioSource*> sources;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -216,6 +217,52 @@ TEST_F(LifecycleTest, ExecutionOrderTableOrdersUpdates) {
         if (c.ends_with(".Update")) updates.push_back(c);
     }
     EXPECT_EQ(updates, (std::vector<std::string>{"early.Update", "mid.Update", "late.Update"}));
+}
+
+TEST_F(LifecycleTest, ReEnabledComponentsUpdateInTheirOrder) {
+    struct Switcher : Recorder {
+        std::vector<Recorder*> wake;
+        void Update() override {
+            Recorder::Update();
+            for (Recorder* r : std::exchange(wake, {})) r->SetEnabled(true);
+        }
+    };
+    GameObject& go = GameObject::Create("A");
+    Recorder& earlier = go.AddComponent<Recorder>();
+    earlier.label = "earlier";
+    Switcher& switcher = go.AddComponent<Switcher>();
+    switcher.label = "switcher";
+    GameObject& child = GameObject::Create("B", &go.transform());
+    Recorder& later = child.AddComponent<Recorder>();
+    later.label = "later";
+    auto updates = [&] {
+        gCalls.clear();
+        Frame();
+        std::vector<std::string> out;
+        for (auto& c : gCalls) {
+            if (c.ends_with("Update")) out.push_back(c);
+        }
+        return out;
+    };
+    updates();
+
+    // Enabled again in the opposite order, they still update in the order they were created.
+    child.SetActive(false);
+    earlier.SetEnabled(false);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"switcher.FixedUpdate", "switcher.Update", "switcher.LateUpdate"}));
+    child.SetActive(true);
+    earlier.SetEnabled(true);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"earlier.FixedUpdate", "switcher.FixedUpdate", "later.FixedUpdate",
+                                                   "earlier.Update", "switcher.Update", "later.Update",
+                                                   "earlier.LateUpdate", "switcher.LateUpdate", "later.LateUpdate"}));
+
+    // Enabled during a phase: one ordered after the current component updates in that phase, one before it waits.
+    earlier.SetEnabled(false);
+    later.SetEnabled(false);
+    updates();
+    switcher.wake = {&later, &earlier};
+    EXPECT_EQ(updates(), (std::vector<std::string>{"switcher.FixedUpdate", "switcher.Update", "later.Update",
+                                                   "earlier.LateUpdate", "switcher.LateUpdate", "later.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, CloneRemapsReferencesAndBindingsInsideTheTree) {

@@ -113,6 +113,29 @@ TEST_F(UiInputTest, DragsMergeIntoOneEventAFrameAndCancelTheClick) {
     EXPECT_EQ(events->TouchCount(), 0);
 }
 
+TEST_F(UiInputTest, RootCanvasesComeInHierarchyOrderWhateverOrderTheyWereEnabledIn) {
+    auto canvasAt = [](const char* name, Transform* parent = nullptr, bool active = true) -> Canvas& {
+        return GameObject::CreateWith<RectTransform>(name, parent, active).AddComponent<Canvas>();
+    };
+    Canvas& kept = canvasAt("Kept");
+    GameObject::DontDestroyOnLoad(kept.gameObject());
+    GameObject& holder = GameObject::Create("Holder");
+    Canvas& second = canvasAt("Second", &holder.transform());
+    Canvas& first = canvasAt("First", &holder.transform());
+    first.transform().SetSiblingIndex(0);
+    Canvas& front = canvasAt("Front");
+    front.transform().SetSiblingIndex(0);
+    canvasAt("Nested", &canvas->transform());
+    canvasAt("Inactive", nullptr, false);
+    canvasAt("Disabled").SetEnabled(false);
+    second.SetEnabled(false);
+    second.SetEnabled(true);
+
+    std::vector<std::string> names;
+    for (Canvas* c : Canvas::RootCanvases()) names.push_back(c->gameObject().name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Front", "Canvas", "First", "Second", "Kept"}));
+}
+
 TEST(UiGeometryTest, SlicedAndRadialImagesBuildTheirMeshes) {
     Engine engine;
     engine.Scenes().CreateScene("Test");

@@ -85,6 +85,21 @@ TEST_F(WidgetsTest, ToggleAndSliderReportChanges) {
     EXPECT_FLOAT_EQ(slider.Value(), 0);
 }
 
+TEST_F(WidgetsTest, ASliderLeftAtItsStartingValueShowsThatValue) {
+    // A loading bar at 0 from its first frame: its fill, as built, must not show until the value first changes.
+    GameObject& s = Element("Bar", {1000, 20});
+    auto& slider = s.AddComponent<Slider>();
+    GameObject& fill = Element("Fill", {100, 100}, &s.transform());
+    slider.fillRect = static_cast<RectTransform&>(fill.transform());
+    slider.SetValue(0.0f, false);
+    Frame();
+    const auto& rect = static_cast<RectTransform&>(fill.transform());
+    EXPECT_FLOAT_EQ(rect.AnchorMax().x, 0.0f);
+    EXPECT_FLOAT_EQ(rect.Size().x, 0.0f) << "an empty bar shows no fill";
+    slider.SetValue(0.5f, false);
+    EXPECT_FLOAT_EQ(rect.AnchorMax().x, 0.5f);
+}
+
 TEST_F(WidgetsTest, ScrollViewDragsWithinBoundsAndSnapsToAChild) {
     GameObject& view = Element("Scroll", {400, 200});
     view.AddComponent<RectMask2D>();
