@@ -1,6 +1,5 @@
 // The menu's share of the benchmark: the real game, started on a fresh data folder, taken past its first load to
 // the menu, whose frames are then timed as the race's are.
-#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -101,23 +100,22 @@ MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census) {
             game.Step();
             std::printf("picture of home: %s\n", picture.string().c_str());
             PrintMenuCensus();
-            // Processor time of all threads, the driver's included: steadier than the wall clock on a busy machine.
+            // Each probe's frames in full-screen passes timed beside them: the lower quartile of the frames' wall
+            // times over the middle of the passes', which a busy machine disturbs least.
             PrintMenuLayerCosts([&] {
-                constexpr int kProbeFrames = 20;
+                constexpr int kProbeFrames = 24;
                 constexpr int kWarmFrames = 8;  ///< A canvas turned back on rebuilds its batches first.
+                constexpr double kQuartile = 0.25;
                 for (int i = 0; i < kWarmFrames; ++i) game.Step();
-                timespec before{};
-                timespec after{};
-                Graphics::WaitForGpu();
-                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+                std::vector<double> probe;
                 for (int i = 0; i < kProbeFrames; ++i) {
+                    Graphics::WaitForGpu();
+                    auto start = BenchClock::now();
                     game.Step();
                     Graphics::WaitForGpu();
+                    probe.push_back(Milliseconds(BenchClock::now() - start));
                 }
-                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
-                const double seconds =
-                    double(after.tv_sec - before.tv_sec) + 1e-9 * double(after.tv_nsec - before.tv_nsec);
-                return 1000.0 * seconds / kProbeFrames;
+                return Percentile(probe, kQuartile) / TimeReferencePass(screen);
             });
         }
     }

@@ -11,14 +11,19 @@
 #include "BenchFigures.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectCensus.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasBatcher.h"
+#include "engine/ui/UIModule.h"
 #include "menu/garage/GarageCamera.h"
 
 namespace sv {
@@ -114,6 +119,16 @@ void PrintMenuCensus() {
                                                 .c_str()
                                           : "screen");
     }
+    if (UIModule* ui = UIModule::Current()) {
+        std::printf("canvases left undrawn under an opaque picture: %d\n", ui->HiddenCanvasCount());
+        for (Canvas* canvas : ui->OverlayCanvases()) {
+            const UIDrawList* list = ui->DrawListOf(*canvas);
+            if (!list) continue;
+            std::printf("canvas %-16s sorting %3d: %4d graphics, %3zu batches, %6zu vertices\n",
+                        canvas->gameObject().name.c_str(), canvas->sortingOrder, list->graphicsDrawn,
+                        list->batches.size(), list->positions.size());
+        }
+    }
     const Graphics::Statistics& frame = Graphics::LastFrame();
     std::printf("last frame: %d cameras, %d draws, %d triangles, %d vertices, %d programs, %d states, %d binds\n",
                 frame.cameras, frame.drawCalls, frame.triangles, frame.vertices, frame.programChanges,
@@ -122,22 +137,48 @@ void PrintMenuCensus() {
 
 void PrintMenuLayerCosts(const std::function<double()>& timeFrames) {
     const double all = timeFrames();
-    std::printf("layer costs (processor ms a frame saved when left out), of %.2f ms:\n", all);
+    std::printf("layer costs (full-screen passes a frame saved when left out), of %.2f passes:\n", all);
     std::vector<Camera*> cameras = Camera::AllCameras();
     for (Camera* camera : cameras) {
         const std::uint32_t mask = camera->cullingMask;
         const CameraClearFlags clear = camera->clearFlags;
         camera->cullingMask = 0;
         camera->clearFlags = CameraClearFlags::Nothing;
-        std::printf("  %7.2f  camera %s drawing nothing\n", all - timeFrames(), camera->gameObject().Path().c_str());
+        std::printf("  %6.2f  camera %s drawing nothing\n", all - timeFrames(), camera->gameObject().Path().c_str());
         camera->cullingMask = mask;
+        camera->clearFlags = clear;
+    }
+    // The showroom's parts: the set by piece, the car and its mirror image by shader.
+    for (Camera* camera : cameras) {
+        if (!camera->GetComponent<GarageCamera>()) continue;
+        std::map<std::string, std::vector<Renderer*>> parts;
+        for (Renderer* renderer : Renderer::All()) {
+            if (!(camera->cullingMask & (1u << renderer->gameObject().Layer()))) continue;
+            const std::string path = renderer->gameObject().Path();
+            const std::size_t second = path.find('/', path.find('/') + 1);
+            std::string key = path.substr(0, second);
+            if (key.ends_with("GarageSet")) {
+                key += "/" + renderer->gameObject().name;
+            } else if (const Material* material = renderer->SharedMaterial().get(); material && material->GetShader()) {
+                key += " " + material->GetShader()->name;
+            }
+            parts[key].push_back(renderer);
+        }
+        for (const auto& [key, renderers] : parts) {
+            for (Renderer* renderer : renderers) renderer->SetEnabled(false);
+            std::printf("  %6.2f  %zu renderers %s\n", all - timeFrames(), renderers.size(), key.c_str());
+            for (Renderer* renderer : renderers) renderer->SetEnabled(true);
+        }
+        const CameraClearFlags clear = camera->clearFlags;
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        std::printf("  %6.2f  the sky (a plain clear instead)\n", all - timeFrames());
         camera->clearFlags = clear;
     }
     for (Camera* camera : cameras) {
         GarageCamera* garage = camera->GetComponent<GarageCamera>();
         if (!garage || !garage->enablePostpro) continue;
         garage->enablePostpro = false;
-        std::printf("  %7.2f  the garage's depth of field (blur, composite)\n", all - timeFrames());
+        std::printf("  %6.2f  the garage's depth of field (blur, composite)\n", all - timeFrames());
         garage->enablePostpro = true;
     }
     std::vector<Canvas*> canvases;
@@ -150,7 +191,7 @@ void PrintMenuLayerCosts(const std::function<double()>& timeFrames) {
     }
     for (Canvas* canvas : canvases) {
         canvas->SetEnabled(false);
-        std::printf("  %7.2f  canvas %s\n", all - timeFrames(), canvas->gameObject().Path().c_str());
+        std::printf("  %6.2f  canvas %s\n", all - timeFrames(), canvas->gameObject().Path().c_str());
         canvas->SetEnabled(true);
     }
 }

@@ -64,6 +64,7 @@ void BuildGaragePanel(MenuLayout& layout) {
     Node viewer = panel.Child("CarViewer");
     RawImage& raw = viewer.Object().AddComponent<RawImage>();
     raw.raycastTarget = false;
+    raw.opaque = true;  // As home's: the backdrop under the showroom's picture is not drawn.
     raw.SetEnabled(false);
     garage._raw3D = Ref<RawImage>(&raw);
 

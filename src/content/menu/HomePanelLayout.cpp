@@ -208,6 +208,8 @@ void BuildHomePanel(MenuLayout& layout) {
     Node viewer = panel.Child("CarViewer");
     RawImage& raw = viewer.Object().AddComponent<RawImage>();
     raw.raycastTarget = false;
+    // The showroom's picture has no transparency: the menu's backdrop under it is not drawn.
+    raw.opaque = true;
     raw.SetEnabled(false);
     home._raw3D = Ref<RawImage>(&raw);
 

@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasBatcher.h"
 
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -11,6 +13,8 @@ namespace sv {
 namespace {
 
 constexpr float kInvisibleAlpha = 1e-4f;
+constexpr float kOpaqueAlpha = 1.0f - 1e-4f;
+constexpr float kCornerSlack = 1e-3f;  ///< Canvas units a cover's corner may miss the canvas' edge by.
 
 struct Item {
     Graphic* graphic = nullptr;
@@ -157,6 +161,40 @@ private:
     std::vector<Canvas*>* _nested;
 };
 
+/// Whether the item is an opaque picture that hides the whole of `area` (the canvas' rectangle): one unrotated
+/// quad at full alpha with the default material, unclipped and unmasked over the area.
+bool CoversArea(const Item& item, const Rect& area) {
+    const Graphic& g = *item.graphic;
+    if (!g.opaque || !item.texture || item.material || item.stencil != UIStencil::None || !item.colorWrite)
+        return false;
+    const UIMesh& mesh = *item.mesh;
+    if (mesh.vertices.size() != 4 || mesh.indices.size() != 6) return false;
+    const glm::mat4& m = item.matrix;
+    if (std::abs(m[0][1]) > kCornerSlack || std::abs(m[1][0]) > kCornerSlack) return false;
+    if (item.clip.x > area.x + kCornerSlack || item.clip.y > area.y + kCornerSlack ||
+        item.clip.z < area.x + area.width - kCornerSlack || item.clip.w < area.y + area.height - kCornerSlack) {
+        return false;
+    }
+    glm::vec2 mn(std::numeric_limits<float>::max());
+    glm::vec2 mx(std::numeric_limits<float>::lowest());
+    std::array<glm::vec2, 4> corners{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const UIVertex& v = mesh.vertices[i];
+        if (v.color.w * item.alpha < kOpaqueAlpha) return false;
+        corners[i] = glm::vec2(m * glm::vec4(v.position, 1.0f));
+        mn = glm::min(mn, corners[i]);
+        mx = glm::max(mx, corners[i]);
+    }
+    // The four corners of the box around them: a rectangle, not some other quad.
+    for (const glm::vec2& c : corners) {
+        const bool onX = std::abs(c.x - mn.x) <= kCornerSlack || std::abs(c.x - mx.x) <= kCornerSlack;
+        const bool onY = std::abs(c.y - mn.y) <= kCornerSlack || std::abs(c.y - mx.y) <= kCornerSlack;
+        if (!onX || !onY) return false;
+    }
+    return mn.x <= area.x + kCornerSlack && mn.y <= area.y + kCornerSlack &&
+           mx.x >= area.x + area.width - kCornerSlack && mx.y >= area.y + area.height - kCornerSlack;
+}
+
 }  // namespace
 
 void UIDrawList::Clear() {
@@ -169,15 +207,19 @@ void UIDrawList::Clear() {
     batches.clear();
     graphicsDrawn = 0;
     graphicsCulled = 0;
+    coversCanvas = false;
 }
 
 bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>* nested) {
     Walker walker(canvas, nested);
     walker.Walk(canvas.transform(), WalkState{}, true);
 
+    const Rect area = canvas.Rect().LocalRect();
     Hasher hash;
+    hash.Value(area);
     for (const Item& item : walker.items) {
         hash.Value(item.graphic->Id().Key());
+        hash.Value(item.graphic->opaque);
         hash.Value(item.graphic->MeshVersion());
         hash.Value(item.mesh);
         hash.Value(item.matrix);
@@ -197,6 +239,7 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
     list.graphicsCulled = walker.culled;
     Graphic* last = nullptr;
     for (const Item& item : walker.items) {
+        if (!list.coversCanvas && CoversArea(item, area)) list.coversCanvas = true;
         if (item.graphic != last) ++list.graphicsDrawn;
         last = item.graphic;
         auto base = static_cast<std::uint32_t>(list.positions.size());

@@ -50,6 +50,9 @@ struct UIDrawList {
     /// Graphics drawn (after culling) and graphics skipped because their clip hid them.
     int graphicsDrawn = 0;
     int graphicsCulled = 0;
+    /// An opaque graphic (`Graphic::opaque`) fills the canvas' whole rectangle at full alpha, unclipped: nothing
+    /// drawn before this canvas shows.
+    bool coversCanvas = false;
 
     void Clear();
 };

@@ -241,7 +241,18 @@ void UIModule::DrawOverlays(RenderTexture* target) {
         }
     }
     std::stable_sort(all.begin(), all.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : all) DrawList(_caches[c->Id().Key()], c->transform().LocalToWorld());
+    // A root canvas that an opaque picture covers whole hides every canvas drawn before it: those cost full-screen
+    // fills that never show.
+    std::size_t first = 0;
+    for (std::size_t i = all.size(); i-- > 0;) {
+        if (all[i]->IsRootCanvas() && _caches[all[i]->Id().Key()].list.coversCanvas) {
+            first = i;
+            break;
+        }
+    }
+    _hiddenCanvases = int(first);
+    for (std::size_t i = first; i < all.size(); ++i)
+        DrawList(_caches[all[i]->Id().Key()], all[i]->transform().LocalToWorld());
     if (target) target->MarkDrawn();
 }
 

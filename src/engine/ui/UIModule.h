@@ -54,6 +54,8 @@ public:
     const UIDrawList& BuildDrawList(Canvas& canvas, std::vector<Canvas*>* nested = nullptr);
     /// How many draw lists were rebuilt since the module started.
     std::uint64_t RebuildCount() const { return _rebuilds; }
+    /// Canvases the last overlay pass left undrawn because an opaque picture above covered them.
+    int HiddenCanvasCount() const { return _hiddenCanvases; }
 
 private:
     struct CanvasCache {
@@ -73,6 +75,7 @@ private:
     int _overlayId = 0;
     RenderModule* _overlayModule = nullptr;
     std::uint64_t _rebuilds = 0;
+    int _hiddenCanvases = 0;
     std::shared_ptr<Material> _defaultMaterial;
 };
 

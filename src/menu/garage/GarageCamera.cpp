@@ -132,7 +132,7 @@ void GarageCamera::UpdateResources() {
         _rtDepth = _rtColor->DepthTexture();
         // The composite is a full-screen blit that never tests depth: its target needs no depth buffer.
         _rtResult = MakeTexture(size, 0, 1);
-        const glm::ivec2 blurSize = glm::ivec2(glm::vec2(size) * 0.5f);
+        const glm::ivec2 blurSize = glm::ivec2(GetTextureBlurSize());
         _rtBlurPing = MakeTexture(blurSize, 0, 1);
         _rtBlurPong = MakeTexture(blurSize, 0, 1);
         _allRts.push_back(_rtResult);

@@ -35,6 +35,7 @@ public:
     static constexpr float kAutoRotateDegreesPerSecond = 10.0f;
     static constexpr float kOffsetXUnitsPerSecond = 10.0f;
     static constexpr float kBlurRadiusScale = 0.5f / 2048.0f;  ///< Blur radius per texture pixel of width.
+    static constexpr float kBlurTextureScale = 0.25f;          ///< The blur's texture size to the colour's.
 
     Ref<Transform> carPreview;  ///< The point the camera orbits.
     /// The menu's background camera; while it is frozen (a window blurs it) the orbit stands still. May be empty.
@@ -77,7 +78,8 @@ public:
     void ReleaseRenderTextures();
     glm::vec2 GetScreenSize() const;
     glm::vec2 GetTextureColorSize() const;
-    glm::vec2 GetTextureBlurSize() const { return GetTextureColorSize() * 0.5f; }
+    /// The blurred copy is smooth over tens of pixels: a quarter of the colour texture's size holds it unchanged.
+    glm::vec2 GetTextureBlurSize() const { return GetTextureColorSize() * kBlurTextureScale; }
     /// The post-processed picture when post-processing is on, else the colour texture; null before set-up.
     std::shared_ptr<RenderTexture> GetRenderTextureOutput() const;
     /// Every texture made and not yet released.

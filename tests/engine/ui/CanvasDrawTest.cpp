@@ -1,5 +1,7 @@
 // The UI module's batching and drawing: clips, groups, masks, nested sorting and text, checked on the draw lists
 // and on pixels drawn offscreen.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "../render/RenderTestSupport.h"
@@ -148,6 +150,86 @@ TEST_F(CanvasDrawTest, TextDrawsCrispGlyphsAndCostsNothingWhenUnchanged) {
 
 namespace sv {
 namespace {
+
+TEST_F(CanvasDrawTest, AnOpaquePictureOverTheWholeScreenLeavesTheCanvasesUnderItUndrawn) {
+    // Red below, a flagged green picture over the whole screen in a canvas above, a blue box on top of both.
+    Box("Red", canvas->transform(), {0, 0}, {2400, 1200}, {1, 0, 0, 1});
+    GameObject& coverRoot = GameObject::CreateWith<RectTransform>("Cover");
+    coverRoot.AddComponent<Canvas>().sortingOrder = 1;
+    coverRoot.AddComponent<CanvasScaler>();
+    GameObject& pictureObject = GameObject::CreateWith<RectTransform>("Picture", &coverRoot.transform());
+    Rect(pictureObject).Stretch();
+    RawImage& picture = pictureObject.AddComponent<RawImage>();
+    picture.texture = Texture2D::Solid({0, 255, 0, 255});
+    picture.opaque = true;
+    GameObject& topRoot = GameObject::CreateWith<RectTransform>("Top");
+    topRoot.AddComponent<Canvas>().sortingOrder = 2;
+    topRoot.AddComponent<CanvasScaler>();
+    Box("Blue", topRoot.transform(), {0, 0}, {300, 300}, {0, 0, 1, 1});
+
+    Bitmap covered = Draw();
+    EXPECT_EQ(ui->HiddenCanvasCount(), 1) << "the red canvas under the picture is skipped";
+    EXPECT_GT(covered.At(10, 10).y, 200);
+    EXPECT_GT(covered.At(160, 90).z, 200) << "what lies above the picture still draws";
+
+    // Each of these lets something under the picture show, so the canvas below must draw.
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"half transparent", [&] { picture.SetAlpha(0.5f); }, [&] { picture.SetAlpha(1.0f); }},
+        {"not flagged opaque", [&] { picture.opaque = false; }, [&] { picture.opaque = true; }},
+        {"short of an edge",
+         [&] {
+             Rect(pictureObject).Stretch({0, 0, 60, 0});
+         },
+         [&] { Rect(pictureObject).Stretch(); }},
+        {"clipped by a mask",
+         [&] {
+             pictureObject.AddComponent<RectMask2D>().padding = {0, 0, 60, 0};
+         },
+         [&] { GameObject::DestroyImmediate(*pictureObject.GetComponent<RectMask2D>()); }},
+        {"turned",
+         [&] {
+             pictureObject.transform().SetLocalEulerAngles({0, 0, 10});
+         },
+         [&] {
+             pictureObject.transform().SetLocalEulerAngles({0, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        Draw();
+        EXPECT_EQ(ui->HiddenCanvasCount(), 0) << c.what;
+        c.undo();
+    }
+    Draw();
+    EXPECT_EQ(ui->HiddenCanvasCount(), 1) << "back to covering";
+}
+
+TEST_F(CanvasDrawTest, CanvasesOfOneSortingOrderDrawInTreeOrderHoweverTheyWereEnabled) {
+    canvas->gameObject().SetActive(false);
+    auto fullScreen = [&](const char* name, glm::vec4 color) -> Canvas& {
+        GameObject& root = GameObject::CreateWith<RectTransform>(name);
+        Canvas& c = root.AddComponent<Canvas>();
+        root.AddComponent<CanvasScaler>();
+        Box("Fill", root.transform(), {0, 0}, {2400, 1200}, color);
+        return c;
+    };
+    Canvas& red = fullScreen("Red", {1, 0, 0, 1});
+    Canvas& green = fullScreen("Green", {0, 1, 0, 1});
+    EXPECT_GT(Draw().At(160, 90).y, 200) << "the later root draws on top";
+    red.SetEnabled(false);
+    red.SetEnabled(true);
+    EXPECT_GT(Draw().At(160, 90).y, 200) << "enabled again, the first root still draws first";
+    green.gameObject().SetActive(false);
+    EXPECT_GT(Draw().At(160, 90).x, 200);
+    GameObject::DestroyImmediate(red.gameObject());
+    green.gameObject().SetActive(true);
+    EXPECT_GT(Draw().At(160, 90).y, 200) << "a destroyed canvas leaves the others drawing";
+}
 
 TEST_F(CanvasDrawTest, WorldCanvasIsDrawnByTheCameraThatSeesIt) {
     Camera& camera = MakeCamera({0, 0, -10}, {0, 0, 0, 1});
