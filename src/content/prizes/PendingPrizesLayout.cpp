@@ -3,6 +3,7 @@
 #include "content/garagescreen/GarageArt.h"
 #include "content/menu/LeagueLayout.h"
 #include "content/menu/MenuLayout.h"
+#include "content/shop/ShopArt.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
 #include "engine/scene/GameObject.h"
@@ -39,8 +40,6 @@ constexpr float kPrizeRootSide = 120.0f;
 
 const char* GlyphOf(PrizeType type) {
     switch (type) {
-        case PrizeType::SoftCurrency:
-        case PrizeType::HardCurrency: return icons::kStar;
         case PrizeType::CommonBlueprints:
         case PrizeType::RareBlueprints:
         case PrizeType::EpicBlueprints:
@@ -54,6 +53,16 @@ const char* GlyphOf(PrizeType type) {
     }
 }
 
+/// The picture of a currency prize, or none for the kinds that show a glyph.
+const char* CurrencyPictureOf(PrizeType type) {
+    switch (type) {
+        case PrizeType::SoftCurrency: return "coins_medium";
+        case PrizeType::HardCurrency: return "gems_medium";
+        default: return nullptr;
+    }
+}
+
+constexpr float kCurrencyPictureSide = 320.0f;      ///< The art leaves a margin round its pile.
 constexpr glm::vec2 kReflexShort{120.0f, 1100.0f};  ///< The shine's bars, tilted, taller than the card.
 constexpr glm::vec2 kReflexLong{48.0f, 1100.0f};
 constexpr float kReflexTilt = 22.0f;  ///< Degrees.
@@ -140,11 +149,27 @@ void BuildFlatCard(kit::Node root, PendingPrize& card) {
                             .Place(kit::Anchor::Center, {460.0f, 60.0f}, {0.0f, -280.0f})
                             .Value("", caption)
                             .AsLabel();
-    // The kind's glyph (the icon is a glyph of the icon font, not a label).
+    // Coins and gems show their own picture, as the shop sells them; every other kind shows its glyph (the icon is
+    // a glyph of the icon font, not a label).
+    kit::Node moneySlot =
+        face.Child("CurrencySlot").Place(kit::Anchor::Center, glm::vec2(kCurrencyPictureSide), {0.0f, 110.0f});
+    Image& money = moneySlot.Object().AddComponent<Image>();
+    money.preserveAspect = true;
+    money.raycastTarget = false;
+    moneySlot.Object().SetActive(false);
+    Ref<Image> moneyRef(money);
     Text* glyph = icon.AsText();
     Ref<Text> glyphRef = glyph ? Ref<Text>(*glyph) : Ref<Text>();
-    card.iconForPrize = [glyphRef](Image&, const PrizeValue& prize) {
-        if (Text* t = glyphRef.Get()) t->SetText(GlyphOf(prize.type));
+    card.iconForPrize = [glyphRef, moneyRef](Image&, const PrizeValue& prize) {
+        const char* picture = CurrencyPictureOf(prize.type);
+        if (Image* m = moneyRef.Get()) {
+            m->gameObject().SetActive(picture != nullptr);
+            if (picture) m->SetSprite(ShopArt().SpriteNamed(picture));
+        }
+        if (Text* t = glyphRef.Get()) {
+            t->gameObject().SetActive(picture == nullptr);
+            t->SetText(GlyphOf(prize.type));
+        }
     };
 
     // The shine: two tilted bars that cross the face inside its clip.
