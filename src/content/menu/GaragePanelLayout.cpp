@@ -79,10 +79,11 @@ void BuildGaragePanel(MenuLayout& layout) {
     Node(*countLabel.rectTransform).Place(Anchor::Left, {190, 56}, {64, 0});
     countLabel.gameObject().AddComponent<NumCarsLabel>()._label = Ref<Label>(&countLabel);
 
-    // The league that unlocks the car, at the top right.
+    // The league that unlocks the car, at the top right (a neutral caption: it shows for owned cars too; a locked car
+    // shows its lock beside the actions).
     Node league = panel.Panel("UnlockLeague", Anchor::TopRight, kLeagueSize);
     static_cast<RectTransform&>(*league.Rect().Parent()).SetAnchoredPosition({-menulook::kEdge, -kTop});
-    Node caption = league.Localized("menu.unlocksIn", Look(TextLook::Caption(), 28, theme::kTextSecondary));
+    Node caption = league.Localized("menu.carLeague", Look(TextLook::Caption(), 28, theme::kTextSecondary));
     caption.Place(Anchor::TopLeft, {260, 36}, {140, -16});
     Label& leagueName = kit::MakeLabel(league.Rect(), "LeagueName", Look(TextLook::Heading(), 48, theme::kTextPrimary));
     Node(*leagueName.rectTransform).Place(Anchor::TopLeft, {280, 60}, {140, -50});
