@@ -28,7 +28,6 @@ using kit::Node;
 
 constexpr float kPlaneSize = 14.0f;  ///< Units across the ground plane.
 constexpr glm::vec4 kPlaneColor{0.78f, 0.82f, 0.88f, 1.0f};
-constexpr glm::vec4 kBackground{0.10f, 0.14f, 0.24f, 1.0f};
 constexpr glm::vec2 kStrip{1840.0f, 96.0f};
 constexpr glm::vec2 kControl{190.0f, 80.0f};
 constexpr float kStartYaw = 0.625f;
@@ -59,30 +58,18 @@ void BuildCarPicturesScene() {
     preview.looks = MakeGarageCarLooks();
     shots.carPreview = preview;
 
-    GameObject& cameraObject = GameObject::Create("PictureCamera", &rig.transform());
-    Camera& pictureCamera = cameraObject.AddComponent<Camera>();
-    pictureCamera.clearFlags = CameraClearFlags::SolidColor;
-    pictureCamera.backgroundColor = glm::vec4(0.0f);
-    auto& writer = cameraObject.AddComponent<RenderToDisk>();
-    writer.targetCamera = pictureCamera;
-    shots.renderToDisk = writer;
-
-    GameObject& viewObject = GameObject::Create("ViewCamera");
-    Camera& viewCamera = viewObject.AddComponent<Camera>();
-    viewCamera.clearFlags = CameraClearFlags::SolidColor;
-    viewCamera.backgroundColor = kBackground;
+    devkit::PictureCameras cameras = devkit::BuildPictureCameras(rig.transform());
+    shots.renderToDisk = cameras.writer;
 
     devkit::ToolFrame frame = devkit::BuildToolFrame("CarPictures", "devtools.scene.pictures", false);
     auto& controls = frame.content.Object().AddComponent<CarPicturesControls>();
     controls.carPreview = preview;
     controls.screenshots = shots;
-    controls.pictureCamera = pictureCamera;
-    controls.viewCamera = viewCamera;
-    Node setup = garagelayout::At(frame.content, "Setup", Anchor::Top, {900, 60}, {0, -12});
-    controls.setupLabel = garagelayout::Text(setup, "SetupLabel",
-                                             garagelayout::Look(kit::TextLook::Face::Number, 40, theme::kTextPrimary));
-    Node strip = garagelayout::At(frame.content, "Controls", Anchor::Bottom, kStrip, {0, 24});
-    Node row = strip.Row(12);
+    controls.pictureCamera = cameras.picture;
+    controls.viewCamera = cameras.view;
+    devkit::PictureToolStrip strip = devkit::BuildPictureToolStrip(frame.content, kStrip);
+    controls.setupLabel = strip.setupLabel;
+    Node row = strip.row;
     devkit::Button(row, "NextCar", "devtools.pictures.car", kControl).OnClick(controls, &CarPicturesControls::NextCar);
     devkit::Button(row, "NextSkin", "devtools.pictures.skin", kControl)
         .OnClick(controls, &CarPicturesControls::NextSkin);

@@ -16,6 +16,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "menu/garage/RenderToDisk.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 
@@ -34,6 +35,10 @@ constexpr float kTitleBarHeight = 96.0f;
 constexpr float kCheckBoxSize = 60.0f;
 constexpr float kHandleWidth = 28.0f;
 constexpr float kMarkerWidth = 10.0f;
+constexpr glm::vec4 kPictureToolBackdrop{0.10f, 0.14f, 0.24f, 1.0f};
+constexpr glm::vec2 kSetupLineSize{900.0f, 60.0f};
+constexpr float kToolStripGap = 12.0f;  ///< Above the setup line and between the controls.
+constexpr float kToolStripBottom = 24.0f;
 
 InputField& MakeField(Node parent, std::string_view name, glm::vec2 size, InputField::ContentType type) {
     Node field = parent.Child(name);
@@ -62,6 +67,28 @@ void LightPictureScene(Scene& scene, Transform& parent, glm::vec4 ambient, glm::
     sun.color = {1.0f, 0.96f, 0.9f, 1.0f};
     sun.intensity = sunIntensity;
     rs.sun = sun;
+}
+
+PictureCameras BuildPictureCameras(Transform& rig) {
+    GameObject& pictureObject = GameObject::Create("PictureCamera", &rig);
+    Camera& picture = pictureObject.AddComponent<Camera>();
+    picture.clearFlags = CameraClearFlags::SolidColor;
+    picture.backgroundColor = glm::vec4(0.0f);
+    RenderToDisk& writer = pictureObject.AddComponent<RenderToDisk>();
+    writer.targetCamera = picture;
+
+    GameObject& viewObject = GameObject::Create("ViewCamera");
+    Camera& view = viewObject.AddComponent<Camera>();
+    view.clearFlags = CameraClearFlags::SolidColor;
+    view.backgroundColor = kPictureToolBackdrop;
+    return {picture, writer, view};
+}
+
+PictureToolStrip BuildPictureToolStrip(Node content, glm::vec2 stripSize) {
+    Node setup = At(content, "Setup", Anchor::Top, kSetupLineSize, {0, -kToolStripGap});
+    Label& setupLabel = garagelayout::Text(setup, "SetupLabel", Look(TextLook::Face::Number, 40, theme::kTextPrimary));
+    Node strip = At(content, "Controls", Anchor::Bottom, stripSize, {0, kToolStripBottom});
+    return {setupLabel, strip.Row(kToolStripGap)};
 }
 
 kit::ButtonNode Button(Node parent, std::string_view name, std::string_view key, glm::vec2 size) {

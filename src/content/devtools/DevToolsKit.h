@@ -11,11 +11,13 @@
 
 namespace sv {
 
+class Camera;
 class Dropdown;
 class Image;
 class GameObject;
 class InputField;
 class Label;
+class RenderToDisk;
 class Slider;
 class Toggle;
 class ToolSceneStarter;
@@ -27,6 +29,23 @@ namespace devkit {
 /// Lights a picture scene: a soft ambient, the sky's reflections and one warm key light below `parent`, turned by
 /// `sunEuler` (degrees), that the scene takes as its sun.
 void LightPictureScene(Scene& scene, Transform& parent, glm::vec4 ambient, glm::vec3 sunEuler, float sunIntensity);
+
+/// The cameras of a picture tool: the picture camera below `rig`, over a transparent clear, with the writer that
+/// saves what it draws, and the on-screen view camera over the tool's backdrop colour.
+struct PictureCameras {
+    Camera& picture;
+    RenderToDisk& writer;
+    Camera& view;
+};
+PictureCameras BuildPictureCameras(Transform& rig);
+
+/// A picture tool's overlay inside its frame's `content`: the line naming the current setup at the top, and the row
+/// that its controls go in along the bottom, `stripSize` canvas units.
+struct PictureToolStrip {
+    Label& setupLabel;
+    kit::Node row;
+};
+PictureToolStrip BuildPictureToolStrip(kit::Node content, glm::vec2 stripSize);
 
 /// Canvas units of the compact controls.
 constexpr glm::vec2 kButtonSize{260.0f, 84.0f};

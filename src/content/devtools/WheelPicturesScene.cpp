@@ -22,7 +22,6 @@ namespace {
 using kit::Anchor;
 using kit::Node;
 
-constexpr glm::vec4 kBackground{0.10f, 0.14f, 0.24f, 1.0f};
 constexpr glm::vec2 kStrip{1000.0f, 96.0f};
 constexpr glm::vec2 kControl{220.0f, 80.0f};
 /// Units in front of the wheel before its width's share: close enough that the wheel fills about half the picture.
@@ -43,35 +42,23 @@ void BuildWheelPicturesScene() {
     // The wheels stand straight: a steered wheel would show its tread instead of its rim.
     preview.steerWheelsDegrees = 0.0f;
 
-    GameObject& cameraObject = GameObject::Create("PictureCamera", &rig.transform());
-    Camera& pictureCamera = cameraObject.AddComponent<Camera>();
-    pictureCamera.clearFlags = CameraClearFlags::SolidColor;
-    pictureCamera.backgroundColor = glm::vec4(0.0f);
-    pictureCamera.fieldOfView = kFieldOfView;
-    auto& writer = cameraObject.AddComponent<RenderToDisk>();
-    writer.targetCamera = pictureCamera;
+    devkit::PictureCameras cameras = devkit::BuildPictureCameras(rig.transform());
+    cameras.picture.fieldOfView = kFieldOfView;
 
     auto& snapshot = rig.AddComponent<CarWheelSceneSnapshot>();
     snapshot.wheelRoot = wheelRoot.transform();
-    snapshot.renderToDisk = writer;
+    snapshot.renderToDisk = cameras.writer;
     snapshot.cameraDistance = kCameraDistance;
-
-    GameObject& viewObject = GameObject::Create("ViewCamera");
-    Camera& viewCamera = viewObject.AddComponent<Camera>();
-    viewCamera.clearFlags = CameraClearFlags::SolidColor;
-    viewCamera.backgroundColor = kBackground;
 
     devkit::ToolFrame frame = devkit::BuildToolFrame("WheelPictures", "devtools.scene.wheels", false);
     auto& controls = frame.content.Object().AddComponent<WheelPicturesControls>();
     controls.carPreview = preview;
     controls.snapshot = snapshot;
-    controls.pictureCamera = pictureCamera;
-    controls.viewCamera = viewCamera;
-    Node setup = garagelayout::At(frame.content, "Setup", Anchor::Top, {900, 60}, {0, -12});
-    controls.setupLabel = garagelayout::Text(setup, "SetupLabel",
-                                             garagelayout::Look(kit::TextLook::Face::Number, 40, theme::kTextPrimary));
-    Node strip = garagelayout::At(frame.content, "Controls", Anchor::Bottom, kStrip, {0, 24});
-    Node row = strip.Row(12);
+    controls.pictureCamera = cameras.picture;
+    controls.viewCamera = cameras.view;
+    devkit::PictureToolStrip strip = devkit::BuildPictureToolStrip(frame.content, kStrip);
+    controls.setupLabel = strip.setupLabel;
+    Node row = strip.row;
     devkit::Button(row, "NextWheels", "devtools.wheels.next", kControl)
         .OnClick(controls, &WheelPicturesControls::NextWheels);
     devkit::Button(row, "TurnLeft", "devtools.pictures.left", kControl)
