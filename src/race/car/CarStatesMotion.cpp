@@ -85,41 +85,22 @@ bool SurfaceMarksOnMove(const Car& car) {
     return surface && surface->isSkidMarksOnMove;
 }
 
-float OutCubic(float t) {
-    float u = t - 1.0f;
-    return u * u * u + 1.0f;
-}
-float OutBounce(float t) {
-    constexpr float n = 7.5625f;
-    constexpr float d = 2.75f;
-    if (t < 1.0f / d) return n * t * t;
-    if (t < 2.0f / d) {
-        t -= 1.5f / d;
-        return n * t * t + 0.75f;
-    }
-    if (t < 2.5f / d) {
-        t -= 2.25f / d;
-        return n * t * t + 0.9375f;
-    }
-    t -= 2.625f / d;
-    return n * t * t + 0.984375f;
-}
-
 /// The crash's settling: a bounce onto the side, then to rest, a pause, and on to Move. Owned by the car, so it
 /// outlives the state; a final state refuses its last step.
 Routine SettleAfterCrash(Car& car, glm::quat bounce, glm::quat rest) {
-    auto turn = [&car](glm::quat from, glm::quat to, float seconds, float (*ease)(float)) -> Routine {
+    auto turn = [&car](glm::quat from, glm::quat to, float seconds, Ease ease) -> Routine {
         float elapsed = 0.0f;
         while (elapsed < seconds) {
             co_await NextFrame{};
             elapsed += Time::DeltaTime();
-            if (Transform* s = car.spin.Get()) s->SetRotation(glm::slerp(from, to, ease(Clamp01(elapsed / seconds))));
+            if (Transform* s = car.spin.Get())
+                s->SetRotation(glm::slerp(from, to, EaseValue(ease, Clamp01(elapsed / seconds))));
         }
     };
     Transform* spin = car.spin.Get();
     glm::quat start = spin ? spin->Rotation() : rest;
-    co_await turn(start, bounce, kBounceSeconds, OutCubic);
-    co_await turn(bounce, rest, kSettleSeconds, OutBounce);
+    co_await turn(start, bounce, kBounceSeconds, Ease::OutCubic);
+    co_await turn(bounce, rest, kSettleSeconds, Ease::OutBounce);
     co_await WaitSeconds{kRestSeconds};
     CarStateMachine* machine = car.stateMachine();
     if (auto* crash = machine ? dynamic_cast<CarStateCrash*>(machine->state()) : nullptr) crash->LeaveForMove();
