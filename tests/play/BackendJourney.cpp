@@ -38,18 +38,6 @@ constexpr glm::ivec2 kNarrowShape{960, 720};
 constexpr glm::ivec2 kWideShape{1280, 720};
 
 /// From a fresh start to the menu, as a player who has done the tutorial and has been shown what it gave.
-void EnterMenu(Journey& journey) {
-    ASSERT_TRUE(journey.WaitFor([] { return PlayerStats::instance().isInitialized(); }, kLoadTimeout, "the progress"));
-    ASSERT_TRUE(
-        journey.WaitFor([] { return !LoadingShows() && SceneLoader::instance.Get(); }, kLoadTimeout, "the first load"));
-    PlayerStats::instance().isGameTutorialComplete = true;
-    PlayerStats::instance().pendingPrizes.clear();
-    SceneLoader::instance->LoadMenuScenes();
-    ASSERT_TRUE(
-        journey.WaitFor([] { return MenuManager::instance.Get() && !LoadingShows(); }, kLoadTimeout, "the menu"));
-    ASSERT_TRUE(journey.WaitFor([] { return !TouchesBlocked(); }, 10.0, "the menu to take touches"));
-}
-
 /// The developer option that makes Play fetch ghost opponents instead of building bots.
 struct GhostCups {
     GhostCups() { MenuManager::testPlayEnabled = false; }
@@ -58,7 +46,7 @@ struct GhostCups {
 
 TEST(Backend, AGhostLaunchWithTheOfflineClientEndsInTheConnectionErrorWithTouchesFree) {
     Journey journey("backend-offline");
-    EnterMenu(journey);
+    ASSERT_TRUE(EnterMenuAsReturningPlayer(journey));
     EXPECT_EQ(DBManager::instance().status(), DBManagerStatus::Authenticating);
     // Home and the garage keep what the player taps above the banner's strip, at the narrowest shape too, and a
     // backdrop of the banner's size stays behind the banner.
@@ -133,7 +121,7 @@ TEST(Backend, TheLiveClientOffersACupsGhostsFetchesThemAndRacesThem) {
     std::ofstream(journey.DataFolder() / "settings.json") << settings.dump();
     journey.Restart();
     DBManager::SetInstance(std::make_shared<NakamaManager>());
-    EnterMenu(journey);
+    ASSERT_TRUE(EnterMenuAsReturningPlayer(journey));
     ASSERT_TRUE(journey.WaitFor([] { return DBManager::instance().status() == DBManagerStatus::FullInitialized; }, 10.0,
                                 "the login and registration"));
     EXPECT_EQ(server.Calls("client_new_user"), 1);
@@ -168,9 +156,7 @@ TEST(Backend, TheLiveClientOffersACupsGhostsFetchesThemAndRacesThem) {
 
     // Home again, Play with ghost opponents fetches the ghost and starts the cup against it.
     SceneLoader::instance->LoadMenuScenes();
-    ASSERT_TRUE(
-        journey.WaitFor([] { return MenuManager::instance.Get() && !LoadingShows(); }, kLoadTimeout, "the menu"));
-    ASSERT_TRUE(journey.WaitFor([] { return !TouchesBlocked(); }, 10.0, "the menu to take touches"));
+    ASSERT_TRUE(journey.WaitFor(MenuReady, kLoadTimeout, "the menu"));
     GhostCups ghosts;
     ASSERT_TRUE(journey.Tap("PlayButton"));
     ASSERT_TRUE(journey.WaitFor([] { return GameManager::Current() && !LoadingShows(); }, kLoadTimeout,

@@ -32,21 +32,6 @@ bool MenuShown() {
     return menu && !LoadingShows() && menu->IsLeagueProgressBooked();
 }
 
-bool MenuReady() {
-    return MenuShown() && !TouchesBlocked();
-}
-
-void EnterMenu(Journey& journey) {
-    ASSERT_TRUE(journey.WaitFor([] { return PlayerStats::instance().isInitialized(); }, kLoadTimeout, "the progress"));
-    ASSERT_TRUE(
-        journey.WaitFor([] { return !LoadingShows() && SceneLoader::instance.Get(); }, kLoadTimeout, "the first load"));
-    // As a player who has seen the tutorial and the prizes of the first start.
-    PlayerStats::instance().isGameTutorialComplete = true;
-    PlayerStats::instance().pendingPrizes.clear();
-    SceneLoader::instance->LoadMenuScenes();
-    ASSERT_TRUE(journey.WaitFor(MenuReady, kLoadTimeout, "the menu"));
-}
-
 /// Taps through the prizes that the menu presents on entry, card by card, then the summary, until the header's
 /// developer button can be reached again.
 void TapThroughPrizes(Journey& journey) {
@@ -94,7 +79,7 @@ TEST(Developer, TheWindowEditsTheProgressSwitchesTestPlayAndClearingDataStartsTh
     ASSERT_TRUE(PlayerPrefsHelper::IsDevelopmentBuild()) << "the journeys run on a development build";
     TestPlayRestored restore;
     Journey journey("developer");
-    EnterMenu(journey);
+    ASSERT_TRUE(EnterMenuAsReturningPlayer(journey));
     OpenDeveloperWindow(journey);
     journey.Shot("developer_window");
 
@@ -174,7 +159,7 @@ TEST(Developer, TheWindowEditsTheProgressSwitchesTestPlayAndClearingDataStartsTh
 TEST(Developer, TheProbesMeasureARealRace) {
     Journey journey("developer-probes");
     RaceDriver driver(journey);
-    EnterMenu(journey);
+    ASSERT_TRUE(EnterMenuAsReturningPlayer(journey));
     RaceProbesHost::Attach();
     ASSERT_TRUE(journey.Tap("PlayButton"));
     ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race() && !LoadingShows(); }, kLoadTimeout, "the race"));

@@ -18,31 +18,15 @@ namespace sv {
 namespace {
 
 constexpr std::size_t kCarCount = 8;
-constexpr double kLoadTimeout = 60.0;
 constexpr double kSettleSeconds = 1.0;  ///< For the turntable's entrance to end.
 constexpr int kMostScrolls = 6;
 /// A drag along the car list (pixels, origin bottom left), which brings the cars further right into view.
 constexpr glm::vec2 kListDragFrom{900.0f, 190.0f};
 constexpr glm::vec2 kListDragTo{500.0f, 190.0f};
 
-bool MenuReady() {
-    MenuManager* menu = MenuManager::instance.Get();
-    return menu && menu->IsLeagueProgressBooked() && !LoadingShows() && !TouchesBlocked();
-}
-
 TEST(GaragePictures, EveryCarStandsInTheGarage) {
     Journey journey("garage-pictures");
-    ASSERT_TRUE(journey.WaitFor([] { return PlayerStats::instance().isInitialized(); }, kLoadTimeout, "the progress"));
-    ASSERT_TRUE(journey.WaitFor(
-        [] {
-            return !SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_LOADING) && SceneLoader::instance;
-        },
-        kLoadTimeout, "the first load"));
-    // As a player who has seen the tutorial and the prizes of the first start.
-    PlayerStats::instance().isGameTutorialComplete = true;
-    PlayerStats::instance().pendingPrizes.clear();
-    SceneLoader::instance->LoadMenuScenes();
-    ASSERT_TRUE(journey.WaitFor(MenuReady, kLoadTimeout, "the menu"));
+    ASSERT_TRUE(EnterMenuAsReturningPlayer(journey));
     ASSERT_TRUE(journey.Tap("GarageTab"));
     journey.Seconds(1.5);
     GarageCarPreview* viewer = GarageCarPreview::Main();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/boot/SceneLoader.h"
+#include "data/progress/PlayerStats.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Paths.h"
@@ -275,6 +276,22 @@ bool LoadingShows() {
 bool MenuShows() {
     Scene* menu = SceneManager::Current().GetSceneByName(SceneLoader::SCENE_NAME_MENU);
     return menu && menu->isLoaded && !LoadingShows() && MenuManager::instance.Get();
+}
+
+bool MenuReady() {
+    return MenuShows() && MenuManager::instance->IsLeagueProgressBooked() && !TouchesBlocked();
+}
+
+bool EnterMenuAsReturningPlayer(Journey& journey) {
+    constexpr double kLoadTimeout = 60.0;
+    if (!journey.WaitFor([] { return PlayerStats::instance().isInitialized(); }, kLoadTimeout, "the progress"))
+        return false;
+    if (!journey.WaitFor([] { return !LoadingShows() && SceneLoader::instance.Get(); }, kLoadTimeout, "the first load"))
+        return false;
+    PlayerStats::instance().isGameTutorialComplete = true;
+    PlayerStats::instance().pendingPrizes.clear();
+    SceneLoader::instance->LoadMenuScenes();
+    return journey.WaitFor(MenuReady, kLoadTimeout, "the menu");
 }
 
 HUDManager* Hud() {

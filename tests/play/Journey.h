@@ -97,6 +97,11 @@ bool TouchesBlocked();
 bool LoadingShows();
 /// The menu is loaded, set up and no longer behind the loading screen.
 bool MenuShows();
+/// The menu shows, has booked the league's progress and takes touches.
+bool MenuReady();
+/// Waits out the first start's load, then opens the menu as a player who has finished the tutorial and collected the
+/// first start's prizes, and waits until it is ready; false (with the failure recorded) when a wait times out.
+bool EnterMenuAsReturningPlayer(Journey& journey);
 /// The race's HUD; nullptr outside a race.
 HUDManager* Hud();
 /// The menu's prize cards are showing.
