@@ -79,12 +79,8 @@ void GaragePreviewPicture::LateUpdate() {
         preview->FrameCar();
         _framed = true;
     }
-    std::shared_ptr<RenderTexture> output = preview->GetTextureOutput();
-    if (image->texture != output) {
-        image->texture = output;
-        image->SetVerticesDirty();
-    }
-    image->SetEnabled(output != nullptr && preview->gameObject().ActiveInHierarchy());
+    preview->ShowTextureOutput(*image);
+    image->SetEnabled(image->texture != nullptr && preview->gameObject().ActiveInHierarchy());
 }
 
 }  // namespace sv

@@ -85,11 +85,7 @@ void GarageShowroomScreen::LateUpdate() {
     RawImage* image = picture.Get();
     GarageCarPreview* preview = carPreview.Get();
     if (!image || !preview) return;
-    std::shared_ptr<RenderTexture> output = preview->GetTextureOutput();
-    if (image->texture != output) {
-        image->texture = output;
-        image->SetVerticesDirty();
-    }
+    preview->ShowTextureOutput(*image);
 }
 
 }  // namespace sv

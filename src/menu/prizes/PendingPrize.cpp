@@ -489,11 +489,7 @@ void PendingPrize::LateUpdate() {
     if (_purchaseShowRunning && !preview && _endPurchaseShow) _endPurchaseShow();
     RawImage* image = raw3D.Get();
     if (!image || !preview) return;
-    std::shared_ptr<RenderTexture> output = preview->GetTextureOutput();
-    if (image->texture != output) {
-        image->texture = output;
-        image->SetVerticesDirty();
-    }
+    preview->ShowTextureOutput(*image);
 }
 
 void PendingPrize::RestoreViewer() {
