@@ -4,7 +4,6 @@
 #include "data/car/CarData.h"
 #include "data/car/CarStats.h"
 #include "data/progress/PlayerStats.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "menu/MenuManager.h"

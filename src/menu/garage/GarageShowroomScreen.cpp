@@ -6,7 +6,6 @@
 #include "data/car/CarStats.h"
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/PlayerStats.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"

@@ -27,7 +27,6 @@ class RawImage;
 class MultiGraphicMaskAnimatorManager;
 class RectTransform;
 class StatsPanel;
-class Texture;
 class Transform;
 class TuningPanel;
 class TuningPartConfigShortcut;

@@ -10,7 +10,6 @@
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
