@@ -1,9 +1,15 @@
-// The garage viewer's last pass: the showroom from "_ColorTex" with a depth of field around the car, an exposure
-// and a vignette. "_Ilu" (the focus, 0 .. 1) lifts the light a touch when the camera stands far from the car.
-#pragma ztest Always
+// The garage viewer's picture as the interface draws it: the showroom from "_MainTex" (the viewer's colour texture)
+// with a depth of field around the car, an exposure and a vignette, tinted and clipped as any interface graphic.
+// Drawn straight into the menu's frame, so the finished picture is never written to a texture of its own.
+// "_Ilu" (the focus, 0 .. 1) lifts the light a touch when the camera stands far from the car.
+#pragma tag RenderType Transparent
+#pragma queue 3000
+#pragma blend SrcAlpha OneMinusSrcAlpha One OneMinusSrcAlpha
 #pragma zwrite off
+#pragma ztest Always
 #pragma cull off
-#pragma property _ColorTex black
+#pragma property _Color 1 1 1 1
+#pragma property _MainTex black
 #pragma property _BlurTex black
 #pragma property _DepthTex white
 #pragma property _Exposure 1
@@ -18,12 +24,23 @@
 
 #pragma vertex
 out vec2 vUV;
-void main() { gl_Position = SvFullScreenVertex(vUV); }
+out vec4 vColor;
+out vec2 vCanvas;
+flat out vec4 vClip;
+
+void main() {
+    vUV = sv_UV0;
+    vColor = sv_Color;
+    vCanvas = sv_Position.xy;
+    vClip = sv_Tangent;
+    gl_Position = SvWorldToClip(SvObjectToWorldPos(sv_Position));
+}
 
 #pragma fragment
-uniform sampler2D _ColorTex;
+uniform sampler2D _MainTex;
 uniform sampler2D _BlurTex;
 uniform sampler2D _DepthTex;
+uniform vec4 _Color;
 uniform float _Exposure;
 uniform float _FocusDistance;
 uniform float _NearFocusRange;
@@ -34,9 +51,12 @@ uniform float _Ilu;
 uniform float _Near;
 uniform float _Far;
 in vec2 vUV;
+in vec4 vColor;
+in vec2 vCanvas;
+flat in vec4 vClip;
 
 void main() {
-    vec4 sharp = texture(_ColorTex, vUV);
+    vec4 sharp = texture(_MainTex, vUV);
     // The depth buffer's value made linear between the near and the far plane, 0 .. 1.
     float zNdc = texture(_DepthTex, vUV).r * 2.0 - 1.0;
     float n = _Near;
@@ -52,5 +72,9 @@ void main() {
     vec2 d = (vUV - 0.5) * 1.41421;
     float corner = pow(clamp(dot(d, d), 0.0, 1.0), _VignettePower * 0.25);
     c *= 1.0 - corner * (1.0 - _VignetteThreshold);
-    sv_Target = vec4(c, sharp.a);
+    vec2 inside = step(vClip.xy, vCanvas) * step(vCanvas, vClip.zw);
+    vec4 o = vec4(c, sharp.a) * vColor * _Color;
+    o.a *= inside.x * inside.y;
+    if (o.a <= 0.002) discard;
+    sv_Target = o;
 }

@@ -36,8 +36,7 @@ void TestUIImagePostPro::Update() {
             _carShown = true;
         }
     }
-    GarageCamera* camera = ViewerCamera();
-    if (RawImage* raw = image.Get(); raw && camera) raw->texture = camera->GetRenderTextureOutput();
+    if (RawImage* raw = image.Get(); raw && viewer) viewer->ShowTextureOutput(*raw);
 }
 
 void TestUIImagePostPro::ToggleGarage() {

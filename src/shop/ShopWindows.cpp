@@ -214,8 +214,8 @@ void WindowShopItemInfoCar::LateUpdate() {
     RawImage* image = raw3D.Get();
     GarageCarPreview* viewer = _viewer.Get();
     if (!image || !viewer) return;
+    viewer->ShowTextureOutput(*image);
     std::shared_ptr<RenderTexture> output = viewer->GetTextureOutput();
-    if (image->texture != output) image->texture = output;
     if (!output || output->Height() <= 0) return;
     // The viewer renders the whole screen; the stage shows its middle at the stage's own shape.
     const glm::vec2 stage = static_cast<RectTransform&>(image->transform()).Size();

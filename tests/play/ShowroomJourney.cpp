@@ -4,6 +4,8 @@
 #include "RaceDriver.h"
 #include "app/boot/SceneLoader.h"
 #include "content/menu/MenuLayout.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/ObjectCensus.h"
 #include "engine/ui/Image.h"
@@ -62,6 +64,30 @@ void ShotAtEveryShape(Journey& journey, const std::string& label) {
     journey.Frames(2);
 }
 
+/// The vignette darkens the picture's corners to well under this share of their brightness without it.
+constexpr float kVignetteAtMost = 0.7f;
+constexpr int kCornerPixels = 24;  ///< The side of the square read at the lower left corner.
+
+/// The mean brightness (0 .. 255) of the next frame's lower left corner, where the showroom's floor shows.
+float CornerBrightness(Journey& journey, const std::string& label) {
+    const std::filesystem::path path = journey.DataFolder() / (label + ".png");
+    journey.game().render().RequestScreenshot(path);
+    journey.DrawFrame();
+    const Bitmap picture = Bitmap::Load(path);
+    if (picture.width < kCornerPixels || picture.height < kCornerPixels) {
+        ADD_FAILURE() << "no picture of " << label;
+        return 0.0f;
+    }
+    float sum = 0.0f;
+    for (int y = 0; y < kCornerPixels; ++y) {
+        for (int x = 0; x < kCornerPixels; ++x) {
+            const glm::u8vec4 c = picture.At(x, y);
+            sum += (float(c.x) + float(c.y) + float(c.z)) / 3.0f;
+        }
+    }
+    return sum / float(kCornerPixels * kCornerPixels);
+}
+
 /// What stays alive between two menu visits.
 struct Census {
     std::size_t objects = 0;
@@ -115,6 +141,18 @@ TEST(Showroom, TheGarageShowsTheCarAndTakesDragPressAndWheel) {
     ASSERT_NE(strip, nullptr);
     CarSelector* selector = strip->GetComponent<CarSelector>();
     EXPECT_EQ(selector->buttons().size(), PlayerStats::instance().carsStats.size());
+
+    // The depth of field, exposure and vignette are applied as the picture draws: switched off, the corners come
+    // out lighter; switched on again (its textures and material made anew), they darken again.
+    ASSERT_TRUE(camera->enablePostpro) << "the default quality has the garage's post-processing";
+    const float finished = CornerBrightness(journey, "post");
+    camera->enablePostpro = false;
+    camera->UpdateResources();
+    const float plain = CornerBrightness(journey, "plain");
+    camera->enablePostpro = true;
+    camera->UpdateResources();
+    EXPECT_LT(finished, plain * kVignetteAtMost);
+    EXPECT_LT(CornerBrightness(journey, "post-again"), plain * kVignetteAtMost);
 
     journey.Resize({1024, 768});
     journey.Seconds(0.3);

@@ -816,9 +816,9 @@ void BuildGarageScreenOverlay(MenuLayout& layout) {
     garage.viewer.takeSnapshot = [](CarStats& /*car*/) {
         if (GarageCarPreview* viewer = MenuViewer()) viewer->TakeSnapshot({});
     };
-    garage.viewer.output = []() -> std::shared_ptr<Texture> {
+    garage.viewer.showPicture = [](RawImage& picture) {
         GarageCarPreview* viewer = MenuViewer();
-        return viewer ? viewer->GetTextureOutput() : nullptr;
+        if (viewer) viewer->ShowTextureOutput(picture);
     };
     if (MenuHeader* header = menu.header.Get()) {
         garage.header = header->gameObject().GetComponent<CanvasGroup>();

@@ -1,6 +1,7 @@
 #include "engine/render/RenderPipeline.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -30,6 +31,10 @@ namespace {
 
 constexpr int kSkyCubeSize = 32;  ///< Texels per face of the gradient reflection; blurred anyway.
 constexpr int kMaxPointLights = 2;
+/// Share of the sky direction's size by which a pixel must look below the horizon to be left to the fog-coloured
+/// clear, and whole rows kept on top of that: the interpolated direction is not exact.
+constexpr float kHorizonMargin = 1e-3f;
+constexpr int kHorizonMarginRows = 2;
 
 GLenum ToGl(MeshTopology t) {
     return t == MeshTopology::Lines ? GL_LINES : GL_TRIANGLES;
@@ -315,6 +320,21 @@ Material* RenderPipeline::SkyMaterial() {
     return _skyMaterial.get();
 }
 
+int RenderPipeline::FirstRowAboveHorizon(const CameraView& view, glm::ivec4 viewport) {
+    // The sky's vertex shader takes the world direction through a point of the screen (x, y in -1 .. 1) as
+    // inverse-view * (x / P00, y / P11, 1); its height is linear in x and y: a x + b y + c.
+    const glm::mat4 inverseView = glm::inverse(view.view);
+    const float a = inverseView[0][1] / view.projection[0][0];
+    const float b = inverseView[1][1] / view.projection[1][1];
+    const float c = inverseView[2][1];
+    // Upside down or looking straight down, the horizon does not run across the rows from below.
+    if (!(b > 0.0f)) return viewport.y;
+    // The highest row whose every pixel looks below the horizon: there the sky's height is below zero whatever x.
+    const float below = (-kHorizonMargin * (std::abs(a) + b + std::abs(c)) - std::abs(a) - c) / b;
+    const float row = std::floor((below * 0.5f + 0.5f) * float(viewport.w)) - float(kHorizonMarginRows);
+    return viewport.y + int(std::clamp(row, 0.0f, float(viewport.w)));
+}
+
 void RenderPipeline::DrawSky(Material& sky) {
     Material* material = &sky;
     gpu::Device& device = gpu::Device::Get();
@@ -398,6 +418,11 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     Material* sky = nullptr;
     if (camera.clearFlags == CameraClearFlags::Skybox && !replacement) sky = SkyMaterial();
     const bool drawSky = sky != nullptr;
+    // With fog the gradient sky is the fog colour itself below the horizon: a clear paints those rows, and the sky
+    // is shaded only where it reaches above the horizon.
+    const int skyFromRow = drawSky && sky == _skyMaterial.get() && ActiveSettings().fog
+                               ? FirstRowAboveHorizon(view, viewport)
+                               : viewport.y;
 
     // Clearing writes through the masks: open them first.
     RenderState open = RenderState{};
@@ -406,7 +431,11 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     device.ApplyState(open);
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
-            if (drawSky) {
+            if (drawSky && skyFromRow > viewport.y) {
+                const glm::vec4 c = ActiveSettings().fogColor;
+                glClearColor(c.x, c.y, c.z, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            } else if (drawSky) {
                 // The sky covers every pixel that nothing else does: no colour clear needed.
                 glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             } else {
@@ -443,7 +472,12 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     });
 
     DrawItems(true, replacement);
-    if (drawSky) DrawSky(*sky);
+    if (drawSky && skyFromRow < viewport.y + viewport.w) {
+        const bool cut = skyFromRow > viewport.y;
+        if (cut) device.SetScissor(true, {viewport.x, skyFromRow, viewport.z, viewport.y + viewport.w - skyFromRow});
+        DrawSky(*sky);
+        if (cut) device.SetScissor(partial, viewport);
+    }
     DrawItems(false, replacement);
     camera.onRenderOverlay.Raise(camera);
     device.SetScissor(false);

@@ -64,6 +64,9 @@ private:
     void EmitBatch(StaticBatch& batch, const CameraView& view, Shader* replacement, const Camera& camera);
     bool Accepts(const Material& material, const Camera& camera) const;
     Material* SkyMaterial();
+    /// The lowest row (in the target, from the bottom) of `viewport` that may look above the horizon; rows under it
+    /// see only the ground half of the sky.
+    static int FirstRowAboveHorizon(const CameraView& view, glm::ivec4 viewport);
     void DrawSky(Material& sky);
     void DrawItems(bool opaque, Shader* replacement);
 

@@ -162,11 +162,11 @@ private:
 };
 
 /// Whether the item is an opaque picture that hides the whole of `area` (the canvas' rectangle): one unrotated
-/// quad at full alpha with the default material, unclipped and unmasked over the area.
+/// quad at full alpha, unclipped and unmasked over the area. A material of its own (a camera's post-processing) is
+/// part of the graphic's promise to be opaque.
 bool CoversArea(const Item& item, const Rect& area) {
     const Graphic& g = *item.graphic;
-    if (!g.opaque || !item.texture || item.material || item.stencil != UIStencil::None || !item.colorWrite)
-        return false;
+    if (!g.opaque || !item.texture || item.stencil != UIStencil::None || !item.colorWrite) return false;
     const UIMesh& mesh = *item.mesh;
     if (mesh.vertices.size() != 4 || mesh.indices.size() != 6) return false;
     const glm::mat4& m = item.matrix;

@@ -63,8 +63,8 @@ public:
     glm::vec4 color{1.0f};
     bool raycastTarget = true;           ///< Catches pointers over its rectangle.
     std::shared_ptr<Material> material;  ///< nullptr uses the canvas' default UI material.
-    /// Every pixel of its texture is opaque (a camera's picture): drawn at full alpha over its whole canvas, it
-    /// hides the canvases sorted below, which are then not drawn.
+    /// Every pixel of its texture is opaque (a camera's picture), and its material, if any, keeps it so: drawn at
+    /// full alpha over its whole canvas, it hides the canvases sorted below, which are then not drawn.
     bool opaque = false;
 
     RectTransform& Rect() const;

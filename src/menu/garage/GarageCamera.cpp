@@ -105,7 +105,6 @@ void GarageCamera::ReleaseRenderTextures() {
     _rtDepth.reset();
     _rtBlurPing.reset();
     _rtBlurPong.reset();
-    _rtResult.reset();
     if (Camera* camera = _cameraColor.Get()) camera->targetTexture.reset();
 }
 
@@ -117,8 +116,8 @@ glm::vec2 GarageCamera::GetTextureColorSize() const {
     return GetScreenSize() / float(static_cast<int>(qualityTextureDownsampling));
 }
 
-std::shared_ptr<RenderTexture> GarageCamera::GetRenderTextureOutput() const {
-    return enablePostpro && _rtResult ? _rtResult : _rtColor;
+std::shared_ptr<Material> GarageCamera::GetPictureMaterial() const {
+    return enablePostpro && _rtBlurPong ? _materialPostPro : nullptr;
 }
 
 void GarageCamera::UpdateResources() {
@@ -130,12 +129,9 @@ void GarageCamera::UpdateResources() {
     _allRts.push_back(_rtColor);
     if (enablePostpro) {
         _rtDepth = _rtColor->DepthTexture();
-        // The composite is a full-screen blit that never tests depth: its target needs no depth buffer.
-        _rtResult = MakeTexture(size, 0, 1);
         const glm::ivec2 blurSize = glm::ivec2(GetTextureBlurSize());
         _rtBlurPing = MakeTexture(blurSize, 0, 1);
         _rtBlurPong = MakeTexture(blurSize, 0, 1);
-        _allRts.push_back(_rtResult);
         _allRts.push_back(_rtBlurPing);
         _allRts.push_back(_rtBlurPong);
     }
@@ -230,7 +226,7 @@ void GarageCamera::PlaceCamera(float deltaTime) {
 }
 
 void GarageCamera::OnColorRendered(Camera& camera) {
-    if (!enablePostpro || !_rtResult || !_rtBlurPing || !_rtBlurPong || !_materialPostPro) return;
+    if (!enablePostpro || !_rtBlurPing || !_rtBlurPong || !_materialPostPro) return;
     const float nearPlane = camera.nearClipPlane;
     const float farPlane = camera.farClipPlane;
     // The viewer keeps its car at the world origin: the distance to it is the focus.
@@ -246,16 +242,14 @@ void GarageCamera::OnColorRendered(Camera& camera) {
     post.SetFloat("_Ilu", focus);
     post.SetFloat("_Near", nearPlane);
     post.SetFloat("_Far", farPlane);
-    post.SetTexture("_ColorTex", _rtColor);
     post.SetTexture("_BlurTex", _rtBlurPong);
     post.SetTexture("_DepthTex", _rtDepth);
     Shader::SetGlobalFloat("_BlurRadius", blurRadius * float(_rtColor->Width()) * kBlurRadiusScale);
     _rtBlurPing->DiscardContents();
     _rtBlurPong->DiscardContents();
-    _rtResult->DiscardContents();
     Graphics::Blit(_rtColor.get(), _rtBlurPing.get(), _materialBlurH.get());
     Graphics::Blit(_rtBlurPing.get(), _rtBlurPong.get(), _materialBlurV.get());
-    Graphics::Blit(_rtColor.get(), _rtResult.get(), &post);
+    // The composite itself runs as the picture draws (the material's values above).
 }
 
 }  // namespace sv

@@ -22,8 +22,9 @@ class Transform;
 
 /// The orbit camera of the garage viewer. It circles a pivot (its parent) placed on the car, renders into its own
 /// textures instead of the screen and, with post-processing on, adds a depth-of-field blur, an exposure and a
-/// vignette. The depth of field reads the colour pass's own depth buffer, so the showroom is drawn once a frame.
-/// The screens show `GetRenderTextureOutput()` in a raw image.
+/// vignette. The depth of field reads the colour pass's own depth buffer, so the showroom is drawn once a frame, and
+/// it is applied as the screens' raw image draws the picture (`GetPictureMaterial`): the finished picture goes straight
+/// into the frame rather than through a full-screen texture of its own.
 class GarageCamera : public Component {
 public:
     enum class Location : int { Garage = 0, Shop = 1, PendingPrize = 2 };
@@ -80,8 +81,11 @@ public:
     glm::vec2 GetTextureColorSize() const;
     /// The blurred copy is smooth over tens of pixels: a quarter of the colour texture's size holds it unchanged.
     glm::vec2 GetTextureBlurSize() const { return GetTextureColorSize() * kBlurTextureScale; }
-    /// The post-processed picture when post-processing is on, else the colour texture; null before set-up.
-    std::shared_ptr<RenderTexture> GetRenderTextureOutput() const;
+    /// The colour texture the picture is drawn from; null before set-up.
+    std::shared_ptr<RenderTexture> GetRenderTextureOutput() const { return _rtColor; }
+    /// The material that draws the colour texture with the post-processing, for a raw image; null when
+    /// post-processing is off (the colour texture is the picture).
+    std::shared_ptr<Material> GetPictureMaterial() const;
     /// Every texture made and not yet released.
     const std::vector<std::shared_ptr<RenderTexture>>& AllRenderTextures() const { return _allRts; }
 
@@ -118,7 +122,6 @@ private:
     std::shared_ptr<RenderTextureDepth> _rtDepth;  ///< The colour texture's depth buffer, with post-processing on.
     std::shared_ptr<RenderTexture> _rtBlurPing;
     std::shared_ptr<RenderTexture> _rtBlurPong;
-    std::shared_ptr<RenderTexture> _rtResult;
     std::vector<std::shared_ptr<RenderTexture>> _allRts;
     std::shared_ptr<Material> _materialBlurH;
     std::shared_ptr<Material> _materialBlurV;

@@ -22,6 +22,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "menu/garage/GarageCamera.h"
 #include "menu/garage/GarageLayers.h"
 #include "menu/garage/RenderToDisk.h"
@@ -134,6 +135,17 @@ void GarageCarPreview::ApplyLowQualityMaterials() {
 std::shared_ptr<RenderTexture> GarageCarPreview::GetTextureOutput() const {
     GarageCamera* camera = mainCamera();
     return camera ? camera->GetRenderTextureOutput() : nullptr;
+}
+
+void GarageCarPreview::ShowTextureOutput(RawImage& image) const {
+    std::shared_ptr<Texture> output = GetTextureOutput();
+    const GarageCamera* camera = mainCamera();
+    std::shared_ptr<Material> material = camera ? camera->GetPictureMaterial() : nullptr;
+    if (image.texture != output) {
+        image.texture = std::move(output);
+        image.SetVerticesDirty();
+    }
+    if (image.material != material) image.SetMaterial(std::move(material));
 }
 
 void GarageCarPreview::Clear() {

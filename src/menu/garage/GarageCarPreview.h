@@ -23,6 +23,7 @@ class CarWheel;
 class GameObject;
 class GarageCamera;
 class Material;
+class RawImage;
 class RenderTexture;
 class RenderToDisk;
 class Transform;
@@ -129,6 +130,9 @@ public:
     /// Forgets the configuration and empties the car root, so that the next Preview rebuilds.
     void Clear();
     std::shared_ptr<RenderTexture> GetTextureOutput() const;
+    /// Points `image` at the viewer's picture: the output texture, drawn through the camera's post-processing
+    /// material when it has one. The image is marked for a rebuild only when either changes.
+    void ShowTextureOutput(RawImage& image) const;
 
     // Snapshots.
     void TakeSnapshot(const std::string& overridePath);

@@ -4,7 +4,6 @@
 #include "data/car/CarData.h"
 #include "data/car/CarStats.h"
 #include "data/progress/PlayerStats.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "menu/MenuManager.h"
@@ -79,12 +78,8 @@ void GaragePreviewPicture::LateUpdate() {
         preview->FrameCar();
         _framed = true;
     }
-    std::shared_ptr<RenderTexture> output = preview->GetTextureOutput();
-    if (image->texture != output) {
-        image->texture = output;
-        image->SetVerticesDirty();
-    }
-    image->SetEnabled(output != nullptr && preview->gameObject().ActiveInHierarchy());
+    preview->ShowTextureOutput(*image);
+    image->SetEnabled(image->texture != nullptr && preview->gameObject().ActiveInHierarchy());
 }
 
 }  // namespace sv

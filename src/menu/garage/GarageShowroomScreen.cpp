@@ -6,7 +6,6 @@
 #include "data/car/CarStats.h"
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/PlayerStats.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -85,11 +84,7 @@ void GarageShowroomScreen::LateUpdate() {
     RawImage* image = picture.Get();
     GarageCarPreview* preview = carPreview.Get();
     if (!image || !preview) return;
-    std::shared_ptr<RenderTexture> output = preview->GetTextureOutput();
-    if (image->texture != output) {
-        image->texture = output;
-        image->SetVerticesDirty();
-    }
+    preview->ShowTextureOutput(*image);
 }
 
 }  // namespace sv

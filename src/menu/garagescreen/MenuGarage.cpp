@@ -82,15 +82,7 @@ void MenuGarage::Update() {
         _openPending = false;
         Open();
     }
-    if (viewer.output) {
-        if (RawImage* view = raw3D.Get()) {
-            std::shared_ptr<Texture> picture = viewer.output();
-            if (picture && view->texture != picture) {
-                view->texture = picture;
-                view->SetVerticesDirty();
-            }
-        }
-    }
+    if (RawImage* view = raw3D.Get(); view && viewer.showPicture) viewer.showPicture(*view);
     if (fullScreenAndroidBackButtonBinding) {
         Activate(&fullScreenAndroidBackButtonBinding->transform(), _carPreviewIsOnFullScreen);
     }

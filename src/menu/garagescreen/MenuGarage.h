@@ -27,7 +27,6 @@ class RawImage;
 class MultiGraphicMaskAnimatorManager;
 class RectTransform;
 class StatsPanel;
-class Texture;
 class Transform;
 class TuningPanel;
 class TuningPartConfigShortcut;
@@ -41,8 +40,8 @@ struct GarageViewer {
     std::function<void()> clear;
     /// Renders the car's menu picture anew (after a new skin or wheels are fitted).
     std::function<void(CarStats& car)> takeSnapshot;
-    /// The picture the viewer draws, shown under the screen each frame.
-    std::function<std::shared_ptr<Texture>()> output;
+    /// Puts the picture the viewer draws into the screen's raw image, under the screen, each frame.
+    std::function<void(RawImage& picture)> showPicture;
 };
 
 /// The garage screen: the current car over the 3D viewer with its skill rows, PR, the footer of part buttons and

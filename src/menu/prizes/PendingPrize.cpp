@@ -10,7 +10,6 @@
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -489,11 +488,7 @@ void PendingPrize::LateUpdate() {
     if (_purchaseShowRunning && !preview && _endPurchaseShow) _endPurchaseShow();
     RawImage* image = raw3D.Get();
     if (!image || !preview) return;
-    std::shared_ptr<RenderTexture> output = preview->GetTextureOutput();
-    if (image->texture != output) {
-        image->texture = output;
-        image->SetVerticesDirty();
-    }
+    preview->ShowTextureOutput(*image);
 }
 
 void PendingPrize::RestoreViewer() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "engine/math/Quaternions.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
 
@@ -103,6 +104,41 @@ TEST_F(CameraDrawTest, SkyboxClearDrawsTheSceneGradient) {
     glm::u8vec4 top = picture.At(160, 175);
     glm::u8vec4 bottom = picture.At(160, 5);
     EXPECT_GT(int(top.z) - int(top.x), int(bottom.z) - int(bottom.x) + 40) << "bluer higher up";
+}
+
+TEST_F(CameraDrawTest, WithFogTheSkyBelowTheHorizonIsLeftToAClearThatLooksTheSameAtEveryTilt) {
+    // The same sky shader as a scene's own sky material is always drawn over the whole screen: the gradient sky,
+    // cut at the horizon over a fog-coloured clear, must give the same picture.
+    Camera& camera = MakeCamera({0, 1, 0});
+    camera.clearFlags = CameraClearFlags::Skybox;
+    RenderSettings& settings = scene->renderSettings;
+    settings.skyTopColor = {0.1f, 0.2f, 0.9f, 1};
+    settings.skyHorizonColor = {0.9f, 0.8f, 0.6f, 1};
+    settings.skyGroundColor = {0.2f, 0.5f, 0.1f, 1};
+    settings.fog = true;
+    settings.fogColor = {0.4f, 0.45f, 0.5f, 1};
+    MakeRenderer("Box below the horizon", Mesh::Cube({2, 2, 2}), Unlit({1, 0, 0, 1}), {1, -2, 6});
+    auto wholeSky = std::make_shared<Material>(Shader::Find("Sky"));
+    struct Tilt {
+        const char* what;
+        glm::vec3 euler;  ///< Degrees; positive pitch looks down.
+    };
+    const Tilt tilts[] = {{"level", {0, 0, 0}},     {"looking down", {25, 0, 0}},  {"looking up", {-35, 0, 0}},
+                          {"rolled", {15, 30, 25}}, {"straight down", {90, 0, 0}}, {"upside down", {10, 0, 180}}};
+    for (const Tilt& tilt : tilts) {
+        camera.transform().SetRotation(EulerToQuat(tilt.euler));
+        settings.skybox.reset();
+        const Bitmap cut = Draw();
+        settings.skybox = wholeSky;
+        const Bitmap whole = Draw();
+        int differing = 0;
+        for (int y = 0; y < whole.height; ++y) {
+            for (int x = 0; x < whole.width; ++x) {
+                if (!Near(cut.At(x, y), whole.At(x, y), 1)) ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0) << tilt.what;
+    }
 }
 
 TEST_F(CameraDrawTest, CallbacksRunAroundEachCameraAndOnRequestCamerasDrawWhenAsked) {

@@ -7,7 +7,9 @@
 #include "../render/RenderTestSupport.h"
 #include "../text/TextTestFonts.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -207,6 +209,11 @@ TEST_F(CanvasDrawTest, AnOpaquePictureOverTheWholeScreenLeavesTheCanvasesUnderIt
     }
     Draw();
     EXPECT_EQ(ui->HiddenCanvasCount(), 1) << "back to covering";
+    // A material of its own (a camera picture's post-processing) is part of the promise: it still covers.
+    picture.SetMaterial(std::make_shared<Material>(Shader::Find("UI")));
+    covered = Draw();
+    EXPECT_EQ(ui->HiddenCanvasCount(), 1) << "with a material of its own";
+    EXPECT_GT(covered.At(10, 10).y, 200);
 }
 
 TEST_F(CanvasDrawTest, CanvasesOfOneSortingOrderDrawInTreeOrderHoweverTheyWereEnabled) {
