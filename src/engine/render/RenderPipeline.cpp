@@ -28,6 +28,10 @@
 namespace sv {
 namespace {
 
+bool WithinAnisotropyDistance(const Camera& camera, float sqrDistance) {
+    return camera.anisotropyDistance <= 0.0f || sqrDistance <= camera.anisotropyDistance * camera.anisotropyDistance;
+}
+
 constexpr int kSkyCubeSize = 32;  ///< Texels per face of the gradient reflection; blurred anyway.
 constexpr int kMaxPointLights = 2;
 
@@ -184,7 +188,8 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
             continue;
         }
         const float limit = camera.layerCullDistances[std::size_t(layer & 31)] * cullScale;
-        if (limit > 0.0f && bounds.SqrDistance(view.position) > limit * limit) {
+        const float sqrDistance = bounds.SqrDistance(view.position);
+        if (limit > 0.0f && sqrDistance > limit * limit) {
             ++stats.culled;
             continue;
         }
@@ -216,6 +221,7 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
             item.queue = material->RenderQueue();
             item.sortingOrder = r->sortingOrder;
             item.submesh = s;
+            item.anisotropic = WithinAnisotropyDistance(camera, sqrDistance);
             _items.push_back(item);
         }
     }
@@ -227,6 +233,7 @@ void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shade
     const glm::mat4 matrix = batch.Matrix();
     const Bounds bounds = batch.CombinedMesh().GetBounds().Transformed(matrix);
     const float depth = glm::dot(bounds.center - view.position, view.forward);
+    const bool anisotropic = WithinAnisotropyDistance(camera, bounds.SqrDistance(view.position));
     auto& entries = batch.Entries();
     std::size_t i = 0;
     while (i < entries.size()) {
@@ -254,6 +261,7 @@ void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shade
             item.submesh = submesh;
             item.firstIndex = start;
             item.count = end - start;
+            item.anisotropic = anisotropic;
             _items.push_back(item);
         }
         i = j;
@@ -296,12 +304,15 @@ void RenderPipeline::Draw(Mesh& mesh, int submesh, std::uint32_t firstIndex, std
 }
 
 void RenderPipeline::DrawItems(bool opaque, Shader* replacement) {
+    gpu::Device& device = gpu::Device::Get();
     for (std::uint32_t index : _order) {
         const DrawItem& item = _items[index];
         if ((item.queue <= RenderQueue::kOpaqueLast) != opaque) continue;
+        device.anisotropyCap = item.anisotropic ? gpu::Device::kUncappedAnisotropy : 1;
         Draw(*item.mesh, item.submesh, item.firstIndex, item.count, item.matrix, *item.material, item.block,
              replacement);
     }
+    device.anisotropyCap = gpu::Device::kUncappedAnisotropy;
 }
 
 Material* RenderPipeline::SkyMaterial() {

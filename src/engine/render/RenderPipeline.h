@@ -56,6 +56,7 @@ private:
         int submesh = 0;
         std::uint32_t firstIndex = 0;
         std::uint32_t count = 0;
+        bool anisotropic = true;  ///< Near enough to its camera for anisotropic filtering.
     };
 
     RenderPipeline();
