@@ -16,6 +16,10 @@ using Chunk = CameraTravelPath::Chunk;
 
 constexpr float kNearClip = 0.3f;    ///< Units.
 constexpr float kFarClip = 1600.0f;  ///< Units: the far scenery fades into fog before this.
+/// Units. Beyond this a pixel of the road spans several repeats of its texture even along the road, where
+/// anisotropic filtering reads the same coarsest picture as plain filtering does but costs the software rasteriser
+/// time that grows with the square of that span (far pieces near the horizon held frames for minutes).
+constexpr float kAnisotropyDistance = 500.0f;
 
 CameraTravelPath& AddPath(GameObject& camera, Transform& rig, const char* id) {
     CameraTravelPath& path = camera.AddComponent<CameraTravelPath>();
@@ -51,6 +55,7 @@ CarCamera& BuildCarCameraRig(Transform* parent) {
     camera.fieldOfView = 60.0f;
     camera.nearClipPlane = kNearClip;
     camera.farClipPlane = kFarClip;
+    camera.anisotropyDistance = kAnisotropyDistance;
     camera.clearFlags = CameraClearFlags::Skybox;
     AudioListener& listener = cameraObject.AddComponent<AudioListener>();
 
