@@ -1,6 +1,7 @@
 #include "engine/render/RenderPipeline.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -28,8 +29,18 @@
 namespace sv {
 namespace {
 
-bool WithinAnisotropyDistance(const Camera& camera, float sqrDistance) {
-    return camera.anisotropyDistance <= 0.0f || sqrDistance <= camera.anisotropyDistance * camera.anisotropyDistance;
+/// The view's pixels per radian that `Camera::anisotropyDistance` is given for.
+constexpr float kAnisotropyReferencePixelsPerRadian = 1000.0f;
+
+/// The square of the distance within which a camera's view filters with anisotropy, 0 for no limit. A surface's
+/// texture footprint under one pixel grows with the square of its distance over the view's pixels per radian, so
+/// the distance goes with the square root of those.
+float SquaredAnisotropyReach(const Camera& camera, const CameraView& view, int pixelsHigh) {
+    if (camera.anisotropyDistance <= 0.0f || view.orthographic) return 0.0f;
+    // The projection's [1][1] is the cotangent of half the vertical field of view.
+    const float pixelsPerRadian = std::max(0.5f * float(pixelsHigh) * view.projection[1][1], 1.0f);
+    const float reach = camera.anisotropyDistance * std::sqrt(pixelsPerRadian / kAnisotropyReferencePixelsPerRadian);
+    return reach * reach;
 }
 
 constexpr int kSkyCubeSize = 32;  ///< Texels per face of the gradient reflection; blurred anyway.
@@ -221,7 +232,7 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
             item.queue = material->RenderQueue();
             item.sortingOrder = r->sortingOrder;
             item.submesh = s;
-            item.anisotropic = WithinAnisotropyDistance(camera, sqrDistance);
+            item.anisotropic = _sqrAnisotropyReach <= 0.0f || sqrDistance <= _sqrAnisotropyReach;
             _items.push_back(item);
         }
     }
@@ -233,7 +244,7 @@ void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shade
     const glm::mat4 matrix = batch.Matrix();
     const Bounds bounds = batch.CombinedMesh().GetBounds().Transformed(matrix);
     const float depth = glm::dot(bounds.center - view.position, view.forward);
-    const bool anisotropic = WithinAnisotropyDistance(camera, bounds.SqrDistance(view.position));
+    const bool anisotropic = _sqrAnisotropyReach <= 0.0f || bounds.SqrDistance(view.position) <= _sqrAnisotropyReach;
     auto& entries = batch.Entries();
     std::size_t i = 0;
     while (i < entries.size()) {
@@ -436,6 +447,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         case CameraClearFlags::Nothing: break;
     }
 
+    _sqrAnisotropyReach = SquaredAnisotropyReach(camera, view, viewport.w);
     Collect(camera, view);
     _order.resize(_items.size());
     for (std::uint32_t i = 0; i < _order.size(); ++i) _order[i] = i;

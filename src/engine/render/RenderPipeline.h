@@ -70,6 +70,7 @@ private:
 
     std::unique_ptr<gpu::FrameUniforms> _frame;
     std::vector<DrawItem> _items;
+    float _sqrAnisotropyReach = 0.0f;  ///< Of the camera being drawn; 0 sets no limit.
     std::vector<std::uint32_t> _order;
     std::vector<StaticBatch*> _touchedBatches;
     std::shared_ptr<Cubemap> _skyCube;

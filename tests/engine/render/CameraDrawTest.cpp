@@ -69,8 +69,9 @@ TEST_F(CameraDrawTest, ThingsBeyondTheAnisotropyDistanceAreFilteredWithoutAnisot
     };
     const Bitmap plain = draw(1, 0.0f);
     const Bitmap anisotropic = draw(4, 0.0f);
+    // The distances are given for 1000 pixels per radian; the test's view has fewer, which brings them nearer.
     const Bitmap nearLimit = draw(4, kFloorNear * 0.5f);
-    const Bitmap farLimit = draw(4, kFloorNear * 2.0f);
+    const Bitmap farLimit = draw(4, kFloorNear * 10.0f);
     QualitySettings::SetLevel(level);
     EXPECT_NE(anisotropic.rgba, plain.rgba) << "the floor shows no anisotropy to test with";
     EXPECT_EQ(nearLimit.rgba, plain.rgba) << "a floor beyond the distance is filtered without anisotropy";
