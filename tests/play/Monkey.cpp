@@ -5,12 +5,14 @@
 // seed and its last actions, so that the run can be replayed.
 //
 // CI runs a short, fixed-seed form. SORVANTA_MONKEY_FRAMES and SORVANTA_MONKEY_SEED give the long form its length
-// and seed (scripts/monkey runs it under the sanitizers).
+// and seed (scripts/monkey runs it under the sanitizers); a frame that runs longer than SORVANTA_MONKEY_STUCK_SECONDS
+// (120 by default) fails the run with its seed, its frame and the stacks of its threads.
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <mutex>
 #include <random>
 #include <set>
 #include <string>
@@ -18,6 +20,7 @@
 
 #include <fmt/format.h>
 
+#include "FrameWatchdog.h"
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/SceneLoader.h"
@@ -49,6 +52,7 @@ constexpr glm::ivec2 kHomeShape{960, 540};
 constexpr double kStuckBlockSeconds = 30.0;
 constexpr std::int64_t kReportEveryFrames = 20000;  ///< The long form prints its progress this often.
 constexpr std::size_t kTrailLength = 40;            ///< Actions kept to print with a failure.
+constexpr double kStuckFrameSeconds = 120.0;        ///< Longer than any frame takes, drawn under the sanitizers.
 constexpr double kHour = 3600.0;
 constexpr double kDay = 24.0 * kHour;
 
@@ -90,7 +94,13 @@ struct MonkeyTally {
 
 class Monkey {
 public:
-    Monkey(Journey& journey, std::uint64_t seed) : _journey(journey), _driver(journey), _random(seed), _seed(seed) {
+    Monkey(Journey& journey, std::uint64_t seed)
+        : _journey(journey),
+          _driver(journey),
+          _random(seed),
+          _seed(seed),
+          _watchdog(double(EnvironmentNumber("SORVANTA_MONKEY_STUCK_SECONDS", std::int64_t(kStuckFrameSeconds))),
+                    [this](std::int64_t frame) { return Trail(frame); }) {
         _journey.SetFrameCheck([this] { CheckFrame(); });
     }
     ~Monkey() { _journey.SetFrameCheck({}); }
@@ -108,7 +118,7 @@ public:
                 nextReport += kReportEveryFrames;
             }
         }
-        if (Failed()) ADD_FAILURE() << Trail();
+        if (Failed()) ADD_FAILURE() << Trail(_journey.FramesStepped());
     }
 
     const MonkeyTally& tally() const { return _tally; }
@@ -137,13 +147,14 @@ private:
     }
 
     void Note(std::string action) {
+        std::lock_guard lock(_trailMutex);  // The watchdog's thread reads the trail.
         _trail.push_back(fmt::format("frame {}: {}", _journey.FramesStepped(), std::move(action)));
         if (_trail.size() > kTrailLength) _trail.pop_front();
     }
 
-    std::string Trail() const {
-        std::string text =
-            fmt::format("monkey seed {} stopped at frame {}; its last actions:\n", _seed, _journey.FramesStepped());
+    std::string Trail(std::int64_t frame) {
+        std::lock_guard lock(_trailMutex);
+        std::string text = fmt::format("monkey seed {} stopped at frame {}; its last actions:\n", _seed, frame);
         for (const std::string& line : _trail) text += "  " + line + "\n";
         return text;
     }
@@ -327,6 +338,7 @@ private:
     }
 
     void CheckFrame() {
+        _watchdog.Beat(_journey.FramesStepped());
         if (_reported) return;
         PlayerStats& stats = PlayerStats::instance();
         if (stats.isInitialized()) {
@@ -376,6 +388,7 @@ private:
     RaceDriver _driver;
     std::mt19937_64 _random;
     std::uint64_t _seed;
+    std::mutex _trailMutex;
     std::deque<std::string> _trail;
     MonkeyTally _tally;
     double _blockedSeconds = 0.0;
@@ -384,6 +397,7 @@ private:
     bool _menuSeen = false;
     GameManager* _race = nullptr;
     bool _raceEnded = false;
+    FrameWatchdog _watchdog;  // Last: its thread stops before the trail it reads goes.
 };
 
 TEST(Monkey, SeededActionsOverMenusAndRacesLeaveNoErrorNoBlockedTouchesAndNoDebt) {

@@ -38,6 +38,7 @@ void Camera::CopyFrom(const Camera& o) {
     clearFlags = o.clearFlags;
     backgroundColor = o.backgroundColor;
     layerCullDistances = o.layerCullDistances;
+    anisotropyDistance = o.anisotropyDistance;
     orthographic = o.orthographic;
     orthographicSize = o.orthographicSize;
     fieldOfView = o.fieldOfView;

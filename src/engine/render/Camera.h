@@ -44,6 +44,13 @@ public:
     glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
     /// Per layer: things farther than this (world units to their bounds) are not drawn; 0 uses the far plane.
     std::array<float, kLayerCount> layerCullDistances{};
+    /// Things wholly farther than this (world units to their bounds) are filtered without anisotropy; 0 sets no
+    /// limit. Given for a view of 1000 pixels per radian and scaled with the square root of the view's own, since
+    /// a surface's texture footprint under one pixel grows with the square of its distance over those. Where one
+    /// pixel spans many repeats of a texture, anisotropy adds nothing to the picture, and the software rasteriser's
+    /// anisotropic filter then takes time that grows with the square of that span (a road running to the horizon
+    /// could hold a frame for minutes).
+    float anisotropyDistance = 0.0f;
     bool orthographic = false;
     float orthographicSize = 5.0f;  ///< Half the view height, world units.
     float fieldOfView = 60.0f;      ///< Vertical, degrees.

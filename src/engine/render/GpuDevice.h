@@ -98,6 +98,10 @@ public:
     static void ReleaseShared();
 
     int MaxAnisotropy() const { return _maxAnisotropy; }
+    /// A cap on the anisotropic filtering of the draws that follow, which textures apply as they are bound; the
+    /// render pipeline lowers it to 1 for things farther than their camera's `anisotropyDistance`.
+    int anisotropyCap = kUncappedAnisotropy;
+    static constexpr int kUncappedAnisotropy = 1 << 30;
     std::uint32_t Generation() const { return _generation; }
 
     /// Count of state changes and draws, for the performance checks.

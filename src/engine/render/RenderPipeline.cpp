@@ -29,6 +29,20 @@
 namespace sv {
 namespace {
 
+/// The view's pixels per radian that `Camera::anisotropyDistance` is given for.
+constexpr float kAnisotropyReferencePixelsPerRadian = 1000.0f;
+
+/// The square of the distance within which a camera's view filters with anisotropy, 0 for no limit. A surface's
+/// texture footprint under one pixel grows with the square of its distance over the view's pixels per radian, so
+/// the distance goes with the square root of those.
+float SquaredAnisotropyReach(const Camera& camera, const CameraView& view, int pixelsHigh) {
+    if (camera.anisotropyDistance <= 0.0f || view.orthographic) return 0.0f;
+    // The projection's [1][1] is the cotangent of half the vertical field of view.
+    const float pixelsPerRadian = std::max(0.5f * float(pixelsHigh) * view.projection[1][1], 1.0f);
+    const float reach = camera.anisotropyDistance * std::sqrt(pixelsPerRadian / kAnisotropyReferencePixelsPerRadian);
+    return reach * reach;
+}
+
 constexpr int kSkyCubeSize = 32;  ///< Texels per face of the gradient reflection; blurred anyway.
 constexpr int kMaxPointLights = 2;
 /// Share of the sky direction's size by which a pixel must look below the horizon to be left to the fog-coloured
@@ -189,7 +203,8 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
             continue;
         }
         const float limit = camera.layerCullDistances[std::size_t(layer & 31)] * cullScale;
-        if (limit > 0.0f && bounds.SqrDistance(view.position) > limit * limit) {
+        const float sqrDistance = bounds.SqrDistance(view.position);
+        if (limit > 0.0f && sqrDistance > limit * limit) {
             ++stats.culled;
             continue;
         }
@@ -221,6 +236,7 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
             item.queue = material->RenderQueue();
             item.sortingOrder = r->sortingOrder;
             item.submesh = s;
+            item.anisotropic = _sqrAnisotropyReach <= 0.0f || sqrDistance <= _sqrAnisotropyReach;
             _items.push_back(item);
         }
     }
@@ -232,6 +248,7 @@ void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shade
     const glm::mat4 matrix = batch.Matrix();
     const Bounds bounds = batch.CombinedMesh().GetBounds().Transformed(matrix);
     const float depth = glm::dot(bounds.center - view.position, view.forward);
+    const bool anisotropic = _sqrAnisotropyReach <= 0.0f || bounds.SqrDistance(view.position) <= _sqrAnisotropyReach;
     auto& entries = batch.Entries();
     std::size_t i = 0;
     while (i < entries.size()) {
@@ -259,6 +276,7 @@ void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shade
             item.submesh = submesh;
             item.firstIndex = start;
             item.count = end - start;
+            item.anisotropic = anisotropic;
             _items.push_back(item);
         }
         i = j;
@@ -301,12 +319,15 @@ void RenderPipeline::Draw(Mesh& mesh, int submesh, std::uint32_t firstIndex, std
 }
 
 void RenderPipeline::DrawItems(bool opaque, Shader* replacement) {
+    gpu::Device& device = gpu::Device::Get();
     for (std::uint32_t index : _order) {
         const DrawItem& item = _items[index];
         if ((item.queue <= RenderQueue::kOpaqueLast) != opaque) continue;
+        device.anisotropyCap = item.anisotropic ? gpu::Device::kUncappedAnisotropy : 1;
         Draw(*item.mesh, item.submesh, item.firstIndex, item.count, item.matrix, *item.material, item.block,
              replacement);
     }
+    device.anisotropyCap = gpu::Device::kUncappedAnisotropy;
 }
 
 Material* RenderPipeline::SkyMaterial() {
@@ -454,6 +475,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         case CameraClearFlags::Nothing: break;
     }
 
+    _sqrAnisotropyReach = SquaredAnisotropyReach(camera, view, viewport.w);
     Collect(camera, view);
     _order.resize(_items.size());
     for (std::uint32_t i = 0; i < _order.size(); ++i) _order[i] = i;

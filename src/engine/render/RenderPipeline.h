@@ -56,6 +56,7 @@ private:
         int submesh = 0;
         std::uint32_t firstIndex = 0;
         std::uint32_t count = 0;
+        bool anisotropic = true;  ///< Near enough to its camera for anisotropic filtering.
     };
 
     RenderPipeline();
@@ -72,6 +73,7 @@ private:
 
     std::unique_ptr<gpu::FrameUniforms> _frame;
     std::vector<DrawItem> _items;
+    float _sqrAnisotropyReach = 0.0f;  ///< Of the camera being drawn; 0 sets no limit.
     std::vector<std::uint32_t> _order;
     std::vector<StaticBatch*> _touchedBatches;
     std::shared_ptr<Cubemap> _skyCube;

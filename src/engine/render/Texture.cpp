@@ -54,8 +54,13 @@ void Texture::SetAnisoLevel(int level) {
     _samplerDirty = true;
 }
 
+int Texture::AllowedAnisotropy() {
+    const gpu::Device& device = gpu::Device::Get();
+    return std::min({device.MaxAnisotropy(), QualitySettings::Current().maxAnisotropy, device.anisotropyCap});
+}
+
 void Texture::ApplySampler(unsigned target, bool hasMips) {
-    int maxAniso = std::min(gpu::Device::Get().MaxAnisotropy(), QualitySettings::Current().maxAnisotropy);
+    int maxAniso = AllowedAnisotropy();
     if (!_samplerDirty && maxAniso == _appliedMaxAniso) return;
     GLint wrap = ToGl(_wrap);
     glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
@@ -205,7 +210,7 @@ void Texture2D::Upload() {
 unsigned Texture2D::NativeHandle() {
     if (_dirty || !HandleIsCurrent()) {
         Upload();
-    } else if (_samplerDirty || _appliedMaxAniso != QualitySettings::Current().maxAnisotropy) {
+    } else if (_samplerDirty || _appliedMaxAniso != AllowedAnisotropy()) {
         gpu::Device::Get().BindTextureForEdit(GL_TEXTURE_2D, _handle);
         ApplySampler(GL_TEXTURE_2D, _mipmaps);
     }

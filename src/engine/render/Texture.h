@@ -50,6 +50,8 @@ protected:
     Texture() = default;
     /// Applies wrap, filter and anisotropy to the bound texture of `target` when they changed.
     void ApplySampler(unsigned target, bool hasMips);
+    /// The anisotropy a texture may use now: the device's, the quality's and the current draw's caps.
+    static int AllowedAnisotropy();
     bool HandleIsCurrent() const;
     void ReleaseHandle();
 

@@ -4,8 +4,11 @@
 
 #include "RenderTestSupport.h"
 #include "engine/math/Quaternions.h"
+#include "engine/render/GpuDevice.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
 
 namespace sv::test {
 namespace {
@@ -38,6 +41,42 @@ TEST_F(CameraDrawTest, NearerSurfacesWinWhateverTheOrderOfCreation) {
     EXPECT_TRUE(Near(picture.At(160, 90), kGreen)) << "the glass behind the green quad does not show over it";
     EXPECT_TRUE(Near(picture.At(200, 115), kRed)) << "above the glass strip";
     EXPECT_TRUE(Near(picture.At(200, 90), {128, 0, 127, 255}, 4)) << "half blue over red";
+}
+
+TEST_F(CameraDrawTest, ThingsBeyondTheAnisotropyDistanceAreFilteredWithoutAnisotropy) {
+    if (gpu::Device::Get().MaxAnisotropy() < 4) GTEST_SKIP() << "the rasteriser has no anisotropic filtering";
+    constexpr int kHigh = 2;  // The quality level that allows an anisotropy of 4.
+    const int level = QualitySettings::Level();
+    QualitySettings::SetLevel(kHigh);
+    // Thin lines along a floor seen at a grazing angle: anisotropy keeps them apart where plain filtering blurs
+    // them into grey.
+    Bitmap lines(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) lines.Set(x, y, x % 8 < 2 ? glm::u8vec4(255) : glm::u8vec4(0, 0, 0, 255));
+    }
+    auto texture = Texture2D::FromBitmap(lines, true);
+    texture->SetFilterMode(FilterMode::Trilinear);
+    auto material = Unlit({1, 1, 1, 1});
+    material->SetMainTexture(texture);
+    material->SetTextureScale("_MainTex", {1.0f, 40.0f});
+    constexpr float kFloorNear = 20.0f;  // Units from the camera to the floor's near edge.
+    constexpr float kFloorLength = 60.0f;
+    Camera& camera = MakeCamera({0, 1, 0});
+    MakeRenderer("Floor", Mesh::Plane({8, kFloorLength}), material, {0, 0, kFloorNear + kFloorLength * 0.5f});
+    auto draw = [&](int anisoLevel, float anisotropyDistance) {
+        texture->SetAnisoLevel(anisoLevel);
+        camera.anisotropyDistance = anisotropyDistance;
+        return Draw();
+    };
+    const Bitmap plain = draw(1, 0.0f);
+    const Bitmap anisotropic = draw(4, 0.0f);
+    // The distances are given for 1000 pixels per radian; the test's view has fewer, which brings them nearer.
+    const Bitmap nearLimit = draw(4, kFloorNear * 0.5f);
+    const Bitmap farLimit = draw(4, kFloorNear * 10.0f);
+    QualitySettings::SetLevel(level);
+    EXPECT_NE(anisotropic.rgba, plain.rgba) << "the floor shows no anisotropy to test with";
+    EXPECT_EQ(nearLimit.rgba, plain.rgba) << "a floor beyond the distance is filtered without anisotropy";
+    EXPECT_EQ(farLimit.rgba, anisotropic.rgba) << "a floor within the distance keeps its anisotropy";
 }
 
 TEST_F(CameraDrawTest, CullingMaskAndPerLayerCullDistance) {
