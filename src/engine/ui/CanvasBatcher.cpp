@@ -239,7 +239,8 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
     list.graphicsCulled = walker.culled;
     Graphic* last = nullptr;
     for (const Item& item : walker.items) {
-        if (!list.coversCanvas && CoversArea(item, area)) list.coversCanvas = true;
+        const bool covers = CoversArea(item, area);
+        if (covers) list.coversCanvas = true;
         if (item.graphic != last) ++list.graphicsDrawn;
         last = item.graphic;
         auto base = static_cast<std::uint32_t>(list.positions.size());
@@ -254,16 +255,16 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
         for (std::uint32_t i : item.mesh->indices) list.indices.push_back(base + i);
         auto count = static_cast<std::uint32_t>(item.mesh->indices.size());
         bool merge = false;
-        if (!list.batches.empty()) {
+        if (!list.batches.empty() && !covers) {
             const UIBatch& b = list.batches.back();
-            merge = b.material == item.material && b.texture == item.texture && b.stencil == item.stencil &&
-                    b.stencilRef == item.stencilRef && b.colorWrite == item.colorWrite;
+            merge = !b.opaque && b.material == item.material && b.texture == item.texture &&
+                    b.stencil == item.stencil && b.stencilRef == item.stencilRef && b.colorWrite == item.colorWrite;
         }
         if (merge) {
             list.batches.back().indexCount += count;
         } else {
             list.batches.push_back(
-                {item.material, item.texture, first, count, item.stencil, item.stencilRef, item.colorWrite});
+                {item.material, item.texture, first, count, item.stencil, item.stencilRef, item.colorWrite, covers});
         }
     }
     return true;

@@ -1,6 +1,7 @@
 // The UI module's batching and drawing: clips, groups, masks, nested sorting and text, checked on the draw lists
 // and on pixels drawn offscreen.
 #include <functional>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -169,7 +170,10 @@ TEST_F(CanvasDrawTest, AnOpaquePictureOverTheWholeScreenLeavesTheCanvasesUnderIt
 
     Bitmap covered = Draw();
     EXPECT_EQ(ui->HiddenCanvasCount(), 1) << "the red canvas under the picture is skipped";
-    EXPECT_GT(covered.At(10, 10).y, 200);
+    const UIDrawList& cover = *ui->DrawListOf(*coverRoot.GetComponent<Canvas>());
+    ASSERT_EQ(cover.batches.size(), 1u);
+    EXPECT_TRUE(cover.batches[0].opaque) << "the covering picture draws without blending";
+    EXPECT_EQ(covered.At(10, 10), glm::u8vec4(0, 255, 0, 255));
     EXPECT_GT(covered.At(160, 90).z, 200) << "what lies above the picture still draws";
 
     // Each of these lets something under the picture show, so the canvas below must draw.
@@ -201,8 +205,12 @@ TEST_F(CanvasDrawTest, AnOpaquePictureOverTheWholeScreenLeavesTheCanvasesUnderIt
     };
     for (const Case& c : cases) {
         c.apply();
-        Draw();
+        Bitmap b = Draw();
         EXPECT_EQ(ui->HiddenCanvasCount(), 0) << c.what;
+        EXPECT_FALSE(ui->DrawListOf(*coverRoot.GetComponent<Canvas>())->batches[0].opaque) << c.what;
+        if (std::string_view(c.what) == "half transparent") {
+            EXPECT_NEAR(b.At(10, 10).x, 128, 3) << "the red below shows through, blended";
+        }
         c.undo();
     }
     Draw();
