@@ -261,3 +261,41 @@ TEST_F(CanvasDrawTest, WorldCanvasIsDrawnByTheCameraThatSeesIt) {
 
 }  // namespace
 }  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST_F(CanvasDrawTest, ItemsThatDoNotOverlapShareBatchesAcrossOtherTexturesAndOverlapsKeepTheirOrder) {
+    auto red = Texture2D::Solid({255, 0, 0, 255});
+    auto blue = Texture2D::Solid({0, 0, 255, 255});
+    auto box = [&](const char* name, glm::vec2 pos, float size, const std::shared_ptr<Texture2D>& texture) -> Image& {
+        Image& image = Box(name, canvas->transform(), pos, {size, size}, {1, 1, 1, 1});
+        image.sprite = Sprite::Whole(texture);
+        return image;
+    };
+    // A row of pictures alternating between two textures, apart; below it a stack, each over the one before.
+    box("RowRed", {-800, 300}, 300, red);
+    Image& rowBlue = box("RowBlue", {-400, 300}, 300, blue);
+    box("RowRed", {0, 300}, 300, red);
+    box("RowBlue", {400, 300}, 300, blue);
+    box("StackRed", {0, -300}, 600, red);
+    box("StackBlue", {0, -300}, 360, blue);
+    box("StackRedTop", {0, -300}, 120, red);
+
+    Bitmap b = Draw();
+    EXPECT_EQ(List().batches.size(), 3u) << "the reds, the blues, then the red on top of the stack";
+    // The stack's middle is at pixel (160, 40); a canvas unit is a sixth of a pixel.
+    EXPECT_EQ(b.At(160, 40), glm::u8vec4(255, 0, 0, 255)) << "the top red over the blue";
+    EXPECT_EQ(b.At(180, 40), glm::u8vec4(0, 0, 255, 255)) << "the blue over the big red";
+    EXPECT_EQ(b.At(200, 40), glm::u8vec4(255, 0, 0, 255)) << "the big red";
+    EXPECT_EQ(b.At(93, 140), glm::u8vec4(0, 0, 255, 255));
+
+    // Moved onto the first red, the blue after it in the tree must now draw over it.
+    static_cast<RectTransform&>(rowBlue.transform()).SetAnchoredPosition({-750, 300});
+    b = Draw();
+    EXPECT_EQ(b.At(33, 140), glm::u8vec4(0, 0, 255, 255)) << "where the two overlap";
+    EXPECT_EQ(b.At(5, 140), glm::u8vec4(255, 0, 0, 255)) << "the red's own left edge";
+}
+
+}  // namespace
+}  // namespace sv
