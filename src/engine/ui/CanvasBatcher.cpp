@@ -208,10 +208,11 @@ bool SameBatch(const Item& a, const Item& b) {
 /// (text and pictures, say). Blending makes only the order of items that overlap matter, so each item is given a
 /// layer: the lowest one above every earlier item it overlaps, or level with an earlier one it can share a batch
 /// with. Layers then draw in turn, each grouped by batch, earlier items first within a group. Stencil masks and
-/// covering pictures keep their place among all the others. The items' rectangles are widened by a slack, so that
-/// neighbours that only touch keep their order too.
+/// covering pictures keep their place among all the others, as do graphics out of the canvas' plane. The items'
+/// rectangles are widened by a slack, so that neighbours that only touch keep their order too.
 std::vector<std::size_t> DrawingOrder(std::vector<Item>& items, const Rect& area) {
     constexpr float kOverlapSlack = 2.0f;  ///< Canvas units.
+    constexpr float kFlatDepth = 1e-3f;    ///< Canvas units off the canvas' plane that still count as in it.
     struct Placed {
         glm::vec2 min;
         glm::vec2 max;
@@ -228,15 +229,19 @@ std::vector<std::size_t> DrawingOrder(std::vector<Item>& items, const Rect& area
         Placed& p = placed[i];
         p.min = glm::vec2(std::numeric_limits<float>::max());
         p.max = glm::vec2(std::numeric_limits<float>::lowest());
+        bool flat = true;
         for (const UIVertex& v : item.mesh->vertices) {
-            const glm::vec2 at(item.matrix * glm::vec4(v.position, 1.0f));
-            p.min = glm::min(p.min, at);
-            p.max = glm::max(p.max, at);
+            const glm::vec3 at(item.matrix * glm::vec4(v.position, 1.0f));
+            p.min = glm::min(p.min, glm::vec2(at));
+            p.max = glm::max(p.max, glm::vec2(at));
+            flat = flat && std::abs(at.z) <= kFlatDepth;
         }
         p.min = glm::max(p.min, glm::vec2(item.clip.x, item.clip.y)) - kOverlapSlack;
         p.max = glm::min(p.max, glm::vec2(item.clip.z, item.clip.w)) + kOverlapSlack;
-        p.barrier =
-            item.covers || item.stencil == UIStencil::Push || item.stencil == UIStencil::Pop || !item.colorWrite;
+        // A graphic out of the canvas' plane may overlap others on screen where their rectangles do not (a world
+        // canvas seen in perspective), so it keeps its place too.
+        p.barrier = item.covers || item.stencil == UIStencil::Push || item.stencil == UIStencil::Pop ||
+                    !item.colorWrite || !flat;
         p.group = -1;
         for (std::size_t g = 0; g < groupFirst.size() && p.group < 0; ++g) {
             if (SameBatch(items[groupFirst[g]], item)) p.group = int(g);
@@ -338,8 +343,8 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
         if (merge) {
             list.batches.back().indexCount += count;
         } else {
-            list.batches.push_back(
-                {item.material, item.texture, first, count, item.stencil, item.stencilRef, item.colorWrite, covers});
+            list.batches.push_back({item.material, item.texture, first, count, item.stencil, item.stencilRef,
+                                    item.colorWrite, covers});
         }
     }
     return true;
