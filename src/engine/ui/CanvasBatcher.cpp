@@ -343,8 +343,8 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
         if (merge) {
             list.batches.back().indexCount += count;
         } else {
-            list.batches.push_back({item.material, item.texture, first, count, item.stencil, item.stencilRef,
-                                    item.colorWrite, covers});
+            list.batches.push_back(
+                {item.material, item.texture, first, count, item.stencil, item.stencilRef, item.colorWrite, covers});
         }
     }
     return true;
