@@ -13,7 +13,9 @@ Transform::Transform(const Transform& other)
       _isRect(other._isRect),
       _localPosition(other._localPosition),
       _localRotation(other._localRotation),
-      _localScale(other._localScale) {}
+      _localScale(other._localScale) {
+    ++_hierarchyVersion;
+}
 
 void Transform::MarkDirty() {
     _dirty = true;
@@ -132,6 +134,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     glm::vec3 worldScale = LossyScale();
 
     DetachFromParent();
+    ++_hierarchyVersion;
     _parent = parent;
     if (parent) {
         parent->_children.push_back(this);
@@ -172,6 +175,7 @@ void Transform::SetSiblingIndex(int index) {
         SceneManager::Current().SetRootIndex(gameObject(), index);
         return;
     }
+    ++_hierarchyVersion;
     auto& list = _parent->_children;
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));

@@ -15,7 +15,7 @@ namespace sv {
 /// +z forward. Rotations are quaternions; Euler angles are degrees applied z, then x, then y.
 class Transform : public Component {
 public:
-    Transform() = default;
+    Transform() { ++_hierarchyVersion; }
     Transform(const Transform& other);
 
     glm::vec3 LocalPosition() const { return _localPosition; }
@@ -78,6 +78,10 @@ public:
     /// Grows with every change of the world pose of this transform or an ancestor; equal values mean no write.
     std::uint64_t PoseVersion() const { return _poseVersion; }
 
+    /// Grows whenever a transform is made, takes a new parent or moves among its siblings: while it stands still,
+    /// every rectangle still sits where its parent's rectangle last placed it.
+    static std::uint64_t HierarchyVersion() { return _hierarchyVersion; }
+
     /// Told after any transform takes a new parent; modules that cache the hierarchy (physics) keep in step.
     static inline void (*onParentChanged)(Transform& moved) = nullptr;
     /// A module that caches this transform's world pose (physics) marks it, and is told whenever it changes.
@@ -102,6 +106,7 @@ private:
     mutable bool _dirty = true;
     std::uint64_t _poseVersion = 0;
     bool _poseWatched = false;
+    static inline std::uint64_t _hierarchyVersion = 0;
 };
 
 }  // namespace sv

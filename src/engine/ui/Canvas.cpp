@@ -104,7 +104,16 @@ void Canvas::FitToScreen(glm::ivec2 screenPixels, float scaleFactor) {
     if (rt.LocalRotation() != upright) rt.SetLocalRotation(upright);
     const glm::vec2 centre(0.5f);
     if (rt.Pivot() != centre) rt.SetPivot(centre);
-    rt.SetPlacement(centre, centre, screen / _scaleFactor, screen * 0.5f);
+    // Placing the root walks every rectangle below it, shown or not. Each setter places its own subtree, so the
+    // walk changes nothing unless the screen, the scale or the root moved, or a rectangle was made or took a new
+    // place in the hierarchy since the last walk.
+    const glm::vec2 size = screen / _scaleFactor;
+    const glm::vec2 position = screen * 0.5f;
+    const bool placed = _placedHierarchy == Transform::HierarchyVersion() && rt.AnchorMin() == centre &&
+                        rt.AnchorMax() == centre && rt.SizeDelta() == size && rt.AnchoredPosition() == position;
+    if (placed) return;
+    rt.SetPlacement(centre, centre, size, position);
+    _placedHierarchy = Transform::HierarchyVersion();
 }
 
 float CanvasScaler::ScaleFor(glm::ivec2 screenPixels) const {

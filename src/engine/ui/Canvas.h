@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,7 @@ public:
 
 private:
     float _scaleFactor = 1.0f;
+    std::uint64_t _placedHierarchy = ~std::uint64_t(0);  ///< The hierarchy version the tree was last placed at.
 };
 
 /// Scales a screen-space canvas so that the design resolution fits the screen, by width, height or a blend.

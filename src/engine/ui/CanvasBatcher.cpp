@@ -1,9 +1,11 @@
 #include "engine/ui/CanvasBatcher.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +29,7 @@ struct Item {
     UIStencil stencil = UIStencil::None;
     int stencilRef = 0;
     bool colorWrite = true;
+    bool covers = false;  ///< An opaque picture over the whole canvas (see CoversArea).
 };
 
 struct WalkState {
@@ -195,6 +198,80 @@ bool CoversArea(const Item& item, const Rect& area) {
            mx.x >= area.x + area.width - kCornerSlack && mx.y >= area.y + area.height - kCornerSlack;
 }
 
+/// Whether two items draw with the same material, texture and stencil use, and so can share a batch.
+bool SameBatch(const Item& a, const Item& b) {
+    return !a.covers && !b.covers && a.material == b.material && a.texture == b.texture && a.stencil == b.stencil &&
+           a.stencilRef == b.stencilRef && a.colorWrite == b.colorWrite;
+}
+
+/// The order to draw the items in, so that as few batches as possible alternate between materials and textures
+/// (text and pictures, say). Blending makes only the order of items that overlap matter, so each item is given a
+/// layer: the lowest one above every earlier item it overlaps, or level with an earlier one it can share a batch
+/// with. Layers then draw in turn, each grouped by batch, earlier items first within a group. Stencil masks and
+/// covering pictures keep their place among all the others, as do graphics out of the canvas' plane. The items'
+/// rectangles are widened by a slack, so that neighbours that only touch keep their order too.
+std::vector<std::size_t> DrawingOrder(std::vector<Item>& items, const Rect& area) {
+    constexpr float kOverlapSlack = 2.0f;  ///< Canvas units.
+    constexpr float kFlatDepth = 1e-3f;    ///< Canvas units off the canvas' plane that still count as in it.
+    struct Placed {
+        glm::vec2 min;
+        glm::vec2 max;
+        int layer = 0;
+        int group = 0;
+        bool barrier = false;
+    };
+    std::vector<Placed> placed(items.size());
+    std::vector<std::size_t> groupFirst;  // An item of each distinct batch kind, in order of appearance.
+    int lastBarrier = -1;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Item& item = items[i];
+        item.covers = CoversArea(item, area);
+        Placed& p = placed[i];
+        p.min = glm::vec2(std::numeric_limits<float>::max());
+        p.max = glm::vec2(std::numeric_limits<float>::lowest());
+        bool flat = true;
+        for (const UIVertex& v : item.mesh->vertices) {
+            const glm::vec3 at(item.matrix * glm::vec4(v.position, 1.0f));
+            p.min = glm::min(p.min, glm::vec2(at));
+            p.max = glm::max(p.max, glm::vec2(at));
+            flat = flat && std::abs(at.z) <= kFlatDepth;
+        }
+        p.min = glm::max(p.min, glm::vec2(item.clip.x, item.clip.y)) - kOverlapSlack;
+        p.max = glm::min(p.max, glm::vec2(item.clip.z, item.clip.w)) + kOverlapSlack;
+        // A graphic out of the canvas' plane may overlap others on screen where their rectangles do not (a world
+        // canvas seen in perspective), so it keeps its place too.
+        p.barrier = item.covers || item.stencil == UIStencil::Push || item.stencil == UIStencil::Pop ||
+                    !item.colorWrite || !flat;
+        p.group = -1;
+        for (std::size_t g = 0; g < groupFirst.size() && p.group < 0; ++g) {
+            if (SameBatch(items[groupFirst[g]], item)) p.group = int(g);
+        }
+        if (p.group < 0) {
+            p.group = int(groupFirst.size());
+            groupFirst.push_back(i);
+        }
+        // Nothing moves across a barrier, so the search stops at the last one.
+        const int from = std::max(lastBarrier, 0);
+        for (int j = int(i) - 1; j >= from; --j) {
+            const Placed& q = placed[std::size_t(j)];
+            const bool overlaps = p.barrier || q.barrier ||
+                                  (p.min.x < q.max.x && q.min.x < p.max.x && p.min.y < q.max.y && q.min.y < p.max.y);
+            if (!overlaps) continue;
+            const bool share = !p.barrier && !q.barrier && q.group == p.group;
+            p.layer = std::max(p.layer, share ? q.layer : q.layer + 1);
+        }
+        if (p.barrier) lastBarrier = int(i);
+    }
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const Placed& pa = placed[a];
+        const Placed& pb = placed[b];
+        return pa.layer != pb.layer ? pa.layer < pb.layer : pa.group < pb.group;
+    });
+    return order;
+}
+
 }  // namespace
 
 void UIDrawList::Clear() {
@@ -239,9 +316,13 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
     list.graphicsCulled = walker.culled;
     Graphic* last = nullptr;
     for (const Item& item : walker.items) {
-        if (!list.coversCanvas && CoversArea(item, area)) list.coversCanvas = true;
         if (item.graphic != last) ++list.graphicsDrawn;
         last = item.graphic;
+    }
+    for (std::size_t index : DrawingOrder(walker.items, area)) {
+        const Item& item = walker.items[index];
+        const bool covers = item.covers;
+        if (covers) list.coversCanvas = true;
         auto base = static_cast<std::uint32_t>(list.positions.size());
         for (const UIVertex& v : item.mesh->vertices) {
             list.positions.push_back(glm::vec3(item.matrix * glm::vec4(v.position, 1.0f)));
@@ -254,16 +335,16 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
         for (std::uint32_t i : item.mesh->indices) list.indices.push_back(base + i);
         auto count = static_cast<std::uint32_t>(item.mesh->indices.size());
         bool merge = false;
-        if (!list.batches.empty()) {
+        if (!list.batches.empty() && !covers) {
             const UIBatch& b = list.batches.back();
-            merge = b.material == item.material && b.texture == item.texture && b.stencil == item.stencil &&
-                    b.stencilRef == item.stencilRef && b.colorWrite == item.colorWrite;
+            merge = !b.opaque && b.material == item.material && b.texture == item.texture &&
+                    b.stencil == item.stencil && b.stencilRef == item.stencilRef && b.colorWrite == item.colorWrite;
         }
         if (merge) {
             list.batches.back().indexCount += count;
         } else {
             list.batches.push_back(
-                {item.material, item.texture, first, count, item.stencil, item.stencilRef, item.colorWrite});
+                {item.material, item.texture, first, count, item.stencil, item.stencilRef, item.colorWrite, covers});
         }
     }
     return true;

@@ -32,6 +32,9 @@ struct UIBatch {
     UIStencil stencil = UIStencil::None;
     int stencilRef = 0;
     bool colorWrite = true;
+    /// An opaque picture over the whole canvas (`UIDrawList::coversCanvas`), alone in its batch: drawn without
+    /// blending, which the rasteriser fills faster and which gives the same pixels.
+    bool opaque = false;
 };
 
 /// The triangles of one canvas in canvas units (its rectangle's local space), in drawing order, merged into as few

@@ -191,10 +191,11 @@ void UIModule::DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld) {
         cache.uploadedSignature = list.signature;
     }
     if (!_defaultMaterial) _defaultMaterial = std::make_shared<Material>(Shader::Find("UI"));
+    if (!_opaqueMaterial) _opaqueMaterial = std::make_shared<Material>(Shader::Find("UIOpaque"));
     static const int mainTex = Shader::PropertyToID("_MainTex");
     MaterialPropertyBlock block;
     for (const UIBatch& b : list.batches) {
-        Material* material = b.material ? b.material.get() : _defaultMaterial.get();
+        Material* material = b.material ? b.material.get() : b.opaque ? _opaqueMaterial.get() : _defaultMaterial.get();
         if (!b.colorWrite) material = &NoColorVariant(*material);
         block.Clear();
         if (b.texture) {

@@ -77,6 +77,7 @@ private:
     std::uint64_t _rebuilds = 0;
     int _hiddenCanvases = 0;
     std::shared_ptr<Material> _defaultMaterial;
+    std::shared_ptr<Material> _opaqueMaterial;  ///< For opaque pictures that cover their canvas.
 };
 
 }  // namespace sv

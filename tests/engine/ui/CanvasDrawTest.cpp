@@ -1,6 +1,7 @@
 // The UI module's batching and drawing: clips, groups, masks, nested sorting and text, checked on the draw lists
 // and on pixels drawn offscreen.
 #include <functional>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -171,7 +172,10 @@ TEST_F(CanvasDrawTest, AnOpaquePictureOverTheWholeScreenLeavesTheCanvasesUnderIt
 
     Bitmap covered = Draw();
     EXPECT_EQ(ui->HiddenCanvasCount(), 1) << "the red canvas under the picture is skipped";
-    EXPECT_GT(covered.At(10, 10).y, 200);
+    const UIDrawList& cover = *ui->DrawListOf(*coverRoot.GetComponent<Canvas>());
+    ASSERT_EQ(cover.batches.size(), 1u);
+    EXPECT_TRUE(cover.batches[0].opaque) << "the covering picture draws without blending";
+    EXPECT_EQ(covered.At(10, 10), glm::u8vec4(0, 255, 0, 255));
     EXPECT_GT(covered.At(160, 90).z, 200) << "what lies above the picture still draws";
 
     // Each of these lets something under the picture show, so the canvas below must draw.
@@ -203,8 +207,12 @@ TEST_F(CanvasDrawTest, AnOpaquePictureOverTheWholeScreenLeavesTheCanvasesUnderIt
     };
     for (const Case& c : cases) {
         c.apply();
-        Draw();
+        Bitmap b = Draw();
         EXPECT_EQ(ui->HiddenCanvasCount(), 0) << c.what;
+        EXPECT_FALSE(ui->DrawListOf(*coverRoot.GetComponent<Canvas>())->batches[0].opaque) << c.what;
+        if (std::string_view(c.what) == "half transparent") {
+            EXPECT_NEAR(b.At(10, 10).x, 128, 3) << "the red below shows through, blended";
+        }
         c.undo();
     }
     Draw();
@@ -256,6 +264,44 @@ TEST_F(CanvasDrawTest, WorldCanvasIsDrawnByTheCameraThatSeesIt) {
     camera.cullingMask = 0;
     module->RenderCameras();
     EXPECT_EQ(camera.targetTexture->ReadPixels().At(160, 90).y, 0) << "a camera that does not see its layer skips it";
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST_F(CanvasDrawTest, ItemsThatDoNotOverlapShareBatchesAcrossOtherTexturesAndOverlapsKeepTheirOrder) {
+    auto red = Texture2D::Solid({255, 0, 0, 255});
+    auto blue = Texture2D::Solid({0, 0, 255, 255});
+    auto box = [&](const char* name, glm::vec2 pos, float size, const std::shared_ptr<Texture2D>& texture) -> Image& {
+        Image& image = Box(name, canvas->transform(), pos, {size, size}, {1, 1, 1, 1});
+        image.sprite = Sprite::Whole(texture);
+        return image;
+    };
+    // A row of pictures alternating between two textures, apart; below it a stack, each over the one before.
+    box("RowRed", {-800, 300}, 300, red);
+    Image& rowBlue = box("RowBlue", {-400, 300}, 300, blue);
+    box("RowRed", {0, 300}, 300, red);
+    box("RowBlue", {400, 300}, 300, blue);
+    box("StackRed", {0, -300}, 600, red);
+    box("StackBlue", {0, -300}, 360, blue);
+    box("StackRedTop", {0, -300}, 120, red);
+
+    Bitmap b = Draw();
+    EXPECT_EQ(List().batches.size(), 3u) << "the reds, the blues, then the red on top of the stack";
+    // The stack's middle is at pixel (160, 40); a canvas unit is a sixth of a pixel.
+    EXPECT_EQ(b.At(160, 40), glm::u8vec4(255, 0, 0, 255)) << "the top red over the blue";
+    EXPECT_EQ(b.At(180, 40), glm::u8vec4(0, 0, 255, 255)) << "the blue over the big red";
+    EXPECT_EQ(b.At(200, 40), glm::u8vec4(255, 0, 0, 255)) << "the big red";
+    EXPECT_EQ(b.At(93, 140), glm::u8vec4(0, 0, 255, 255));
+
+    // Moved onto the first red, the blue after it in the tree must now draw over it.
+    static_cast<RectTransform&>(rowBlue.transform()).SetAnchoredPosition({-750, 300});
+    b = Draw();
+    EXPECT_EQ(b.At(33, 140), glm::u8vec4(0, 0, 255, 255)) << "where the two overlap";
+    EXPECT_EQ(b.At(5, 140), glm::u8vec4(255, 0, 0, 255)) << "the red's own left edge";
 }
 
 }  // namespace

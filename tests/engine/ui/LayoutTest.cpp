@@ -101,5 +101,38 @@ TEST_F(LayoutTest, DirectPositionWritesSurviveTheParentBeingAppliedAgain) {
     EXPECT_NEAR(go.transform().Position().x, 500.0f, 1e-3f);
 }
 
+TEST_F(LayoutTest, EveryChangeToACanvasTreeIsPlacedAtTheNextFit) {
+    Canvas& fit = *canvas->gameObject().GetComponent<Canvas>();
+    auto rect = [&](const char* name, Transform& parent, glm::vec2 size) -> RectTransform& {
+        auto& rt = static_cast<RectTransform&>(GameObject::CreateWith<RectTransform>(name, &parent).transform());
+        rt.SetSizeDelta(size);
+        return rt;
+    };
+    RectTransform& wide = rect("Wide", *canvas, {1000, 100});
+    RectTransform& narrow = rect("Narrow", *canvas, {200, 100});
+    RectTransform& corner = rect("Corner", wide, {10, 10});
+    corner.SetAnchors({1, 1}, {1, 1});
+    auto right = [&] { return corner.WorldCorners()[2].x; };
+    fit.FitToScreen({1920, 1080}, 1.0f);
+    EXPECT_NEAR(right(), 960.0f + 500.0f + 5.0f, 1e-3f);
+
+    // A plain new parent keeps the local position; the next placement measures it from the new rectangle.
+    corner.SetParent(&narrow, false);
+    fit.FitToScreen({1920, 1080}, 1.0f);
+    EXPECT_NEAR(right(), 960.0f + 100.0f + 5.0f, 1e-3f) << "placed in its new parent";
+
+    // A wider screen, and a root someone moved, are each placed again.
+    fit.FitToScreen({2400, 1080}, 1.0f);
+    EXPECT_NEAR(right(), 1200.0f + 100.0f + 5.0f, 1e-3f);
+    canvas->SetLocalPosition({0, 0, 0});
+    fit.FitToScreen({2400, 1080}, 1.0f);
+    EXPECT_NEAR(right(), 1200.0f + 100.0f + 5.0f, 1e-3f) << "the root put back where the screen wants it";
+
+    // A copy made under another parent is placed in it.
+    GameObject& copy = GameObject::Instantiate(corner.gameObject(), &wide);
+    fit.FitToScreen({2400, 1080}, 1.0f);
+    EXPECT_NEAR(static_cast<RectTransform&>(copy.transform()).WorldCorners()[2].x, 1200.0f + 500.0f + 5.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace sv
