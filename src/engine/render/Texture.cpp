@@ -100,13 +100,21 @@ std::shared_ptr<Texture2D> Texture2D::FromBitmap(const Bitmap& bitmap, bool mipm
     return FromPixels(bitmap.width, bitmap.height, bitmap.rgba, mipmaps);
 }
 
+std::shared_ptr<Texture2D> Texture2D::FromBitmap(Bitmap&& bitmap, bool mipmaps) {
+    auto texture = std::make_shared<Texture2D>(0, 0, mipmaps);
+    texture->_width = std::max(1, bitmap.width);
+    texture->_height = std::max(1, bitmap.height);
+    texture->SetPixels(std::move(bitmap.rgba));
+    return texture;
+}
+
 std::shared_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& path, bool mipmaps) {
     Bitmap bitmap = Bitmap::Load(path);
     if (bitmap.IsEmpty()) {
         Log::Error("texture {} is missing or does not decode", path.string());
         return nullptr;
     }
-    auto texture = FromBitmap(bitmap, mipmaps);
+    auto texture = FromBitmap(std::move(bitmap), mipmaps);
     texture->name = path.stem().string();
     return texture;
 }
@@ -125,6 +133,17 @@ void Texture2D::SetPixels(std::span<const std::uint8_t> rgba) {
         return;
     }
     _pixels.assign(rgba.begin(), rgba.end());
+    _reload = nullptr;
+    _readable = true;
+    _dirty = true;
+}
+
+void Texture2D::SetPixels(std::vector<std::uint8_t>&& rgba) {
+    if (rgba.size() != std::size_t(_width) * std::size_t(_height) * 4) {
+        SetPixels(std::span<const std::uint8_t>(rgba));
+        return;
+    }
+    _pixels = std::move(rgba);
     _reload = nullptr;
     _readable = true;
     _dirty = true;
