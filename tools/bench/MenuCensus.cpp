@@ -70,7 +70,8 @@ void PrintMenuCensus() {
             meshBytes += double(mesh->VertexCount()) * 48.0;
         }
         const auto* texture = dynamic_cast<const Texture*>(&object);
-        if (!texture) return false;
+        // A render target's sampleable depth is its owner's depth buffer, counted with the owner.
+        if (!texture || dynamic_cast<const RenderTextureDepth*>(texture)) return false;
         std::string kind = "cube";
         if (const auto* target = dynamic_cast<const RenderTexture*>(texture)) {
             kind = "target fmt" + std::to_string(int(target->Format())) + " d" +
