@@ -209,16 +209,17 @@ void Texture2D::Upload() {
     device.BindTextureForEdit(GL_TEXTURE_2D, _handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _pixels.data());
+    // The driver has its copy now; ours goes before the mip chain is made, which needs a base-sized scratch copy
+    // of its own (a full-screen picture would otherwise hold three copies at once for a moment).
+    if (_dropAfterUpload || _reload) {
+        std::vector<std::uint8_t>().swap(_pixels);
+        _readable = false;
+        _dropAfterUpload = false;
+    }
     if (_mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     ApplySampler(GL_TEXTURE_2D, _mipmaps);
     gpu::CheckErrors("texture upload");
     _dirty = false;
-    if (_dropAfterUpload || _reload) {
-        _pixels.clear();
-        _pixels.shrink_to_fit();
-        _readable = false;
-        _dropAfterUpload = false;
-    }
 }
 
 unsigned Texture2D::NativeHandle() {
