@@ -53,7 +53,7 @@ std::shared_ptr<Texture2D> CarShadow::WheelShadowTexture() {
                 b.Set(x, y, {0, 0, 0, std::uint8_t(a * a * (3.0f - 2.0f * a) * 255.0f)});
             }
         }
-        return Texture2D::FromBitmap(b, true);
+        return Texture2D::FromBitmap(std::move(b), true);
     }();
     return texture;
 }

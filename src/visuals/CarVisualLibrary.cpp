@@ -11,6 +11,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/Texture.h"
 #include "visuals/model/CarModelFile.h"
 
 namespace sv {
@@ -164,8 +165,11 @@ std::shared_ptr<const CarVisualAssets> CarVisualLibrary::SkinAssets(std::string_
     if (const GltfModel* file = ModelFile(CarModelFile::kCarsFolder, model->ident)) {
         try {
             CarModelFile::CarMeshes meshes = CarModelFile::ReadCar(*file, *livery, model->ident);
-            built = std::make_shared<const CarVisualAssets>(CarModeller::Assemble(
+            auto assets = std::make_shared<CarVisualAssets>(CarModeller::Assemble(
                 *model, *livery, std::move(meshes.body), std::move(meshes.parts), meshes.picture, meshes.exhausts));
+            // The body's picture is only drawn: its pixels (4 MB at 1024 texels) go once they are on the GPU.
+            if (meshes.reloadPicture) assets->bodyTexture->KeepOnlyOnGpu(std::move(meshes.reloadPicture));
+            built = std::move(assets);
         } catch (const GltfError& e) {
             Log::Error("Car models: {}; the skin is built from its source instead", e.what());
         }

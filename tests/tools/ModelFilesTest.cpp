@@ -7,7 +7,10 @@
 #include "TestSupport.h"
 #include "content/visuals/CarVisualTemplates.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
 #include "visuals/CarModel.h"
 #include "visuals/CarShotsSupport.h"
 #include "visuals/CarVisualLibrary.h"
@@ -24,6 +27,17 @@ const fs::path kSourceModels = fs::path(SORVANTA_SOURCE_DIR) / "assets" / "model
 std::shared_ptr<CarVisualLibrary> ShippedLibrary() {
     auto bundle = AssetBundle::Open(fs::path(SORVANTA_ASSET_DIR) / "bundles" / "carmodels.bundle");
     return bundle ? CarVisualLibrary::LoadBundle(bundle) : nullptr;
+}
+
+/// A picture as the GPU holds it: a shipped body's pixels stay only there once it is uploaded.
+Bitmap Drawn(Texture2D& picture) {
+    RenderTextureDescriptor d;
+    d.width = picture.Width();
+    d.height = picture.Height();
+    d.depthBufferBits = 0;
+    auto target = std::make_shared<RenderTexture>(d);
+    Graphics::Blit(&picture, target.get());
+    return target->ReadPixels();
 }
 
 void ExpectSameMesh(const Mesh& a, const Mesh& b, const std::string& what) {
@@ -57,7 +71,9 @@ TEST_F(ModelFilesTest, TheBakedModelsAreTheModelsOfTheSources) {
             ExpectSameMesh(*baked->body, *built->body, livery.ident + " body");
             ASSERT_EQ(bool(baked->parts), bool(built->parts)) << livery.ident;
             if (built->parts) ExpectSameMesh(*baked->parts, *built->parts, livery.ident + " parts");
-            EXPECT_EQ(baked->bodyTexture->Pixels(), built->bodyTexture->Pixels()) << livery.ident;
+            EXPECT_TRUE(baked->bodyTexture->Pixels().empty())
+                << livery.ident << ": the file's picture is decoded again";
+            EXPECT_EQ(Drawn(*baked->bodyTexture).rgba, Drawn(*built->bodyTexture).rgba) << livery.ident;
             ASSERT_EQ(baked->exhausts.size(), built->exhausts.size()) << livery.ident;
             for (std::size_t i = 0; i < built->exhausts.size(); ++i) {
                 EXPECT_LT(glm::length(baked->exhausts[i].position - built->exhausts[i].position), 1e-5f);

@@ -14,6 +14,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Shader.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
 namespace sv {
@@ -27,10 +28,26 @@ bool SceneLoaded(const char* name) {
     return SceneManager::Current().GetSceneByName(name) != nullptr;
 }
 
-void StepUntil(Game& game, const std::function<bool()>& done, const std::string& what) {
+/// Where the peak of a stage was reached: the frame whose step raised it last and the scenes listed then.
+struct PeakMoment {
+    double megabytes = 0.0;
+    int frame = -1;
+    std::string scenes;
+};
+
+std::string ListedScenes() {
+    std::string names;
+    for (Scene* scene : SceneManager::Current().Scenes()) {
+        names += (names.empty() ? "" : ", ") + scene->name + (scene->isLoaded ? "" : " (loading)");
+    }
+    return names;
+}
+
+void StepUntil(Game& game, const std::function<bool()>& done, const std::string& what, PeakMoment& peak) {
     for (int i = 0; i < kLoadFrames; ++i) {
         if (done()) return;
         if (!game.Step()) break;
+        if (const double now = PeakMemoryMegabytes(); now > peak.megabytes) peak = {now, i, ListedScenes()};
     }
     throw std::runtime_error("the game never reached " + what);
 }
@@ -51,6 +68,7 @@ MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census) {
         options.dataFolder = folder;
         options.windowSize = screen;
         Game game(options);
+        PeakMoment peak;
         // A fresh start goes through its first load into the tutorial; a player who has finished it goes home.
         StepUntil(
             game,
@@ -58,13 +76,17 @@ MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census) {
                 return SceneLoaded(SceneLoader::SCENE_NAME_GAME) && !SceneLoaded(SceneLoader::SCENE_NAME_LOADING) &&
                        PlayerStats::instance().isInitialized();
             },
-            "the tutorial");
+            "the tutorial", peak);
         auto stage = [&](const char* what) {
             if (!census) return;
             const ResidentMemory now = ResidentMegabytes();
             std::printf("peak memory up to %s: %.0f MB; resident %.0f MB (%.0f MB allocated, %.0f MB from files)\n",
                         what, PeakMemoryMegabytes(), now.total, now.anonymous, now.files);
+            if (peak.frame >= 0) {
+                std::printf("  reached in its frame %d, with the scenes %s\n", peak.frame, peak.scenes.c_str());
+            }
             ResetPeakMemory();
+            peak = {};
         };
         stage("the tutorial race");
         // As a player who has seen the tutorial and the prizes of the first start: the first car's reveal plays
@@ -76,9 +98,12 @@ MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census) {
         StepUntil(
             game,
             [] { return SceneLoaded(SceneLoader::SCENE_NAME_MENU) && !SceneLoaded(SceneLoader::SCENE_NAME_LOADING); },
-            "the menu");
+            "the menu", peak);
         stage("the menu's load");
-        for (int i = 0; i < kSettleFrames; ++i) game.Step();
+        for (int i = 0; i < kSettleFrames; ++i) {
+            game.Step();
+            if (const double now = PeakMemoryMegabytes(); now > peak.megabytes) peak = {now, i, ListedScenes()};
+        }
         stage("home's entrance");
 
         figures.pass = TimeReferencePass(screen);

@@ -46,8 +46,6 @@ double TextureBytes(const Texture& texture) {
     if (const auto* picture = dynamic_cast<const Texture2D*>(&texture)) {
         return texels * 4.0 * (picture->HasMipmaps() ? kMipShare : 1.0);
     }
-    // A target's sampleable depth is the target's own depth buffer, counted with the target.
-    if (dynamic_cast<const RenderTextureDepth*>(&texture)) return 0.0;
     return texels * 4.0 * 6.0 * kMipShare;  // a cube
 }
 
@@ -72,8 +70,9 @@ void PrintMenuCensus() {
             meshBytes += double(mesh->VertexCount()) * 48.0;
         }
         const auto* texture = dynamic_cast<const Texture*>(&object);
-        if (!texture) return false;
-        std::string kind = dynamic_cast<const RenderTextureDepth*>(texture) ? "depth of a target" : "cube";
+        // A render target's sampleable depth is its owner's depth buffer, counted with the owner.
+        if (!texture || dynamic_cast<const RenderTextureDepth*>(texture)) return false;
+        std::string kind = "cube";
         if (const auto* target = dynamic_cast<const RenderTexture*>(texture)) {
             kind = "target fmt" + std::to_string(int(target->Format())) + " d" +
                    std::to_string(target->DepthBufferBits()) + " x" + std::to_string(target->MsaaSamples()) +

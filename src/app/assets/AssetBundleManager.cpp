@@ -39,7 +39,7 @@ std::shared_ptr<Texture2D> BundleAssetLoader<Texture2D>::Load(std::shared_ptr<Bu
     if (!asset || asset->bytes.empty()) return nullptr;
     Bitmap bitmap = Bitmap::Decode(asset->bytes.data(), asset->bytes.size());
     if (bitmap.IsEmpty()) return nullptr;
-    std::shared_ptr<Texture2D> texture = Texture2D::FromBitmap(bitmap);
+    std::shared_ptr<Texture2D> texture = Texture2D::FromBitmap(std::move(bitmap));
     texture->name = std::filesystem::path(asset->path).stem().string();
     // Pictures are only drawn: the decoded pixels go once uploaded, the compressed ones stay for a new display.
     texture->KeepOnlyOnGpu([asset] { return Bitmap::Decode(asset->bytes.data(), asset->bytes.size()); });

@@ -95,7 +95,16 @@ const SoundBank& SoundBank::Shipped() {
 std::unique_ptr<SoundBank> SoundBank::Load(const std::filesystem::path& soundFolder) {
     auto bank = std::make_unique<SoundBank>();
     for (const char* file : {kEffectsFile, kLoopsFile, kCuesFile}) {
-        for (auto& [name, clip] : LoadSoundRecipes(soundFolder / file)) {
+        for (auto& [name, rendered] : LoadSoundRecipes(soundFolder / file)) {
+            if (!rendered) continue;
+            // Kept as 16-bit samples, as the music is: half the memory here and in OpenAL's copy, and no audible
+            // change (the recipes peak at their volume, so the rounding lies some 80 dB under the sound). A clip
+            // long enough to be streamed stays as it is, since a streamed clip cannot be pitched.
+            std::shared_ptr<AudioClip> clip = rendered;
+            if (rendered->Length() <= float(AudioClip::kStreamedCompactSeconds)) {
+                clip = AudioClip::CreateCompact(name, rendered->Data(), rendered->Channels(), rendered->Frequency());
+            }
+            if (!clip) continue;
             clip->name = name;
             if (!bank->_effects.emplace(name, clip).second) Log::Error("[Audio] two sounds are called \"{}\"", name);
         }

@@ -10,6 +10,7 @@
 #include "engine/ui/Widgets.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
+#include "ui/graphics/SpriteWhileShown.h"
 
 namespace sv {
 
@@ -35,6 +36,16 @@ Image& AddPicture(Node node, std::string_view sprite, bool sliced, bool raycast)
     image.SetSprite(AdArt().SpriteNamed(sprite));
     image.type = sliced ? ImageType::Sliced : ImageType::Simple;
     image.raycastTarget = raycast;
+    return image;
+}
+
+/// A large picture that only an ad's card shows: it is read when the card shows and let go when it hides, so that
+/// the game does not hold it (7 MB for both cards) through every scene.
+Image& AddPictureWhileShown(Node node, std::string_view sprite, bool raycast) {
+    Image& image = node.Object().AddComponent<Image>();
+    image.raycastTarget = raycast;
+    SpriteWhileShown& shown = node.Object().AddComponent<SpriteWhileShown>();
+    shown.load = [name = std::string(sprite)] { return AdArt().SpriteNamed(name); };
     return image;
 }
 
@@ -68,7 +79,7 @@ void BuildRewarded(Node screen, AdCardPresenter& presenter) {
 
     Node picture = card.Child("Picture");
     picture.Place(Anchor::Top, kRewardedPictureSize, {0.0f, -kPictureTop});
-    AddPicture(picture, "ad_rewarded", false, false);
+    AddPictureWhileShown(picture, "ad_rewarded", false);
     Badge(picture, Anchor::TopLeft, {24.0f, -24.0f});
 
     Node title = card.Title("ads.rewarded.title");
@@ -103,7 +114,7 @@ void BuildInterstitial(Node screen, AdCardPresenter& presenter) {
     // The whole poster is the ad: a click anywhere follows it.
     Node poster = root.Child("InterstitialPoster");
     poster.Fill();
-    Image& art = AddPicture(poster, "ad_interstitial", false, true);
+    Image& art = AddPictureWhileShown(poster, "ad_interstitial", true);
     art.preserveAspect = false;
     Button& click = poster.Object().AddComponent<Button>();
     click.onClick.Subscribe(&presenter, &AdCardPresenter::OnInterstitialClick);

@@ -62,7 +62,8 @@ std::shared_ptr<Sprite> ArtFolder::SpriteNamed(std::string_view name) {
         if (auto bytes = _bundle->ReadBytes(path)) {
             Bitmap bitmap = Bitmap::Decode(bytes->data(), bytes->size());
             if (!bitmap.IsEmpty()) {
-                auto texture = Texture2D::FromBitmap(bitmap, true);
+                const glm::vec2 size(float(bitmap.width), float(bitmap.height));
+                auto texture = Texture2D::FromBitmap(std::move(bitmap), true);
                 texture->SetWrapMode(TextureWrap::Clamp);
                 texture->SetFilterMode(FilterMode::Trilinear);
                 texture->name = key;
@@ -72,7 +73,7 @@ std::shared_ptr<Sprite> ArtFolder::SpriteNamed(std::string_view name) {
                 });
                 auto slice = _slices.find(key);
                 glm::vec4 border = slice != _slices.end() ? slice->second : glm::vec4(0.0f);
-                sprite = Sprite::Region(texture, {0.0f, 0.0f, float(bitmap.width), float(bitmap.height)}, border);
+                sprite = Sprite::Region(texture, {0.0f, 0.0f, size.x, size.y}, border);
                 sprite->pixelsPerUnit = theme::kSpriteScale;
             }
         }

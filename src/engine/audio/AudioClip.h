@@ -34,6 +34,9 @@ public:
     /// `samples` interleaved when `channels` is 2. Channels other than 1 or 2 are an error (nullptr).
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples, int channels = 1,
                                              int frequency = 48000);
+    /// Compact clips longer than this, in seconds, play from their own samples a block at a time, at their own
+    /// rate and pitch (music); shorter ones play from a buffer that can be pitched.
+    static constexpr int kStreamedCompactSeconds = 4;
     /// The same, kept as 16-bit PCM (rounded, clamped to full scale): for long clips such as rendered music.
     static std::shared_ptr<AudioClip> CreateCompact(std::string name, const std::vector<float>& samples,
                                                     int channels = 1, int frequency = 48000);

@@ -20,7 +20,6 @@ constexpr int kStreamBuffers = 8;        ///< Enough queued blocks to cover one 
 constexpr float kMaxSourceGain = 16.0f;  ///< Lets a source be louder than its samples (centring, group boosts).
 constexpr float kMaxPitch = 10.0f;
 constexpr std::int64_t kBufferSweepFrames = 48000;  ///< How often unused clip buffers are freed.
-constexpr int kInPlaceSeconds = 4;                  ///< Compact clips longer than this play from their own samples.
 
 /// Plays a long 16-bit clip (minutes of music) from its own samples a block at a time, so that OpenAL holds no
 /// second copy of it. It plays at its own rate: music is never pitched.
@@ -35,7 +34,7 @@ public:
     static bool Suits(const AudioClipData& clip, int sampleRate) {
         const auto frames = static_cast<std::int64_t>(clip.compact.size()) / clip.channels;
         return !clip.compact.empty() && clip.frequency == sampleRate &&
-               frames > static_cast<std::int64_t>(kInPlaceSeconds) * sampleRate;
+               frames > static_cast<std::int64_t>(AudioClip::kStreamedCompactSeconds) * sampleRate;
     }
 
     int Channels() const override { return _clip->channels; }

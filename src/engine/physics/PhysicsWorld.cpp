@@ -18,6 +18,7 @@ constexpr float kMinimumExtent = 1e-4f;      ///< Units; shapes are never thinne
 constexpr float kMinimumMass = 1e-4f;        ///< Kilograms.
 constexpr int kRebalanceAfterAdds = 64;      ///< Static objects added before the broadphase trees are rebuilt...
 constexpr std::size_t kRebalanceShare = 10;  ///< ...and at least one in this many of all colliders.
+constexpr int kContactPoolSize = 256;        ///< Manifolds and pair algorithms each, before the heap is used.
 constexpr int kRebalanceDelaySteps = 3;      ///< Bullet settles new objects into its static tree within two steps.
 
 float MinComponent(glm::vec3 v) {
@@ -91,7 +92,12 @@ btTransform ColliderState::ShapeWorld() const {
 
 PhysicsWorld::PhysicsWorld() {
     _layerRows.fill(0xFFFFFFFFu);
-    _configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Pools for the contact manifolds and pair algorithms alive at once: a race has some dozens, and a pool that
+    // runs out takes more from the heap. Bullet's default of 4,096 each holds 4 MB for ever.
+    btDefaultCollisionConstructionInfo construction;
+    construction.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    construction.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    _configuration = std::make_unique<btDefaultCollisionConfiguration>(construction);
     // Several contact points from the first touch, so that a box landing flat on a mesh stays flat.
     _configuration->setConvexConvexMultipointIterations();
     _configuration->setPlaneConvexMultipointIterations();

@@ -105,13 +105,21 @@ std::shared_ptr<Texture2D> Texture2D::FromBitmap(const Bitmap& bitmap, bool mipm
     return FromPixels(bitmap.width, bitmap.height, bitmap.rgba, mipmaps);
 }
 
+std::shared_ptr<Texture2D> Texture2D::FromBitmap(Bitmap&& bitmap, bool mipmaps) {
+    auto texture = std::make_shared<Texture2D>(0, 0, mipmaps);
+    texture->_width = std::max(1, bitmap.width);
+    texture->_height = std::max(1, bitmap.height);
+    texture->SetPixels(std::move(bitmap.rgba));
+    return texture;
+}
+
 std::shared_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& path, bool mipmaps) {
     Bitmap bitmap = Bitmap::Load(path);
     if (bitmap.IsEmpty()) {
         Log::Error("texture {} is missing or does not decode", path.string());
         return nullptr;
     }
-    auto texture = FromBitmap(bitmap, mipmaps);
+    auto texture = FromBitmap(std::move(bitmap), mipmaps);
     texture->name = path.stem().string();
     return texture;
 }
@@ -130,6 +138,17 @@ void Texture2D::SetPixels(std::span<const std::uint8_t> rgba) {
         return;
     }
     _pixels.assign(rgba.begin(), rgba.end());
+    _reload = nullptr;
+    _readable = true;
+    _dirty = true;
+}
+
+void Texture2D::SetPixels(std::vector<std::uint8_t>&& rgba) {
+    if (rgba.size() != std::size_t(_width) * std::size_t(_height) * 4) {
+        SetPixels(std::span<const std::uint8_t>(rgba));
+        return;
+    }
+    _pixels = std::move(rgba);
     _reload = nullptr;
     _readable = true;
     _dirty = true;
@@ -195,16 +214,17 @@ void Texture2D::Upload() {
     device.BindTextureForEdit(GL_TEXTURE_2D, _handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _pixels.data());
+    // The driver has its copy now; ours goes before the mip chain is made, which needs a base-sized scratch copy
+    // of its own (a full-screen picture would otherwise hold three copies at once for a moment).
+    if (_dropAfterUpload || _reload) {
+        std::vector<std::uint8_t>().swap(_pixels);
+        _readable = false;
+        _dropAfterUpload = false;
+    }
     if (_mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     ApplySampler(GL_TEXTURE_2D, _mipmaps);
     gpu::CheckErrors("texture upload");
     _dirty = false;
-    if (_dropAfterUpload || _reload) {
-        _pixels.clear();
-        _pixels.shrink_to_fit();
-        _readable = false;
-        _dropAfterUpload = false;
-    }
 }
 
 unsigned Texture2D::NativeHandle() {

@@ -74,6 +74,8 @@ public:
     static std::shared_ptr<Texture2D> FromPixels(int width, int height, std::span<const std::uint8_t> rgba,
                                                  bool mipmaps = true);
     static std::shared_ptr<Texture2D> FromBitmap(const Bitmap& bitmap, bool mipmaps = true);
+    /// Takes the bitmap's pixels over instead of copying them: a picture that is only uploaded never lives twice.
+    static std::shared_ptr<Texture2D> FromBitmap(Bitmap&& bitmap, bool mipmaps = true);
     /// PNG or JPEG; nullptr (and an error in the log) when the file is missing or does not decode.
     static std::shared_ptr<Texture2D> Load(const std::filesystem::path& path, bool mipmaps = true);
     /// One colour, e.g. the defaults bound to unset samplers.
@@ -85,6 +87,7 @@ public:
 
     /// RGBA8, rows bottom up, width × height × 4 bytes.
     void SetPixels(std::span<const std::uint8_t> rgba);
+    void SetPixels(std::vector<std::uint8_t>&& rgba);
     void SetPixel(int x, int y, glm::u8vec4 color);
     glm::u8vec4 GetPixel(int x, int y) const;
     const std::vector<std::uint8_t>& Pixels() const { return _pixels; }

@@ -1,5 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
+#include <malloc.h>
+
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -93,6 +95,9 @@ void SceneManager::ProcessRequests() {
             std::string name = scene->name;
             DestroyScene(*scene);
             sceneUnloaded.Raise(name);
+            // What a scene held (its meshes, pictures and the driver's copies) is free now; the allocator keeps
+            // free pages in the middle of its heap otherwise, and the next scene would be counted on top of them.
+            malloc_trim(0);
         }
         r.operation->progress = 1.0f;
         r.operation->isDone = true;

@@ -21,6 +21,24 @@ std::unordered_map<const Font*, AtlasUpload>& Uploads() {
     return uploads;
 }
 
+/// The atlas's distance field in every channel of an RGBA picture. Atlas rows run down from the first row, as
+/// texture rows run up, so the first atlas row is texture row 0 and the layout's v runs the same way.
+Bitmap AtlasPicture(const GlyphAtlas& atlas) {
+    const std::vector<uint8_t>& field = atlas.AtlasPixels();
+    Bitmap picture;
+    picture.width = atlas.Size().x;
+    picture.height = atlas.Size().y;
+    picture.rgba.resize(field.size() * 4);
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        std::uint8_t v = field[i];
+        picture.rgba[i * 4 + 0] = v;
+        picture.rgba[i * 4 + 1] = v;
+        picture.rgba[i * 4 + 2] = v;
+        picture.rgba[i * 4 + 3] = v;
+    }
+    return picture;
+}
+
 UIVertex Vertex(glm::vec2 p, glm::vec2 uv, glm::vec4 c) {
     return {{p.x, p.y, 0.0f}, c, uv, {0.0f, 0.0f}};
 }
@@ -249,19 +267,12 @@ std::shared_ptr<Texture2D> Text::AtlasTexture(const std::shared_ptr<Font>& font)
             u.texture->SetWrapMode(TextureWrap::Clamp);
             u.texture->SetFilterMode(FilterMode::Bilinear);
         }
-        // The field goes into every channel; atlas rows run down from the first row, as texture rows run up, so
-        // the first atlas row is texture row 0 and the layout's v runs the same way.
-        const std::vector<uint8_t>& field = atlas.AtlasPixels();
-        std::vector<uint8_t> rgba(field.size() * 4);
-        for (std::size_t i = 0; i < field.size(); ++i) {
-            std::uint8_t v = field[i];
-            rgba[i * 4 + 0] = v;
-            rgba[i * 4 + 1] = v;
-            rgba[i * 4 + 2] = v;
-            rgba[i * 4 + 3] = v;
-        }
-        u.texture->SetPixels(rgba);
-        u.texture->Apply(false);
+        u.texture->SetPixels(AtlasPicture(atlas).rgba);
+        // The font keeps the field: the texture's copy, four times its size, goes once it is on the GPU.
+        u.texture->KeepOnlyOnGpu([weak = std::weak_ptr<Font>(font)] {
+            std::shared_ptr<Font> kept = weak.lock();
+            return kept ? AtlasPicture(kept->Atlas()) : Bitmap();
+        });
         u.version = atlas.Version();
         // Forget fonts that are gone (erasing others keeps `u` valid).
         std::erase_if(uploads, [](const auto& entry) { return entry.second.font.expired(); });

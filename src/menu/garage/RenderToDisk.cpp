@@ -91,7 +91,7 @@ std::shared_ptr<Texture2D> RenderToDisk::GetSnapshotAsTexture(const std::string&
     Bitmap picture = Bitmap::Load(path);
     // A file that does not decode counts as missing: the callers then show the car's default picture.
     if (picture.IsEmpty()) return nullptr;
-    std::shared_ptr<Texture2D> texture = Texture2D::FromBitmap(picture, false);
+    std::shared_ptr<Texture2D> texture = Texture2D::FromBitmap(std::move(picture), false);
     texture->KeepOnlyOnGpu([path] { return Bitmap::Load(path); });
     return texture;
 }

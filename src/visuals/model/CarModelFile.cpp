@@ -157,9 +157,15 @@ CarModelFile::CarMeshes CarModelFile::ReadCar(const GltfModel& file, const Liver
     int material = file.FindMaterial(livery.ident);
     if (material < 0) material = body->material;
     if (material >= 0 && file.materials[std::size_t(material)].image >= 0) {
-        out.picture = file.images[std::size_t(file.materials[std::size_t(material)].image)].Decode();
+        const GltfImage& image = file.images[std::size_t(file.materials[std::size_t(material)].image)];
+        out.picture = image.Decode();
         if (out.picture.IsEmpty())
             throw GltfError(source + ": the picture of \"" + livery.ident + "\" does not decode");
+        if (image.bitmap.IsEmpty()) {
+            // The compressed bytes are a tenth of the pixels: a texture can drop its pixels and decode these.
+            auto encoded = std::make_shared<const std::vector<std::uint8_t>>(image.encoded);
+            out.reloadPicture = [encoded] { return Bitmap::Decode(encoded->data(), encoded->size()); };
+        }
     } else {
         glm::vec4 c = MaterialColor(file, material) * 255.0f;
         out.picture = Bitmap(kPaletteSize, kPaletteSize);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -42,6 +43,8 @@ public:
         std::shared_ptr<Mesh> body;
         std::shared_ptr<Mesh> parts;  ///< Null when the file has none.
         Bitmap picture;
+        /// Decodes `picture` again from the file's bytes; empty when the picture is a plain colour.
+        std::function<Bitmap()> reloadPicture;
         std::vector<ExhaustPoint> exhausts;
     };
 

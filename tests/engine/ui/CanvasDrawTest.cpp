@@ -137,6 +137,8 @@ TEST_F(CanvasDrawTest, TextDrawsCrispGlyphsAndCostsNothingWhenUnchanged) {
     }
     EXPECT_GT(white, 50) << "the untagged letters";
     EXPECT_GT(red, 50) << "the tagged letters";
+    EXPECT_TRUE(Text::AtlasTexture(test::SharedRegularFont())->Pixels().empty())
+        << "once uploaded, the glyphs live in the font's field alone";
     std::uint64_t layouts = text.Layout().LayoutCount();
     std::uint64_t rebuilds = ui->RebuildCount();
     Draw();

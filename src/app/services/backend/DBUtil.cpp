@@ -43,7 +43,7 @@ std::string DBUtil::TextureToBase64String(const Bitmap& picture) {
 std::shared_ptr<Texture2D> DBUtil::TextureFromBase64String(std::string_view text) {
     Bitmap picture = DecodePicture(text);
     if (picture.IsEmpty()) return nullptr;
-    return Texture2D::FromBitmap(picture, false);
+    return Texture2D::FromBitmap(std::move(picture), false);
 }
 
 std::shared_ptr<Sprite> DBUtil::SpriteFromBase64String(std::string_view text) {
