@@ -154,12 +154,17 @@ TEST(Showroom, TheGarageShowsTheCarAndTakesDragPressAndWheel) {
     EXPECT_LT(finished, plain * kVignetteAtMost);
     EXPECT_LT(CornerBrightness(journey, "post-again"), plain * kVignetteAtMost);
 
+    // A new screen shape frames the car again: a narrower one stands the camera further back.
     journey.Resize({1024, 768});
     journey.Seconds(0.3);
     journey.Shot("garage-4x3");
+    const float narrow = camera->rotateDistance();
+    EXPECT_FLOAT_EQ(narrow, viewer->FrameDistance());
     journey.Resize({1600, 720});
     journey.Seconds(0.3);
     journey.Shot("garage-20x9");
+    EXPECT_FLOAT_EQ(camera->rotateDistance(), viewer->FrameDistance());
+    EXPECT_LT(camera->rotateDistance(), narrow);
 }
 
 TEST(Showroom, WonPrizesAreShownCardByCardThenSummedUpOnce) {

@@ -275,6 +275,11 @@ Routine GarageCarPreview::PreviewAsyncRoutine(CarStats* stats, const CarSkin* sk
 void GarageCarPreview::Update() {
     GarageCamera* camera = mainCamera();
     if (camera) camera->RotateCamera(_rotateSpeed);
+    const glm::ivec2 screen{Screen::Width(), Screen::Height()};
+    if (screen != _framedScreen) {
+        if (camera && _framedScreen != glm::ivec2(0) && _model.Get()) camera->SetCameraDistance(FrameDistance());
+        _framedScreen = screen;
+    }
     _rotateSpeed *= rotateFriction;
     const float dt = Time::DeltaTime();
     _timeSinceLastWhoosh += dt;

@@ -189,6 +189,9 @@ private:
     Tween _tween;
     float _rotateSpeed = 0.0f;  ///< Degrees per frame; positive turns the orbit angle up.
     float _timeSinceLastWhoosh = 0.0f;
+    /// The screen size the camera's distance was last framed for: a new shape (a turned or resized window)
+    /// frames the car again.
+    glm::ivec2 _framedScreen{0};
 };
 
 }  // namespace sv
