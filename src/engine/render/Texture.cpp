@@ -1,5 +1,8 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/platform/Log.h"
 #include "engine/render/GpuDevice.h"
 #include "engine/render/QualitySettings.h"
@@ -14,6 +17,69 @@ GLint ToGl(TextureWrap wrap) {
         case TextureWrap::Mirror: return GL_MIRRORED_REPEAT;
     }
     return GL_REPEAT;
+}
+
+/// Where a texel of the smaller level samples the larger one along one side: the two texels round its centre and
+/// the weight of the second, in 256ths.
+struct MipTap {
+    int first = 0;
+    int second = 0;
+    int weight = 0;
+};
+
+std::vector<MipTap> MipTaps(int from, int to) {
+    std::vector<MipTap> taps(static_cast<std::size_t>(to));
+    for (int i = 0; i < to; ++i) {
+        float centre = (float(i) + 0.5f) * float(from) / float(to) - 0.5f;
+        int first = int(std::floor(centre));
+        MipTap& tap = taps[std::size_t(i)];
+        tap.first = std::clamp(first, 0, from - 1);
+        tap.second = std::clamp(first + 1, 0, from - 1);
+        tap.weight = int(std::lround((centre - float(first)) * 256.0f));
+    }
+    return taps;
+}
+
+/// From `a` towards `b` by `weight` 256ths, rounded half up along each side in turn as the rasteriser's filter does.
+int Lerp256(int a, int b, int weight) {
+    return a + (((b - a) * weight + 128) >> 8);
+}
+
+/// The next level of a mip chain: half as wide and as high (at least one texel), each texel the bilinear sample of
+/// the level above at its centre, as a filtered blit of the whole level makes it (on even sides the mean of four
+/// texels). Empty below a single texel.
+Bitmap HalfSize(const std::uint8_t* rgba, int width, int height) {
+    if (width <= 1 && height <= 1) return {};
+    Bitmap half(std::max(1, width / 2), std::max(1, height / 2));
+    const std::vector<MipTap> across = MipTaps(width, half.width);
+    const std::vector<MipTap> down = MipTaps(height, half.height);
+    std::uint8_t* out = half.rgba.data();
+    for (const MipTap& row : down) {
+        const std::uint8_t* lower = rgba + std::size_t(row.first) * std::size_t(width) * 4;
+        const std::uint8_t* upper = rgba + std::size_t(row.second) * std::size_t(width) * 4;
+        for (const MipTap& column : across) {
+            const std::size_t left = std::size_t(column.first) * 4;
+            const std::size_t right = std::size_t(column.second) * 4;
+            for (std::size_t c = 0; c < 4; ++c) {
+                const int bottom = Lerp256(lower[left + c], lower[right + c], column.weight);
+                const int top = Lerp256(upper[left + c], upper[right + c], column.weight);
+                *out++ = std::uint8_t(Lerp256(bottom, top, row.weight));
+            }
+        }
+    }
+    return half;
+}
+
+/// Uploads `level` as level 1 of the texture image bound at `target` (a 2D texture or a cube face), then each
+/// smaller level made from the one before down to a single texel. The chain is made here rather than by the driver:
+/// the software rasteriser makes it with a blit whose program it compiles for each new mix of power-of-two and
+/// other sides, some 70 ms each, while the filter itself costs well under a millisecond here.
+void UploadMipChain(GLenum target, Bitmap level) {
+    for (GLint index = 1; !level.IsEmpty(); ++index) {
+        glTexImage2D(target, index, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
+        level = HalfSize(level.rgba.data(), level.width, level.height);
+    }
 }
 
 }  // namespace
@@ -214,14 +280,14 @@ void Texture2D::Upload() {
     device.BindTextureForEdit(GL_TEXTURE_2D, _handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _pixels.data());
-    // The driver has its copy now; ours goes before the mip chain is made, which needs a base-sized scratch copy
-    // of its own (a full-screen picture would otherwise hold three copies at once for a moment).
+    Bitmap below = _mipmaps ? HalfSize(_pixels.data(), _width, _height) : Bitmap();
+    // The driver has its copy now; ours goes before the rest of the chain is made from the quarter-sized level.
     if (_dropAfterUpload || _reload) {
         std::vector<std::uint8_t>().swap(_pixels);
         _readable = false;
         _dropAfterUpload = false;
     }
-    if (_mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (_mipmaps) UploadMipChain(GL_TEXTURE_2D, std::move(below));
     ApplySampler(GL_TEXTURE_2D, _mipmaps);
     gpu::CheckErrors("texture upload");
     _dirty = false;
@@ -308,10 +374,11 @@ unsigned Cubemap::NativeHandle() {
     device.BindTextureForEdit(GL_TEXTURE_CUBE_MAP, _handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int face = 0; face < 6; ++face) {
-        glTexImage2D(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), 0, GL_RGBA8, _width, _width, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, _faces[std::size_t(face)].data());
+        const GLenum target = GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face);
+        const std::uint8_t* pixels = _faces[std::size_t(face)].data();
+        glTexImage2D(target, 0, GL_RGBA8, _width, _width, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        UploadMipChain(target, HalfSize(pixels, _width, _width));
     }
-    glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
     ApplySampler(GL_TEXTURE_CUBE_MAP, true);
     gpu::CheckErrors("cube map upload");
     _dirty = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace sv {
 
@@ -136,11 +137,15 @@ void MeshBuilder::AddFrustum(glm::vec3 base, float bottomRadius, float topRadius
     sides = std::max(3, sides);
     glm::vec3 apex = base + glm::vec3(0, height, 0);
     glm::vec3 inside = base + glm::vec3(0, height * 0.5f, 0);
+    // Each direction round the axis bounds two sides: worked out once.
+    std::vector<glm::vec3> around(static_cast<std::size_t>(sides) + 1);
+    for (int i = 0; i <= sides; ++i) {
+        float a = kTwoPi * static_cast<float>(i) / static_cast<float>(sides);
+        around[static_cast<std::size_t>(i)] = glm::vec3(std::sin(a), 0, std::cos(a));
+    }
     for (int i = 0; i < sides; ++i) {
-        float a0 = kTwoPi * static_cast<float>(i) / static_cast<float>(sides);
-        float a1 = kTwoPi * static_cast<float>(i + 1) / static_cast<float>(sides);
-        glm::vec3 d0(std::sin(a0), 0, std::cos(a0));
-        glm::vec3 d1(std::sin(a1), 0, std::cos(a1));
+        glm::vec3 d0 = around[static_cast<std::size_t>(i)];
+        glm::vec3 d1 = around[static_cast<std::size_t>(i) + 1];
         glm::vec3 b0 = base + d0 * bottomRadius, b1 = base + d1 * bottomRadius;
         glm::vec3 t0 = apex + d0 * topRadius, t1 = apex + d1 * topRadius;
         if (topRadius > 0.0f) {

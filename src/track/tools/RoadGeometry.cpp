@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/math/Quaternions.h"
 
@@ -250,7 +251,7 @@ ChunkGeometry BuildChunk(float length, float width, int angle, float startDistan
         road.AddTriangle(l0, l1, r1);
         road.AddTriangle(l0, r1, r0);
     }
-    g.road = road.mesh;
+    g.road = std::move(road.mesh);
     g.roadCollider.positions = g.road.positions;
     g.roadCollider.indices = g.road.indices;
 
@@ -267,7 +268,7 @@ ChunkGeometry BuildChunk(float length, float width, int angle, float startDistan
              false);
     AddStrip(verge, frames, shoulderStart, railOffset + 1.0f, -kVergeDrop, style.shoulderColor, style.shoulderColor,
              false);
-    g.verge = verge.mesh;
+    g.verge = std::move(verge.mesh);
 
     MeshBuilder rails;
     for (float side : {-1.0f, 1.0f}) {
@@ -277,7 +278,7 @@ ChunkGeometry BuildChunk(float length, float width, int angle, float startDistan
             case RailKind::TyreWall: AddTyres(rails, frames, railOffset, side, style, length); break;
         }
     }
-    g.rails = rails.mesh;
+    g.rails = std::move(rails.mesh);
 
     // The walls follow the arc more closely than the drawn frames need.
     std::vector<RoadFrame> wallFrames = SampleFrames(length, angle, angle == 0 ? length : 8.0f);

@@ -56,42 +56,62 @@ Bitmap Road(const RoadMarkings& m, float repeatLength, int width, int height, st
     float unitsPerPixelY = repeatLength / static_cast<float>(height);
     float half = m.lineWidth * 0.5f;
     float laneWidth = m.roadWidth / static_cast<float>(std::max(1, m.lanes));
+    const int lanes = std::max(0, m.lanes);
+
+    // What depends on the column alone (the darkening of each wheel track, the edge lines, each lane line's share of
+    // the pixel) and on the row alone (the dashes' share) is worked out once; each pixel sums it in the same order.
+    const auto columns = static_cast<std::size_t>(width);
+    const auto tracksPerColumn = static_cast<std::size_t>(lanes) * 2;
+    const auto linesPerColumn = static_cast<std::size_t>(std::max(0, lanes - 1));
+    std::vector<float> edges(columns);
+    std::vector<float> wheelTracks(columns * tracksPerColumn);
+    std::vector<float> laneLines(columns * linesPerColumn);
+    for (std::size_t x = 0; x < columns; ++x) {
+        float u0 = static_cast<float>(x) * unitsPerPixelX;
+        float u1 = u0 + unitsPerPixelX;
+        float uc = (u0 + u1) * 0.5f;
+        float* track = &wheelTracks[x * tracksPerColumn];
+        for (int lane = 0; lane < lanes; ++lane) {
+            float centre = (static_cast<float>(lane) + 0.5f) * laneWidth;
+            for (float offset : {-laneWidth * 0.22f, laneWidth * 0.22f}) {
+                float d = std::abs(uc - (centre + offset)) / (laneWidth * 0.12f);
+                *track++ = 0.05f * std::max(0.0f, 1.0f - d * d);
+            }
+        }
+        edges[x] = Coverage(u0, u1, m.edgeLineInset + half, half) +
+                   Coverage(u0, u1, m.roadWidth - m.edgeLineInset - half, half);
+        for (std::size_t line = 0; line < linesPerColumn; ++line) {
+            laneLines[x * linesPerColumn + line] = Coverage(u0, u1, static_cast<float>(line + 1) * laneWidth, half);
+        }
+    }
+
     for (int y = 0; y < height; ++y) {
         float v0 = static_cast<float>(y) * unitsPerPixelY;
-        for (int x = 0; x < width; ++x) {
-            float u0 = static_cast<float>(x) * unitsPerPixelX;
-            float u1 = u0 + unitsPerPixelX;
-            float uc = (u0 + u1) * 0.5f;
+        float dashCoverage = Coverage(std::fmod(v0, m.dashPeriod), std::fmod(v0, m.dashPeriod) + unitsPerPixelY,
+                                      m.dashLength * 0.5f, m.dashLength * 0.5f);
+        for (std::size_t x = 0; x < columns; ++x) {
             // Grain: fine speckle over two octaves of soft blotches.
             float fine = Noise01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed);
             float blotch = ValueNoise(static_cast<float>(x) / 16.0f, static_cast<float>(y) / 16.0f, width / 16,
                                       height / 16, seed + 7);
             float shade = 0.86f + 0.16f * blotch + 0.12f * (fine - 0.5f);
             // Darker, polished wheel tracks in the middle of each lane.
-            for (int lane = 0; lane < m.lanes; ++lane) {
-                float centre = (static_cast<float>(lane) + 0.5f) * laneWidth;
-                for (float offset : {-laneWidth * 0.22f, laneWidth * 0.22f}) {
-                    float d = std::abs(uc - (centre + offset)) / (laneWidth * 0.12f);
-                    shade -= 0.05f * std::max(0.0f, 1.0f - d * d);
-                }
+            for (std::size_t track = 0; track < tracksPerColumn; ++track) {
+                shade -= wheelTracks[x * tracksPerColumn + track];
             }
             glm::vec4 color = m.asphalt * shade;
             color.w = 1.0f;
-            // Solid edge lines.
-            float edge = Coverage(u0, u1, m.edgeLineInset + half, half) +
-                         Coverage(u0, u1, m.roadWidth - m.edgeLineInset - half, half);
             // Dashed lane lines; each dash's paint is a little worn.
             float dashes = 0.0f;
-            float dashCoverage = Coverage(std::fmod(v0, m.dashPeriod), std::fmod(v0, m.dashPeriod) + unitsPerPixelY,
-                                          m.dashLength * 0.5f, m.dashLength * 0.5f);
-            for (int lane = 1; lane < m.lanes; ++lane) {
-                dashes += Coverage(u0, u1, static_cast<float>(lane) * laneWidth, half) * dashCoverage;
+            for (std::size_t line = 0; line < linesPerColumn; ++line) {
+                dashes += laneLines[x * linesPerColumn + line] * dashCoverage;
             }
             float wear = 0.8f + 0.2f * fine;
-            color = glm::mix(color, m.lines * wear, std::clamp(edge, 0.0f, 1.0f));
+            // Solid edge lines.
+            color = glm::mix(color, m.lines * wear, std::clamp(edges[x], 0.0f, 1.0f));
             color = glm::mix(color, m.laneLines * wear, std::clamp(dashes, 0.0f, 1.0f));
             color.w = 1.0f;
-            bitmap.Set(x, y, ToBytes(color));
+            bitmap.Set(static_cast<int>(x), y, ToBytes(color));
         }
     }
     return bitmap;

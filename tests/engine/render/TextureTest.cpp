@@ -58,6 +58,36 @@ TEST_F(TextureTest, WrapAndFilterModesChangeWhatIsSampled) {
     }
 }
 
+TEST_F(TextureTest, AMipMappedPictureDrawnSmallShowsTheMeanOfItsTexelsWhateverItsSides) {
+    Camera& camera = MakeCamera({0, 0, -1});
+    camera.orthographic = true;
+    camera.orthographicSize = 0.5f;
+    camera.aspectOverride = 1.0f;
+    auto material = Unlit({1, 1, 1, 1});
+    MakeRenderer("Quad", Mesh::Quad({1, 1}), material);
+    // Repeated 40 times over the 180 pixels of the quad, a red and blue checkerboard is drawn from its third or
+    // fourth level down: purple where the chain is whole, black where a level is missing, stripes without mips.
+    material->SetTextureScale("_MainTex", {40, 40});
+    const glm::ivec2 sides[] = {{64, 64}, {48, 20}, {20, 3}};
+    for (glm::ivec2 side : sides) {
+        Bitmap checker(side.x, side.y);
+        for (int y = 0; y < side.y; ++y) {
+            for (int x = 0; x < side.x; ++x) {
+                checker.Set(x, y, (x + y) % 2 ? glm::u8vec4(255, 0, 0, 255) : glm::u8vec4(0, 0, 255, 255));
+            }
+        }
+        auto texture = Texture2D::FromBitmap(checker);
+        texture->SetWrapMode(TextureWrap::Repeat);
+        texture->SetFilterMode(FilterMode::Trilinear);
+        material->SetMainTexture(texture);
+        Bitmap picture = Draw();
+        for (glm::ivec2 probe : {glm::ivec2(100, 40), glm::ivec2(160, 90), glm::ivec2(220, 140)}) {
+            EXPECT_TRUE(Near(picture.At(probe.x, probe.y), {128, 0, 128, 255}, 6))
+                << side.x << "x" << side.y << " at " << probe.x << ", " << probe.y;
+        }
+    }
+}
+
 TEST_F(TextureTest, EditedPixelsReachTheGpuAndUnreadableTexturesDropTheirCopy) {
     auto texture = std::make_shared<Texture2D>(4, 4, true);
     texture->SetPixel(1, 2, {10, 20, 30, 255});
