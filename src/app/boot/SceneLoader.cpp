@@ -6,6 +6,7 @@
 #include "app/analytics/FirebaseManager.h"
 #include "app/assets/AssetBundleManager.h"
 #include "app/assets/ICloudAssetBundleClient.h"
+#include "app/audio/AudioManager.h"
 #include "app/boot/NavigationManager.h"
 #include "app/boot/RootManager.h"
 #include "app/boot/SceneLoaderCanvas.h"
@@ -263,6 +264,16 @@ void SceneLoader::RunLoadStep() {
     if (!_areBundlesUnloaded) {
         if (AssetBundleManager* bundles = AssetBundleManager::instance.Get()) bundles->UnloadAllBundles();
         _areBundlesUnloaded = true;
+        return;
+    }
+    if (!_musicPrepared) {
+        // Now that the scenes replaced are gone and before the next ones load: what memory holds is at its least.
+        if (AudioManager* audio = AudioManager::instance.Get()) {
+            bool race = std::any_of(_scenesToLoad.begin(), _scenesToLoad.end(),
+                                    [](const LoadableScene& s) { return s.name == SCENE_NAME_GAME; });
+            audio->PrepareMusic(race ? AudioManager::MusicFor::Race : AudioManager::MusicFor::Menu);
+        }
+        _musicPrepared = true;
         return;
     }
     if (_scenesToLoad.empty()) return;
