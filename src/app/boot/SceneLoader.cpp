@@ -116,6 +116,7 @@ void SceneLoader::OnSceneLoaderCanvasFinishIntro() {
 
 void SceneLoader::AddMenuScenesToLoadQueue() {
     _scenesToLoad.clear();
+    _musicPrepared = false;
     _bundlesToLoad.clear();
     _scenesToLoad.emplace_back(SCENE_NAME_GARAGE, LoadSceneMode::Additive);
     _scenesToLoad.emplace_back(SCENE_NAME_MENU, LoadSceneMode::Additive);
@@ -133,6 +134,7 @@ void SceneLoader::AddMenuScenesToLoadQueue() {
 
 void SceneLoader::AddGameScenesToLoadQueue() {
     _scenesToLoad.clear();
+    _musicPrepared = false;
     _bundlesToLoad.clear();
     std::shared_ptr<RaceConfig> race = NavigationManager::instance().GetCurrentRaceConfig();
     if (race && race->track) {
