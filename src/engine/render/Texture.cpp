@@ -16,6 +16,17 @@ GLint ToGl(TextureWrap wrap) {
     return GL_REPEAT;
 }
 
+/// Levels of a picture's storage: its whole mip chain, or the base alone. The storage is made once for every level,
+/// so that the driver never holds the base level twice (once as the image given, once in the chain that
+/// generating mips allocates).
+GLsizei MipLevels(bool mipmaps, int width, int height) {
+    GLsizei levels = 1;
+    if (mipmaps) {
+        for (int size = std::max(width, height); size > 1; size /= 2) ++levels;
+    }
+    return levels;
+}
+
 }  // namespace
 
 Texture::~Texture() {
@@ -196,7 +207,8 @@ void Texture2D::KeepOnlyOnGpu(std::function<Bitmap()> reload) {
 
 void Texture2D::Upload() {
     gpu::Device& device = gpu::Device::Get();
-    if (!HandleIsCurrent()) {
+    const bool fresh = !HandleIsCurrent();
+    if (fresh) {
         _handle = 0;
         glGenTextures(1, &_handle);
         _generation = device.Generation();
@@ -212,8 +224,9 @@ void Texture2D::Upload() {
         }
     }
     device.BindTextureForEdit(GL_TEXTURE_2D, _handle);
+    if (fresh) glTexStorage2D(GL_TEXTURE_2D, MipLevels(_mipmaps, _width, _height), GL_RGBA8, _width, _height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _pixels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, _pixels.data());
     // The driver has its copy now; ours goes before the mip chain is made, which needs a base-sized scratch copy
     // of its own (a full-screen picture would otherwise hold three copies at once for a moment).
     if (_dropAfterUpload || _reload) {
@@ -299,17 +312,19 @@ unsigned Cubemap::NativeHandle() {
         return _handle;
     }
     gpu::Device& device = gpu::Device::Get();
-    if (!HandleIsCurrent()) {
+    const bool fresh = !HandleIsCurrent();
+    if (fresh) {
         _handle = 0;
         glGenTextures(1, &_handle);
         _generation = device.Generation();
         _samplerDirty = true;
     }
     device.BindTextureForEdit(GL_TEXTURE_CUBE_MAP, _handle);
+    if (fresh) glTexStorage2D(GL_TEXTURE_CUBE_MAP, MipLevels(true, _width, _width), GL_RGBA8, _width, _width);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int face = 0; face < 6; ++face) {
-        glTexImage2D(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), 0, GL_RGBA8, _width, _width, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, _faces[std::size_t(face)].data());
+        glTexSubImage2D(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), 0, 0, 0, _width, _width, GL_RGBA,
+                        GL_UNSIGNED_BYTE, _faces[std::size_t(face)].data());
     }
     glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
     ApplySampler(GL_TEXTURE_CUBE_MAP, true);
