@@ -447,24 +447,39 @@ std::shared_ptr<AudioClip> MusicSong::Render(const std::vector<std::string>& sec
     mix.dry.assign(totalFrames * 2, 0.0f);
     mix.reverb.assign(totalFrames, 0.0f);
     mix.echo.assign(totalFrames, 0.0f);
-    // Songs repeat their patterns, so most notes recur exactly: each distinct one is rendered once and copied,
-    // as a sampler would play it.
-    std::map<std::tuple<int, float, std::int64_t, float>, std::vector<float>> rendered;
-    for (const Placed& p : placed) {
-        const music::Instrument& instrument = _instruments[static_cast<std::size_t>(p.instrument)];
-        const auto durationFrames = std::llround(p.note.duration * sampleRate);
-        const auto key =
-            std::make_tuple(p.instrument, p.note.midi, static_cast<std::int64_t>(durationFrames), p.note.velocity);
-        auto it = rendered.find(key);
-        if (it == rendered.end()) {
-            const auto seed = static_cast<std::uint32_t>(rendered.size() * 2654435761u + 12345u);
-            it = rendered.emplace(key, music::RenderNote(instrument, p.note, seed, sampleRate)).first;
+    {
+        // Songs repeat their patterns, so most notes recur exactly: each distinct one is rendered once and copied,
+        // as a sampler would play it, and kept only until its last copy (a minute of notes held to the end would
+        // double what rendering needs).
+        using Key = std::tuple<int, float, std::int64_t, float>;
+        auto keyOf = [&](const Placed& p) {
+            return std::make_tuple(p.instrument, p.note.midi,
+                                   static_cast<std::int64_t>(std::llround(p.note.duration * sampleRate)),
+                                   p.note.velocity);
+        };
+        std::map<Key, std::size_t> lastUse;
+        for (std::size_t i = 0; i < placed.size(); ++i) lastUse[keyOf(placed[i])] = i;
+        std::map<Key, std::vector<float>> rendered;
+        std::size_t distinct = 0;
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const Placed& p = placed[i];
+            const music::Instrument& instrument = _instruments[static_cast<std::size_t>(p.instrument)];
+            const Key key = keyOf(p);
+            auto it = rendered.find(key);
+            if (it == rendered.end()) {
+                const auto seed = static_cast<std::uint32_t>(distinct++ * 2654435761u + 12345u);
+                it = rendered.emplace(key, music::RenderNote(instrument, p.note, seed, sampleRate)).first;
+            }
+            music::MixNote(instrument, it->second, static_cast<std::size_t>(std::llround(p.note.start * sampleRate)),
+                           mix);
+            if (lastUse[key] == i) rendered.erase(it);
         }
-        music::MixNote(instrument, it->second, static_cast<std::size_t>(std::llround(p.note.start * sampleRate)), mix);
     }
     const auto echoFrames = static_cast<int>(std::llround(_echoSteps * StepSeconds() * sampleRate));
     music::AddEcho(mix.dry, mix.echo, echoFrames, _echoFeedback, sampleRate);
+    std::vector<float>().swap(mix.echo);
     music::AddReverb(mix.dry, mix.reverb, _reverbSize, _reverbDamping, sampleRate);
+    std::vector<float>().swap(mix.reverb);
 
     std::vector<float> out = std::move(mix.dry);
     if (loop && songFrames > 0) {
