@@ -99,7 +99,7 @@ TEST_F(AudioManagerTest, ATrackWithAnEmptyOrderOrABadIndexPlaysNothing) {
 }
 
 TEST_F(AudioManagerTest, MenuMusicFadesInThenCrossFades) {
-    manager->audioClipsMenu = {manager->audioTracksGame[0].clips[3]};
+    manager->audioClipsMenu = {{{manager->audioTracksGame[0].clips[3]}, {}}};
     AudioManager::PlayMenuMusic();
     engine.Frame(1.0 / 60.0);
     EXPECT_TRUE(manager->musicSource->loop);
@@ -111,6 +111,54 @@ TEST_F(AudioManagerTest, MenuMusicFadesInThenCrossFades) {
     EXPECT_LT(manager->musicSource->volume, 0.8f) << "fading out first";
     for (int i = 0; i < 60; ++i) engine.Frame(1.0 / 60.0);
     EXPECT_FLOAT_EQ(manager->musicSource->volume, 1.0f);
+}
+
+TEST_F(AudioManagerTest, PreparingMusicRendersOnlyWhatLoadsNextAndDropsTheRest) {
+    int renders = 0;
+    auto notes = [&renders](int clips) {
+        return [&renders, clips] {
+            ++renders;
+            std::vector<AudioManager::Clip> made;
+            for (int i = 0; i < clips; ++i)
+                made.push_back(AudioClip::Create("note", std::vector<float>(kRate), 1, kRate));
+            return made;
+        };
+    };
+    manager->audioClipsMenu = {{{}, notes(1)}};
+    const std::string readyMade = manager->audioTracksGame[0].trackId;
+    AudioManager::AudioTrack fromNotes;
+    fromNotes.trackId = "notes";
+    fromNotes.render = notes(2);
+    fromNotes.trackOrder = {1};
+    manager->audioTracksGame.push_back(fromNotes);
+
+    manager->PrepareMusic(AudioManager::MusicFor::Menu);
+    EXPECT_EQ(renders, 1);
+    ASSERT_EQ(manager->audioClipsMenu[0].clips.size(), 1u);
+    EXPECT_TRUE(manager->audioTracksGame[1].clips.empty()) << "no race tune renders for the menu";
+    AudioManager::PlayMenuMusic();
+    EXPECT_EQ(renders, 1) << "the prepared song plays";
+    engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(manager->musicSource->clip, manager->audioClipsMenu[0].clips[0]);
+
+    // The race's load drops the menu song (its source still holds it while it plays) and renders one tune.
+    manager->PrepareMusic(AudioManager::MusicFor::Race);
+    EXPECT_TRUE(manager->audioClipsMenu[0].clips.empty());
+    EXPECT_TRUE(manager->musicSource->clip) << "what plays goes on";
+    EXPECT_EQ(manager->audioTracksGame[0].clips.size(), 4u) << "ready-made clips stay";
+    const bool tuneFromNotes = !manager->audioTracksGame[1].clips.empty();
+    EXPECT_EQ(renders, tuneFromNotes ? 2 : 1);
+    AudioManager::PlayGameMusic(AudioManager::GameMusicStep::PreTrack);
+    EXPECT_EQ(manager->CurrentTrackId(), tuneFromNotes ? "notes" : readyMade) << "the prepared tune plays";
+    EXPECT_EQ(renders, tuneFromNotes ? 2 : 1);
+
+    // Menu music asked for with none prepared renders at once.
+    manager->PrepareMusic(AudioManager::MusicFor::Race);
+    const int before = renders;
+    AudioManager::PlayMenuMusic();
+    EXPECT_EQ(renders, before + 1);
+    EXPECT_EQ(manager->audioClipsMenu[0].clips.size(), 1u);
+    EXPECT_TRUE(manager->audioTracksGame[1].clips.empty());
 }
 
 }  // namespace

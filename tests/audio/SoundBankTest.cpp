@@ -134,9 +134,16 @@ TEST(SoundBank, MenuMusicAndThreeRaceTunesEachWithItsOwnLoops) {
     ASSERT_FALSE(bank.MenuMusic().empty());
     ASSERT_GE(bank.RaceMusic().size(), 3u);
     std::vector<Named> clips;
-    for (const auto& clip : bank.MenuMusic()) clips.push_back({"menu " + clip->name, clip});
+    for (AudioManager::MusicPiece song : bank.MenuMusic()) {
+        EXPECT_TRUE(song.clips.empty()) << "kept as notes until prepared";
+        song.Prepare();
+        ASSERT_EQ(song.clips.size(), 1u);
+        clips.push_back({"menu " + song.clips[0]->name, song.clips[0]});
+    }
     std::set<std::string> ids;
-    for (const AudioManager::AudioTrack& track : bank.RaceMusic()) {
+    for (AudioManager::AudioTrack track : bank.RaceMusic()) {
+        EXPECT_TRUE(track.clips.empty()) << track.trackId << " is kept as notes until prepared";
+        track.Prepare();
         EXPECT_TRUE(ids.insert(track.trackId).second) << "two race tunes are called " << track.trackId;
         ASSERT_TRUE(track.IsPlayable()) << track.trackId;
         EXPECT_GE(track.trackOrder.size(), 3u) << track.trackId << ": the race sequence changes sections";

@@ -38,6 +38,14 @@ bool ValidIndex(const AudioManager::AudioTrack& track, int index) {
 
 }  // namespace
 
+void AudioManager::MusicPiece::Prepare() {
+    if (clips.empty() && render) clips = render();
+}
+
+void AudioManager::MusicPiece::Release() {
+    if (render) clips.clear();
+}
+
 bool AudioManager::AudioTrack::IsPlayable() const {
     if (trackOrder.empty()) return false;
     return std::all_of(trackOrder.begin(), trackOrder.end(), [this](int i) { return ValidIndex(*this, i); });
@@ -86,11 +94,26 @@ void AudioManager::PlayOneShotRandom(const std::vector<Clip>& clips, float volum
 
 // --- Music --------------------------------------------------------------------------------------------------------
 
+void AudioManager::PrepareMusic(MusicFor what) {
+    for (MusicPiece& song : audioClipsMenu) song.Release();
+    for (AudioTrack& track : audioTracksGame) track.Release();
+    _menuSong = -1;
+    _raceTrack = -1;
+    if (what == MusicFor::Menu && !audioClipsMenu.empty()) {
+        _menuSong = Random::Range(0, static_cast<int>(audioClipsMenu.size()));
+        audioClipsMenu[static_cast<std::size_t>(_menuSong)].Prepare();
+    } else if (what == MusicFor::Race && !audioTracksGame.empty()) {
+        _raceTrack = Random::Range(0, static_cast<int>(audioTracksGame.size()));
+        audioTracksGame[static_cast<std::size_t>(_raceTrack)].Prepare();
+    }
+}
+
 void AudioManager::PlayMenuMusic() {
     AudioManager* manager = instance.Get();
     if (!manager || manager->audioClipsMenu.empty()) return;
-    int index = Random::Range(0, static_cast<int>(manager->audioClipsMenu.size()));
-    manager->PlayMusic(manager->audioClipsMenu[static_cast<std::size_t>(index)]);
+    if (manager->_menuSong < 0) manager->PrepareMusic(MusicFor::Menu);
+    const MusicPiece& song = manager->audioClipsMenu[static_cast<std::size_t>(manager->_menuSong)];
+    if (!song.clips.empty()) manager->PlayMusic(song.clips.front());
 }
 
 void AudioManager::PlayGameMusic(GameMusicStep step) {
@@ -99,8 +122,8 @@ void AudioManager::PlayGameMusic(GameMusicStep step) {
     switch (step) {
         case GameMusicStep::PreTrack: {
             if (manager->audioTracksGame.empty()) return;
-            int index = Random::Range(0, static_cast<int>(manager->audioTracksGame.size()));
-            manager->_currentTrackId = manager->audioTracksGame[static_cast<std::size_t>(index)].trackId;
+            if (manager->_raceTrack < 0) manager->PrepareMusic(MusicFor::Race);
+            manager->_currentTrackId = manager->audioTracksGame[static_cast<std::size_t>(manager->_raceTrack)].trackId;
             manager->PlayPreTrack(manager->_currentTrackId);
             break;
         }
@@ -187,7 +210,11 @@ void AudioManager::StopTrack(bool stopMusicSource) {
     if (stopMusicSource) {
         if (AudioSource* music = musicSource.Get()) music->Stop();
     }
-    if (AudioSource* musicB = musicBSource.Get()) musicB->Stop();
+    if (AudioSource* musicB = musicBSource.Get()) {
+        // Its last clip of the sequence would hold that clip's samples until the next race.
+        musicB->Stop();
+        musicB->clip = nullptr;
+    }
     _currentTrackDspTimeEnd = 0.0;
     _currentTrackBDspTimeEnd = 0.0;
     if (_playTrackRoutine) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,11 +40,23 @@ public:
         double lastTime = 0.0;     ///< Game time of the last sound let through.
     };
 
+    /// Music that may be kept as its notes: `render` makes its clips when a load asks for them (`PrepareMusic`),
+    /// and they go again when another load prepares other music. A rendered song is some 11 MB of samples and only
+    /// one plays at a time. Clips given ready-made, with no `render`, stay.
+    struct MusicPiece {
+        std::vector<Clip> clips;
+        std::function<std::vector<Clip>()> render;
+
+        /// Renders the clips unless they are there.
+        void Prepare();
+        /// Drops rendered clips; a source that plays one keeps it until it plays something else.
+        void Release();
+    };
+
     /// One race-music track: a looping clip before the race, a sequence played back to back during it, and a
     /// looping clip after it. The numbers index `clips`.
-    struct AudioTrack {
+    struct AudioTrack : MusicPiece {
         std::string trackId;
-        std::vector<Clip> clips;
         int preTrack = 0;
         std::vector<int> trackOrder;
         int postTrack = 0;
@@ -71,7 +84,7 @@ public:
     Ref<AudioMixerGroup> mixerGroupGameEffects;
     Ref<AudioMixerGroup> mixerGroupGUIEffects;
     Ref<AudioMixerGroup> mixerGroupMusic;
-    std::vector<Clip> audioClipsMenu;
+    std::vector<MusicPiece> audioClipsMenu;  ///< Each a song of one clip.
     std::vector<AudioTrack> audioTracksGame;
     Clip audioClipMusicFail;
     Clip audioClipMusicVictory;
@@ -122,8 +135,9 @@ public:
     static void PlayOneShotRandom(const std::vector<Clip>& clips, AudioSource* source, AudioGroup group) {
         PlayOneShotRandom(clips, DEFAULT_VOLUME, source, group);
     }
-    /// A random menu clip as looping music.
+    /// The prepared menu song as looping music (a random one, rendered now, when none is prepared).
     static void PlayMenuMusic();
+    /// The prepared race tune's loops and sequence (a random tune, rendered now, when none is prepared).
     static void PlayGameMusic(GameMusicStep step);
 
     /// Loops `clip` on the music source, cross-fading over 1 s when music plays, else fading in over 0.5 s.
@@ -134,6 +148,11 @@ public:
     void StopTrack(bool stopMusicSource);
     const AudioTrack* GetAudioTrack(std::string_view trackId) const;
     void TransitionToSnapshot(const Ref<AudioMixerSnapshot>& snapshot, float timeToReach);
+
+    enum class MusicFor : std::int32_t { Menu = 0, Race = 1 };
+    /// Chooses the menu song or the race tune that the scenes loading next play and renders it, after dropping the
+    /// music rendered before: a loading screen calls it while the scenes it replaced are gone.
+    void PrepareMusic(MusicFor what);
 
     /// Sets the source's volume to `fromVolume` and moves it linearly to `toVolume` over `duration` seconds of
     /// scaled frame time, ending exactly there. The caller starts it.
@@ -159,6 +178,8 @@ private:
     std::map<AudioGroup, AudioSupressor> _supressors;
     int _currentTrackIndex = -1;
     std::string _currentTrackId;
+    int _menuSong = -1;   ///< The prepared menu song; -1 when none is.
+    int _raceTrack = -1;  ///< The prepared race tune; -1 when none is.
     double _currentTrackDspTimeEnd = 0.0;
     double _currentTrackBDspTimeEnd = 0.0;
     RoutineHandle _playTrackRoutine;

@@ -38,7 +38,7 @@ nlohmann::json ReadJson(const std::filesystem::path& path) {
     return json;
 }
 
-std::unique_ptr<MusicSong> LoadSong(const std::filesystem::path& folder, const nlohmann::json& name) {
+std::shared_ptr<const MusicSong> LoadSong(const std::filesystem::path& folder, const nlohmann::json& name) {
     if (!name.is_string()) {
         Log::Error("[Audio] a song of the playlist is not named");
         return nullptr;
@@ -47,28 +47,35 @@ std::unique_ptr<MusicSong> LoadSong(const std::filesystem::path& folder, const n
 }
 
 /// One race track of the playlist: its song's loops before and after the race, and the race sequence, each clip
-/// rendered once however often the sequence plays it.
+/// rendered once however often the sequence plays it. Only the notes are kept; the clips render when a race
+/// prepares the track.
 std::optional<AudioManager::AudioTrack> LoadRaceTrack(const std::filesystem::path& folder,
                                                       const nlohmann::json& entry) {
     if (!entry.is_object() || !entry.contains("song") || !entry.value("order", nlohmann::json()).is_array()) {
         Log::Error("[Audio] a race track of the playlist lacks its song or order");
         return std::nullopt;
     }
-    std::unique_ptr<MusicSong> song = LoadSong(folder, entry["song"]);
+    std::shared_ptr<const MusicSong> song = LoadSong(folder, entry["song"]);
     if (!song) return std::nullopt;
     AudioManager::AudioTrack track;
     track.trackId = entry.value("trackId", song->Name());
-    std::map<std::string, int> rendered;
+    struct Part {
+        std::string clip;
+        bool loop = false;
+    };
+    std::vector<Part> parts;
+    std::map<std::string, int> sequenced;
     auto add = [&](const std::string& clip, bool loop) -> std::optional<int> {
-        if (!loop) {
-            if (auto it = rendered.find(clip); it != rendered.end()) return it->second;
+        if (!song->Clips().contains(clip)) {
+            Log::Error("[Audio] song \"{}\" has no clip \"{}\"", song->Name(), clip);
+            return std::nullopt;
         }
-        std::shared_ptr<AudioClip> made = song->RenderClip(clip, loop);
-        if (!made) return std::nullopt;
-        made->name = track.trackId + " " + clip;
-        track.clips.push_back(made);
-        int index = static_cast<int>(track.clips.size()) - 1;
-        if (!loop) rendered[clip] = index;
+        if (!loop) {
+            if (auto it = sequenced.find(clip); it != sequenced.end()) return it->second;
+        }
+        parts.push_back({clip, loop});
+        int index = static_cast<int>(parts.size()) - 1;
+        if (!loop) sequenced[clip] = index;
         return index;
     };
     std::optional<int> pre = add(entry.value("pre", std::string()), true);
@@ -81,7 +88,15 @@ std::optional<AudioManager::AudioTrack> LoadRaceTrack(const std::filesystem::pat
         if (!index) return std::nullopt;
         track.trackOrder.push_back(*index);
     }
-    if (!track.IsPlayable()) return std::nullopt;
+    if (track.trackOrder.empty()) return std::nullopt;
+    track.render = [song, parts = std::move(parts), id = track.trackId] {
+        std::vector<AudioManager::Clip> clips;
+        for (const Part& part : parts) {
+            clips.push_back(song->RenderClip(part.clip, part.loop));
+            if (clips.back()) clips.back()->name = id + " " + part.clip;
+        }
+        return clips;
+    };
     return track;
 }
 
@@ -117,11 +132,15 @@ std::unique_ptr<SoundBank> SoundBank::Load(const std::filesystem::path& soundFol
 void SoundBank::LoadMusic(const std::filesystem::path& folder) {
     nlohmann::json playlist = ReadJson(folder / kPlaylistFile);
     for (const nlohmann::json& name : playlist.value("menu", nlohmann::json::array())) {
-        if (std::unique_ptr<MusicSong> song = LoadSong(folder, name)) {
-            if (std::shared_ptr<AudioClip> clip = song->Render()) {
+        if (std::shared_ptr<const MusicSong> song = LoadSong(folder, name)) {
+            AudioManager::MusicPiece piece;
+            piece.render = [song] {
+                std::shared_ptr<AudioClip> clip = song->Render();
+                if (!clip) return std::vector<Clip>{};
                 clip->name = song->Name();
-                _menuMusic.push_back(clip);
-            }
+                return std::vector<Clip>{clip};
+            };
+            _menuMusic.push_back(std::move(piece));
         }
     }
     for (const nlohmann::json& entry : playlist.value("race", nlohmann::json::array())) {

@@ -20,7 +20,7 @@ class Transform;
 
 /// The game's sounds, made once from their text sources in the sound folder: the effects from their recipes
 /// (effects.json, loops.json, cues.json), the menu and race music from note data (music/playlist.json names the songs
-/// and the race tracks' loops), and the cars' engine notes (engines.json).
+/// and the race tracks' loops; each renders when a load prepares it), and the cars' engine notes (engines.json).
 class SoundBank {
 public:
     using Clip = std::shared_ptr<AudioClip>;
@@ -35,13 +35,14 @@ public:
 
     /// The bank of the game's asset folder, made on first use.
     static const SoundBank& Shipped();
-    /// Reads and renders everything under `soundFolder`; what cannot be read is logged and left out.
+    /// Reads everything under `soundFolder` and renders the effects; what cannot be read is logged and left out.
     static std::unique_ptr<SoundBank> Load(const std::filesystem::path& soundFolder);
 
     /// The effect rendered from the recipe `name`; nullptr when there is none.
     Clip Effect(std::string_view name) const;
     const std::map<std::string, Clip, std::less<>>& Effects() const { return _effects; }
-    const std::vector<Clip>& MenuMusic() const { return _menuMusic; }
+    /// The music, kept as notes: a piece renders its clips when prepared (see AudioManager::MusicPiece).
+    const std::vector<AudioManager::MusicPiece>& MenuMusic() const { return _menuMusic; }
     const std::vector<AudioManager::AudioTrack>& RaceMusic() const { return _raceMusic; }
     /// The engine record `name`; nullptr when there is none.
     const EngineRecord* Engine(std::string_view name) const;
@@ -93,7 +94,7 @@ private:
     void LoadEngines(const std::filesystem::path& file);
 
     std::map<std::string, Clip, std::less<>> _effects;
-    std::vector<Clip> _menuMusic;
+    std::vector<AudioManager::MusicPiece> _menuMusic;
     std::vector<AudioManager::AudioTrack> _raceMusic;
     std::map<std::string, EngineRecord, std::less<>> _engines;
 };

@@ -6,6 +6,7 @@
 #include "app/analytics/FirebaseManager.h"
 #include "app/assets/AssetBundleManager.h"
 #include "app/assets/ICloudAssetBundleClient.h"
+#include "app/audio/AudioManager.h"
 #include "app/boot/NavigationManager.h"
 #include "app/boot/RootManager.h"
 #include "app/boot/SceneLoaderCanvas.h"
@@ -115,6 +116,7 @@ void SceneLoader::OnSceneLoaderCanvasFinishIntro() {
 
 void SceneLoader::AddMenuScenesToLoadQueue() {
     _scenesToLoad.clear();
+    _musicPrepared = false;
     _bundlesToLoad.clear();
     _scenesToLoad.emplace_back(SCENE_NAME_GARAGE, LoadSceneMode::Additive);
     _scenesToLoad.emplace_back(SCENE_NAME_MENU, LoadSceneMode::Additive);
@@ -132,6 +134,7 @@ void SceneLoader::AddMenuScenesToLoadQueue() {
 
 void SceneLoader::AddGameScenesToLoadQueue() {
     _scenesToLoad.clear();
+    _musicPrepared = false;
     _bundlesToLoad.clear();
     std::shared_ptr<RaceConfig> race = NavigationManager::instance().GetCurrentRaceConfig();
     if (race && race->track) {
@@ -263,6 +266,16 @@ void SceneLoader::RunLoadStep() {
     if (!_areBundlesUnloaded) {
         if (AssetBundleManager* bundles = AssetBundleManager::instance.Get()) bundles->UnloadAllBundles();
         _areBundlesUnloaded = true;
+        return;
+    }
+    if (!_musicPrepared) {
+        // Now that the scenes replaced are gone and before the next ones load: what memory holds is at its least.
+        if (AudioManager* audio = AudioManager::instance.Get()) {
+            bool race = std::any_of(_scenesToLoad.begin(), _scenesToLoad.end(),
+                                    [](const LoadableScene& s) { return s.name == SCENE_NAME_GAME; });
+            audio->PrepareMusic(race ? AudioManager::MusicFor::Race : AudioManager::MusicFor::Menu);
+        }
+        _musicPrepared = true;
         return;
     }
     if (_scenesToLoad.empty()) return;

@@ -114,6 +114,7 @@ private:
     int _completedOps = 0;
     bool _shadersUpdated = false;
     bool _areBundlesUnloaded = false;
+    bool _musicPrepared = false;  ///< For the scenes queued now (the loader outlives each load).
     bool _execute = false;
     std::string _lastStartedScene;  ///< The last queued scene of this change whose load was started.
     std::string _currentLoadingScene;

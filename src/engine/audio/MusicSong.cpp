@@ -447,24 +447,41 @@ std::shared_ptr<AudioClip> MusicSong::Render(const std::vector<std::string>& sec
     mix.dry.assign(totalFrames * 2, 0.0f);
     mix.reverb.assign(totalFrames, 0.0f);
     mix.echo.assign(totalFrames, 0.0f);
-    // Songs repeat their patterns, so most notes recur exactly: each distinct one is rendered once and copied,
-    // as a sampler would play it.
-    std::map<std::tuple<int, float, std::int64_t, float>, std::vector<float>> rendered;
-    for (const Placed& p : placed) {
-        const music::Instrument& instrument = _instruments[static_cast<std::size_t>(p.instrument)];
-        const auto durationFrames = std::llround(p.note.duration * sampleRate);
-        const auto key =
-            std::make_tuple(p.instrument, p.note.midi, static_cast<std::int64_t>(durationFrames), p.note.velocity);
-        auto it = rendered.find(key);
-        if (it == rendered.end()) {
-            const auto seed = static_cast<std::uint32_t>(rendered.size() * 2654435761u + 12345u);
-            it = rendered.emplace(key, music::RenderNote(instrument, p.note, seed, sampleRate)).first;
+    {
+        // Songs repeat their patterns, so most notes recur exactly: each distinct one is rendered once and copied
+        // to every place it sounds, as a sampler would play it, then dropped, so that only one is held at a time
+        // (a minute of song holds some 20 MB of distinct notes).
+        using Key = std::tuple<int, float, std::int64_t, float>;
+        std::map<Key, std::size_t> firstUse;  ///< Distinct notes numbered in the order they first sound.
+        std::vector<std::size_t> noteOf(placed.size());
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const Placed& p = placed[i];
+            const Key key =
+                std::make_tuple(p.instrument, p.note.midi,
+                                static_cast<std::int64_t>(std::llround(p.note.duration * sampleRate)), p.note.velocity);
+            noteOf[i] = firstUse.emplace(key, firstUse.size()).first->second;
         }
-        music::MixNote(instrument, it->second, static_cast<std::size_t>(std::llround(p.note.start * sampleRate)), mix);
+        std::vector<std::size_t> order(placed.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return noteOf[a] < noteOf[b]; });
+        std::vector<float> note;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const Placed& p = placed[order[k]];
+            const music::Instrument& instrument = _instruments[static_cast<std::size_t>(p.instrument)];
+            const std::size_t distinct = noteOf[order[k]];
+            if (k == 0 || noteOf[order[k - 1]] != distinct) {
+                const auto seed = static_cast<std::uint32_t>(distinct * 2654435761u + 12345u);
+                note = music::RenderNote(instrument, p.note, seed, sampleRate);
+            }
+            music::MixNote(instrument, note, static_cast<std::size_t>(std::llround(p.note.start * sampleRate)), mix);
+        }
     }
     const auto echoFrames = static_cast<int>(std::llround(_echoSteps * StepSeconds() * sampleRate));
     music::AddEcho(mix.dry, mix.echo, echoFrames, _echoFeedback, sampleRate);
+    std::vector<float>().swap(mix.echo);
     music::AddReverb(mix.dry, mix.reverb, _reverbSize, _reverbDamping, sampleRate);
+    std::vector<float>().swap(mix.reverb);
 
     std::vector<float> out = std::move(mix.dry);
     if (loop && songFrames > 0) {

@@ -19,6 +19,16 @@ GLint ToGl(TextureWrap wrap) {
     return GL_REPEAT;
 }
 
+/// Levels of a picture's storage: its whole mip chain, or the base alone. The storage is made once for every level,
+/// so that the driver never holds the base level twice (once as the image given, once in a chain made later).
+GLsizei MipLevels(bool mipmaps, int width, int height) {
+    GLsizei levels = 1;
+    if (mipmaps) {
+        for (int size = std::max(width, height); size > 1; size /= 2) ++levels;
+    }
+    return levels;
+}
+
 /// Where a texel of the smaller level samples the larger one along one side: the two texels round its centre and
 /// the weight of the second, in 256ths.
 struct MipTap {
@@ -70,14 +80,13 @@ Bitmap HalfSize(const std::uint8_t* rgba, int width, int height) {
     return half;
 }
 
-/// Uploads `level` as level 1 of the texture image bound at `target` (a 2D texture or a cube face), then each
-/// smaller level made from the one before down to a single texel. The chain is made here rather than by the driver:
-/// the software rasteriser makes it with a blit whose program it compiles for each new mix of power-of-two and
-/// other sides, some 70 ms each, while the filter itself costs well under a millisecond here.
+/// Writes `level` as level 1 of the texture image bound at `target` (a 2D texture or a cube face, its storage made
+/// for the whole chain), then each smaller level made from the one before down to a single texel. The chain is made
+/// here rather than by the driver: the software rasteriser makes it with a blit whose program it compiles for each new
+/// mix of power-of-two and other sides, some 70 ms each, while the filter itself costs well under a millisecond here.
 void UploadMipChain(GLenum target, Bitmap level) {
     for (GLint index = 1; !level.IsEmpty(); ++index) {
-        glTexImage2D(target, index, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     level.rgba.data());
+        glTexSubImage2D(target, index, 0, 0, level.width, level.height, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
         level = HalfSize(level.rgba.data(), level.width, level.height);
     }
 }
@@ -262,7 +271,8 @@ void Texture2D::KeepOnlyOnGpu(std::function<Bitmap()> reload) {
 
 void Texture2D::Upload() {
     gpu::Device& device = gpu::Device::Get();
-    if (!HandleIsCurrent()) {
+    const bool fresh = !HandleIsCurrent();
+    if (fresh) {
         _handle = 0;
         glGenTextures(1, &_handle);
         _generation = device.Generation();
@@ -278,8 +288,9 @@ void Texture2D::Upload() {
         }
     }
     device.BindTextureForEdit(GL_TEXTURE_2D, _handle);
+    if (fresh) glTexStorage2D(GL_TEXTURE_2D, MipLevels(_mipmaps, _width, _height), GL_RGBA8, _width, _height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _pixels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, _pixels.data());
     Bitmap below = _mipmaps ? HalfSize(_pixels.data(), _width, _height) : Bitmap();
     // The driver has its copy now; ours goes before the rest of the chain is made from the quarter-sized level.
     if (_dropAfterUpload || _reload) {
@@ -365,18 +376,20 @@ unsigned Cubemap::NativeHandle() {
         return _handle;
     }
     gpu::Device& device = gpu::Device::Get();
-    if (!HandleIsCurrent()) {
+    const bool fresh = !HandleIsCurrent();
+    if (fresh) {
         _handle = 0;
         glGenTextures(1, &_handle);
         _generation = device.Generation();
         _samplerDirty = true;
     }
     device.BindTextureForEdit(GL_TEXTURE_CUBE_MAP, _handle);
+    if (fresh) glTexStorage2D(GL_TEXTURE_CUBE_MAP, MipLevels(true, _width, _width), GL_RGBA8, _width, _width);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int face = 0; face < 6; ++face) {
         const GLenum target = GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face);
         const std::uint8_t* pixels = _faces[std::size_t(face)].data();
-        glTexImage2D(target, 0, GL_RGBA8, _width, _width, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexSubImage2D(target, 0, 0, 0, _width, _width, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         UploadMipChain(target, HalfSize(pixels, _width, _width));
     }
     ApplySampler(GL_TEXTURE_CUBE_MAP, true);
