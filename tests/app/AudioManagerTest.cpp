@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 #include "app/audio/AudioManager.h"
@@ -114,7 +115,7 @@ TEST_F(AudioManagerTest, MenuMusicFadesInThenCrossFades) {
 }
 
 TEST_F(AudioManagerTest, PreparingMusicRendersOnlyWhatLoadsNextAndDropsTheRest) {
-    int renders = 0;
+    std::atomic<int> renders = 0;  // a race's tune renders on a worker thread
     auto notes = [&renders](int clips) {
         return [&renders, clips] {
             ++renders;
@@ -141,19 +142,22 @@ TEST_F(AudioManagerTest, PreparingMusicRendersOnlyWhatLoadsNextAndDropsTheRest) 
     engine.Frame(1.0 / 60.0);
     EXPECT_EQ(manager->musicSource->clip, manager->audioClipsMenu[0].clips[0]);
 
-    // The race's load drops the menu song (its source still holds it while it plays) and renders one tune.
+    // The race's load drops the menu song (its source still holds it while it plays) and renders one tune beside
+    // the load; its clips are taken when the race's music starts.
     manager->PrepareMusic(AudioManager::MusicFor::Race);
     EXPECT_TRUE(manager->audioClipsMenu[0].clips.empty());
     EXPECT_TRUE(manager->musicSource->clip) << "what plays goes on";
     EXPECT_EQ(manager->audioTracksGame[0].clips.size(), 4u) << "ready-made clips stay";
-    const bool tuneFromNotes = !manager->audioTracksGame[1].clips.empty();
-    EXPECT_EQ(renders, tuneFromNotes ? 2 : 1);
+    const bool tuneFromNotes = manager->audioTracksGame[1].rendering.valid();
     AudioManager::PlayGameMusic(AudioManager::GameMusicStep::PreTrack);
     EXPECT_EQ(manager->CurrentTrackId(), tuneFromNotes ? "notes" : readyMade) << "the prepared tune plays";
     EXPECT_EQ(renders, tuneFromNotes ? 2 : 1);
+    EXPECT_EQ(manager->audioTracksGame[1].clips.size(), tuneFromNotes ? 2u : 0u);
+    if (tuneFromNotes) EXPECT_EQ(manager->musicSource->clip, manager->audioTracksGame[1].clips[0]);
 
     // Menu music asked for with none prepared renders at once.
     manager->PrepareMusic(AudioManager::MusicFor::Race);
+    for (AudioManager::AudioTrack& track : manager->audioTracksGame) track.Finish();
     const int before = renders;
     AudioManager::PlayMenuMusic();
     EXPECT_EQ(renders, before + 1);

@@ -197,6 +197,11 @@ public:
     /// until the first frame is drawn and the race's shaders are warmed.
     double LoadRace(const TrackContent& content, const TrackDescription& description) {
         auto start = Clock::now();
+        // As the game's loader does before the race's scenes load: a race tune starts rendering from its notes
+        // beside the load (the first, where the game takes one at random), and is taken when the load is done.
+        AudioManager::AudioTrack tune;
+        if (!SoundBank::Shipped().RaceMusic().empty()) tune = SoundBank::Shipped().RaceMusic().front();
+        tune.StartRender();
         const CupData* cupData = InventoryData::instance()->GetCupByIdent(kBenchCup);
         if (!cupData) throw std::runtime_error(std::string("no cup ") + kBenchCup);
         NavigationManager::ResetInstance();
@@ -233,6 +238,8 @@ public:
         // As the game's loader does at the end of the race's first frame.
         Shader::WarmUp();
         Graphics::WaitForGpu();
+        tune.Finish();
+        _tune = std::move(tune.clips);
         return Milliseconds(Clock::now() - start);
     }
 
@@ -278,6 +285,7 @@ private:
     std::unique_ptr<Display> _display;
     Engine _engine;
     RenderModule* _render = nullptr;
+    std::vector<AudioManager::Clip> _tune;  ///< The race's music, held while the race runs as the game does.
     GameManager* _game = nullptr;
     HUDManager* _hud = nullptr;
     CarCamera* _rig = nullptr;

@@ -39,11 +39,24 @@ bool ValidIndex(const AudioManager::AudioTrack& track, int index) {
 }  // namespace
 
 void AudioManager::MusicPiece::Prepare() {
-    if (clips.empty() && render) clips = render();
+    StartRender();
+    Finish();
+}
+
+void AudioManager::MusicPiece::StartRender() {
+    if (clips.empty() && render && !rendering.valid()) rendering = std::async(std::launch::async, render).share();
+}
+
+void AudioManager::MusicPiece::Finish() {
+    if (!rendering.valid()) return;
+    clips = rendering.get();
+    rendering = {};
 }
 
 void AudioManager::MusicPiece::Release() {
-    if (render) clips.clear();
+    if (!render) return;
+    rendering = {};  // waits for a render still running
+    clips.clear();
 }
 
 bool AudioManager::AudioTrack::IsPlayable() const {
@@ -103,8 +116,10 @@ void AudioManager::PrepareMusic(MusicFor what) {
         _menuSong = Random::Range(0, static_cast<int>(audioClipsMenu.size()));
         audioClipsMenu[static_cast<std::size_t>(_menuSong)].Prepare();
     } else if (what == MusicFor::Race && !audioTracksGame.empty()) {
+        // The menu's song renders before the menu loads, while memory holds the least; the race's tune renders
+        // beside the race's load, which the player waits for, and is taken when the race's music starts.
         _raceTrack = Random::Range(0, static_cast<int>(audioTracksGame.size()));
-        audioTracksGame[static_cast<std::size_t>(_raceTrack)].Prepare();
+        audioTracksGame[static_cast<std::size_t>(_raceTrack)].StartRender();
     }
 }
 
@@ -123,7 +138,9 @@ void AudioManager::PlayGameMusic(GameMusicStep step) {
         case GameMusicStep::PreTrack: {
             if (manager->audioTracksGame.empty()) return;
             if (manager->_raceTrack < 0) manager->PrepareMusic(MusicFor::Race);
-            manager->_currentTrackId = manager->audioTracksGame[static_cast<std::size_t>(manager->_raceTrack)].trackId;
+            AudioTrack& track = manager->audioTracksGame[static_cast<std::size_t>(manager->_raceTrack)];
+            track.Finish();
+            manager->_currentTrackId = track.trackId;
             manager->PlayPreTrack(manager->_currentTrackId);
             break;
         }

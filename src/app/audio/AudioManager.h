@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,9 +47,14 @@ public:
     struct MusicPiece {
         std::vector<Clip> clips;
         std::function<std::vector<Clip>()> render;
+        std::shared_future<std::vector<Clip>> rendering;  ///< Clips on their way from `StartRender`.
 
         /// Renders the clips unless they are there.
         void Prepare();
+        /// Starts rendering the clips on a worker thread unless they are there or on their way.
+        void StartRender();
+        /// Waits for the clips `StartRender` is making, if any, and puts them in `clips`.
+        void Finish();
         /// Drops rendered clips; a source that plays one keeps it until it plays something else.
         void Release();
     };
@@ -150,8 +156,9 @@ public:
     void TransitionToSnapshot(const Ref<AudioMixerSnapshot>& snapshot, float timeToReach);
 
     enum class MusicFor : std::int32_t { Menu = 0, Race = 1 };
-    /// Chooses the menu song or the race tune that the scenes loading next play and renders it, after dropping the
-    /// music rendered before: a loading screen calls it while the scenes it replaced are gone.
+    /// Chooses the menu song or the race tune that the scenes loading next play and renders it (the race's tune on a
+    /// worker thread, taken when its music starts), after dropping the music rendered before: a loading screen calls
+    /// it while the scenes it replaced are gone.
     void PrepareMusic(MusicFor what);
 
     /// Sets the source's volume to `fromVolume` and moves it linearly to `toVolume` over `duration` seconds of
