@@ -500,7 +500,7 @@ TEST(GarageScreen, ASelectedCorePartCoversNoPanelAtAnyScreenShape) {
 }
 
 TEST(GarageScreen, PicturesOfEveryModeAtEveryScreenShapeInTheLongestLanguage) {
-    Journey journey("garage-pictures");
+    Journey journey("garage-screen-pictures");
     OpenGarage(journey);
     // German has the longest texts of the four languages.
     LocalizationUtil::SetCurrentLanguage("de");

@@ -112,9 +112,9 @@ void PrintMenuCensus() {
     }
     std::printf("\n");
     for (Camera* camera : Camera::AllCameras()) {
-        std::printf("camera %-40s depth %5.1f mask %08x clear %d steps %zu target %s\n",
+        std::printf("camera %-40s depth %5.1f mask %08x clear %d steps %zu drawn rows %.2f..%.2f target %s\n",
                     camera->gameObject().Path().c_str(), camera->depth, camera->cullingMask, int(camera->clearFlags),
-                    camera->ImageStepCount(),
+                    camera->ImageStepCount(), camera->scissorRect.y, camera->scissorRect.y + camera->scissorRect.w,
                     camera->targetTexture ? (std::to_string(camera->targetTexture->Width()) + "x" +
                                              std::to_string(camera->targetTexture->Height()))
                                                 .c_str()

@@ -45,6 +45,7 @@ void Camera::CopyFrom(const Camera& o) {
     nearClipPlane = o.nearClipPlane;
     farClipPlane = o.farClipPlane;
     rect = o.rect;
+    scissorRect = o.scissorRect;
     targetTexture = o.targetTexture;
     allowMSAA = o.allowMSAA;
     aspectOverride = o.aspectOverride;

@@ -58,6 +58,10 @@ public:
     float farClipPlane = 1000.0f;
     /// Normalised viewport: x, y, width, height within the target; origin bottom left.
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
+    /// The part of the viewport that is drawn: x, y, width, height, 0..1 within it. The clear still covers the whole
+    /// viewport; nothing is drawn outside. Unlike `rect` it leaves the projection as it is: for a picture that opaque
+    /// interface partly hides.
+    glm::vec4 scissorRect{0.0f, 0.0f, 1.0f, 1.0f};
     /// Draw into this instead of the screen.
     std::shared_ptr<RenderTexture> targetTexture;
     bool allowMSAA = true;

@@ -50,6 +50,16 @@ constexpr int kMaxPointLights = 2;
 constexpr float kHorizonMargin = 1e-3f;
 constexpr int kHorizonMarginRows = 2;
 
+/// The pixels of `viewport` within `share` (x, y, width, height, 0..1 of the viewport), whole pixels outward.
+glm::ivec4 ScissorPixels(glm::ivec4 viewport, glm::vec4 share) {
+    const glm::vec2 low = glm::clamp(glm::vec2(share.x, share.y), 0.0f, 1.0f);
+    const glm::vec2 high = glm::clamp(glm::vec2(share.x + share.z, share.y + share.w), low, glm::vec2(1.0f));
+    const glm::vec2 size(float(viewport.z), float(viewport.w));
+    const glm::ivec2 from = glm::ivec2(glm::floor(low * size));
+    const glm::ivec2 to = glm::ivec2(glm::ceil(high * size));
+    return {viewport.x + from.x, viewport.y + from.y, to.x - from.x, to.y - from.y};
+}
+
 GLenum ToGl(MeshTopology t) {
     return t == MeshTopology::Lines ? GL_LINES : GL_TRIANGLES;
 }
@@ -429,8 +439,12 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         targetSize = {Screen::Width(), Screen::Height()};
     }
     device.SetViewport(viewport);
-    const bool partial = viewport != glm::ivec4(0, 0, targetSize.x, targetSize.y);
-    device.SetScissor(partial, viewport);
+    const glm::ivec4 whole(0, 0, targetSize.x, targetSize.y);
+    device.SetScissor(viewport != whole, viewport);
+    // Draws stay inside the camera's scissor rectangle within its viewport; clears do not: the rasteriser clears a
+    // whole target at once but draws a partial clear as a quad.
+    const glm::ivec4 drawn = ScissorPixels(viewport, camera.scissorRect);
+    const bool partial = drawn != whole;
 
     CameraView view = camera.MakeView();
     FillFrameUniforms(camera, view, {viewport.z, viewport.w});
@@ -441,9 +455,9 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     const bool drawSky = sky != nullptr;
     // With fog the gradient sky is the fog colour itself below the horizon: a clear paints those rows, and the sky
     // is shaded only where it reaches above the horizon.
-    const int skyFromRow = drawSky && sky == _skyMaterial.get() && ActiveSettings().fog
-                               ? FirstRowAboveHorizon(view, viewport)
-                               : viewport.y;
+    const int skyFromRow = std::max(drawn.y, drawSky && sky == _skyMaterial.get() && ActiveSettings().fog
+                                                 ? FirstRowAboveHorizon(view, viewport)
+                                                 : viewport.y);
 
     // Clearing writes through the masks: open them first.
     RenderState open = RenderState{};
@@ -452,7 +466,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     device.ApplyState(open);
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
-            if (drawSky && skyFromRow > viewport.y) {
+            if (drawSky && skyFromRow > drawn.y) {
                 const glm::vec4 c = ActiveSettings().fogColor;
                 glClearColor(c.x, c.y, c.z, 1.0f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -475,6 +489,8 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         case CameraClearFlags::Nothing: break;
     }
 
+    device.SetScissor(partial, drawn);
+
     _sqrAnisotropyReach = SquaredAnisotropyReach(camera, view, viewport.w);
     Collect(camera, view);
     _order.resize(_items.size());
@@ -494,11 +510,11 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     });
 
     DrawItems(true, replacement);
-    if (drawSky && skyFromRow < viewport.y + viewport.w) {
-        const bool cut = skyFromRow > viewport.y;
-        if (cut) device.SetScissor(true, {viewport.x, skyFromRow, viewport.z, viewport.y + viewport.w - skyFromRow});
+    if (drawSky && skyFromRow < drawn.y + drawn.w) {
+        const bool cut = skyFromRow > drawn.y;
+        if (cut) device.SetScissor(true, {drawn.x, skyFromRow, drawn.z, drawn.y + drawn.w - skyFromRow});
         DrawSky(*sky);
-        if (cut) device.SetScissor(partial, viewport);
+        if (cut) device.SetScissor(partial, drawn);
     }
     DrawItems(false, replacement);
     camera.onRenderOverlay.Raise(camera);

@@ -28,19 +28,6 @@ constexpr int kOverlayOrder = 100;
 /// Frames a canvas may go undrawn before its buffers are freed.
 constexpr std::uint64_t kCacheFrames = 30;
 
-Material& NoColorVariant(Material& material) {
-    // A mask drawn only into the stencil: the same material with colour writes off.
-    static std::unordered_map<const Material*, std::pair<std::weak_ptr<Shader>, std::shared_ptr<Material>>> variants;
-    auto& slot = variants[&material];
-    if (!slot.second || slot.first.lock() != material.GetShader()) {
-        slot.second = std::make_shared<Material>(material);
-        slot.second->state.colorWrite = false;
-        slot.first = material.GetShader();
-    }
-    slot.second->CopyPropertiesFrom(material);
-    return *slot.second;
-}
-
 void ApplyStencil(const UIBatch& b) {
     switch (b.stencil) {
         case UIStencil::None: glDisable(GL_STENCIL_TEST); return;
@@ -195,8 +182,12 @@ void UIModule::DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld) {
     static const int mainTex = Shader::PropertyToID("_MainTex");
     MaterialPropertyBlock block;
     for (const UIBatch& b : list.batches) {
-        Material* material = b.material ? b.material.get() : b.opaque ? _opaqueMaterial.get() : _defaultMaterial.get();
-        if (!b.colorWrite) material = &NoColorVariant(*material);
+        const std::shared_ptr<Material>& chosen = b.material ? b.material
+                                                  : b.opaque ? _opaqueMaterial
+                                                             : _defaultMaterial;
+        Material* material = chosen.get();
+        if (!b.colorWrite) material = &StateVariant(chosen, StateChange::NoColor);
+        if (b.opaque && chosen->state.blend) material = &StateVariant(chosen, StateChange::NoBlend);
         block.Clear();
         if (b.texture) {
             block.SetTexture(mainTex, b.texture);
@@ -209,6 +200,20 @@ void UIModule::DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld) {
     }
     glDisable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
+}
+
+Material& UIModule::StateVariant(const std::shared_ptr<Material>& source, StateChange change) {
+    StateVariantSlot& slot = _variants[{source.get(), change}];
+    if (!slot.variant || slot.source.lock() != source || slot.shader.lock() != source->GetShader()) {
+        slot.variant = std::make_shared<Material>(*source);
+        slot.source = source;
+        slot.shader = source->GetShader();
+    }
+    slot.variant->CopyPropertiesFrom(*source);
+    slot.variant->state = source->state;
+    if (change == StateChange::NoColor) slot.variant->state.colorWrite = false;
+    if (change == StateChange::NoBlend) slot.variant->state.blend = false;
+    return *slot.variant;
 }
 
 void UIModule::DrawCanvas(Canvas& canvas, const glm::mat4& canvasToWorld) {
@@ -225,6 +230,8 @@ void UIModule::DrawOverlays(RenderTexture* target) {
     Graphics::SetViewProjection(glm::mat4(1.0f), glm::ortho(0.0f, float(size.x), 0.0f, float(size.y), -1.0f, 1.0f));
     glStencilMask(0xFF);
     glClear(GL_STENCIL_BUFFER_BIT);
+    // A variant holds its source's values (textures among them): it goes with its source.
+    std::erase_if(_variants, [](const auto& entry) { return entry.second.source.expired(); });
 
     // Root canvases first build their lists, which reports nested canvases with their own sorting; then every list
     // draws in sorting order.

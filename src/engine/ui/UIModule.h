@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -18,6 +19,7 @@ class Material;
 class Mesh;
 class RenderModule;
 class RenderTexture;
+class Shader;
 
 /// Fits, lays out and draws the UI. In the layout phase every root canvas on screen is fitted to the screen (scaled
 /// by its CanvasScaler) and its layouts rebuilt; in the drawing phase, after the cameras, the overlay canvases are
@@ -65,8 +67,20 @@ private:
         std::uint64_t lastUsedFrame = 0;
     };
 
+    /// How a batch is drawn differently from what its material says.
+    enum class StateChange { NoColor, NoBlend };
+    struct StateVariantSlot {
+        std::weak_ptr<Material> source;
+        std::weak_ptr<Shader> shader;
+        std::shared_ptr<Material> variant;
+    };
+
     void EnsureHooks();
     void DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld);
+    /// The same material with one change of state: a mask drawn only into the stencil (no colour writes), or an
+    /// opaque picture with a material of its own (no blending, which gives the same pixels at full alpha and which
+    /// the rasteriser fills faster). Kept while its source lives and refreshed with its values at each draw.
+    Material& StateVariant(const std::shared_ptr<Material>& source, StateChange change);
     void DrawCameraCanvases(Camera& camera);
 
     std::unordered_map<std::uint64_t, CanvasCache> _caches;  ///< By canvas object key.
@@ -78,6 +92,7 @@ private:
     int _hiddenCanvases = 0;
     std::shared_ptr<Material> _defaultMaterial;
     std::shared_ptr<Material> _opaqueMaterial;  ///< For opaque pictures that cover their canvas.
+    std::map<std::pair<const Material*, StateChange>, StateVariantSlot> _variants;
 };
 
 }  // namespace sv

@@ -141,6 +141,25 @@ void GarageCamera::UpdateResources() {
     if (shaderBlurV) _materialBlurV = std::make_shared<Material>(shaderBlurV);
 }
 
+float GarageCamera::BlurReach() const {
+    const glm::vec2 colour = GetTextureColorSize();
+    const glm::vec2 blur = GetTextureBlurSize();
+    if (colour.x <= 0.0f || blur.y <= 0.0f) return 0.0f;
+    // The vertical pass steps its taps in widths of the blurred copy, which its aspect turns into heights; each
+    // bilinear read of that copy (by the vertical pass and by the composite) adds a texel.
+    const float radius = blurRadius * colour.x * kBlurRadiusScale;
+    return kBlurTapsEachSide * kBlurTapSpacing * radius * blur.x / blur.y + 2.0f / blur.y;
+}
+
+void GarageCamera::SetHiddenBelow(float share) {
+    Camera* camera = _cameraColor.Get();
+    if (!camera) return;
+    float below = std::clamp(share, 0.0f, 1.0f);
+    // The blur reads the colour texture around each pixel it shows: the rows it reaches keep being drawn.
+    if (enablePostpro && below > 0.0f) below = std::max(0.0f, below - BlurReach());
+    camera->scissorRect = {0.0f, below, 1.0f, 1.0f - below};
+}
+
 void GarageCamera::SetCameraHeight(float height) {
     _rotateHeight = std::clamp(height, minCameraHeight, maxCameraHeight);
 }

@@ -37,6 +37,9 @@ public:
     static constexpr float kOffsetXUnitsPerSecond = 10.0f;
     static constexpr float kBlurRadiusScale = 0.5f / 2048.0f;  ///< Blur radius per texture pixel of width.
     static constexpr float kBlurTextureScale = 0.25f;          ///< The blur's texture size to the colour's.
+    /// Taps either side of the blur's centre, and their spacing in blur radii (PostProBlurH and PostProBlurV).
+    static constexpr float kBlurTapsEachSide = 4.0f;
+    static constexpr float kBlurTapSpacing = 4.0f;
 
     Ref<Transform> carPreview;  ///< The point the camera orbits.
     /// The menu's background camera; while it is frozen (a window blurs it) the orbit stands still. May be empty.
@@ -88,6 +91,12 @@ public:
     std::shared_ptr<Material> GetPictureMaterial() const;
     /// Every texture made and not yet released.
     const std::vector<std::shared_ptr<RenderTexture>>& AllRenderTextures() const { return _allRts; }
+
+    /// Leaves undrawn the bottom `share` of the picture's height, which opaque interface hides (the banner's strip),
+    /// but for the rows the depth of field's blur reaches up from; 0 draws it all.
+    void SetHiddenBelow(float share);
+    /// How far the depth of field's blur reaches, in shares of the picture's height.
+    float BlurReach() const;
 
     void RotateCamera(float degrees) { _rotateDegrees += degrees; }
     void SetCameraRotation(float degrees) { _rotateDegrees = degrees; }

@@ -137,15 +137,19 @@ std::shared_ptr<RenderTexture> GarageCarPreview::GetTextureOutput() const {
     return camera ? camera->GetRenderTextureOutput() : nullptr;
 }
 
-void GarageCarPreview::ShowTextureOutput(RawImage& image) const {
+void GarageCarPreview::ShowTextureOutput(RawImage& image, float hiddenBelow) {
     std::shared_ptr<Texture> output = GetTextureOutput();
-    const GarageCamera* camera = mainCamera();
+    GarageCamera* camera = mainCamera();
     std::shared_ptr<Material> material = camera ? camera->GetPictureMaterial() : nullptr;
     if (image.texture != output) {
         image.texture = std::move(output);
         image.SetVerticesDirty();
     }
     if (image.material != material) image.SetMaterial(std::move(material));
+    const std::uint64_t frame = Time::FrameCount();
+    _hiddenBelow = frame == _hiddenBelowFrame ? std::min(_hiddenBelow, hiddenBelow) : hiddenBelow;
+    _hiddenBelowFrame = frame;
+    if (camera) camera->SetHiddenBelow(_hiddenBelow);
 }
 
 void GarageCarPreview::Clear() {

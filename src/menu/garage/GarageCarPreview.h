@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -131,8 +132,10 @@ public:
     void Clear();
     std::shared_ptr<RenderTexture> GetTextureOutput() const;
     /// Points `image` at the viewer's picture: the output texture, drawn through the camera's post-processing
-    /// material when it has one. The image is marked for a rebuild only when either changes.
-    void ShowTextureOutput(RawImage& image) const;
+    /// material when it has one. The image is marked for a rebuild only when either changes. `hiddenBelow` is the
+    /// share of the picture's height, from its bottom, that opaque interface hides over the image this frame: the
+    /// camera leaves undrawn the rows that every picture of the frame hides.
+    void ShowTextureOutput(RawImage& image, float hiddenBelow = 0.0f);
 
     // Snapshots.
     void TakeSnapshot(const std::string& overridePath);
@@ -192,6 +195,8 @@ private:
     /// The screen size the camera's distance was last framed for: a new shape (a turned or resized window)
     /// frames the car again.
     glm::ivec2 _framedScreen{0};
+    float _hiddenBelow = 0.0f;  ///< What every picture shown in `_hiddenBelowFrame` hides.
+    std::uint64_t _hiddenBelowFrame = ~0ull;
 };
 
 }  // namespace sv

@@ -1,11 +1,16 @@
 #include "menu/garage/GaragePreviewPicture.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "app/services/ads/AdBannerManager.h"
 #include "core/EventManager.h"
 #include "data/car/CarData.h"
 #include "data/car/CarStats.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "menu/MenuManager.h"
 #include "menu/garage/GarageCarHandler.h"
 #include "menu/garage/GarageCarPreview.h"
@@ -16,6 +21,28 @@ namespace {
 
 /// The snapshots are checked once per run: a car bought or refitted later takes its own.
 bool g_snapshotsChecked = false;
+
+/// The share of the picture's height, from its bottom, that the menu's opaque backdrop behind the banner hides: the
+/// banner's strip when it runs across the picture's whole width.
+float HiddenByBanner(const RawImage& image) {
+    const AdBannerManager* ads = AdBannerManager::instance.Get();
+    if (!ads || !ads->bannerBackgroundIsShown()) return 0.0f;
+    const auto* rect = dynamic_cast<const RectTransform*>(&image.transform());
+    if (!rect) return 0.0f;
+    // An overlay canvas' world units are the screen's pixels.
+    glm::vec2 low(std::numeric_limits<float>::max());
+    glm::vec2 high(std::numeric_limits<float>::lowest());
+    for (const glm::vec3& corner : rect->WorldCorners()) {
+        low = glm::min(low, glm::vec2(corner));
+        high = glm::max(high, glm::vec2(corner));
+    }
+    const BannerPixelRect strip =
+        AdBannerManager::GetBannerPixelRect(BannerSizeType::Adaptive, BannerPositionType::Bottom);
+    if (high.y <= low.y || float(strip.x) > low.x || float(strip.x + strip.width) < high.x) return 0.0f;
+    const float share = std::clamp((float(strip.y + strip.height) - low.y) / (high.y - low.y), 0.0f, 1.0f);
+    // The picture shows the texture's rows from uvRect.y up.
+    return image.uvRect.y + share * image.uvRect.height;
+}
 
 }  // namespace
 
@@ -28,8 +55,11 @@ void GaragePreviewPicture::OnEnable() {
 
 void GaragePreviewPicture::OnDisable() {
     EventManager::Unsubscribe(&EventManager::onCarSelect, this, &GaragePreviewPicture::OnCarSelect);
-    // Whoever borrows the viewer next frames the car at its own distance.
-    if (GarageCarPreview* preview = GarageCarPreview::Main()) preview->frameDistanceScale = 1.0f;
+    // Whoever borrows the viewer next frames the car at its own distance and sees the whole picture.
+    if (GarageCarPreview* preview = GarageCarPreview::Main()) {
+        preview->frameDistanceScale = 1.0f;
+        if (GarageCamera* camera = preview->mainCamera()) camera->SetHiddenBelow(0.0f);
+    }
 }
 
 void GaragePreviewPicture::OnCarSelect(const std::string& /*ident*/) {
@@ -78,7 +108,7 @@ void GaragePreviewPicture::LateUpdate() {
         preview->FrameCar();
         _framed = true;
     }
-    preview->ShowTextureOutput(*image);
+    preview->ShowTextureOutput(*image, HiddenByBanner(*image));
     image->SetEnabled(image->texture != nullptr && preview->gameObject().ActiveInHierarchy());
 }
 

@@ -180,6 +180,57 @@ TEST_F(CameraDrawTest, WithFogTheSkyBelowTheHorizonIsLeftToAClearThatLooksTheSam
     }
 }
 
+TEST_F(CameraDrawTest, AScissorRectangleDrawsNothingOutsideItAndKeepsTheProjectionInside) {
+    constexpr int kWidth = 64;
+    constexpr int kHeight = 36;
+    constexpr int kCut = kHeight / 2;  ///< The lower half is left undrawn.
+    Camera& camera = MakeCamera({0, 0, -5}, {0, 0, 1, 1});
+    camera.targetTexture = std::make_shared<RenderTexture>(kWidth, kHeight, 24);
+    MeshRenderer& box = MakeRenderer("Box across the cut", Mesh::Quad({1, 2}), Unlit({1, 0, 0, 1}), {0, 0.2f, 0});
+    RenderSettings& settings = scene->renderSettings;
+    settings.skyTopColor = settings.skyHorizonColor = settings.skyGroundColor = {1, 1, 1, 1};
+    settings.fogColor = {1, 1, 1, 1};
+    Draw();
+    const Bitmap whole = camera.targetTexture->ReadPixels();
+    ASSERT_TRUE(Near(whole.At(kWidth / 2, kCut - 2), kRed) && Near(whole.At(kWidth / 2, kCut + 2), kRed))
+        << "the box crosses the cut";
+    struct Case {
+        const char* what;
+        CameraClearFlags clear;
+        bool fog;
+    };
+    // A green clear; the sky alone (no colour clear); the sky over a fog-coloured clear below the horizon.
+    const Case cases[] = {{"solid colour", CameraClearFlags::SolidColor, false},
+                          {"sky", CameraClearFlags::Skybox, false},
+                          {"sky with fog", CameraClearFlags::Skybox, true}};
+    for (const Case& c : cases) {
+        // A blue picture without the box first.
+        camera.scissorRect = {0, 0, 1, 1};
+        camera.clearFlags = CameraClearFlags::SolidColor;
+        camera.backgroundColor = {0, 0, 1, 1};
+        box.SetEnabled(false);
+        Draw();
+        box.SetEnabled(true);
+        camera.scissorRect = {0, 0.5f, 1, 0.5f};
+        camera.clearFlags = c.clear;
+        camera.backgroundColor = {0, 1, 0, 1};
+        settings.fog = c.fog;
+        Draw();
+        const Bitmap cut = camera.targetTexture->ReadPixels();
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const bool red = bool(Near(cut.At(x, y), kRed));
+                // Nothing is drawn below the cut; above it the box stands where it stood, on a new background.
+                const bool right =
+                    y < kCut ? !red : red == bool(Near(whole.At(x, y), kRed)) && !Near(cut.At(x, y), kBlue, 8);
+                if (!right) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.what;
+    }
+}
+
 TEST_F(CameraDrawTest, CallbacksRunAroundEachCameraAndOnRequestCamerasDrawWhenAsked) {
     std::vector<std::string> calls;
     Camera& a = MakeCamera();
