@@ -1,6 +1,7 @@
 #include "app/audio/SoundBank.h"
 
 #include <fstream>
+#include <future>
 
 #include <nlohmann/json.hpp>
 
@@ -90,10 +91,16 @@ std::optional<AudioManager::AudioTrack> LoadRaceTrack(const std::filesystem::pat
     }
     if (track.trackOrder.empty()) return std::nullopt;
     track.render = [song, parts = std::move(parts), id = track.trackId] {
-        std::vector<AudioManager::Clip> clips;
+        // Each part renders on a thread of its own, so that the tune takes about as long as its longest part.
+        std::vector<std::future<AudioManager::Clip>> rendering;
         for (const Part& part : parts) {
-            clips.push_back(song->RenderClip(part.clip, part.loop));
-            if (clips.back()) clips.back()->name = id + " " + part.clip;
+            rendering.push_back(
+                std::async(std::launch::async, [&song, &part] { return song->RenderClip(part.clip, part.loop); }));
+        }
+        std::vector<AudioManager::Clip> clips;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            clips.push_back(rendering[i].get());
+            if (clips.back()) clips.back()->name = id + " " + parts[i].clip;
         }
         return clips;
     };
