@@ -10,6 +10,7 @@
 #include "app/services/ads/AdsProcess.h"
 #include "app/services/backend/DBManager.h"
 #include "content/Scenes.h"
+#include "data/progress/PlayerStats.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Application.h"
@@ -77,6 +78,8 @@ Game::Game(const GameOptions& options) : _options(options) {
     ResetAdsProcessState();
     DBManager::ResetInstance();
     PackStore::ResetProcessState();
+    // The progress comes from this game's data folder alone, not from a game before it.
+    PlayerStats::SetInstance(nullptr);
     _application =
         std::make_unique<Application>(_render->GetDisplay(), FrameClock{options.simulatedClock, options.frameSeconds});
 

@@ -1,5 +1,6 @@
 #include "Journey.h"
 
+#include "data/progress/PlayerStats.h"
 #include "engine/platform/Display.h"
 #include "engine/scene/Engine.h"
 
@@ -22,6 +23,19 @@ TEST(StartUp, ScreenResizesAndTheLoadingScreenFollows) {
     EXPECT_EQ(Screen::Width(), 1024);
     EXPECT_EQ(Screen::Height(), 768);
     journey.Shot("loading-4x3");
+}
+
+TEST(StartUp, AGameTakesItsProgressFromItsOwnDataFolderAlone) {
+    const auto loaded = [] { return PlayerStats::instance().isInitialized(); };
+    {
+        Journey before("start-up-returning");
+        ASSERT_TRUE(before.WaitFor(loaded, 60.0, "the progress"));
+        PlayerStats::instance().isGameTutorialComplete = true;
+    }
+    // Another game in the same process, on an empty folder, is a new player's.
+    Journey fresh("start-up-fresh");
+    ASSERT_TRUE(fresh.WaitFor(loaded, 60.0, "the progress"));
+    EXPECT_FALSE(PlayerStats::instance().isGameTutorialComplete);
 }
 
 }  // namespace
