@@ -239,7 +239,7 @@ public:
         _engine.Frame(kFrame);
         track.Initialize();
         // As the game's loader does at the end of the race's first frame.
-        Shader::WarmUp();
+        _render->WarmUp();
         Graphics::WaitForGpu();
         tune.Finish();
         _tune = std::move(tune.clips);
