@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -128,10 +130,13 @@ private:
     void PreRender(Camera& camera);
     void PostRender(Camera& camera);
     void ImageStep(RenderTexture& source, RenderTexture* destination);
-    void BlurInto(RenderTexture& source, float radius);
+    void BlurInto(RenderTexture& source, float radius, RenderTexture& ping, RenderTexture& pong);
     void MotionBlur(RenderTexture& source);
-    void RadialBlur(RenderTexture& source);
+    void RadialBlur(RenderTexture& source, RenderTexture& destination);
     void Composite(RenderTexture& source, RenderTexture* destination);
+    /// For `RenderModule::WarmUp`: the passes a race can switch on, drawn once into textures made as their own
+    /// are, and the composite in each keyword set it may use; nothing the next frame draws changes.
+    void WarmUpPasses(RenderTexture& source, RenderTexture* destination);
     void DeclareCompositeVariants();
     void DestroyTextures();
     void RegisterImageStep(bool wanted);
@@ -165,6 +170,7 @@ private:
     bool _stepRegistered = false;
     bool _callbacksBound = false;
     int _compositeVariantsKey = -1;  ///< What the composite's declared keyword sets were made for.
+    std::vector<std::vector<std::string>> _compositeVariants;  ///< Those sets.
 };
 
 /// Draws a camera into a texture at a fixed share of the screen and copies it to the screen.

@@ -38,6 +38,15 @@ bool Keep(std::shared_ptr<RenderTexture>& rt, const RenderTextureDescriptor& d, 
     return true;
 }
 
+/// The largest size up to `pixels` that is no power of two, nor twice one (the blurs work at half size). The
+/// software rasteriser makes a pass's code anew for a texture whose size is a power of two: kept off them, the
+/// colour texture at any scale the dynamic resolution reaches samples with the code made at the load.
+int OffPowersOfTwo(int pixels) {
+    auto power = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    while (pixels > 3 && (power(pixels) || power(pixels / 2))) --pixels;
+    return pixels;
+}
+
 std::shared_ptr<Material> MaterialFor(std::shared_ptr<Material>& slot, std::shared_ptr<Shader>& shader,
                                       const char* fallbackName) {
     if (!shader) shader = Shader::Find(fallbackName);
@@ -91,8 +100,8 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
 
     bool wanted = !Approximately(resolutionScale, 1.0f) || enableDOF || enableVignette || enableMotionBlur ||
                   enableRadialBlur || enableBackgroundBlur || enableLensFlare;
-    glm::ivec2 colorSize(int(std::floor(resolutionScale * float(screen.x))),
-                         int(std::floor(resolutionScale * float(screen.y))));
+    glm::ivec2 colorSize(OffPowersOfTwo(int(std::floor(resolutionScale * float(screen.x)))),
+                         OffPowersOfTwo(int(std::floor(resolutionScale * float(screen.y)))));
     glm::ivec2 halfSize = colorSize / 2;
     // Nothing to draw into on a screen without pixels: no textures of zero size, and the camera draws directly.
     bool drawable = halfSize.x > 0 && halfSize.y > 0;
@@ -172,9 +181,13 @@ void CameraPostProcess::ImageStep(RenderTexture& source, RenderTexture* destinat
         Graphics::Blit(&source, destination);
         return;
     }
+    if (Graphics::IsWarmingUp()) {
+        WarmUpPasses(source, destination);
+        return;
+    }
     if (enableBackgroundBlur && _rtBlurPong) {
         if (!_backgroundBlurRendered) {
-            BlurInto(source, backgroundBlurRadius);
+            BlurInto(source, backgroundBlurRadius, *_rtBlurPing, *_rtBlurPong);
             _backgroundBlurRendered = true;
             if (Camera* camera = _cameraColor.Get()) {
                 _backgroundBlurRestoreMask = camera->cullingMask;
@@ -187,20 +200,53 @@ void CameraPostProcess::ImageStep(RenderTexture& source, RenderTexture* destinat
         return;
     }
     if (enableMotionBlur && _rtAccum) MotionBlur(source);
-    if (enableDOF && _rtBlurPong) BlurInto(source, dofBlurRadius);
-    if (enableRadialBlur && _rtRadialBlur) RadialBlur(source);
+    if (enableDOF && _rtBlurPing && _rtBlurPong) BlurInto(source, dofBlurRadius, *_rtBlurPing, *_rtBlurPong);
+    if (enableRadialBlur && _rtRadialBlur) RadialBlur(source, *_rtRadialBlur);
     Composite(source, destination);
 }
 
-void CameraPostProcess::BlurInto(RenderTexture& source, float radius) {
-    if (!_rtBlurPing || !_rtBlurPong || !_materialBlurH || !_materialBlurV) return;
-    float r = float(_rtBlurPing->Width()) * (1.0f / kBlurReferenceWidth) * radius;
+void CameraPostProcess::WarmUpPasses(RenderTexture& source, RenderTexture* destination) {
+    // Made as BuildResources makes them: the rasteriser's code depends on the textures' formats and sampling.
+    RenderTextureDescriptor half;
+    half.width = std::max(1, source.Width() / 2);
+    half.height = std::max(1, source.Height() / 2);
+    half.depthBufferBits = 0;
+    std::shared_ptr<RenderTexture> ping;
+    std::shared_ptr<RenderTexture> pong;
+    std::shared_ptr<RenderTexture> radial;
+    Keep(ping, half, true);
+    Keep(pong, half, true);
+    Keep(radial, half, true);
+    // The frozen background of the results and the pause, and the depth of field's blur.
+    BlurInto(source, backgroundBlurRadius, *ping, *pong);
+    Graphics::Blit(pong.get(), destination);
+    if (GameQualitySettings::IsRadialBlurEnabled()) RadialBlur(source, *radial);
+    Material& m = *_materialPostPro;
+    m.SetTexture("_ColorTex", std::shared_ptr<Texture>(std::shared_ptr<Texture>(), &source));
+    for (const std::vector<std::string>& set : _compositeVariants) {
+        auto has = [&set](const char* keyword) { return std::find(set.begin(), set.end(), keyword) != set.end(); };
+        for (const char* keyword :
+             {kDofKeyword, kRadialBlurKeyword, kVignetteKeyword, kRaindropsKeyword, kLensFlareKeyword}) {
+            SetKeyword(m, keyword, has(keyword));
+        }
+        m.SetTexture("_BlurTex", has(kDofKeyword) ? pong : _rtBlurPong);
+        m.SetTexture("_RadialBlurTex", has(kRadialBlurKeyword) ? radial : _rtRadialBlur);
+        Graphics::Blit(static_cast<Texture*>(nullptr), destination, &m);
+    }
+    m.SetTexture("_ColorTex", nullptr);
+    m.SetTexture("_BlurTex", _rtBlurPong);
+    m.SetTexture("_RadialBlurTex", _rtRadialBlur);
+}
+
+void CameraPostProcess::BlurInto(RenderTexture& source, float radius, RenderTexture& ping, RenderTexture& pong) {
+    if (!_materialBlurH || !_materialBlurV) return;
+    float r = float(ping.Width()) * (1.0f / kBlurReferenceWidth) * radius;
     _materialBlurH->SetFloat("_BlurRadius", r);
     _materialBlurV->SetFloat("_BlurRadius", r);
-    _rtBlurPing->DiscardContents();
-    _rtBlurPong->DiscardContents();
-    Graphics::Blit(&source, _rtBlurPing.get(), _materialBlurH.get());
-    Graphics::Blit(_rtBlurPing.get(), _rtBlurPong.get(), _materialBlurV.get());
+    ping.DiscardContents();
+    pong.DiscardContents();
+    Graphics::Blit(&source, &ping, _materialBlurH.get());
+    Graphics::Blit(&ping, &pong, _materialBlurV.get());
 }
 
 void CameraPostProcess::MotionBlur(RenderTexture& source) {
@@ -232,7 +278,7 @@ void CameraPostProcess::MotionBlur(RenderTexture& source) {
     Graphics::Blit(&source, _rtAccum.get(), &m);
 }
 
-void CameraPostProcess::RadialBlur(RenderTexture& source) {
+void CameraPostProcess::RadialBlur(RenderTexture& source, RenderTexture& destination) {
     Material& m = *_materialRadialBlur;
     m.SetFloat("_StepBlur", radialBlurStep);
     m.SetFloat("_MinDistanceBlur", radialBlurMinDistance);
@@ -241,8 +287,8 @@ void CameraPostProcess::RadialBlur(RenderTexture& source) {
     m.SetVector("_CenterScreenCoords", {radialBlurCenterScreenCoords.x, radialBlurCenterScreenCoords.y, 0.0f, 0.0f});
     m.SetVector("_VanishingPointScreenCoords",
                 {radialBlurVanishingPointScreenCoords.x, radialBlurVanishingPointScreenCoords.y, 0.0f, 0.0f});
-    _rtRadialBlur->DiscardContents();
-    Graphics::Blit(&source, _rtRadialBlur.get(), &m);
+    destination.DiscardContents();
+    Graphics::Blit(&source, &destination, &m);
 }
 
 void CameraPostProcess::DeclareCompositeVariants() {
@@ -269,6 +315,7 @@ void CameraPostProcess::DeclareCompositeVariants() {
         }
     }
     _materialPostPro->SetKeywordSetsToWarm(sets);
+    _compositeVariants = std::move(sets);
 }
 
 void CameraPostProcess::Composite(RenderTexture& source, RenderTexture* destination) {

@@ -100,7 +100,10 @@ TEST_F(CameraPostProcessTest, AZeroSizeScreenMakesNoTextures) {
     EXPECT_EQ(post.colorTexture(), nullptr) << "a half-size texture of a one-pixel screen would be empty too";
     post.BuildResources({64, 32});
     ASSERT_NE(post.colorTexture(), nullptr);
-    EXPECT_EQ(post.blurPingTexture()->Width(), 32);
+    // Kept off powers of two, and off twice them for the half-size blur.
+    EXPECT_EQ(post.colorTexture()->Width(), 63);
+    EXPECT_EQ(post.colorTexture()->Height(), 31);
+    EXPECT_EQ(post.blurPingTexture()->Width(), 31);
 }
 
 TEST_F(CameraPostProcessTest, TheStoredScaleIsClampedIntoTheControllersRange) {

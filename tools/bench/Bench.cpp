@@ -9,8 +9,10 @@
 // (for profiling it: every sample of the second part belongs to the logic).
 //
 // Prints, per level: the median and 99th-percentile frame, the game logic of a frame (everything but drawing) and
-// the shader programs compiled while it ran (none may be), then the work of loading the race, the same frame figures
-// for the menu at home, and the peak memory.
+// the shader programs compiled while it ran (none may be); then, per level, the worst frame between the load and the
+// start (the fly-by and the countdown, in a race loaded at that level) and the count of those frames over three times
+// the level's race median; then the work of loading the race, the same frame figures for the menu at home, and the
+// peak memory.
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,6 +84,7 @@ constexpr double kFrame = 1.0 / 60.0;          ///< Seconds of game time per fra
 constexpr double kIntroSeconds = 15.5;         ///< The grid fly-by of four cars ends by itself after 14.8 s.
 constexpr double kCountdownSeconds = 3.7;      ///< A finger on the grid revs the engine through the countdown.
 constexpr const char* kBenchCup = "CupCoast";  ///< A bot cup of four racers; its track is replaced.
+constexpr double kHitchFactor = 3.0;           ///< An intro frame this many times the race median is a hitch.
 
 /// The track with the sections between its start and its finish driven `times` over: the same scenery and
 /// traffic density on a longer road, to show that the game logic of a frame does not grow with the track.
@@ -236,30 +239,35 @@ public:
         _engine.Frame(kFrame);
         track.Initialize();
         // As the game's loader does at the end of the race's first frame.
-        Shader::WarmUp();
+        _render->WarmUp();
         Graphics::WaitForGpu();
         tune.Finish();
         _tune = std::move(tune.clips);
         return Milliseconds(Clock::now() - start);
     }
 
-    /// Brings a loaded race to its racing part: fly-by, start button, countdown. They run undrawn (the HUD still
-    /// draws): only the race is measured.
-    void RunToTheRace() {
+    /// Brings a loaded race to its racing part: fly-by, start button, countdown, drawn as a player sees them.
+    /// Returns the milliseconds of each of those frames.
+    std::vector<double> RunToTheRace() {
         GameManager& game = *_game;
-        _rig->childCamera->SetEnabled(false);
-        for (double t = 0.0; t < kIntroSeconds; t += kFrame) _engine.Frame(kFrame);
+        std::vector<double> frames;
+        auto frame = [&] {
+            auto start = Clock::now();
+            _engine.Frame(kFrame);
+            frames.push_back(Milliseconds(Clock::now() - start));
+        };
+        for (double t = 0.0; t < kIntroSeconds; t += kFrame) frame();
         _hud->OnStartGameTap();
-        _engine.Frame(kFrame);
+        frame();
         if (auto* touch = dynamic_cast<ControlHandlerScreen*>(game.GetLocalPlayerCar()->controlHandler())) {
             PointerEventData finger;
             finger.pointerId = 1;
             finger.position = {10.0f, 10.0f};
             touch->OnPointerDown(finger);
-            for (double t = 0.0; t < kCountdownSeconds; t += kFrame) _engine.Frame(kFrame);
+            for (double t = 0.0; t < kCountdownSeconds; t += kFrame) frame();
             touch->OnPointerUp(finger);
         }
-        _rig->childCamera->SetEnabled(true);
+        return frames;
     }
 
     Figures Race(int frames) {
@@ -372,12 +380,14 @@ int main(int argc, char** argv) {
         double loading = bench->LoadRace(*content, *description);
         const std::uint64_t loaded = sv::Shader::ProgramsCompiled();
         const std::uint64_t compiledInLoad = loaded - compiledBefore;
-        bench->RunToTheRace();
+        std::vector<std::vector<double>> intros{bench->RunToTheRace()};
+        std::vector<double> medians;
         std::printf("race: four cars on %s with the HUD, %d frames a level\n", trackName.c_str(), frames);
         std::printf("%-8s %10s %10s %12s %9s\n", "level", "median", "99th", "logic", "compiled");
         bool loadedLevel = true;
-        for (auto level : {sv::GameQualitySettings::QualityLevel::Low, sv::GameQualitySettings::QualityLevel::Medium,
-                           sv::GameQualitySettings::QualityLevel::High}) {
+        using Level = sv::GameQualitySettings::QualityLevel;
+        constexpr Level kLevels[] = {Level::Low, Level::Medium, Level::High};
+        for (Level level : kLevels) {
             sv::GameQualitySettings::SetQualityLevel(level);
             // The race loaded at Low compiles nothing from its load on, fly-by and countdown included; a level
             // switched to mid-race (the game does not: the settings are in the menu) compiles its own variants in
@@ -387,14 +397,34 @@ int main(int argc, char** argv) {
             sv::Figures f = bench->Race(frames);
             const std::uint64_t compiled = sv::Shader::ProgramsCompiled() - (loadedLevel ? loaded : measuredStart);
             loadedLevel = false;
+            medians.push_back(sv::Percentile(f.frames, 0.5));
             std::printf("%-8s %9.2fx %9.2fx %11.3fx %9llu\n", sv::GameQualitySettings::Name(level),
                         sv::Percentile(f.frames, 0.5) / pass, sv::Percentile(f.frames, 0.99) / pass,
                         sv::Percentile(f.logic, 0.5) / pass, static_cast<unsigned long long>(compiled));
         }
-        std::printf("loading the race: %.0fx (%.0f ms), %llu shader programs compiled\n", loading / pass, loading,
-                    static_cast<unsigned long long>(compiledInLoad));
         bench.reset();
         const double racePeak = sv::PeakMemoryMegabytes();
+
+        // What a player sees between the load and the start, the fly-by and the countdown, in a race loaded at
+        // each level: its worst frame, and how many frames take over three times the level's race median.
+        for (Level level : {Level::Medium, Level::High}) {
+            sv::GameQualitySettings::SetQualityLevel(level);
+            bench = std::make_unique<sv::Bench>();
+            bench->LoadRace(*content, *description);
+            intros.push_back(bench->RunToTheRace());
+            bench.reset();
+        }
+        std::printf("%-8s %10s %10s %9s\n", "intro", "worst", "over 3x", "frames");
+        for (std::size_t i = 0; i < intros.size(); ++i) {
+            const std::vector<double>& frames = intros[i];
+            const double worst = frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
+            const auto over = std::count_if(frames.begin(), frames.end(),
+                                            [&](double ms) { return ms > sv::kHitchFactor * medians[i]; });
+            std::printf("%-8s %9.2fx %10lld %9zu\n", sv::GameQualitySettings::Name(kLevels[i]), worst / pass,
+                        static_cast<long long>(over), frames.size());
+        }
+        std::printf("loading the race: %.0fx (%.0f ms), %llu shader programs compiled\n", loading / pass, loading,
+                    static_cast<unsigned long long>(compiledInLoad));
 
         // The same race on a track whose middle is driven four times over, at Medium.
         bench = std::make_unique<sv::Bench>();

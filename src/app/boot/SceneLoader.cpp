@@ -20,7 +20,7 @@
 #include "data/save/PlayerPrefsHelper.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Shader.h"
+#include "engine/render/RenderModule.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -366,16 +366,17 @@ void SceneLoader::SceneDidLoad(Scene& scene, LoadSceneMode /*mode*/) {
     SceneManager& scenes = SceneManager::Current();
     scenes.sceneLoaded.Unsubscribe(this, &SceneLoader::SceneDidLoad);
     scenes.SetActiveScene(scene.name);
-    StartRoutine(WarmShadersAfterFirstFrame());
+    StartRoutine(WarmUpAfterFirstFrame());
     EventManager::Raise(&EventManager::onSceneLoaderLoadedAllScenes);
     AnalyticsManager::instance().SendEvent(AnalyticsManager::Event::ftue_splash_loading_complete, nullptr);
 }
 
-Routine SceneLoader::WarmShadersAfterFirstFrame() {
+Routine SceneLoader::WarmUpAfterFirstFrame() {
     // By the end of the new scenes' first frame they have started, taken the track's weather and drawn what the
-    // camera sees; what else they can draw compiles now, under the loading screen, and not on first sight.
+    // camera sees; what else they can draw compiles and is drawn once now, under the loading screen, so that no draw
+    // waits for its code on first sight.
     co_await EndOfFrame{};
-    Shader::WarmUp();
+    if (RenderModule* render = Engine::Current().GetModule<RenderModule>()) render->WarmUp();
 }
 
 // --- The end of the outro -----------------------------------------------------------------------------------------

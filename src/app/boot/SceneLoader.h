@@ -103,7 +103,7 @@ private:
     /// Queues a bundle once, at its first occurrence.
     void QueueBundle(const std::string& name, const std::string& group);
     Routine Outro();
-    Routine WarmShadersAfterFirstFrame();
+    Routine WarmUpAfterFirstFrame();
 
     static bool _isFirstLoad;
     static bool _preManagersLoaded;

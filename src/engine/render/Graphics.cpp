@@ -83,6 +83,10 @@ void Graphics::Blit(const std::shared_ptr<Texture>& source, const std::shared_pt
     Blit(source.get(), destination.get(), material);
 }
 
+bool Graphics::IsWarmingUp() {
+    return RenderPipeline::Instance().IsWarmingUp();
+}
+
 void Graphics::WaitForGpu() {
     if (gpu::Device::Available()) glFinish();
 }

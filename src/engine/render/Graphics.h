@@ -35,6 +35,10 @@ public:
                               std::uint32_t firstIndex, std::uint32_t indexCount,
                               const MaterialPropertyBlock* block = nullptr);
 
+    /// True while the cameras draw for `RenderModule::WarmUp`: an image step or overlay then makes each draw it may
+    /// make later (other passes, other keyword sets), to have its code generated; one pixel of each target shows it.
+    static bool IsWarmingUp();
+
     /// Waits until every draw issued so far has finished (benchmarks, which time whole frames).
     static void WaitForGpu();
 

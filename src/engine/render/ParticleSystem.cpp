@@ -388,6 +388,19 @@ Mesh* ParticleSystem::PrepareMesh(const CameraView& view) {
     return _mesh.get();
 }
 
+Mesh* ParticleSystem::PrepareWarmUpMesh(const CameraView& view) {
+    if (!_particles.empty()) return PrepareMesh(view);
+    // One particle of its start size where the system stands, for a system with none alive.
+    Particle standIn;
+    standIn.position = simulationSpace == ParticleSimulationSpace::Local ? glm::vec3(0.0f) : transform().Position();
+    standIn.size = startSize.max * startSizeMultiplier;
+    standIn.color = startColor;
+    _particles.push_back(standIn);
+    Mesh* mesh = PrepareMesh(view);
+    _particles.clear();
+    return mesh;
+}
+
 void ParticleSystem::SimulateAll(float scaledSeconds, float unscaledSeconds) {
     auto& r = Registry();
     // By index: a system's simulation never adds systems, but keep clear of reallocation all the same.

@@ -115,6 +115,7 @@ public:
     Bounds LocalBounds() const override { return _bounds; }
     Bounds WorldBounds() const override { return _bounds; }
     Mesh* PrepareMesh(const CameraView& view) override;
+    Mesh* PrepareWarmUpMesh(const CameraView& view) override;
     glm::mat4 DrawMatrix() const override { return glm::mat4(1.0f); }
 
     /// Advances every enabled particle system on an active object.

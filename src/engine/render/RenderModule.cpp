@@ -105,13 +105,32 @@ void RenderModule::RenderCameras() {
                 Engine::HasCurrent() ? Time::UnscaledDeltaTime() : 0.0f);
 }
 
+int RenderModule::WarmUp() {
+    if (!gpu::Device::Available()) return 0;
+    const int compiled = Shader::WarmUp();
+    FitScreenStandIn();
+    // Not a frame the player sees: its counts are left out of the frame's.
+    const Graphics::Statistics counted = Graphics::CurrentFrame();
+    RenderPipeline& pipeline = RenderPipeline::Instance();
+    pipeline.SetWarmingUp(true);
+    DrawCamerasAndOverlays();
+    pipeline.SetWarmingUp(false);
+    gpu::Device::Get().SetScissor(false);
+    Graphics::CurrentFrame() = counted;
+    return compiled;
+}
+
 void RenderModule::DrawCameras(float seconds, float unscaledSeconds) {
     FitScreenStandIn();
-    gpu::Device& device = gpu::Device::Get();
     if (Engine::HasCurrent()) {
         ParticleSystem::SimulateAll(seconds, unscaledSeconds);
         TrailRenderer::RecordAll();
     }
+    DrawCamerasAndOverlays();
+}
+
+void RenderModule::DrawCamerasAndOverlays() {
+    gpu::Device& device = gpu::Device::Get();
     RenderPipeline& pipeline = RenderPipeline::Instance();
     pipeline.BeginFrame();
 
@@ -124,7 +143,7 @@ void RenderModule::DrawCameras(float seconds, float unscaledSeconds) {
             break;
         }
     }
-    if (!screenCovered) {
+    if (!screenCovered && !pipeline.IsWarmingUp()) {
         // Nothing clears the back buffer this frame; start it black rather than with old pictures.
         Graphics::SetRenderTarget(nullptr);
         Graphics::ClearRenderTarget(true, true, {0, 0, 0, 1});

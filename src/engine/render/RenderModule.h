@@ -29,6 +29,13 @@ public:
 
     /// The cameras and overlays, without presenting (a test reads the back buffer afterwards).
     void RenderCameras();
+    /// Compiles what the scenes can draw (`Shader::WarmUp`), then has every enabled camera and overlay make each
+    /// draw it can reach once, into its real targets with its real materials and states but one pixel of each
+    /// target (`RenderPipeline::SetWarmingUp`): the software rasteriser generates code per program and draw state
+    /// on a state's first draw, which would hold that frame for tens of milliseconds. Meant for the end of a scene's
+    /// load, after its first frame, while the loading screen shows; the targets keep their pictures but for that
+    /// one pixel, and the next frame draws them anew. Returns the programs compiled.
+    int WarmUp();
     void Present();
     /// Presenting can be switched off for capture runs.
     bool presentEnabled = true;
@@ -56,6 +63,7 @@ private:
     void FitScreenStandIn();
     /// The cameras and overlays; particles advance by the given time.
     void DrawCameras(float seconds, float unscaledSeconds);
+    void DrawCamerasAndOverlays();
 
     std::unique_ptr<Display> _ownedDisplay;
     /// An offscreen window keeps the surface it was made with; after a resize the screen is drawn into this

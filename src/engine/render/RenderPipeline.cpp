@@ -49,6 +49,8 @@ constexpr int kMaxPointLights = 2;
 /// clear, and whole rows kept on top of that: the interpolated direction is not exact.
 constexpr float kHorizonMargin = 1e-3f;
 constexpr int kHorizonMarginRows = 2;
+/// What a warm-up draws of each target: one pixel in its corner.
+constexpr glm::ivec4 kWarmUpScissor{0, 0, 1, 1};
 
 /// The pixels of `viewport` within `share` (x, y, width, height, 0..1 of the viewport), whole pixels outward.
 glm::ivec4 ScissorPixels(glm::ivec4 viewport, glm::vec4 share) {
@@ -208,17 +210,19 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
         if ((camera.cullingMask & (1u << std::uint32_t(layer & 31))) == 0) continue;
         if (r->sharedMaterials.empty()) continue;
         const Bounds bounds = r->WorldBounds();
-        if (!TestPlanesAABB(view.frustum, bounds)) {
-            ++stats.culled;
-            continue;
-        }
-        const float limit = camera.layerCullDistances[std::size_t(layer & 31)] * cullScale;
         const float sqrDistance = bounds.SqrDistance(view.position);
-        if (limit > 0.0f && sqrDistance > limit * limit) {
-            ++stats.culled;
-            continue;
+        if (!_warmingUp) {
+            if (!TestPlanesAABB(view.frustum, bounds)) {
+                ++stats.culled;
+                continue;
+            }
+            const float limit = camera.layerCullDistances[std::size_t(layer & 31)] * cullScale;
+            if (limit > 0.0f && sqrDistance > limit * limit) {
+                ++stats.culled;
+                continue;
+            }
+            r->MarkVisible(frame);
         }
-        r->MarkVisible(frame);
         if (const auto& batch = r->Batch()) {
             for (int e : r->BatchEntries()) batch->Entries()[std::size_t(e)].visibleFrame = _pass;
             if (batch->touchedPass != _pass) {
@@ -227,7 +231,7 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
             }
             continue;
         }
-        Mesh* mesh = r->PrepareMesh(view);
+        Mesh* mesh = _warmingUp ? r->PrepareWarmUpMesh(view) : r->PrepareMesh(view);
         if (!mesh || mesh->VertexCount() == 0) continue;
         const glm::mat4 matrix = r->DrawMatrix();
         const float depth = glm::dot(bounds.center - view.position, view.forward);
@@ -247,10 +251,18 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
             item.sortingOrder = r->sortingOrder;
             item.submesh = s;
             item.anisotropic = _sqrAnisotropyReach <= 0.0f || sqrDistance <= _sqrAnisotropyReach;
-            _items.push_back(item);
+            Add(item);
         }
     }
     for (StaticBatch* batch : _touchedBatches) EmitBatch(*batch, view, replacement, camera);
+}
+
+void RenderPipeline::Add(DrawItem item) {
+    _items.push_back(item);
+    if (_warmingUp && _sqrAnisotropyReach > 0.0f) {
+        item.anisotropic = !item.anisotropic;
+        _items.push_back(item);
+    }
 }
 
 void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shader* replacement, const Camera& camera) {
@@ -287,7 +299,7 @@ void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shade
             item.firstIndex = start;
             item.count = end - start;
             item.anisotropic = anisotropic;
-            _items.push_back(item);
+            Add(item);
         }
         i = j;
     }
@@ -366,6 +378,14 @@ int RenderPipeline::FirstRowAboveHorizon(const CameraView& view, glm::ivec4 view
     return viewport.y + int(std::clamp(row, 0.0f, float(viewport.w)));
 }
 
+void RenderPipeline::SetScissor(bool enabled, glm::ivec4 rect) {
+    if (_warmingUp) {
+        gpu::Device::Get().SetScissor(true, kWarmUpScissor);
+    } else {
+        gpu::Device::Get().SetScissor(enabled, rect);
+    }
+}
+
 void RenderPipeline::DrawSky(Material& sky) {
     Material* material = &sky;
     gpu::Device& device = gpu::Device::Get();
@@ -440,7 +460,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     }
     device.SetViewport(viewport);
     const glm::ivec4 whole(0, 0, targetSize.x, targetSize.y);
-    device.SetScissor(viewport != whole, viewport);
+    SetScissor(viewport != whole, viewport);
     // Draws stay inside the camera's scissor rectangle within its viewport; clears do not: the rasteriser clears a
     // whole target at once but draws a partial clear as a quad.
     const glm::ivec4 drawn = ScissorPixels(viewport, camera.scissorRect);
@@ -464,7 +484,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     open.zWrite = true;
     open.colorWrite = true;
     device.ApplyState(open);
-    switch (camera.clearFlags) {
+    switch (_warmingUp ? CameraClearFlags::Nothing : camera.clearFlags) {
         case CameraClearFlags::Skybox:
             if (drawSky && skyFromRow > drawn.y) {
                 const glm::vec4 c = ActiveSettings().fogColor;
@@ -489,7 +509,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         case CameraClearFlags::Nothing: break;
     }
 
-    device.SetScissor(partial, drawn);
+    SetScissor(partial, drawn);
 
     _sqrAnisotropyReach = SquaredAnisotropyReach(camera, view, viewport.w);
     Collect(camera, view);
@@ -510,15 +530,15 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     });
 
     DrawItems(true, replacement);
-    if (drawSky && skyFromRow < drawn.y + drawn.w) {
+    if (drawSky && (skyFromRow < drawn.y + drawn.w || _warmingUp)) {
         const bool cut = skyFromRow > drawn.y;
-        if (cut) device.SetScissor(true, {drawn.x, skyFromRow, drawn.z, drawn.y + drawn.w - skyFromRow});
+        if (cut) SetScissor(true, {drawn.x, skyFromRow, drawn.z, drawn.y + drawn.w - skyFromRow});
         DrawSky(*sky);
-        if (cut) device.SetScissor(partial, drawn);
+        if (cut) SetScissor(partial, drawn);
     }
     DrawItems(false, replacement);
     camera.onRenderOverlay.Raise(camera);
-    device.SetScissor(false);
+    SetScissor(false);
     if (drawTarget) drawTarget->MarkDrawn();
 
     camera.onPostRender.Raise(camera);

@@ -39,6 +39,14 @@ public:
     /// Changes the view and projection in the shared camera values and uploads them.
     void SetViewProjection(const glm::mat4& view, const glm::mat4& projection);
 
+    /// While on, each camera drawn makes every draw it can reach once, to have the rasteriser generate its code for
+    /// each state before the draw is seen: nothing is culled, what a camera filters with and without anisotropy by
+    /// distance draws both ways, particles and trails with nothing to show draw a stand-in, clears are left out and
+    /// every pixel but one is scissored away, image steps and overlays included. The rasteriser's code is keyed on
+    /// the program and the draw state (blend, depth, targets, samplers), not on the scissor.
+    void SetWarmingUp(bool on) { _warmingUp = on; }
+    bool IsWarmingUp() const { return _warmingUp; }
+
     /// Drops the sky material and reflection it made.
     void ReleaseCaches();
     /// The active scene's settings, or defaults without one.
@@ -70,6 +78,10 @@ private:
     static int FirstRowAboveHorizon(const CameraView& view, glm::ivec4 viewport);
     void DrawSky(Material& sky);
     void DrawItems(bool opaque, Shader* replacement);
+    /// Enables the scissor test on `rect`, or disables it; while warming up it keeps the one pixel drawn.
+    void SetScissor(bool enabled, glm::ivec4 rect = {});
+    /// Adds a draw; while warming up for a camera with an anisotropy reach, once with and once without.
+    void Add(DrawItem item);
 
     std::unique_ptr<gpu::FrameUniforms> _frame;
     std::vector<DrawItem> _items;
@@ -81,6 +93,7 @@ private:
     std::shared_ptr<Material> _skyMaterial;
     std::uint64_t _pass = 0;
     int _depth = 0;  ///< Nesting of RenderCamera (a camera rendered on request from another's callback).
+    bool _warmingUp = false;
 };
 
 }  // namespace sv

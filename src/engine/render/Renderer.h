@@ -55,6 +55,9 @@ public:
     // Used by the drawing code.
     /// The mesh to draw for `camera` (particles and trails build theirs here); nullptr draws nothing.
     virtual Mesh* PrepareMesh(const CameraView& view);
+    /// The same for a warm-up draw (`RenderModule::WarmUp`): something of its kind to draw even when it has nothing
+    /// to show yet, so that its first real draw finds its code made.
+    virtual Mesh* PrepareWarmUpMesh(const CameraView& view) { return PrepareMesh(view); }
     /// Object-to-world matrix of what PrepareMesh returned.
     virtual glm::mat4 DrawMatrix() const;
     const std::shared_ptr<StaticBatch>& Batch() const { return _batch; }

@@ -128,4 +128,15 @@ Mesh* TrailRenderer::PrepareMesh(const CameraView& view) {
     return _mesh.get();
 }
 
+Mesh* TrailRenderer::PrepareWarmUpMesh(const CameraView& view) {
+    if (_points.size() >= 2 && time > 0.0f) return PrepareMesh(view);
+    // A ribbon of one unit behind the object, for a trail that has not moved yet.
+    const glm::vec3 at = transform().Position();
+    _scratchPoints.assign({at, at - transform().Forward()});
+    _scratchAlong.assign({0.0f, 1.0f});
+    detail::BuildRibbon(*_mesh, _scratchPoints, _scratchAlong, widthCurve, widthMultiplier, colorGradient,
+                        view.position, nullptr, false, 1.0f);
+    return _mesh.get();
+}
+
 }  // namespace sv

@@ -36,6 +36,7 @@ public:
     Bounds LocalBounds() const override;
     Bounds WorldBounds() const override;
     Mesh* PrepareMesh(const CameraView& view) override;
+    Mesh* PrepareWarmUpMesh(const CameraView& view) override;
     glm::mat4 DrawMatrix() const override { return glm::mat4(1.0f); }
 
     static void RecordAll();

@@ -17,6 +17,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 
 namespace sv {
@@ -202,6 +203,41 @@ void UIModule::DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld) {
     glStencilMask(0xFF);
 }
 
+void UIModule::WarmUpGraphics(Canvas& canvas, const glm::mat4& canvasToWorld) {
+    if (!_warmUpMesh) {
+        const glm::vec3 positions[] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+        const glm::vec4 colors[] = {glm::vec4(1.0f), glm::vec4(1.0f), glm::vec4(1.0f)};
+        const glm::vec2 uv[] = {{0, 0}, {0, 1}, {1, 1}};
+        const glm::vec4 clips[3] = {};
+        const std::uint32_t indices[] = {0, 1, 2};
+        _warmUpMesh = std::make_shared<Mesh>();
+        _warmUpMesh->SetVertices(positions);
+        _warmUpMesh->SetColors(colors);
+        _warmUpMesh->SetUV(uv);
+        _warmUpMesh->SetUV2(uv);
+        _warmUpMesh->SetTangents(clips);
+        _warmUpMesh->SetTriangles(indices, 0, false);
+    }
+    if (!_defaultMaterial) _defaultMaterial = std::make_shared<Material>(Shader::Find("UI"));
+    static const int mainTex = Shader::PropertyToID("_MainTex");
+    std::vector<std::pair<const Material*, const Texture*>> drawn;
+    MaterialPropertyBlock block;
+    glDisable(GL_STENCIL_TEST);
+    for (Graphic* graphic : canvas.gameObject().GetComponentsInChildren<Graphic>(true)) {
+        std::shared_ptr<Material> material = graphic->MaterialForRendering();
+        if (!material) material = _defaultMaterial;
+        std::shared_ptr<Texture> texture = graphic->MainTexture();
+        if (!texture)
+            texture = std::shared_ptr<Texture>(std::shared_ptr<Texture>(), &gpu::Device::Get().WhiteTexture());
+        const std::pair<const Material*, const Texture*> key(material.get(), texture.get());
+        if (std::find(drawn.begin(), drawn.end(), key) != drawn.end()) continue;
+        drawn.push_back(key);
+        block.Clear();
+        block.SetTexture(mainTex, texture);
+        Graphics::DrawMeshNow(*_warmUpMesh, canvasToWorld, *material, 0, &block);
+    }
+}
+
 Material& UIModule::StateVariant(const std::shared_ptr<Material>& source, StateChange change) {
     StateVariantSlot& slot = _variants[{source.get(), change}];
     if (!slot.variant || slot.source.lock() != source || slot.shader.lock() != source->GetShader()) {
@@ -219,6 +255,7 @@ Material& UIModule::StateVariant(const std::shared_ptr<Material>& source, StateC
 void UIModule::DrawCanvas(Canvas& canvas, const glm::mat4& canvasToWorld) {
     BuildDrawList(canvas);
     DrawList(_caches[canvas.Id().Key()], canvasToWorld);
+    if (Graphics::IsWarmingUp()) WarmUpGraphics(canvas, canvasToWorld);
 }
 
 void UIModule::DrawOverlays(RenderTexture* target) {
@@ -251,16 +288,20 @@ void UIModule::DrawOverlays(RenderTexture* target) {
     std::stable_sort(all.begin(), all.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     // A root canvas that an opaque picture covers whole hides every canvas drawn before it: those cost full-screen
     // fills that never show.
+    // A warm-up draws those too: a loading screen covers the canvases it warms.
     std::size_t first = 0;
-    for (std::size_t i = all.size(); i-- > 0;) {
+    for (std::size_t i = Graphics::IsWarmingUp() ? 0 : all.size(); i-- > 0;) {
         if (all[i]->IsRootCanvas() && _caches[all[i]->Id().Key()].list.coversCanvas) {
             first = i;
             break;
         }
     }
     _hiddenCanvases = int(first);
-    for (std::size_t i = first; i < all.size(); ++i)
+    for (std::size_t i = first; i < all.size(); ++i) {
         DrawList(_caches[all[i]->Id().Key()], all[i]->transform().LocalToWorld());
+        if (Graphics::IsWarmingUp() && all[i]->IsRootCanvas())
+            WarmUpGraphics(*all[i], all[i]->transform().LocalToWorld());
+    }
     if (target) target->MarkDrawn();
 }
 

@@ -77,6 +77,9 @@ private:
 
     void EnsureHooks();
     void DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld);
+    /// For `RenderModule::WarmUp`: each material and texture that a graphic of the canvas may draw with, those
+    /// switched off or not yet shown included, draws a stand-in triangle.
+    void WarmUpGraphics(Canvas& canvas, const glm::mat4& canvasToWorld);
     /// The same material with one change of state: a mask drawn only into the stencil (no colour writes), or an
     /// opaque picture with a material of its own (no blending, which gives the same pixels at full alpha and which
     /// the rasteriser fills faster). Kept while its source lives and refreshed with its values at each draw.
@@ -92,6 +95,7 @@ private:
     int _hiddenCanvases = 0;
     std::shared_ptr<Material> _defaultMaterial;
     std::shared_ptr<Material> _opaqueMaterial;  ///< For opaque pictures that cover their canvas.
+    std::shared_ptr<Mesh> _warmUpMesh;          ///< One triangle with a canvas mesh's vertex streams.
     std::map<std::pair<const Material*, StateChange>, StateVariantSlot> _variants;
 };
 

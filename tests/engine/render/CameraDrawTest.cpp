@@ -6,6 +6,7 @@
 #include "engine/math/Quaternions.h"
 #include "engine/render/GpuDevice.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
@@ -117,6 +118,26 @@ TEST_F(CameraDrawTest, BoundsFollowAMoveAtOnceAndCullingSkipsWhatIsOutOfView) {
     quad.transform().SetPosition({0, 0, 0});
     EXPECT_TRUE(Near(Draw().At(160, 90), kRed));
     EXPECT_TRUE(quad.IsVisible());
+}
+
+TEST_F(CameraDrawTest, AWarmUpDrawsWhatCullingSkipsAndAnIdleParticleSystemIntoOnePixelOnly) {
+    MakeCamera();
+    MakeRenderer("In view", Mesh::Quad({2, 2}), Unlit({1, 0, 0, 1}));
+    MakeRenderer("Behind", Mesh::Quad({2, 2}), Unlit({0, 1, 0, 1}), {0, 0, -20});
+    GameObject& sparks = GameObject::Create("Idle sparks", nullptr, false);
+    sparks.AddComponent<ParticleSystem>().playOnAwake = false;
+    sparks.SetActive(true);
+    module->RenderCameras();
+    EXPECT_EQ(Graphics::CurrentFrame().drawCalls, 1);
+    const std::uint64_t before = gpu::Device::Get().counters.draws;
+    module->WarmUp();
+    EXPECT_EQ(gpu::Device::Get().counters.draws - before, 3u);
+    EXPECT_EQ(Graphics::CurrentFrame().drawCalls, 1) << "a warm-up is no frame of its own";
+    // Nothing cleared and nothing drawn but the corner pixel: the frame's picture stands.
+    Bitmap picture = module->ReadBackBuffer();
+    module->Present();
+    EXPECT_TRUE(Near(picture.At(160, 90), kRed));
+    EXPECT_TRUE(Near(picture.At(20, 20), kBlack));
 }
 
 TEST_F(CameraDrawTest, CamerasDrawByDepthIntoTheirViewportRectangles) {
