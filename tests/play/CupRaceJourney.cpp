@@ -99,6 +99,13 @@ void PauseAndResume(Journey& journey, RaceDriver& driver) {
     journey.Seconds(0.5);
     pause->OnResumePressed();
     ASSERT_TRUE(journey.WaitFor([] { return RaceDriver::Race()->IsGameOnRace(); }, 3.0, "the race to resume"));
+    // The back key pauses the race too, and resumes it from the panel.
+    for (GameManagerStateType expected : {GameManagerStateType::Pause, GameManagerStateType::Race}) {
+        journey.Seconds(0.8);
+        journey.PressKey(Key::Escape);
+        ASSERT_TRUE(journey.WaitFor([expected] { return RaceDriver::Race()->stateType() == expected; }, 3.0,
+                                    "the back key's pause or resume"));
+    }
 }
 
 /// One of the cup's races, from the loading screen to its standings.

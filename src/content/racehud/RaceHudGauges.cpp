@@ -95,10 +95,11 @@ void BuildTopBar(Node panel, HUD& hud) {
     HUDCronometer& cronometer = clock.Object().AddComponent<HUDCronometer>();
     cronometer.label = MakeText(clock, "Time", Figures(50), Anchor::Stretch, {});
 
-    // The pause button comes with the race view, in the corner beside the clock.
+    // The pause button comes with the race view, in the corner beside the clock; the back key presses it while it
+    // shows (the pause panel's own buttons take the key once it opens).
     kit::ButtonNode pause = bar.IconButton(icons::kPause, GraphicConfig::FullRectBase, theme::kCloseButtonSize);
     pause.Place(Anchor::TopRight, {theme::kCloseButtonSize, theme::kCloseButtonSize}, {-kEdge, -kEdge});
-    pause.OnClick(hud, &HUD::OnPauseButtonPressed);
+    pause.OnClick(hud, &HUD::OnPauseButtonPressed).OnBackKey();
     hud.pauseButton = pause.Common().button;
 }
 
