@@ -24,6 +24,15 @@ namespace {
 constexpr const char* kDepthCameraName = "Depth camera";
 constexpr float kBlurReferenceWidth = 2048.0f;  ///< Blur radii are given for a texture this wide.
 
+/// The blurs' textures: half the colour texture's size, colour only.
+RenderTextureDescriptor HalfSize(glm::ivec2 colorSize) {
+    RenderTextureDescriptor half;
+    half.width = colorSize.x / 2;
+    half.height = colorSize.y / 2;
+    half.depthBufferBits = 0;
+    return half;
+}
+
 /// Keeps `rt` at `d` while it is needed (made anew when the description changed), and frees its memory but keeps
 /// the object while it is not. True when a new texture was made.
 bool Keep(std::shared_ptr<RenderTexture>& rt, const RenderTextureDescriptor& d, bool needed) {
@@ -120,10 +129,7 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
     depth.msaaSamples = 1;
     Keep(_rtDepth, depth, _isPostProRequired && enableDOF);
 
-    RenderTextureDescriptor half;
-    half.width = halfSize.x;
-    half.height = halfSize.y;
-    half.depthBufferBits = 0;
+    const RenderTextureDescriptor half = HalfSize(colorSize);
     bool blurNeeded = _isPostProRequired && (enableDOF || enableBackgroundBlur);
     if (Keep(_rtBlurPing, half, blurNeeded)) {
         _rtBlurPong.reset();
@@ -207,10 +213,7 @@ void CameraPostProcess::ImageStep(RenderTexture& source, RenderTexture* destinat
 
 void CameraPostProcess::WarmUpPasses(RenderTexture& source, RenderTexture* destination) {
     // Made as BuildResources makes them: the rasteriser's code depends on the textures' formats and sampling.
-    RenderTextureDescriptor half;
-    half.width = std::max(1, source.Width() / 2);
-    half.height = std::max(1, source.Height() / 2);
-    half.depthBufferBits = 0;
+    const RenderTextureDescriptor half = HalfSize({std::max(2, source.Width()), std::max(2, source.Height())});
     std::shared_ptr<RenderTexture> ping;
     std::shared_ptr<RenderTexture> pong;
     std::shared_ptr<RenderTexture> radial;
