@@ -137,6 +137,14 @@ void PrintMenuCensus() {
 }
 
 void PrintMenuLayerCosts(const std::function<double()>& timeFrames) {
+    // The showroom turns by itself, and what a frame costs follows what it shows: every probe sees the same view.
+    std::vector<std::pair<GarageCamera*, bool>> turning;
+    for (Camera* camera : Camera::AllCameras()) {
+        if (GarageCamera* garage = camera->GetComponent<GarageCamera>()) {
+            turning.emplace_back(garage, garage->rotateAutoEnabled);
+            garage->rotateAutoEnabled = false;
+        }
+    }
     const double all = timeFrames();
     std::printf("layer costs (full-screen passes a frame saved when left out), of %.2f passes:\n", all);
     std::vector<Camera*> cameras = Camera::AllCameras();
@@ -195,6 +203,7 @@ void PrintMenuLayerCosts(const std::function<double()>& timeFrames) {
         std::printf("  %6.2f  canvas %s\n", all - timeFrames(), canvas->gameObject().Path().c_str());
         canvas->SetEnabled(true);
     }
+    for (auto [garage, enabled] : turning) garage->rotateAutoEnabled = enabled;
 }
 
 }  // namespace sv
