@@ -4,6 +4,7 @@
 #pragma cull off
 #pragma property _MainTex white
 #pragma property _BlurRadius 0.004
+#pragma property _TapPairs 4
 
 #pragma vertex
 out vec2 vUV;
@@ -12,12 +13,15 @@ void main() { gl_Position = SvFullScreenVertex(vUV); }
 #pragma fragment
 uniform sampler2D _MainTex;
 uniform float _BlurRadius;
+uniform float _TapPairs;
 in vec2 vUV;
 void main() {
     const float w[5] = float[5](0.2270, 0.1945, 0.1216, 0.0540, 0.0162);
     vec2 step = vec2(0.0, _BlurRadius * 4.0 * sv_ScreenParams.x / max(sv_ScreenParams.y, 1.0));
     vec4 c = texture(_MainTex, vUV) * w[0];
-    for (int i = 1; i < 5; ++i) {
+    // The count is a property, not a constant, so that the loop stays a loop: unrolled, the software rasteriser
+    // would generate code for every tap when the pass is first drawn.
+    for (int i = 1; i <= int(_TapPairs); ++i) {
         c += texture(_MainTex, vUV + step * float(i)) * w[i];
         c += texture(_MainTex, vUV - step * float(i)) * w[i];
     }

@@ -10,6 +10,7 @@
 #pragma property _VerticalFactor 1
 #pragma property _CenterScreenCoords 0.5 0.35 0 0
 #pragma property _VanishingPointScreenCoords 0.5 0.65 0 0
+#pragma property _Taps 16
 
 #pragma vertex
 out vec2 vUV;
@@ -23,11 +24,14 @@ uniform float _MaxDistanceBlur;
 uniform float _VerticalFactor;
 uniform vec4 _CenterScreenCoords;
 uniform vec4 _VanishingPointScreenCoords;
+uniform float _Taps;
 in vec2 vUV;
 void main() {
     // The smear spans eight steps; sixteen taps over it, started at a per-pixel offset, blend it into a streak
     // instead of a stack of copies.
-    const int kTaps = 16;
+    // The count is a property, not a constant, so that the loop stays a loop: unrolled, the software rasteriser
+    // would generate code for every tap when the pass is first drawn.
+    int kTaps = int(_Taps);
     const float kStepsSpanned = 8.0;
     vec2 toVanish = _VanishingPointScreenCoords.xy - vUV;
     float jitter = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);

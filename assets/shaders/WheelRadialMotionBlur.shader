@@ -4,6 +4,7 @@
 #pragma cull off
 #pragma property _MainTex white
 #pragma property _BlurAngle 0.6
+#pragma property _Taps 12
 
 #pragma vertex
 out vec2 vUV;
@@ -12,9 +13,12 @@ void main() { gl_Position = SvFullScreenVertex(vUV); }
 #pragma fragment
 uniform sampler2D _MainTex;
 uniform float _BlurAngle;
+uniform float _Taps;
 in vec2 vUV;
 void main() {
-    const int kTaps = 12;
+    // The count is a property, not a constant, so that the loop stays a loop: unrolled, the software rasteriser
+    // would generate code for every tap when the pass is first drawn.
+    int kTaps = int(_Taps);
     vec2 p = vUV - vec2(0.5);
     vec4 sum = vec4(0.0);
     for (int i = 0; i < kTaps; ++i) {

@@ -125,9 +125,18 @@ void PrintMenuCensus() {
         for (Canvas* canvas : ui->OverlayCanvases()) {
             const UIDrawList* list = ui->DrawListOf(*canvas);
             if (!list) continue;
-            std::printf("canvas %-16s sorting %3d: %4d graphics, %3zu batches, %6zu vertices\n",
+            // What its triangles cover, in canvases (overlaps counted each time; clips not taken off).
+            double covered = 0.0;
+            for (std::size_t i = 0; i + 2 < list->indices.size(); i += 3) {
+                const glm::vec3 a = list->positions[list->indices[i]], b = list->positions[list->indices[i + 1]],
+                                c = list->positions[list->indices[i + 2]];
+                covered += 0.5 * std::abs(double(glm::cross(b - a, c - a).z));
+            }
+            const glm::vec2 size = canvas->GetComponent<RectTransform>()->Size();
+            covered /= std::max(1e-6, double(size.x) * double(size.y));
+            std::printf("canvas %-16s sorting %3d: %4d graphics, %3zu batches, %6zu vertices, covering %.2f\n",
                         canvas->gameObject().name.c_str(), canvas->sortingOrder, list->graphicsDrawn,
-                        list->batches.size(), list->positions.size());
+                        list->batches.size(), list->positions.size(), covered);
         }
     }
     const Graphics::Statistics& frame = Graphics::LastFrame();
