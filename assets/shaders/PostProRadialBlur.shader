@@ -10,7 +10,7 @@
 #pragma property _VerticalFactor 1
 #pragma property _CenterScreenCoords 0.5 0.35 0 0
 #pragma property _VanishingPointScreenCoords 0.5 0.65 0 0
-#pragma property _Taps 16
+#pragma property _Taps 8
 
 #pragma vertex
 out vec2 vUV;
@@ -27,20 +27,20 @@ uniform vec4 _VanishingPointScreenCoords;
 uniform float _Taps;
 in vec2 vUV;
 void main() {
-    // The smear spans eight steps; sixteen taps over it, started at a per-pixel offset, blend it into a streak
-    // instead of a stack of copies.
-    // The count is a property, not a constant, so that the loop stays a loop: unrolled, the software rasteriser
-    // would generate code for every tap when the pass is first drawn.
-    int kTaps = int(_Taps);
-    const float kStepsSpanned = 8.0;
+    // The smear spans three steps, enough to streak the scenery at speed and still show what lies ahead; eight taps
+    // over it, started at a per-pixel offset, blend it into a streak instead of a stack of copies. The count is a
+    // property, not a constant, so that the loop stays a loop: unrolled, the software rasteriser would generate code
+    // for every tap when the pass is first drawn.
+    int taps = int(_Taps);
+    const float kStepsSpanned = 3.0;
     vec2 toVanish = _VanishingPointScreenCoords.xy - vUV;
     float jitter = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
     vec3 c = vec3(0.0);
-    for (int i = 0; i < kTaps; ++i) {
-        float t = (float(i) + jitter) * kStepsSpanned / float(kTaps);
+    for (int i = 0; i < taps; ++i) {
+        float t = (float(i) + jitter) * kStepsSpanned / float(taps);
         c += texture(_MainTex, vUV + toVanish * _StepBlur * t).rgb;
     }
-    c /= float(kTaps);
+    c /= float(taps);
     vec2 fromCentre = (vUV - _CenterScreenCoords.xy) * vec2(1.0, _VerticalFactor);
     float amount = smoothstep(_MinDistanceBlur, max(_MaxDistanceBlur, _MinDistanceBlur + 1e-3), length(fromCentre));
     sv_Target = vec4(c, amount * clamp(_StepBlur * 60.0, 0.0, 1.0));

@@ -18,16 +18,16 @@ in vec2 vUV;
 void main() {
     // The count is a property, not a constant, so that the loop stays a loop: unrolled, the software rasteriser
     // would generate code for every tap when the pass is first drawn.
-    int kTaps = int(_Taps);
+    int taps = int(_Taps);
     vec2 p = vUV - vec2(0.5);
     vec4 sum = vec4(0.0);
-    for (int i = 0; i < kTaps; ++i) {
-        float a = _BlurAngle * (float(i) / float(kTaps - 1) - 0.5);
+    for (int i = 0; i < taps; ++i) {
+        float a = _BlurAngle * (float(i) / float(taps - 1) - 0.5);
         float c = cos(a);
         float s = sin(a);
         vec4 t = texture(_MainTex, vec2(0.5) + vec2(p.x * c - p.y * s, p.x * s + p.y * c));
         sum += vec4(t.rgb * t.a, t.a);
     }
-    sum /= float(kTaps);
+    sum /= float(taps);
     sv_Target = vec4(sum.a > 0.0 ? sum.rgb / sum.a : vec3(0.0), sum.a);
 }
