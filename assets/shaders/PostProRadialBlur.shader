@@ -10,7 +10,7 @@
 #pragma property _VerticalFactor 1
 #pragma property _CenterScreenCoords 0.5 0.35 0 0
 #pragma property _VanishingPointScreenCoords 0.5 0.65 0 0
-#pragma property _Taps 8
+#pragma property _Taps 16
 
 #pragma vertex
 out vec2 vUV;
@@ -27,7 +27,7 @@ uniform vec4 _VanishingPointScreenCoords;
 uniform float _Taps;
 in vec2 vUV;
 void main() {
-    // The smear spans three steps, enough to streak the scenery at speed and still show what lies ahead; eight taps
+    // The smear spans three steps, enough to streak the scenery at speed and still show what lies ahead; sixteen taps
     // over it, started at a per-pixel offset, blend it into a streak instead of a stack of copies. The count is a
     // property, not a constant, so that the loop stays a loop: unrolled, the software rasteriser would generate code
     // for every tap when the pass is first drawn.
