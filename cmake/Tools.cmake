@@ -34,6 +34,6 @@ if(SORVANTA_TESTS)
     # Every scene's own run is a test of tests/devtools; this one goes through the executable.
     add_test(NAME devtools.tools-runs-a-scene
              COMMAND sorvanta-tools TestLeague --check --data ${CMAKE_BINARY_DIR}/tools-data/TestLeague)
-    set_tests_properties(devtools.tools-runs-a-scene PROPERTIES
-                         ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    set_tests_properties(devtools.tools-runs-a-scene PROPERTIES ENVIRONMENT
+                         "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2;MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/shader-cache")
 endif()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 
 #include "TestSupport.h"
@@ -31,6 +32,13 @@ bool& sv::test::AllowLoggedErrors() {
 }
 
 int main(int argc, char** argv) {
+    // Tests run side by side, one per core, with no screen or sound card: the software rasteriser of each keeps to
+    // two threads rather than one per core each, and they share a shader cache in the build folder rather than the
+    // user's. What the caller set stands.
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::setenv("LP_NUM_THREADS", "2", 0);
+    ::setenv("MESA_SHADER_CACHE_DIR", SORVANTA_BUILD_DIR "/shader-cache", 0);
     // A test server whose client hung up must see a failed write, not end the whole test program.
     std::signal(SIGPIPE, SIG_IGN);
     testing::InitGoogleTest(&argc, argv);

@@ -11,8 +11,12 @@
 // Prints, per level: the median and 99th-percentile frame, the game logic of a frame (everything but drawing) and
 // the shader programs compiled while it ran (none may be); then, per level, the worst frame between the load and the
 // start (the fly-by and the countdown, in a race loaded at that level) and the count of those frames over three times
-// the level's race median; then the work of loading the race, the same frame figures for the menu at home, and the
-// peak memory.
+// the level's race median; then the work of loading the race, at a first start and at a later one, the same frame
+// figures for the menu at home, and the peak memory.
+//
+// The run keeps the compiled shaders in a cache folder of its own, empty at its start: its first load is a first
+// start's, whose shaders the software rasteriser compiles; a later load takes them from that cache, as every start
+// of the game after its first does.
 #include <unistd.h>
 
 #include <algorithm>
@@ -301,6 +305,27 @@ private:
     Clock::time_point _renderEnd;
 };
 
+/// An empty cache folder for the compiled shaders, used by every display of the run and removed at its end.
+class ShaderCacheFolder {
+public:
+    ShaderCacheFolder() {
+        std::filesystem::remove_all(_path);
+        std::filesystem::create_directories(_path);
+        ::setenv("MESA_SHADER_CACHE_DIR", _path.c_str(), 1);
+        ::setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
+    }
+    ~ShaderCacheFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+    ShaderCacheFolder(const ShaderCacheFolder&) = delete;
+    ShaderCacheFolder& operator=(const ShaderCacheFolder&) = delete;
+
+private:
+    std::filesystem::path _path =
+        std::filesystem::temp_directory_path() / ("sorvanta-bench-shaders-" + std::to_string(::getpid()));
+};
+
 /// The game logic of a frame at Medium, on the track and on the track `longerTimes` as long: first with each frame
 /// drawn, as the race runs, then with nothing drawn, so that a profile of the second holds the logic alone.
 void BenchLogic(const TrackContent& content, const TrackDescription& description, int frames, int longerTimes,
@@ -353,6 +378,7 @@ int main(int argc, char** argv) {
     }
     try {
         sv::Log::SetEcho(false);
+        const sv::ShaderCacheFolder shaderCache;
         if (menuOnly) {
             sv::MenuFigures menu = sv::BenchMenu(sv::kScreen, frames, census);
             std::printf("unit: one full-screen bilinear textured pass at %dx%d = %.3f ms\n", sv::kScreen.x,
@@ -423,8 +449,16 @@ int main(int argc, char** argv) {
             std::printf("%-8s %9.2fx %10lld %9zu\n", sv::GameQualitySettings::Name(kLevels[i]), worst / pass,
                         static_cast<long long>(over), frames.size());
         }
-        std::printf("loading the race: %.0fx (%.0f ms), %llu shader programs compiled\n", loading / pass, loading,
-                    static_cast<unsigned long long>(compiledInLoad));
+        // The same load in a later start, the race's shaders in the cache since the first load.
+        sv::GameQualitySettings::SetQualityLevel(Level::Low);
+        bench = std::make_unique<sv::Bench>();
+        const double cachedLoading = bench->LoadRace(*content, *description);
+        bench.reset();
+        std::printf(
+            "loading the race: %.0fx (%.0f ms) at a first start, %.0fx (%.0f ms) at a later one, "
+            "%llu shader programs compiled\n",
+            loading / pass, loading, cachedLoading / pass, cachedLoading,
+            static_cast<unsigned long long>(compiledInLoad));
 
         // The same race on a track whose middle is driven four times over, at Medium.
         bench = std::make_unique<sv::Bench>();

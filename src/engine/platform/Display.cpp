@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 
 namespace sv {
 namespace {
@@ -18,7 +19,7 @@ glm::ivec2 gFallbackSize{0, 0};
 
 constexpr int kDepthBits = 24;
 constexpr int kStencilBits = 8;
-constexpr const char* kShaderCacheVariable = "MESA_SHADER_CACHE_DISABLE";
+constexpr const char* kShaderCacheVariable = "MESA_SHADER_CACHE_DIR";
 
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
@@ -41,9 +42,10 @@ Display::Display(const DisplaySettings& settings) : _vsync(settings.vsync), _off
     } else if (const char* env = SDL_getenv("SDL_VIDEODRIVER"); env && std::strcmp(env, "offscreen") == 0) {
         _offscreen = true;
     }
-    // Mesa's on-disk shader cache can hang the software rasteriser in a window the first time a large shader
-    // variant is drawn; the game compiles its variants anew at each start instead. A value the user set stands.
-    ::setenv(kShaderCacheVariable, "true", 0);
+    // The software rasteriser generates machine code for each shader and draw state the first time it draws
+    // them, which is most of the work of loading a race; its on-disk cache keeps that code from one start to the
+    // next, in the game's cache folder. A folder the user set stands.
+    if (!std::getenv(kShaderCacheVariable)) ::setenv(kShaderCacheVariable, Paths::CacheFolder().c_str(), 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("no display");
 
     SDL_GL_ResetAttributes();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <mutex>
@@ -45,6 +46,20 @@ std::filesystem::path Paths::DataFolder() {
 void Paths::SetDataFolder(const std::filesystem::path& folder) {
     std::lock_guard lock(gMutex);
     gData = folder;
+}
+
+std::filesystem::path Paths::CacheFolder() {
+    std::filesystem::path folder;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') {
+        folder = std::filesystem::path(xdg) / "Sorvanta";
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        folder = std::filesystem::path(home) / ".cache" / "Sorvanta";
+    } else {
+        folder = std::filesystem::temp_directory_path() / "Sorvanta-cache";
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder;
 }
 
 std::filesystem::path Paths::AssetFolder() {

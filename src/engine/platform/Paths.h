@@ -16,6 +16,10 @@ public:
     /// Replaces the data folder (tests); an empty path returns to the user's folder.
     static void SetDataFolder(const std::filesystem::path& folder);
 
+    /// The user's cache folder, for what the game can make again (the graphics driver's compiled shaders):
+    /// `$XDG_CACHE_HOME/Sorvanta/`, else `~/.cache/Sorvanta/`. Created when missing.
+    static std::filesystem::path CacheFolder();
+
     /// `share/sorvanta` next to the executable's `bin/` folder, unless set.
     static std::filesystem::path AssetFolder();
     static void SetAssetFolder(const std::filesystem::path& folder);

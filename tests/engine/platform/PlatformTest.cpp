@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 
 #include "engine/math/Random.h"
@@ -71,22 +72,47 @@ TEST_F(PlatformTest, AtomicWritesNeverLeaveAHalfFile) {
     EXPECT_EQ(text, "second");
 }
 
-TEST_F(PlatformTest, TheUsersDataFolderFollowsXdg) {
-    const char* previous = std::getenv("XDG_DATA_HOME");
-    std::string saved = previous ? previous : "";
-    setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
-    Paths::Reset();
-    // The folder is resolved once for the process, under the user's data home, and created.
-    std::filesystem::path data = Paths::DataFolder();
-    EXPECT_EQ(std::filesystem::path(data).lexically_normal(), (folder / "xdg" / "Sorvanta" / "").lexically_normal());
-    EXPECT_TRUE(std::filesystem::is_directory(data));
-    EXPECT_EQ(Paths::AssetFolder().filename(), "sorvanta");
-    EXPECT_EQ(Paths::AssetFolder().parent_path().filename(), "share");
-    if (previous) {
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
+/// Sets an environment variable for a scope and puts back what it was.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : _name(name) {
+        if (const char* previous = std::getenv(name)) _saved = previous;
+        setenv(name, value.c_str(), 1);
     }
+    ~ScopedEnv() {
+        if (_saved) {
+            setenv(_name, _saved->c_str(), 1);
+        } else {
+            unsetenv(_name);
+        }
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _saved;
+};
+
+TEST_F(PlatformTest, TheUsersFoldersFollowXdg) {
+    {
+        ScopedEnv data("XDG_DATA_HOME", (folder / "xdg").string());
+        Paths::Reset();
+        // The folder is resolved once for the process, under the user's data home, and created.
+        std::filesystem::path path = Paths::DataFolder();
+        EXPECT_EQ(path.lexically_normal(), (folder / "xdg" / "Sorvanta" / "").lexically_normal());
+        EXPECT_TRUE(std::filesystem::is_directory(path));
+        EXPECT_EQ(Paths::AssetFolder().filename(), "sorvanta");
+        EXPECT_EQ(Paths::AssetFolder().parent_path().filename(), "share");
+    }
+    ScopedEnv home("HOME", (folder / "home").string());
+    {
+        ScopedEnv cache("XDG_CACHE_HOME", (folder / "cache").string());
+        EXPECT_EQ(Paths::CacheFolder(), folder / "cache" / "Sorvanta");
+        EXPECT_TRUE(std::filesystem::is_directory(folder / "cache" / "Sorvanta"));
+    }
+    // A relative cache home is not a place: the folder falls back to the home's.
+    ScopedEnv relative("XDG_CACHE_HOME", "cache");
+    EXPECT_EQ(Paths::CacheFolder(), folder / "home" / ".cache" / "Sorvanta");
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "home" / ".cache" / "Sorvanta"));
 }
 
 TEST(WallClockTest, CivilDatesAndTicks) {
