@@ -136,6 +136,10 @@ void Display::SetTitle(const std::string& title) {
 
 void Display::Swap() {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
+    // An offscreen surface has nothing to swap, so the swap does not hand the frame to the driver: without a
+    // flush the software rasteriser would gather frame after frame of draws, tens of megabytes of them, until
+    // something else made it draw.
+    if (_offscreen) glFlush();
 }
 
 int Screen::Width() {

@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +30,28 @@ TEST_F(CameraDrawTest, ClearsToTheBackgroundAndDrawsARedQuadInTheCentre) {
     ASSERT_EQ(picture.width, 320);
     EXPECT_TRUE(Near(picture.At(160, 90), kRed));
     EXPECT_TRUE(Near(picture.At(2, 2), kBlue));
+}
+
+TEST_F(CameraDrawTest, EachOffscreenFrameReachesTheDriver) {
+    // Frames drawn over one another with no clear and no change of target, as an interface over a disabled camera
+    // is: unless each frame is handed over, the software rasteriser keeps gathering their draws in memory.
+#ifdef SORVANTA_SANITIZED
+    GTEST_SKIP() << "the sanitizer's allocator keeps no heap figures";
+#endif
+    Camera& camera = MakeCamera();
+    camera.clearFlags = CameraClearFlags::Nothing;
+    for (int i = 0; i < 40; ++i) {
+        MakeRenderer("Quad", Mesh::Quad({20, 20}), Unlit({0.5f, 0.5f, 0.5f, 1}), {0, 0, float(i) * 0.01f});
+    }
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) module->Render();
+    };
+    frames(20);
+    malloc_trim(0);
+    const std::size_t before = mallinfo2().uordblks;
+    frames(300);
+    const std::size_t after = mallinfo2().uordblks;
+    EXPECT_LT(after, before + (4u << 20)) << "the heap grew by " << (after - before) / 1024 << " KB over 300 frames";
 }
 
 TEST_F(CameraDrawTest, NearerSurfacesWinWhateverTheOrderOfCreation) {
