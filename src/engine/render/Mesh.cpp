@@ -1,6 +1,9 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/platform/Log.h"
@@ -17,7 +20,35 @@ enum AttributeBit : std::uint32_t {
     kUV0 = 4,
     kUV1 = 8,
     kColor = 16,
+    kPackedNormal = 32,  ///< Ten bits a component.
+    kPackedColor = 64,   ///< Eight bits a channel.
 };
+
+bool FitsSigned(const glm::vec3& v) {
+    return glm::all(glm::lessThanEqual(glm::abs(v), glm::vec3(1.0f)));
+}
+
+bool FitsUnsigned(const glm::vec4& v) {
+    return glm::all(glm::greaterThanEqual(v, glm::vec4(0.0f))) && glm::all(glm::lessThanEqual(v, glm::vec4(1.0f)));
+}
+
+/// Three signed normalised components of ten bits, x lowest.
+std::uint32_t PackSigned(const glm::vec3& v) {
+    std::uint32_t word = 0;
+    for (int k = 0; k < 3; ++k) {
+        const auto component = std::int32_t(std::lround(v[k] * 511.0f));
+        word |= (std::uint32_t(component) & 0x3FFu) << (10 * k);
+    }
+    return word;
+}
+
+/// Four unsigned normalised bytes in memory order, as the vertex fetch reads them.
+std::uint32_t PackUnsigned(const glm::vec4& v) {
+    const glm::u8vec4 bytes(glm::round(v * 255.0f));
+    std::uint32_t word = 0;
+    std::memcpy(&word, &bytes, sizeof(word));
+    return word;
+}
 
 }  // namespace
 
@@ -232,7 +263,8 @@ std::uint32_t Mesh::IndexStart(int submesh) const {
 }
 
 std::uint32_t Mesh::IndexCount(int submesh) const {
-    return std::uint32_t(_submeshes[std::size_t(submesh)].indices.size());
+    const SubMesh& s = _submeshes[std::size_t(submesh)];
+    return _onlyOnGpu ? s.uploaded : std::uint32_t(s.indices.size());
 }
 
 void Mesh::Bind() {
@@ -242,6 +274,11 @@ void Mesh::Bind() {
 
 void Mesh::Upload() {
     gpu::Device& device = gpu::Device::Get();
+    if (_onlyOnGpu) {
+        // Only a new display asks again for arrays that went once uploaded.
+        Log::Warning("mesh {}: its arrays went to a display that is gone; it draws nothing", name);
+        _onlyOnGpu = false;
+    }
     if (_generation != device.Generation()) {
         // Buffers of an older context died with it.
         _vao = _vbo = _ibo = 0;
@@ -259,39 +296,46 @@ void Mesh::Upload() {
     if (_uv0.size() == n && n) layout |= kUV0;
     if (_uv1.size() == n && n) layout |= kUV1;
     if (_colors.size() == n && n) layout |= kColor;
-    int floats = 3 + (layout & kNormal ? 3 : 0) + (layout & kTangent ? 4 : 0) + (layout & kUV0 ? 2 : 0) +
-                 (layout & kUV1 ? 2 : 0) + (layout & kColor ? 4 : 0);
+    // Normals and colours that fit take one word each rather than three and four floats: a third of the memory
+    // for a lit, coloured vertex, and of what the rasteriser fetches for it.
+    if ((layout & kNormal) && std::all_of(_normals.begin(), _normals.end(), FitsSigned)) layout |= kPackedNormal;
+    if ((layout & kColor) && std::all_of(_colors.begin(), _colors.end(), FitsUnsigned)) layout |= kPackedColor;
+    const int normalWords = layout & kPackedNormal ? 1 : 3;
+    const int colorWords = layout & kPackedColor ? 1 : 4;
+    const int words = 3 + (layout & kNormal ? normalWords : 0) + (layout & kTangent ? 4 : 0) + (layout & kUV0 ? 2 : 0) +
+                      (layout & kUV1 ? 2 : 0) + (layout & kColor ? colorWords : 0);
 
-    _scratchVertices.resize(n * std::size_t(floats));
-    float* out = _scratchVertices.data();
+    _scratchVertices.resize(n * std::size_t(words));
+    std::uint32_t* out = _scratchVertices.data();
+    auto put = [&out](float f) { *out++ = std::bit_cast<std::uint32_t>(f); };
     for (std::size_t i = 0; i < n; ++i) {
-        *out++ = _vertices[i].x;
-        *out++ = _vertices[i].y;
-        *out++ = _vertices[i].z;
-        if (layout & kNormal) {
-            *out++ = _normals[i].x;
-            *out++ = _normals[i].y;
-            *out++ = _normals[i].z;
+        for (int k = 0; k < 3; ++k) put(_vertices[i][k]);
+        if (layout & kPackedNormal) {
+            *out++ = PackSigned(_normals[i]);
+        } else if (layout & kNormal) {
+            for (int k = 0; k < 3; ++k) put(_normals[i][k]);
         }
         if (layout & kTangent) {
-            for (int k = 0; k < 4; ++k) *out++ = _tangents[i][k];
+            for (int k = 0; k < 4; ++k) put(_tangents[i][k]);
         }
         if (layout & kUV0) {
-            *out++ = _uv0[i].x;
-            *out++ = _uv0[i].y;
+            put(_uv0[i].x);
+            put(_uv0[i].y);
         }
         if (layout & kUV1) {
-            *out++ = _uv1[i].x;
-            *out++ = _uv1[i].y;
+            put(_uv1[i].x);
+            put(_uv1[i].y);
         }
-        if (layout & kColor) {
-            for (int k = 0; k < 4; ++k) *out++ = _colors[i][k];
+        if (layout & kPackedColor) {
+            *out++ = PackUnsigned(_colors[i]);
+        } else if (layout & kColor) {
+            for (int k = 0; k < 4; ++k) put(_colors[i][k]);
         }
     }
 
     device.BindVertexArray(_vao);
     GLenum usage = _dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    std::size_t bytes = _scratchVertices.size() * sizeof(float);
+    std::size_t bytes = _scratchVertices.size() * sizeof(std::uint32_t);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     if (bytes > _vboBytes || !_dynamic) {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), _scratchVertices.data(), usage);
@@ -302,24 +346,32 @@ void Mesh::Upload() {
 
     std::uint32_t layoutKey = layout | 0x100u;
     if (layoutKey != _layoutKey) {
-        GLsizei stride = GLsizei(floats * sizeof(float));
+        GLsizei stride = GLsizei(words * sizeof(std::uint32_t));
         std::size_t offset = 0;
-        auto attribute = [&](GLuint location, int size, bool present) {
+        auto attribute = [&](GLuint location, int size, bool present, GLenum type = GL_FLOAT, int used = 0) {
             if (!present) {
                 glDisableVertexAttribArray(location);
                 return;
             }
             glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(offset * sizeof(float)));
-            offset += std::size_t(size);
+            glVertexAttribPointer(location, size, type, type == GL_FLOAT ? GL_FALSE : GL_TRUE, stride,
+                                  reinterpret_cast<const void*>(offset * sizeof(std::uint32_t)));
+            offset += std::size_t(used ? used : size);
         };
         attribute(0, 3, true);
-        attribute(1, 3, layout & kNormal);
+        if (layout & kPackedNormal) {
+            attribute(1, 4, true, GL_INT_2_10_10_10_REV, 1);
+        } else {
+            attribute(1, 3, layout & kNormal);
+        }
         attribute(2, 4, layout & kTangent);
         attribute(3, 2, layout & kUV0);
         attribute(4, 2, layout & kUV1);
-        attribute(5, 4, layout & kColor);
+        if (layout & kPackedColor) {
+            attribute(5, 4, true, GL_UNSIGNED_BYTE, 1);
+        } else {
+            attribute(5, 4, layout & kColor);
+        }
         _layoutKey = layoutKey;
     }
 
@@ -328,6 +380,7 @@ void Mesh::Upload() {
     std::size_t total = 0;
     for (SubMesh& s : _submeshes) {
         s.start = std::uint32_t(total);
+        s.uploaded = std::uint32_t(s.indices.size());
         total += s.indices.size();
     }
     const void* indexData = nullptr;
@@ -359,12 +412,25 @@ void Mesh::Upload() {
     }
     if (!_dynamic) {
         // A static mesh is uploaded once; give the scratch memory back.
-        std::vector<float>().swap(_scratchVertices);
+        std::vector<std::uint32_t>().swap(_scratchVertices);
         std::vector<std::uint16_t>().swap(_scratchShort);
         std::vector<std::uint32_t>().swap(_scratchLong);
     }
     gpu::CheckErrors("mesh upload");
     _dirty = false;
+    if (_keepOnlyOnGpu && !_dynamic) DropUploadedArrays();
+}
+
+void Mesh::DropUploadedArrays() {
+    _gpuVertexCount = int(_vertices.size());
+    std::vector<glm::vec3>().swap(_vertices);
+    std::vector<glm::vec3>().swap(_normals);
+    std::vector<glm::vec4>().swap(_tangents);
+    std::vector<glm::vec2>().swap(_uv0);
+    std::vector<glm::vec2>().swap(_uv1);
+    std::vector<glm::vec4>().swap(_colors);
+    for (SubMesh& s : _submeshes) std::vector<std::uint32_t>().swap(s.indices);
+    _onlyOnGpu = true;
 }
 
 // ---- shapes ----

@@ -32,7 +32,7 @@ public:
     const std::vector<glm::vec2>& UV() const { return _uv0; }
     const std::vector<glm::vec2>& UV2() const { return _uv1; }
     const std::vector<glm::vec4>& Colors() const { return _colors; }
-    int VertexCount() const { return int(_vertices.size()); }
+    int VertexCount() const { return _onlyOnGpu ? _gpuVertexCount : int(_vertices.size()); }
 
     void SetVertices(std::span<const glm::vec3> vertices);
     void SetNormals(std::span<const glm::vec3> normals);
@@ -69,6 +69,11 @@ public:
 
     /// The buffers are rewritten often (hint for the driver).
     void MarkDynamic() { _dynamic = true; }
+    /// The mesh is only drawn from now on: once its arrays reach the GPU they go, and the bounds, the vertex count
+    /// and each submesh's index count stay for drawing. Its arrays then read as empty, and setting new ones replaces
+    /// the whole content. Its buffers die with the display, so it draws nothing on a later one. Ignored for a
+    /// dynamic mesh.
+    void KeepOnlyOnGpu() { _keepOnlyOnGpu = true; }
     /// Empties all arrays and index lists.
     void Clear();
 
@@ -90,13 +95,17 @@ private:
     struct SubMesh {
         std::vector<std::uint32_t> indices;
         MeshTopology topology = MeshTopology::Triangles;
-        std::uint32_t start = 0;  ///< Offset in the packed index buffer, set at upload.
+        std::uint32_t start = 0;     ///< Offset in the packed index buffer, set at upload.
+        std::uint32_t uploaded = 0;  ///< Indices in that buffer.
     };
 
     void Touch() {
         _dirty = true;
+        _onlyOnGpu = false;
         ++_contentVersion;
     }
+    /// Frees the arrays of a mesh kept only on the GPU once they are uploaded.
+    void DropUploadedArrays();
     void Upload();
     void ReleaseBuffers();
 
@@ -109,7 +118,8 @@ private:
     std::vector<SubMesh> _submeshes{1};
     Bounds _bounds;
 
-    std::vector<float> _scratchVertices;  ///< Interleaved upload buffer kept between uploads.
+    std::vector<std::uint32_t>
+        _scratchVertices;  ///< Interleaved upload buffer (floats and packed words) kept between uploads.
     std::vector<std::uint16_t> _scratchShort;
     std::vector<std::uint32_t> _scratchLong;
     unsigned _vao = 0;
@@ -121,8 +131,11 @@ private:
     std::uint64_t _contentVersion = 1;
     std::uint32_t _layoutKey = 0;
     bool _dirty = true;
+    int _gpuVertexCount = 0;  ///< Vertices in the buffers, while the arrays are gone.
     bool _dynamic = false;
     bool _shortIndices = true;
+    bool _keepOnlyOnGpu = false;
+    bool _onlyOnGpu = false;  ///< The arrays went after upload; the counts come from the buffers.
 };
 
 }  // namespace sv

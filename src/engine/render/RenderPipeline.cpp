@@ -239,7 +239,7 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
         const int submeshes = std::min(mesh->SubMeshCount(), int(r->sharedMaterials.size()));
         for (int s = 0; s < submeshes; ++s) {
             Material* material = r->sharedMaterials[std::size_t(s)].get();
-            if (!material || mesh->GetIndices(s).empty()) continue;
+            if (!material || mesh->IndexCount(s) == 0) continue;
             if (replacement && !Accepts(*material, camera)) continue;
             DrawItem item;
             item.matrix = matrix;

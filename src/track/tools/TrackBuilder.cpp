@@ -51,6 +51,8 @@ std::shared_ptr<Mesh> TrackBuilder::ToMesh(const MeshData& data) {
     if (data.uv.size() == data.positions.size()) mesh->SetUV(data.uv);
     if (data.colors.size() == data.positions.size()) mesh->SetColors(data.colors);
     mesh->SetTriangles(data.indices);
+    // The track's meshes are only drawn (its colliders have their own): a race would hold them twice otherwise.
+    mesh->KeepOnlyOnGpu();
     return mesh;
 }
 

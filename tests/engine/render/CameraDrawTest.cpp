@@ -54,6 +54,52 @@ TEST_F(CameraDrawTest, EachOffscreenFrameReachesTheDriver) {
     EXPECT_LT(after, before + (4u << 20)) << "the heap grew by " << (after - before) / 1024 << " KB over 300 frames";
 }
 
+TEST_F(CameraDrawTest, AMeshKeptOnlyOnTheGpuDrawsFrameAfterFrameWithoutItsArrays) {
+    MakeCamera();
+    auto mesh = Mesh::Quad({2, 2});
+    mesh->KeepOnlyOnGpu();
+    MakeRenderer("Red", mesh, Unlit({1, 0, 0, 1}));
+    EXPECT_TRUE(Near(Draw().At(160, 90), kRed));
+    EXPECT_TRUE(mesh->Vertices().empty());
+    EXPECT_TRUE(mesh->GetIndices().empty());
+    EXPECT_EQ(mesh->VertexCount(), 4);
+    EXPECT_EQ(mesh->IndexCount(0), 6u);
+    EXPECT_TRUE(Near(Draw().At(160, 90), kRed)) << "the second frame draws from the buffers alone";
+
+    // New arrays are the whole content, uploaded and dropped in turn.
+    const std::vector<glm::vec3> left = {{-4, -1, 0}, {-4, 1, 0}, {-2, 1, 0}, {-2, -1, 0}};
+    mesh->SetVertices(left);
+    mesh->SetTriangles(std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+    Bitmap moved = Draw();
+    EXPECT_TRUE(Near(moved.At(160, 90), kBlack));
+    EXPECT_TRUE(Near(moved.At(100, 90), kRed));
+    EXPECT_TRUE(mesh->Vertices().empty());
+}
+
+TEST_F(CameraDrawTest, VertexColoursAndNormalsDrawTheSameWhetherTheyFitInWordsOrNot) {
+    scene->renderSettings.ambientColor = {0.4f, 0.4f, 0.4f, 1.0f};
+    MakeCamera();
+    // Colours in 0..1 and normals within the unit cube go to the GPU packed, the others as floats.
+    auto quad = [&](const char* name, float x, glm::vec4 color, glm::vec3 normal, std::shared_ptr<Material> material) {
+        auto mesh = Mesh::Quad({2, 2});
+        mesh->SetColors(std::vector<glm::vec4>(4, color));
+        mesh->SetNormals(std::vector<glm::vec3>(4, normal));
+        MakeRenderer(name, mesh, std::move(material), {x, 0, 0});
+    };
+    auto lit = std::make_shared<Material>(Shader::Find("Standard"));
+    lit->SetFloat("_Smoothness", 0.0f);
+    quad("Packed", -4.5f, {0.25f, 0.5f, 1.0f, 1.0f}, {0, 1, 0}, Unlit({1, 1, 1, 1}));
+    quad("Bright", -1.5f, {2.0f, 0.5f, 0.0f, 1.0f}, {0, 1, 0}, Unlit({0.5f, 1, 1, 1}));
+    quad("Lit packed", 1.5f, {1, 1, 1, 1}, {0.6f, 0.8f, 0.0f}, lit);
+    quad("Lit long", 4.5f, {1, 1, 1, 1}, {1.2f, 1.6f, 0.0f}, lit);
+    Bitmap picture = Draw();
+    EXPECT_TRUE(Near(picture.At(90, 90), {64, 128, 255, 255}));
+    EXPECT_TRUE(Near(picture.At(137, 90), {255, 128, 0, 255})) << "a channel over 1 is kept, not clamped";
+    const glm::u8vec4 packed = picture.At(183, 90);
+    EXPECT_TRUE(Near(picture.At(230, 90), packed)) << "one direction, packed or not";
+    EXPECT_GT(int(packed.x), 0x60) << "an upward normal takes the most of the ambient light: " << int(packed.x);
+}
+
 TEST_F(CameraDrawTest, NearerSurfacesWinWhateverTheOrderOfCreation) {
     MakeCamera();
     MakeRenderer("Near green", Mesh::Quad({2, 2}), Unlit({0, 1, 0, 1}), {0, 0, -1});
