@@ -296,10 +296,13 @@ void Mesh::Upload() {
     if (_uv0.size() == n && n) layout |= kUV0;
     if (_uv1.size() == n && n) layout |= kUV1;
     if (_colors.size() == n && n) layout |= kColor;
-    // Normals and colours that fit take one word each rather than three and four floats: a third of the memory
-    // for a lit, coloured vertex, and of what the rasteriser fetches for it.
-    if ((layout & kNormal) && std::all_of(_normals.begin(), _normals.end(), FitsSigned)) layout |= kPackedNormal;
-    if ((layout & kColor) && std::all_of(_colors.begin(), _colors.end(), FitsUnsigned)) layout |= kPackedColor;
+    // A static mesh's normals and colours that fit take one word each rather than three and four floats: a third
+    // of the memory for a lit, coloured vertex, and of what the rasteriser fetches for it. A dynamic mesh keeps
+    // one layout, whatever each frame's content, so that the driver never meets a new one in the middle of a race.
+    if (!_dynamic) {
+        if ((layout & kNormal) && std::all_of(_normals.begin(), _normals.end(), FitsSigned)) layout |= kPackedNormal;
+        if ((layout & kColor) && std::all_of(_colors.begin(), _colors.end(), FitsUnsigned)) layout |= kPackedColor;
+    }
     const int normalWords = layout & kPackedNormal ? 1 : 3;
     const int colorWords = layout & kPackedColor ? 1 : 4;
     const int words = 3 + (layout & kNormal ? normalWords : 0) + (layout & kTangent ? 4 : 0) + (layout & kUV0 ? 2 : 0) +

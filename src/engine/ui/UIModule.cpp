@@ -211,6 +211,9 @@ void UIModule::WarmUpGraphics(Canvas& canvas, const glm::mat4& canvasToWorld) {
         const glm::vec4 clips[3] = {};
         const std::uint32_t indices[] = {0, 1, 2};
         _warmUpMesh = std::make_shared<Mesh>();
+        // Laid out as the canvases' batches are, which are rebuilt often: the driver then meets no new layout
+        // when a batch first draws with a shader.
+        _warmUpMesh->MarkDynamic();
         _warmUpMesh->SetVertices(positions);
         _warmUpMesh->SetColors(colors);
         _warmUpMesh->SetUV(uv);
