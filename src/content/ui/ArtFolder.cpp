@@ -62,14 +62,16 @@ std::shared_ptr<Sprite> ArtFolder::SpriteNamed(std::string_view name) {
         if (auto bytes = _bundle->ReadBytes(path)) {
             Bitmap bitmap = Bitmap::Decode(bytes->data(), bytes->size());
             if (!bitmap.IsEmpty()) {
+                // On power-of-two sides, every picture samples with one state: the software rasteriser generates
+                // code for each mix of power-of-two and other sides a shader samples, some 80 ms at a first draw.
                 const glm::vec2 size(float(bitmap.width), float(bitmap.height));
-                auto texture = Texture2D::FromBitmap(std::move(bitmap), true);
+                auto texture = Texture2D::FromBitmap(bitmap.OnPowerOfTwoSides(), true);
                 texture->SetWrapMode(TextureWrap::Clamp);
                 texture->SetFilterMode(FilterMode::Trilinear);
                 texture->name = key;
                 texture->KeepOnlyOnGpu([bundle = _bundle, path] {
                     std::optional<std::vector<std::uint8_t>> again = bundle->ReadBytes(path);
-                    return again ? Bitmap::Decode(again->data(), again->size()) : Bitmap();
+                    return again ? Bitmap::Decode(again->data(), again->size()).OnPowerOfTwoSides() : Bitmap();
                 });
                 auto slice = _slices.find(key);
                 glm::vec4 border = slice != _slices.end() ? slice->second : glm::vec4(0.0f);

@@ -6,6 +6,27 @@ namespace {
 
 using TextureTest = RenderTest;
 
+TEST(BitmapTest, OnPowerOfTwoSidesThePictureKeepsItsCornerAndRepeatsItsEdgesIntoTheMargin) {
+    const struct {
+        glm::ivec2 size, padded;
+    } cases[] = {{{1, 1}, {1, 1}}, {{3, 2}, {4, 2}}, {{5, 17}, {8, 32}}, {{64, 64}, {64, 64}}};
+    for (const auto& c : cases) {
+        Bitmap picture(c.size.x, c.size.y);
+        for (int y = 0; y < c.size.y; ++y) {
+            for (int x = 0; x < c.size.x; ++x) picture.Set(x, y, {std::uint8_t(x), std::uint8_t(y), 7, 255});
+        }
+        const Bitmap padded = picture.OnPowerOfTwoSides();
+        ASSERT_EQ(glm::ivec2(padded.width, padded.height), c.padded) << c.size.x << "x" << c.size.y;
+        for (int y = 0; y < padded.height; ++y) {
+            for (int x = 0; x < padded.width; ++x) {
+                ASSERT_EQ(padded.At(x, y), picture.At(std::min(x, c.size.x - 1), std::min(y, c.size.y - 1)))
+                    << "at " << x << ", " << y << " of " << c.size.x << "x" << c.size.y;
+            }
+        }
+    }
+    EXPECT_TRUE(Bitmap().OnPowerOfTwoSides().IsEmpty());
+}
+
 TEST_F(TextureTest, WrapAndFilterModesChangeWhatIsSampled) {
     // Two texels: red on the left, blue on the right, drawn over a quad that fills the view.
     const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 0, 255, 255};
@@ -129,6 +150,28 @@ TEST_F(TextureTest, PicturesKeptOnlyOnTheGpuDrawAndTakeNewPixelsAgain) {
     EXPECT_TRUE(Near(Draw().At(160, 90), {255, 0, 0, 255}));
     EXPECT_TRUE(texture->IsReadable()) << "new pixels end the GPU-only keeping";
     EXPECT_EQ(texture->GetPixel(0, 0), glm::u8vec4(255, 0, 0, 255));
+}
+
+TEST_F(TextureTest, ASingleChannelPictureKeepsAByteATexelAndSamplesAsRed) {
+    Texture2D texture(2, 2, true, TextureFormat::R8);
+    EXPECT_FALSE(texture.HasMipmaps());
+    EXPECT_EQ(texture.Pixels().size(), 4u);
+    {
+        ExpectLoggedErrors refused;
+        texture.SetPixels(std::vector<std::uint8_t>(16, 9));
+        EXPECT_EQ(refused.lines.size(), 1u) << "four bytes a texel are refused";
+    }
+    EXPECT_EQ(texture.GetPixel(0, 0), glm::u8vec4(0, 0, 0, 255));
+    texture.SetPixel(1, 1, {40, 90, 90, 90});
+    EXPECT_EQ(texture.GetPixel(1, 1), glm::u8vec4(40, 0, 0, 255));
+    const std::uint8_t field[] = {200, 200, 200, 200};
+    texture.SetPixels(field);
+    auto shared = std::shared_ptr<Texture2D>(std::shared_ptr<Texture2D>(), &texture);
+    auto material = Unlit({1, 1, 1, 1});
+    material->SetMainTexture(shared);
+    MakeCamera({0, 0, -5});
+    MakeRenderer("Quad", Mesh::Quad({1, 1}), material);
+    EXPECT_TRUE(Near(Draw().At(160, 90), {200, 0, 0, 255}));
 }
 
 }  // namespace
