@@ -44,7 +44,7 @@ double TextureBytes(const Texture& texture) {
         return texels * (double(colour + depth) * samples + (samples > 1 ? colour : 0));
     }
     if (const auto* picture = dynamic_cast<const Texture2D*>(&texture)) {
-        return texels * 4.0 * (picture->HasMipmaps() ? kMipShare : 1.0);
+        return texels * double(picture->BytesPerTexel()) * (picture->HasMipmaps() ? kMipShare : 1.0);
     }
     return texels * 4.0 * 6.0 * kMipShare;  // a cube
 }

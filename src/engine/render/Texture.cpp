@@ -91,6 +91,13 @@ void UploadMipChain(GLenum target, Bitmap level) {
     }
 }
 
+/// The red channel of each pixel.
+std::vector<std::uint8_t> RedOf(const Bitmap& picture) {
+    std::vector<std::uint8_t> red(picture.rgba.size() / 4);
+    for (std::size_t i = 0; i < red.size(); ++i) red[i] = picture.rgba[i * 4];
+    return red;
+}
+
 }  // namespace
 
 Texture::~Texture() {
@@ -163,10 +170,15 @@ void Texture::ApplySampler(unsigned target, bool hasMips) {
 
 // ---- Texture2D ----
 
-Texture2D::Texture2D(int width, int height, bool mipmaps) : _mipmaps(mipmaps) {
+Texture2D::Texture2D(int width, int height, bool mipmaps, TextureFormat format)
+    : _format(format), _mipmaps(mipmaps && format == TextureFormat::RGBA32) {
     _width = std::max(1, width);
     _height = std::max(1, height);
-    _pixels.assign(std::size_t(_width) * std::size_t(_height) * 4, 0);
+    _pixels.assign(ByteCount(), 0);
+}
+
+std::size_t Texture2D::ByteCount() const {
+    return std::size_t(_width) * std::size_t(_height) * std::size_t(BytesPerTexel());
 }
 
 std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, std::span<const std::uint8_t> rgba,
@@ -207,8 +219,7 @@ std::shared_ptr<Texture2D> Texture2D::Solid(glm::u8vec4 color) {
 }
 
 void Texture2D::SetPixels(std::span<const std::uint8_t> rgba) {
-    std::size_t expected = std::size_t(_width) * std::size_t(_height) * 4;
-    if (rgba.size() != expected) {
+    if (rgba.size() != ByteCount()) {
         Log::Error("texture {}: {} bytes of pixels given for {}x{}", name, rgba.size(), _width, _height);
         return;
     }
@@ -219,7 +230,7 @@ void Texture2D::SetPixels(std::span<const std::uint8_t> rgba) {
 }
 
 void Texture2D::SetPixels(std::vector<std::uint8_t>&& rgba) {
-    if (rgba.size() != std::size_t(_width) * std::size_t(_height) * 4) {
+    if (rgba.size() != ByteCount()) {
         SetPixels(std::span<const std::uint8_t>(rgba));
         return;
     }
@@ -231,11 +242,9 @@ void Texture2D::SetPixels(std::vector<std::uint8_t>&& rgba) {
 
 void Texture2D::SetPixel(int x, int y, glm::u8vec4 c) {
     if (x < 0 || y < 0 || x >= _width || y >= _height || _pixels.empty()) return;
-    std::uint8_t* p = &_pixels[(std::size_t(y) * std::size_t(_width) + std::size_t(x)) * 4];
-    p[0] = c.x;
-    p[1] = c.y;
-    p[2] = c.z;
-    p[3] = c.w;
+    const int bytes = BytesPerTexel();
+    std::uint8_t* p = &_pixels[(std::size_t(y) * std::size_t(_width) + std::size_t(x)) * std::size_t(bytes)];
+    for (int i = 0; i < bytes; ++i) p[i] = c[i];
     _dirty = true;
 }
 
@@ -243,14 +252,16 @@ glm::u8vec4 Texture2D::GetPixel(int x, int y) const {
     if (_pixels.empty()) return {0, 0, 0, 0};
     x = std::clamp(x, 0, _width - 1);
     y = std::clamp(y, 0, _height - 1);
-    const std::uint8_t* p = &_pixels[(std::size_t(y) * std::size_t(_width) + std::size_t(x)) * 4];
+    const std::size_t at = std::size_t(y) * std::size_t(_width) + std::size_t(x);
+    if (_format == TextureFormat::R8) return {_pixels[at], 0, 0, 255};
+    const std::uint8_t* p = &_pixels[at * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Texture2D::Resize(int width, int height) {
     _width = std::max(1, width);
     _height = std::max(1, height);
-    _pixels.assign(std::size_t(_width) * std::size_t(_height) * 4, 0);
+    _pixels.assign(ByteCount(), 0);
     _reload = nullptr;
     _readable = true;
     _dirty = true;
@@ -279,18 +290,24 @@ void Texture2D::Upload() {
         _samplerDirty = true;
         if (_pixels.empty() && _reload) {
             Bitmap again = _reload();
-            if (again.width == _width && again.height == _height) _pixels = std::move(again.rgba);
+            if (again.width == _width && again.height == _height) {
+                _pixels = _format == TextureFormat::R8 ? RedOf(again) : std::move(again.rgba);
+            }
         }
         if (_pixels.empty()) {
             // The pixels were dropped after an upload into a context that has since gone.
             Log::Warning("texture {} was not readable and lost its pixels with the old context", name);
-            _pixels.assign(std::size_t(_width) * std::size_t(_height) * 4, 255);
+            _pixels.assign(ByteCount(), 255);
         }
     }
+    const bool single = _format == TextureFormat::R8;
     device.BindTextureForEdit(GL_TEXTURE_2D, _handle);
-    if (fresh) glTexStorage2D(GL_TEXTURE_2D, MipLevels(_mipmaps, _width, _height), GL_RGBA8, _width, _height);
+    if (fresh) {
+        glTexStorage2D(GL_TEXTURE_2D, MipLevels(_mipmaps, _width, _height), single ? GL_R8 : GL_RGBA8, _width, _height);
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, _pixels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, single ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                    _pixels.data());
     Bitmap below = _mipmaps ? HalfSize(_pixels.data(), _width, _height) : Bitmap();
     // The driver has its copy now; ours goes before the rest of the chain is made from the quarter-sized level.
     if (_dropAfterUpload || _reload) {

@@ -19,6 +19,8 @@ namespace sv {
 enum class TextureWrap : std::uint8_t { Repeat, Clamp, Mirror };
 enum class FilterMode : std::uint8_t { Point, Bilinear, Trilinear };
 enum class TextureDimension : std::uint8_t { Tex2D, Cube };
+/// How a picture keeps its texels: four channels of a byte, or one, which shaders read as red (a distance field).
+enum class TextureFormat : std::uint8_t { RGBA32, R8 };
 
 /// Base of all textures. GPU memory is made on first use in the current display's context and rebuilt when a
 /// later display makes a new context. Shared as assets through std::shared_ptr.
@@ -66,11 +68,12 @@ protected:
     bool _samplerDirty = true;
 };
 
-/// A 2D RGBA8 picture. The pixels stay in memory while the texture is readable (so they can be edited and
-/// uploaded again); otherwise they are dropped after the upload.
+/// A 2D picture, RGBA8 unless made single-channel. The pixels stay in memory while the texture is readable (so they
+/// can be edited and uploaded again); otherwise they are dropped after the upload.
 class Texture2D : public Texture {
 public:
-    Texture2D(int width, int height, bool mipmaps = true);
+    /// A single-channel picture has no mip chain.
+    Texture2D(int width, int height, bool mipmaps = true, TextureFormat format = TextureFormat::RGBA32);
     static std::shared_ptr<Texture2D> FromPixels(int width, int height, std::span<const std::uint8_t> rgba,
                                                  bool mipmaps = true);
     static std::shared_ptr<Texture2D> FromBitmap(const Bitmap& bitmap, bool mipmaps = true);
@@ -84,8 +87,11 @@ public:
     TextureDimension Dimension() const override { return TextureDimension::Tex2D; }
     bool HasMipmaps() const { return _mipmaps; }
     bool IsReadable() const { return _readable; }
+    TextureFormat Format() const { return _format; }
+    int BytesPerTexel() const { return _format == TextureFormat::R8 ? 1 : 4; }
 
-    /// RGBA8, rows bottom up, width × height × 4 bytes.
+    /// Rows bottom up, width × height × `BytesPerTexel()` bytes. A single-channel picture takes the red of a
+    /// colour and gives it back as red.
     void SetPixels(std::span<const std::uint8_t> rgba);
     void SetPixels(std::vector<std::uint8_t>&& rgba);
     void SetPixel(int x, int y, glm::u8vec4 color);
@@ -97,16 +103,19 @@ public:
     /// drops the memory copy after that upload.
     void Apply(bool makeNoLongerReadable = false);
     /// For a picture that is only drawn: the memory copy goes after each upload, and `reload` (the file or bundle
-    /// read again) gives the pixels back should a later display need them. Setting new pixels ends this.
+    /// read again; its red for a single-channel picture) gives the pixels back should a later display need them.
+    /// Setting new pixels ends this.
     void KeepOnlyOnGpu(std::function<Bitmap()> reload);
 
     unsigned NativeHandle() override;
 
 private:
     void Upload();
+    std::size_t ByteCount() const;
 
     std::vector<std::uint8_t> _pixels;
     std::function<Bitmap()> _reload;
+    TextureFormat _format = TextureFormat::RGBA32;
     bool _mipmaps = true;
     bool _readable = true;
     bool _dropAfterUpload = false;

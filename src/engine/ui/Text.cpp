@@ -263,12 +263,13 @@ std::shared_ptr<Texture2D> Text::AtlasTexture(const std::shared_ptr<Font>& font)
     if (!u.texture || u.version != atlas.Version()) {
         const glm::ivec2 size = atlas.Size();
         if (!u.texture || u.texture->Width() != size.x || u.texture->Height() != size.y) {
-            u.texture = std::make_shared<Texture2D>(size.x, size.y, false);
+            // One channel: the shaders read the field as red, and the driver keeps a quarter of an RGBA picture.
+            u.texture = std::make_shared<Texture2D>(size.x, size.y, false, TextureFormat::R8);
             u.texture->SetWrapMode(TextureWrap::Clamp);
             u.texture->SetFilterMode(FilterMode::Bilinear);
         }
-        u.texture->SetPixels(AtlasPicture(atlas).rgba);
-        // The font keeps the field: the texture's copy, four times its size, goes once it is on the GPU.
+        u.texture->SetPixels(std::span<const std::uint8_t>(atlas.AtlasPixels()));
+        // The font keeps the field: the texture's copy goes once it is on the GPU.
         u.texture->KeepOnlyOnGpu([weak = std::weak_ptr<Font>(font)] {
             std::shared_ptr<Font> kept = weak.lock();
             return kept ? AtlasPicture(kept->Atlas()) : Bitmap();
