@@ -153,7 +153,11 @@ TEST_F(AudioManagerTest, PreparingMusicRendersOnlyWhatLoadsNextAndDropsTheRest) 
     EXPECT_EQ(manager->CurrentTrackId(), tuneFromNotes ? "notes" : readyMade) << "the prepared tune plays";
     EXPECT_EQ(renders, tuneFromNotes ? 2 : 1);
     EXPECT_EQ(manager->audioTracksGame[1].clips.size(), tuneFromNotes ? 2u : 0u);
-    if (tuneFromNotes) EXPECT_EQ(manager->musicSource->clip, manager->audioTracksGame[1].clips[0]);
+    if (tuneFromNotes) {
+        // The menu song fades out before the tune comes in.
+        for (double t = 0.0; t <= AudioManager::kMusicFadeSeconds + 0.05; t += 1.0 / 60.0) engine.Frame(1.0 / 60.0);
+        EXPECT_EQ(manager->musicSource->clip, manager->audioTracksGame[1].clips[0]);
+    }
 
     // Menu music asked for with none prepared renders at once.
     manager->PrepareMusic(AudioManager::MusicFor::Race);

@@ -46,7 +46,8 @@ TEST_F(CameraDrawTest, EachOffscreenFrameReachesTheDriver) {
     auto frames = [&](int count) {
         for (int i = 0; i < count; ++i) module->Render();
     };
-    frames(20);
+    // Past what the first frames make once, which a test before this one can leave for later.
+    frames(300);
     malloc_trim(0);
     const std::size_t before = mallinfo2().uordblks;
     frames(300);
