@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "race/GameManager.h"
 #include "race/car/Car.h"
+#include "visuals/BlurPasses.h"
 #include "visuals/CameraPostProcess.h"
 #include "visuals/GameQualitySettings.h"
 
@@ -99,8 +100,8 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
         _callbacksBound = true;
         _stepRegistered = false;
     }
-    MaterialFor(_materialBlurH, shaderBlurH, "PostProBlurH");
-    MaterialFor(_materialBlurV, shaderBlurV, "PostProBlurV");
+    MaterialFor(_materialBlurH, shaderBlurH, "PostProBlur");
+    MaterialFor(_materialBlurV, shaderBlurV, "PostProBlur");
     MaterialFor(_materialMotionBlur, shaderMotionBlur, "PostProMotionBlur");
     MaterialFor(_materialRadialBlur, shaderRadialBlur, "PostProRadialBlur");
     MaterialFor(_materialPostPro, shaderPostPro, "PostProComposite");
@@ -246,6 +247,7 @@ void CameraPostProcess::BlurInto(RenderTexture& source, float radius, RenderText
     float r = float(ping.Width()) * (1.0f / kBlurReferenceWidth) * radius;
     _materialBlurH->SetFloat("_BlurRadius", r);
     _materialBlurV->SetFloat("_BlurRadius", r);
+    _materialBlurV->SetVector("_BlurDirection", kBlurUpAndDown);
     ping.DiscardContents();
     pong.DiscardContents();
     Graphics::Blit(&source, &ping, _materialBlurH.get());

@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "visuals/BlurPasses.h"
 
 namespace sv {
 
@@ -63,10 +64,13 @@ void MenuBackgroundCamera::BuildResources(glm::ivec2 screen) {
     // The still picture carries its tint already, so the image draws it plainly.
     if (!_imageMaterial && uiDefaultOpaqueMaterial)
         _imageMaterial = std::make_shared<Material>(*uiDefaultOpaqueMaterial);
-    if (!blurHShader) blurHShader = Shader::Find("PostProBlurH");
-    if (!blurVShader) blurVShader = Shader::Find("PostProBlurV");
+    if (!blurHShader) blurHShader = Shader::Find("PostProBlur");
+    if (!blurVShader) blurVShader = Shader::Find("PostProBlur");
     if (!_blurHMaterial && blurHShader) _blurHMaterial = std::make_shared<Material>(blurHShader);
-    if (!_blurVMaterial && blurVShader) _blurVMaterial = std::make_shared<Material>(blurVShader);
+    if (!_blurVMaterial && blurVShader) {
+        _blurVMaterial = std::make_shared<Material>(blurVShader);
+        _blurVMaterial->SetVector("_BlurDirection", kBlurUpAndDown);
+    }
     glm::ivec2 half(screen.x / 2, screen.y / 2);
     bool changed = screen != _screen;
     _screen = screen;

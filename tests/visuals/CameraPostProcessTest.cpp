@@ -3,9 +3,14 @@
 #include "engine/math/Quaternions.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "visuals/BlurPasses.h"
 #include "visuals/CameraPostProcess.h"
 #include "visuals/RenderPreferences.h"
 
@@ -41,6 +46,35 @@ protected:
         for (int i = 0; i < count; ++i) engine.Frame(seconds);
     }
 };
+
+TEST_F(CameraPostProcessTest, EachPassOfTheBlurSpreadsALightAlongItsOwnAxisOnly) {
+    // The up-and-down pass takes its steps' aspect from the screen the last camera drew.
+    MakeCamera();
+    Draw();
+    constexpr int kSide = 64;
+    constexpr int kMiddle = kSide / 2;
+    std::vector<std::uint8_t> pixels(std::size_t(kSide * kSide * 4), 0);
+    for (int i = 0; i < 4; ++i) pixels[std::size_t((kMiddle * kSide + kMiddle) * 4 + i)] = 255;
+    auto spot = Texture2D::FromPixels(kSide, kSide, pixels, false);
+    spot->SetFilterMode(FilterMode::Point);
+    RenderTexture blurred(kSide, kSide, 0);
+    auto shader = Shader::Find("PostProBlur");
+    ASSERT_TRUE(shader);
+    Material across(shader);
+    Material upAndDown(shader);
+    upAndDown.SetVector("_BlurDirection", kBlurUpAndDown);
+    for (Material* pass : {&across, &upAndDown}) {
+        // A step of one texel between taps.
+        pass->SetFloat("_BlurRadius", 0.25f / float(kSide));
+        Graphics::Blit(spot.get(), &blurred, pass);
+        const Bitmap picture = blurred.ReadPixels();
+        const int alongX = picture.At(kMiddle + 2, kMiddle).x;
+        const int alongY = picture.At(kMiddle, kMiddle + 2).x;
+        const bool isAcross = pass == &across;
+        EXPECT_GT(isAcross ? alongX : alongY, 20) << (isAcross ? "across" : "up and down");
+        EXPECT_EQ(isAcross ? alongY : alongX, 0) << (isAcross ? "across" : "up and down");
+    }
+}
 
 TEST_F(CameraPostProcessTest, WithNothingOnTheCameraDrawsStraightToTheScreen) {
     CameraPostProcess& post = MakeRaceCamera();

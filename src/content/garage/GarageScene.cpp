@@ -183,8 +183,8 @@ void BuildGarage(Scene& scene) {
     GarageCamera& orbit = cameraObject.AddComponent<GarageCamera>();
     orbit.carPreview = carRoot.transform();
     orbit.shaderPostPro = Shader::Find("GaragePostPro");
-    orbit.shaderBlurH = Shader::Find("PostProBlurH");
-    orbit.shaderBlurV = Shader::Find("PostProBlurV");
+    orbit.shaderBlurH = Shader::Find("PostProBlur");
+    orbit.shaderBlurV = orbit.shaderBlurH;
 
     GameObject& snapshotObject = GameObject::Create("FrontSnapshotCamera", &garage.transform());
     Camera& snapshotCamera = snapshotObject.AddComponent<Camera>();

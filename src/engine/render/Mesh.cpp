@@ -272,6 +272,11 @@ void Mesh::Bind() {
     gpu::Device::Get().BindVertexArray(_vao);
 }
 
+void Mesh::UploadNow() {
+    if (!gpu::Device::Available()) return;
+    if (_dirty || _generation != gpu::Device::CurrentGeneration()) Upload();
+}
+
 void Mesh::Upload() {
     gpu::Device& device = gpu::Device::Get();
     if (_onlyOnGpu) {

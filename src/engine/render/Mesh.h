@@ -74,6 +74,9 @@ public:
     /// the whole content. Its buffers die with the display, so it draws nothing on a later one. Ignored for a
     /// dynamic mesh.
     void KeepOnlyOnGpu() { _keepOnlyOnGpu = true; }
+    /// Sends the arrays to the GPU now rather than at the first draw, when there is a display; a mesh kept only on
+    /// the GPU lets its arrays go at once, so that a scene built of many never holds them all together.
+    void UploadNow();
     /// Empties all arrays and index lists.
     void Clear();
 

@@ -193,8 +193,7 @@ void UIModule::DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld) {
         if (b.texture) {
             block.SetTexture(mainTex, b.texture);
         } else {
-            block.SetTexture(mainTex,
-                             std::shared_ptr<Texture>(std::shared_ptr<Texture>(), &gpu::Device::Get().WhiteTexture()));
+            block.SetTexture(mainTex, PlainTexture());
         }
         ApplyStencil(b);
         Graphics::DrawMeshRange(*cache.mesh, canvasToWorld, *material, 0, b.firstIndex, b.indexCount, &block);
@@ -230,8 +229,7 @@ void UIModule::WarmUpGraphics(Canvas& canvas, const glm::mat4& canvasToWorld) {
         std::shared_ptr<Material> material = graphic->MaterialForRendering();
         if (!material) material = _defaultMaterial;
         std::shared_ptr<Texture> texture = graphic->MainTexture();
-        if (!texture)
-            texture = std::shared_ptr<Texture>(std::shared_ptr<Texture>(), &gpu::Device::Get().WhiteTexture());
+        if (!texture) texture = PlainTexture();
         const std::pair<const Material*, const Texture*> key(material.get(), texture.get());
         if (std::find(drawn.begin(), drawn.end(), key) != drawn.end()) continue;
         drawn.push_back(key);
@@ -239,6 +237,17 @@ void UIModule::WarmUpGraphics(Canvas& canvas, const glm::mat4& canvasToWorld) {
         block.SetTexture(mainTex, texture);
         Graphics::DrawMeshNow(*_warmUpMesh, canvasToWorld, *material, 0, &block);
     }
+}
+
+std::shared_ptr<Texture> UIModule::PlainTexture() {
+    if (!_plainTexture) {
+        constexpr int kSide = 4;
+        const std::vector<std::uint8_t> white(std::size_t(kSide * kSide * 4), 255);
+        _plainTexture = Texture2D::FromPixels(kSide, kSide, white);
+        _plainTexture->SetWrapMode(TextureWrap::Clamp);
+        _plainTexture->SetFilterMode(FilterMode::Trilinear);
+    }
+    return _plainTexture;
 }
 
 Material& UIModule::StateVariant(const std::shared_ptr<Material>& source, StateChange change) {

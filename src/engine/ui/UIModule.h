@@ -20,6 +20,8 @@ class Mesh;
 class RenderModule;
 class RenderTexture;
 class Shader;
+class Texture;
+class Texture2D;
 
 /// Fits, lays out and draws the UI. In the layout phase every root canvas on screen is fitted to the screen (scaled
 /// by its CanvasScaler) and its layouts rebuilt; in the drawing phase, after the cameras, the overlay canvases are
@@ -85,6 +87,10 @@ private:
     /// the rasteriser fills faster). Kept while its source lives and refreshed with its values at each draw.
     Material& StateVariant(const std::shared_ptr<Material>& source, StateChange change);
     void DrawCameraCanvases(Camera& camera);
+    /// What a graphic without a picture draws with: white, sampled as interface pictures are (clamped, trilinear,
+    /// on power-of-two sides with their mips), so that the software rasteriser draws both with one generated
+    /// program rather than one for each sampling.
+    std::shared_ptr<Texture> PlainTexture();
 
     std::unordered_map<std::uint64_t, CanvasCache> _caches;  ///< By canvas object key.
     std::optional<glm::ivec2> _screenOverride;
@@ -96,6 +102,7 @@ private:
     std::shared_ptr<Material> _defaultMaterial;
     std::shared_ptr<Material> _opaqueMaterial;  ///< For opaque pictures that cover their canvas.
     std::shared_ptr<Mesh> _warmUpMesh;          ///< One triangle with a canvas mesh's vertex streams.
+    std::shared_ptr<Texture2D> _plainTexture;   ///< See PlainTexture.
     std::map<std::pair<const Material*, StateChange>, StateVariantSlot> _variants;
 };
 

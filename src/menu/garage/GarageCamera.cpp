@@ -12,6 +12,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "visuals/BlurPasses.h"
 #include "visuals/GameQualitySettings.h"
 #include "visuals/MenuBackgroundCamera.h"
 
@@ -138,7 +139,10 @@ void GarageCamera::UpdateResources() {
     if (Camera* camera = _cameraColor.Get()) camera->targetTexture = _rtColor;
     if (shaderPostPro) _materialPostPro = std::make_shared<Material>(shaderPostPro);
     if (shaderBlurH) _materialBlurH = std::make_shared<Material>(shaderBlurH);
-    if (shaderBlurV) _materialBlurV = std::make_shared<Material>(shaderBlurV);
+    if (shaderBlurV) {
+        _materialBlurV = std::make_shared<Material>(shaderBlurV);
+        _materialBlurV->SetVector("_BlurDirection", kBlurUpAndDown);
+    }
 }
 
 float GarageCamera::BlurReach() const {

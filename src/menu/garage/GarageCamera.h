@@ -37,7 +37,7 @@ public:
     static constexpr float kOffsetXUnitsPerSecond = 10.0f;
     static constexpr float kBlurRadiusScale = 0.5f / 2048.0f;  ///< Blur radius per texture pixel of width.
     static constexpr float kBlurTextureScale = 0.25f;          ///< The blur's texture size to the colour's.
-    /// Taps either side of the blur's centre, and their spacing in blur radii (PostProBlurH and PostProBlurV).
+    /// Taps either side of the blur's centre, and their spacing in blur radii (PostProBlur).
     static constexpr float kBlurTapsEachSide = 4.0f;
     static constexpr float kBlurTapSpacing = 4.0f;
 

@@ -51,8 +51,10 @@ std::shared_ptr<Mesh> TrackBuilder::ToMesh(const MeshData& data) {
     if (data.uv.size() == data.positions.size()) mesh->SetUV(data.uv);
     if (data.colors.size() == data.positions.size()) mesh->SetColors(data.colors);
     mesh->SetTriangles(data.indices);
-    // The track's meshes are only drawn (its colliders have their own): a race would hold them twice otherwise.
+    // The track's meshes are only drawn (its colliders have their own): a race would hold them twice otherwise,
+    // and a track's load all of them at once before its first frame.
     mesh->KeepOnlyOnGpu();
+    mesh->UploadNow();
     return mesh;
 }
 

@@ -77,6 +77,17 @@ TEST_F(CameraDrawTest, AMeshKeptOnlyOnTheGpuDrawsFrameAfterFrameWithoutItsArrays
     EXPECT_TRUE(mesh->Vertices().empty());
 }
 
+TEST_F(CameraDrawTest, AMeshKeptOnlyOnTheGpuAndUploadedAtOnceHoldsNoArraysBeforeItsFirstDraw) {
+    MakeCamera();
+    auto mesh = Mesh::Quad({2, 2});
+    mesh->KeepOnlyOnGpu();
+    mesh->UploadNow();
+    EXPECT_TRUE(mesh->Vertices().empty());
+    EXPECT_EQ(mesh->VertexCount(), 4);
+    MakeRenderer("Red", mesh, Unlit({1, 0, 0, 1}));
+    EXPECT_TRUE(Near(Draw().At(160, 90), kRed));
+}
+
 TEST_F(CameraDrawTest, VertexColoursAndNormalsDrawTheSameWhetherTheyFitInWordsOrNot) {
     scene->renderSettings.ambientColor = {0.4f, 0.4f, 0.4f, 1.0f};
     MakeCamera();
