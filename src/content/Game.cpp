@@ -25,6 +25,7 @@
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIModule.h"
+#include "menu/garage/GaragePreviewPicture.h"
 
 namespace sv {
 
@@ -78,6 +79,7 @@ Game::Game(const GameOptions& options) : _options(options) {
     ResetAdsProcessState();
     DBManager::ResetInstance();
     PackStore::ResetProcessState();
+    GaragePreviewPicture::ResetProcessState();
     // The progress comes from this game's data folder alone, not from a game before it.
     PlayerStats::SetInstance(nullptr);
     _application =

@@ -1,5 +1,8 @@
 #include "Journey.h"
 
+#include <filesystem>
+
+#include "data/car/CarData.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/platform/Display.h"
 #include "engine/scene/Engine.h"
@@ -36,6 +39,17 @@ TEST(StartUp, AGameTakesItsProgressFromItsOwnDataFolderAlone) {
     Journey fresh("start-up-fresh");
     ASSERT_TRUE(fresh.WaitFor(loaded, 60.0, "the progress"));
     EXPECT_FALSE(PlayerStats::instance().isGameTutorialComplete);
+}
+
+TEST(StartUp, EachGameInOneProcessTakesTheCarSnapshotsOfItsOwnDataFolder) {
+    // The garage's list shows every car by a picture taken into the data folder on the first visit home.
+    for (const char* name : {"start-up-snapshots-first", "start-up-snapshots-second"}) {
+        Journey journey(name);
+        ASSERT_TRUE(EnterMenuAsReturningPlayer(journey));
+        journey.Seconds(0.5);
+        const std::string& car = PlayerStats::instance().currentCarIdent;
+        EXPECT_TRUE(std::filesystem::is_regular_file(CarData::GetSnapshotPath(car))) << name << ": " << car;
+    }
 }
 
 }  // namespace

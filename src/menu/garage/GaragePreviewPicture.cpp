@@ -62,6 +62,10 @@ void GaragePreviewPicture::OnDisable() {
     }
 }
 
+void GaragePreviewPicture::ResetProcessState() {
+    g_snapshotsChecked = false;
+}
+
 void GaragePreviewPicture::OnCarSelect(const std::string& /*ident*/) {
     ShowCurrentCar();
 }

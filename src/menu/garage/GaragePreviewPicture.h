@@ -23,6 +23,10 @@ public:
     /// Factor on the viewer's framing distance while this picture shows it.
     float frameDistanceScale = 1.0f;
 
+    /// Forgets that this run checked the snapshots, for tests and tools that start several games in one process:
+    /// the next game's data folder has its own.
+    static void ResetProcessState();
+
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
