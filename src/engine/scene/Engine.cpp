@@ -21,12 +21,19 @@ enum Phase { kFixed, kUpdate, kLate };
 
 /// Blocks from this size up (in bytes; glibc's own starting value) get a mapping of their own.
 constexpr int kOwnMappingBytes = 128 * 1024;
+/// Free memory the heap keeps at its top for the next frame (in bytes). Fixing the mapping threshold leaves glibc's
+/// trim threshold at its starting 128 KB, and every frame frees more than that: the software rasteriser bins each
+/// frame's triangles into 64 KB blocks and frees them once the frame is drawn. Trimmed each time, the heap grew
+/// again the next frame a page fault at a time, a third of the main thread's time in the menu.
+constexpr int kKeptTopBytes = 8 * 1024 * 1024;
 
 /// Large blocks (decoded pixels, meshes, audio, the driver's textures and buffers) are mapped for themselves and
 /// given back to the system as soon as they are freed. By default glibc raises its threshold to the size of each
 /// large block freed, after which such blocks come from the heap and stay resident when a scene has let go of them.
+/// The heap itself keeps a frame's worth of small blocks rather than handing them back and faulting them in again.
 void MapLargeBlocksOnTheirOwn() {
-    static const bool once = mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes) != 0;
+    static const bool once =
+        mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes) != 0 && mallopt(M_TRIM_THRESHOLD, kKeptTopBytes) != 0;
     (void)once;
 }
 }  // namespace
