@@ -10,6 +10,7 @@
 #include "engine/audio/MusicSong.h"
 #include "engine/audio/SoundRecipe.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MainThread.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -91,11 +92,15 @@ std::optional<AudioManager::AudioTrack> LoadRaceTrack(const std::filesystem::pat
     }
     if (track.trackOrder.empty()) return std::nullopt;
     track.render = [song, parts = std::move(parts), id = track.trackId] {
-        // Each part renders on a thread of its own, so that the tune takes about as long as its longest part.
+        // Each part renders on a thread of its own, so that the tune takes about as long as its longest part. They
+        // render beside the race's load and give way to it: at the normal priority, the five of them made a first
+        // start's load a quarter slower.
         std::vector<std::future<AudioManager::Clip>> rendering;
         for (const Part& part : parts) {
-            rendering.push_back(
-                std::async(std::launch::async, [&song, &part] { return song->RenderClip(part.clip, part.loop); }));
+            rendering.push_back(std::async(std::launch::async, [&song, &part] {
+                MainThread::LowerThisWorkersPriority();
+                return song->RenderClip(part.clip, part.loop);
+            }));
         }
         std::vector<AudioManager::Clip> clips;
         for (std::size_t i = 0; i < parts.size(); ++i) {

@@ -1,10 +1,18 @@
 #include "engine/platform/MainThread.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
 namespace sv {
 namespace {
+
+/// Niceness a worker giving way adds to its own: about a tenth of a core against a thread at the normal priority,
+/// so that it still finishes on a machine busy with other programs.
+constexpr int kWorkerNiceness = 10;
 
 struct Queue {
     std::mutex mutex;
@@ -18,6 +26,13 @@ std::shared_ptr<Queue> TheQueue() {
 }
 
 }  // namespace
+
+void MainThread::LowerThisWorkersPriority() {
+    // On Linux a thread's id names the thread alone, and a new thread starts at its creator's niceness.
+    constexpr int kLowest = 19;
+    const auto self = static_cast<id_t>(gettid());
+    setpriority(PRIO_PROCESS, self, std::min(kLowest, getpriority(PRIO_PROCESS, self) + kWorkerNiceness));
+}
 
 void MainThread::Post(ObjectId owner, std::function<void()> action) {
     auto queue = TheQueue();

@@ -21,6 +21,10 @@ public:
     /// Posted actions not yet run.
     static std::size_t Pending();
 
+    /// Gives the calling worker thread way to the game's own threads, for work done beside a load or the frames
+    /// (the music's rendering): where they want its core they take it, and it runs on what they leave.
+    static void LowerThisWorkersPriority();
+
     /// Runs `work` on a worker thread, then `then(result)` on the main thread unless `owner` is gone.
     template <class Work, class Then>
     static void RunWorker(ObjectId owner, Work work, Then then) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,8 +8,10 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <thread>
 
 #include "engine/math/Random.h"
+#include "engine/platform/MainThread.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/WallClock.h"
@@ -133,6 +136,18 @@ TEST(WallClockTest, CivilDatesAndTicks) {
     EXPECT_EQ(WallClock::Now(), DateTime::FromCivil(2026, 3, 14, 2, 1, 30));
     WallClock::UseSystemClock();
     EXPECT_FALSE(WallClock::IsFrozen());
+}
+
+TEST(MainThreadTest, AWorkerGivingWayLowersItsOwnPriorityAndNotTheMainThreads) {
+    const int before = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    int worker = before;
+    std::thread([&] {
+        MainThread::LowerThisWorkersPriority();
+        worker = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    }).join();
+    EXPECT_GT(worker, before);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), before)
+        << "the thread that started it was lowered";
 }
 
 }  // namespace
