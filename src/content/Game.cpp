@@ -1,7 +1,5 @@
 #include "content/Game.h"
 
-#include <malloc.h>
-
 #include <stdexcept>
 
 #include "app/analytics/AnalyticsManager.h"
@@ -29,21 +27,11 @@
 
 namespace sv {
 
-namespace {
-
-constexpr int kMapThresholdBytes = 256 * 1024;  ///< Blocks at least this large are mapped on their own.
-
-}  // namespace
-
 const char* Game::FirstSceneName() {
     return "Boot";
 }
 
 Game::Game(const GameOptions& options) : _options(options) {
-    // A fixed threshold: blocks above it (decoded pictures, vertex and sample buffers) are mapped apart and go back
-    // to the system when freed. The allocator would otherwise raise its threshold to the largest block freed so far
-    // and keep such blocks in its heap, where a scene change leaves them resident.
-    mallopt(M_MMAP_THRESHOLD, kMapThresholdBytes);
     if (!options.dataFolder.empty()) Paths::SetDataFolder(options.dataFolder);
     // The preferences are those of this data folder, not of a game or tool that ran before in the process.
     PlayerPrefs::UseFile({});
