@@ -32,11 +32,15 @@ bool FitsUnsigned(const glm::vec4& v) {
     return glm::all(glm::greaterThanEqual(v, glm::vec4(0.0f))) && glm::all(glm::lessThanEqual(v, glm::vec4(1.0f)));
 }
 
+// The packing rounds half away from zero by hand: the library's rounding functions are calls that cost a tenth
+// of a track's build, where every vertex packs seven components.
+
 /// Three signed normalised components of ten bits, x lowest.
 std::uint32_t PackSigned(const glm::vec3& v) {
     std::uint32_t word = 0;
     for (int k = 0; k < 3; ++k) {
-        const auto component = std::int32_t(std::lround(v[k] * 511.0f));
+        const float scaled = v[k] * 511.0f;
+        const auto component = std::int32_t(scaled + std::copysign(0.5f, scaled));
         word |= (std::uint32_t(component) & 0x3FFu) << (10 * k);
     }
     return word;
@@ -44,7 +48,7 @@ std::uint32_t PackSigned(const glm::vec3& v) {
 
 /// Four unsigned normalised bytes in memory order, as the vertex fetch reads them.
 std::uint32_t PackUnsigned(const glm::vec4& v) {
-    const glm::u8vec4 bytes(glm::round(v * 255.0f));
+    const glm::u8vec4 bytes(v * 255.0f + 0.5f);
     std::uint32_t word = 0;
     std::memcpy(&word, &bytes, sizeof(word));
     return word;
