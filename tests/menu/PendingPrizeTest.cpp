@@ -3,11 +3,13 @@
 #include "MenuTestSupport.h"
 
 #include "data/economy/PrizeValue.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/prizes/MenuPendingPrizesPanel.h"
 #include "menu/prizes/PendingPrize.h"
+#include "shop/progression/LeagueInfo.h"
 #include "ui/Label.h"
 #include "ui/LoadingAndTouchSwallower.h"
 #include "ui/TouchSwallower.h"
@@ -32,6 +34,12 @@ protected:
     }
     bool Blocked() { return LoadingAndTouchSwallower::SharedBlocker()->IsBlocking(); }
     static bool Shown(const Component* c) { return c && c->gameObject().ActiveSelf(); }
+    static bool ShownLabel(const Component& root, std::string_view text) {
+        for (const Label* label : root.gameObject().GetComponentsInChildren<Label>(false)) {
+            if (label->GetText() == text && label->GetColor().w > 0.0f) return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(PendingPrizeTest, AFlatCardFlickersOnItsBackTurnsIntoItsFaceAndFadesOutWhenPressed) {
@@ -164,13 +172,46 @@ TEST_F(PendingPrizeTest, TheLeagueCardRunsItsBarToTheNewPointsAndCommitsThem) {
     EXPECT_TRUE(Shown(card->leaguePointsContainer.Get()));
     EXPECT_FALSE(Shown(card->cardContainer.Get()));
     EXPECT_EQ(stats.currentLeaguePoints, 40) << "the card commits what it shows";
+    LeagueInfo* info = card->leagueInfo.Get();
+    ASSERT_NE(info, nullptr);
     RunFor(0.8);
     Shot("prize-league");
+    EXPECT_TRUE(ShownLabel(*info, "+30")) << "the change floats over the card while the bar runs";
+    ASSERT_TRUE(info->_barAudioSource && info->_barAudioSource->clip);
+    EXPECT_TRUE(info->_barAudioSource->IsPlaying()) << "the bar sounds as it runs";
+    EXPECT_FALSE(Shown(info->_tapToContinueLabel.Get()));
     for (int i = 0; i < 300 && Blocked(); ++i) Frame();
     EXPECT_FALSE(Blocked()) << "the bar gives touches back when it has run";
+    EXPECT_TRUE(Shown(info->_tapToContinueLabel.Get())) << "and says that a tap goes on";
+    EXPECT_FALSE(Shown(info->_newLeagueLabel.Get())) << "no new league in the same league";
+    Step(1.0);
+    EXPECT_FALSE(ShownLabel(*info, "+30")) << "the change fades away";
     panel.OnPanelClicked();
     Frame();
     EXPECT_FALSE(panel.IsShowing());
+}
+
+TEST_F(PendingPrizeTest, TheLeagueCardRisingIntoTheNextLeagueAnnouncesIt) {
+    PlayerStats& stats = Stats();
+    stats.currentLeaguePoints = 110;
+    stats.targetLeaguePoints = 150;
+    PrizeValue league;
+    league.type = PrizeType::LeaguePoints;
+    league.leaguePoints = {110, 150};
+    MenuPendingPrizesPanel& panel = ShowQueue({league});
+    PendingPrize* card = panel.CurrentCard();
+    ASSERT_NE(card, nullptr);
+    LeagueInfo* info = card->leagueInfo.Get();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->_title);
+    const std::string first = info->_title->GetText();
+    for (int i = 0; i < 400 && Blocked(); ++i) Frame();
+    ASSERT_FALSE(Blocked());
+    EXPECT_NE(info->_title->GetText(), first) << "the card names the league it rose into";
+    EXPECT_TRUE(Shown(info->_newLeagueLabel.Get()));
+    EXPECT_EQ(info->_newLeagueLabel->GetText(), "NEW LEAGUE!");
+    EXPECT_TRUE(Shown(info->_tapToContinueLabel.Get()));
+    Shot("prize-league-new");
 }
 
 TEST_F(PendingPrizeTest, ABoughtCarsCardNamesTheCarWithItsMakersLogoLeadingItsName) {

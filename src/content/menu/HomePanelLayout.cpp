@@ -152,10 +152,12 @@ void CupCard(Node panel) {
     lapTitle.gameObject().AddComponent<LocalizedLabel>().SetLocalizedKey("menu.bestLaps");
     cup._fastLapTitleLabel = Ref<Label>(&lapTitle);
     const float lapWidth = (w - 80) / kMaxTracks;
+    // A time shrinks to fit inside its column with a gap on each side, clear of the bars.
+    constexpr float kLapGap = 10.0f;
     for (int i = 0; i < kMaxTracks; ++i) {
         Label& lap =
             MakeText(card, "Lap", Look(TextLook::Value(), 34, theme::kTextPrimary, HorizontalAlignment::Center),
-                     Anchor::TopLeft, {lapWidth, 44}, {40 + lapWidth * float(i), -222});
+                     Anchor::TopLeft, {lapWidth - 2 * kLapGap, 44}, {40 + kLapGap + lapWidth * float(i), -222});
         cup._fastLapLabels.emplace_back(&lap);
         if (i + 1 < kMaxTracks) {
             Node separator = card.Child("Separator");

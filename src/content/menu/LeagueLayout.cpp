@@ -1,9 +1,12 @@
 // League badges, the home's league card, the header's league button and the league window.
 #include "content/menu/LeagueLayout.h"
 
+#include "app/audio/AudioManager.h"
+#include "app/audio/SoundBank.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
 #include "data/progress/Leagues.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -25,7 +28,21 @@ using kit::Node;
 using kit::TextLook;
 
 constexpr glm::vec2 kWindowSize{1300.0f, 760.0f};
-constexpr float kBarHeight = 40.0f;
+constexpr float kCardBadgeSize = 150.0f;
+constexpr float kCardBadgeLeft = 26.0f;
+constexpr float kBarHeight = 18.0f;
+constexpr float kBarTop = 130.0f;  ///< Below the league's name.
+constexpr float kPointsHeight = 44.0f;
+// What a prize's league card adds: the change in points floating at its top right while the bar moves, the glow
+// behind a new league's badge, and the new league's and the prompt's lines under the card.
+constexpr glm::vec2 kChangeSize{220.0f, 80.0f};
+constexpr float kChangeFromRight = 260.0f;
+constexpr float kChangeToRight = 60.0f;
+constexpr float kChangeTop = 70.0f;
+constexpr float kNewLeagueGlowSize = 340.0f;
+constexpr float kNewLeagueBelow = 60.0f;
+constexpr float kPromptBelow = 150.0f;
+constexpr const char* kBarSound = "leagueBar";
 constexpr float kBadgeRingInset = 10.0f;
 constexpr float kBadgeGlyphShare = 0.5f;  ///< Of the badge's size.
 // The badge's shine, as fractions of the badge so that it follows every size a copy is stretched to: a streak
@@ -166,19 +183,18 @@ void BuildLeagueCard(Node card) {
     Node badgeGroup = card.Child("BadgeGroup");
     info._badgeGroup = Ref<CanvasGroup>(&badgeGroup.Object().AddComponent<CanvasGroup>());
     Node icons = badgeGroup.Child("Badge");
-    icons.Place(Anchor::Left, {150, 150}, {26, 0});
+    icons.Place(Anchor::Left, {kCardBadgeSize, kCardBadgeSize}, {kCardBadgeLeft, 0});
     info._iconContainer = Ref<RectTransform>(&icons.Rect());
     Node caption = badgeGroup.Localized("League", Look(TextLook::Caption(), 28, theme::kTextSecondary));
     caption.Place(Anchor::TopLeft, {size.x - 260, 36}, {196, -26});
     Label& title = MakeText(badgeGroup, "LeagueName", Look(TextLook::Title(), 58, theme::kTextPrimary), Anchor::TopLeft,
                             {size.x - 310, 70}, {196, -56});
     info._title = Ref<Label>(&title);
-    LeagueBar& bar = Bar(card, Anchor::BottomLeft, {size.x - 236, kBarHeight}, {196, 34});
+    LeagueBar& bar = Bar(card, Anchor::TopLeft, {size.x - 236, kBarHeight}, {196, -kBarTop});
     info._bar = Ref<LeagueBar>(&bar);
-    // The points sit on the bar itself.
-    Label& points = MakeText(Node(static_cast<RectTransform&>(bar.transform())), "Points",
-                             Look(TextLook::Value(), 28, theme::kTextPrimary, HorizontalAlignment::Center),
-                             Anchor::Center, {size.x - 250, kBarHeight}, {0, 0});
+    // The points go under the bar: the pink of the points to reach would vanish on the pink fill.
+    Label& points = MakeText(card, "Points", Look(TextLook::Value(), 30, theme::kTextPrimary), Anchor::TopLeft,
+                             {size.x - 236, kPointsHeight}, {196, -kBarTop - kBarHeight - 2});
     info._pointsLabel = Ref<Label>(&points);
 
     kit::ButtonNode more = card.IconButton(icons::kInfo, GraphicConfig::FullRectLight, theme::kMinTouch);
@@ -186,6 +202,57 @@ void BuildLeagueCard(Node card) {
     more.Place(Anchor::TopRight, {theme::kMinTouch, theme::kMinTouch}, {-18, -18});
     more.OnClick(info, &LeagueInfo::OnLeagueButtonPressed);
     info._leagueButton = Ref<ButtonCommon>(&more.Common());
+}
+
+void BuildLeagueCardPrizeParts(Node card) {
+    LeagueInfo* info = card.Object().GetComponent<LeagueInfo>();
+    if (!info) return;
+    const glm::vec2 size = card.Rect().Size();
+
+    Node from = card.Child("ChangeFrom");
+    from.Place(Anchor::TopRight, {1, 1}, {-kChangeFromRight, -kChangeTop});
+    info->_moveLabelStartPosition = Ref<RectTransform>(&from.Rect());
+    Node to = card.Child("ChangeTo");
+    to.Place(Anchor::TopRight, {1, 1}, {-kChangeToRight, -kChangeTop});
+    info->_moveLabelEndPosition = Ref<RectTransform>(&to.Rect());
+    // The template stands where the change shows, midway between the two, its top right corner placed.
+    const glm::vec2 middle{-0.5f * (kChangeFromRight + kChangeToRight), -kChangeTop};
+    Label& change = MakeText(card, "PointsChange", Look(TextLook::Value(), 60, theme::kTextPrimary), Anchor::TopRight,
+                             kChangeSize, middle + 0.5f * kChangeSize);
+    change.gameObject().SetActive(false);
+    info->_movingLabelTemplate = Ref<GameObject>(&change.gameObject());
+
+    // Behind the badge, so that it shows while the badge fades out and in.
+    Node glow = card.Child("NewLeagueGlow");
+    glow.Place(Anchor::Left, {kNewLeagueGlowSize, kNewLeagueGlowSize},
+               {kCardBadgeLeft + 0.5f * (kCardBadgeSize - kNewLeagueGlowSize), 0});
+    glow.transform().SetAsFirstSibling();
+    Image& glowImage = Plain(glow, glm::vec4(1.0f), "glow_radial");
+    glowImage.SetMaterial(UiAssets::Get().AdditiveMaterial({theme::kGold.x, theme::kGold.y, theme::kGold.z, 0.8f}));
+    glowImage.preserveAspect = true;
+    glow.Object().SetActive(false);
+    info->_newLeagueGlow = Ref<Image>(&glowImage);
+
+    Node newLeague =
+        card.Localized("menu.newLeague", Look(TextLook::Title(), 60, theme::kGold, HorizontalAlignment::Center));
+    newLeague.Place(Anchor::Bottom, {size.x, 80}, {0, -kNewLeagueBelow});
+    newLeague.Object().SetActive(false);
+    info->_newLeagueLabel = Ref<Label>(newLeague.AsLabel());
+
+    Node prompt = card.Localized("menu.tapToContinue",
+                                 Look(TextLook::Heading(), 44, theme::kTealBright, HorizontalAlignment::Center));
+    prompt.Place(Anchor::Bottom, {size.x, 70}, {0, -kPromptBelow});
+    prompt.Object().SetActive(false);
+    info->_tapToContinueLabel = Ref<Label>(prompt.AsLabel());
+
+    // The bar's sound rises (or falls) in pitch with the points, on the interface's mixer group.
+    AudioSource& sound = card.Object().AddComponent<AudioSource>();
+    sound.playOnAwake = false;
+    sound.clip = SoundBank::Shipped().Effect(kBarSound);
+    if (AudioManager* audio = AudioManager::instance.Get()) {
+        if (AudioSource* gui = audio->guiSource.Get()) sound.outputAudioMixerGroup = gui->outputAudioMixerGroup;
+    }
+    info->_barAudioSource = Ref<AudioSource>(&sound);
 }
 
 void BuildLeagueHeaderButton(Node area, MenuManager& menu) {

@@ -274,6 +274,7 @@ void BuildLeague(kit::Node root, PendingPrize& card) {
         .Localized("PrizeLeaguePoints", title);
     kit::Node panel = group.Panel("LeaguePanel", kit::Anchor::Center, kLeaguePanelSize);
     BuildLeagueCard(panel);
+    BuildLeagueCardPrizeParts(panel);
     LeagueInfo* info = panel.Object().GetComponent<LeagueInfo>();
     info->_isPendingPrize = true;
     // The window button has no place on a prize.

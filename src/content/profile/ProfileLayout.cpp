@@ -52,7 +52,8 @@ ButtonCommon& OptionTile(Node grid, std::string_view name, const char* glyph, Re
     // The glyph's colour is what UpdateOption tints: an image behind it carries the same tint as a ring.
     Image& ring = Fill(iconNode, "ring", glm::vec4(1.0f), false);
     if (icon) *icon = ring;
-    Node labelNode = At(node, "Label", Anchor::Bottom, {kOptionSize.x - 24, 80}, {0, 18});
+    // Below the ring, never over it: a label of two lines shrinks to fit.
+    Node labelNode = At(node, "Label", Anchor::Bottom, {kOptionSize.x - 24, 72}, {0, 6});
     TextLook look = Look(TextLook::Face::Strong, 34, glm::vec4(1.0f));
     look.wrapping = true;
     Label& text = Text(labelNode, "OptionLabel", look);
