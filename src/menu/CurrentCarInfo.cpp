@@ -7,6 +7,7 @@
 #include "data/progress/Leagues.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "menu/MenuText.h"
 #include "ui/Label.h"
@@ -34,6 +35,11 @@ void CurrentCarInfo::Update() {
     CarStats* car = stats.GetCarStatsByIdent(_currentCar);
     const CarData* data = car ? car->GetCarData() : nullptr;
     if (!data) return;
+    if (Image* icon = _brandIcon.Get()) {
+        std::shared_ptr<Sprite> logo = data->brand && logoPicture ? logoPicture(data->brand->logo) : nullptr;
+        icon->SetSprite(logo);
+        icon->gameObject().SetActive(logo != nullptr);
+    }
     if (Label* brand = _brandNameLabel.Get()) brand->SetText(data->brand ? data->brand->brandName : std::string());
     if (Label* model = _modelLabel.Get()) model->SetText(data->modelName);
     if (Label* carClass = _classLabel.Get()) {

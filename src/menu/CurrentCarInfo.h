@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
@@ -10,12 +13,15 @@ namespace sv {
 class Image;
 class Label;
 class RectTransform;
+struct Sprite;
 
 /// The current car's brand, model and class; refilled only when the current car changes.
 class CurrentCarInfo : public Component {
 public:
     Ref<RectTransform> _carInfoContainer;
-    Ref<Image> _brandIcon;  ///< May be absent.
+    Ref<Image> _brandIcon;  ///< May be absent; hidden for a brand whose logo has no picture.
+    /// The picture of a brand's logo by the name the design data gives it; null for an unknown name.
+    std::function<std::shared_ptr<Sprite>(std::string_view logo)> logoPicture;
     Ref<Label> _brandNameLabel;
     Ref<Label> _modelLabel;
     Ref<Label> _classLabel;

@@ -1,5 +1,6 @@
 // The home panel: the car at the centre with its name and rating, the next cup and the league on the right, one
 // big Play, and the areas that the missions, the offers, the daily reward and the chest slots fill.
+#include "content/garagescreen/GarageArt.h"
 #include "content/menu/LeagueLayout.h"
 #include "content/menu/MenuLayout.h"
 #include "content/ui/Theme.h"
@@ -34,6 +35,8 @@ constexpr glm::vec2 kLeagueCardSize{kColumnWidth, 200.0f};
 constexpr float kCardGap = 14.0f;
 constexpr float kRowGap = 14.0f;  ///< Between the rows of the left column.
 constexpr glm::vec2 kCarInfoSize{560.0f, 250.0f};
+constexpr float kBrandIconSize = 46.0f;  ///< The brand logo's square, before the brand's name.
+constexpr float kBrandIconGap = 10.0f;
 constexpr glm::vec2 kSmallSlot{104.0f, 104.0f};
 constexpr glm::vec2 kCarouselSize{480.0f, 180.0f};
 constexpr glm::vec2 kChestSlotsSize{680.0f, 150.0f};
@@ -80,8 +83,16 @@ void BuildCarInfo(Node panel) {
     Node content = info.Child("Content");
     car._carInfoContainer = Ref<RectTransform>(&content.Rect());
 
+    // The maker's logo leads its name.
+    Node mark = content.Child("BrandIcon");
+    mark.Place(Anchor::TopLeft, {kBrandIconSize, kBrandIconSize}, {0, -(50.0f - kBrandIconSize) / 2.0f});
+    Image& logo = Plain(mark, glm::vec4(1.0f));
+    logo.preserveAspect = true;
+    car._brandIcon = Ref<Image>(&logo);
+    car.logoPicture = GarageBrandLogo;
+    const float brandLeft = kBrandIconSize + kBrandIconGap;
     Label& brand = MakeText(content, "Brand", Look(TextLook::Heading(), 40, theme::kTeal), Anchor::TopLeft,
-                            {kCarInfoSize.x, 50}, {0, 0});
+                            {kCarInfoSize.x - brandLeft, 50}, {brandLeft, 0});
     Label& model = MakeText(content, "Model", Look(TextLook::Title(), 88, theme::kTextPrimary), Anchor::TopLeft,
                             {kCarInfoSize.x, 100}, {0, -44});
     car._brandNameLabel = Ref<Label>(&brand);
