@@ -17,6 +17,7 @@
 #include "ui/LoadingAndTouchSwallower.h"
 #include "ui/LocalizationUtil.h"
 #include "ui/TouchSwallower.h"
+#include "ui/effects/MenuShine.h"
 #include "ui/window/Window.h"
 #include "ui/window/WindowManager.h"
 
@@ -155,6 +156,7 @@ void WindowChestSlotUnlock::SpeedUp() {
     const std::int64_t target = left.TotalSeconds() > kFinishNowSeconds ? left.ticks / 2 : 0;
     const bool finishNow = target == 0;
     if (TouchSwallower* blocker = LoadingAndTouchSwallower::SharedBlocker()) blocker->DisableTouches(*this);
+    if (Clock* icon = clock.Get()) icon->ClockDuringSeconds(kVideoSpeedUpSeconds);
     if (finishNow) _refreshing = false;
     const float from = static_cast<float>(left.ticks);
     const float to = static_cast<float>(target);

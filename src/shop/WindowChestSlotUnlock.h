@@ -10,6 +10,7 @@ namespace sv {
 
 class ButtonCommon;
 class ChestPrizeList;
+class Clock;
 class Image;
 class Label;
 class RectTransform;
@@ -31,6 +32,7 @@ public:
     Ref<ButtonCommon> buyButton;
     Ref<ButtonCommon> videoButton;
     Ref<ChestPrizeList> prizeList;
+    Ref<Clock> clock;  ///< Shown while a watched video speeds the unlock up; may be absent.
 
     SuccessCallback successCallback;
 

@@ -13,7 +13,9 @@ namespace sv {
 namespace {
 
 constexpr double kWindowSeconds = 1.2;
-constexpr double kSpeedUpSeconds = 4.5;  ///< The 4 s speed-up after a watched video, with a margin.
+constexpr double kSpeedUpSeconds = 4.5;         ///< The 4 s speed-up after a watched video, with a margin.
+constexpr double kClockShownSeconds = 1.5;      ///< Into the speed-up: the clock shows.
+constexpr double kClockVanishingSeconds = 3.1;  ///< Its last second: the clock vanishes.
 
 std::size_t OpenWindows() {
     WindowManager* windows = ShopContext::Windows();
@@ -72,7 +74,16 @@ TEST(ChestSlotsJourney, SlotsUnlockOverTimeByVideoAndForGoldAndOpenOnce) {
     ASSERT_TRUE(journey.Tap("VideoButton"));
     ASSERT_TRUE(journey.WaitForText("Reward earned", 15.0));
     ASSERT_TRUE(journey.Tap("RewardedClose"));
+    // The clock spins over the chest while the time runs down, and vanishes in a ring at the end.
+    journey.Seconds(kClockShownSeconds);
+    GameObject* clock = GameObject::Find("SpeedUpClock");
+    ASSERT_NE(clock, nullptr);
+    EXPECT_TRUE(clock->ActiveInHierarchy()) << "the clock shows while the video speeds the unlock up";
+    ShotsAtEveryShape(journey, "window-unlock-speedup");
+    journey.Seconds(kClockVanishingSeconds - kClockShownSeconds);
+    journey.Shot("window-unlock-clock-vanishing");
     journey.Seconds(kSpeedUpSeconds);
+    EXPECT_FALSE(clock->ActiveSelf()) << "the clock is gone when the speed-up ends";
     const double left = player.GetRemainingTimeForTrigger(ChestSlotTriggerKey(1)).TotalSeconds();
     EXPECT_NEAR(left, 2.5 * 3600, 60.0) << "the video halved the time left";
     const int price = ChestSlotUnlockPrice(1);

@@ -17,6 +17,7 @@
 #include "shop/WindowDailyReward.h"
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
+#include "ui/effects/MenuShine.h"
 
 namespace sv::shoplayout {
 
@@ -34,6 +35,10 @@ constexpr glm::vec2 kBuyButtonSize{480.0f, 120.0f};
 constexpr glm::vec2 kInfoButtonSize{96.0f, 96.0f};
 constexpr glm::vec2 kSlotButtonSize{420.0f, 110.0f};
 constexpr float kSlotLineFont = 34.0f;
+constexpr float kClockSize = 210.0f;      ///< The speed-up clock's face.
+constexpr float kClockFlashSize = 60.0f;  ///< Its vanishing ring before it grows (22 times, by the clock).
+constexpr float kClockNeedleWidth = 12.0f;
+constexpr float kClockFaceAlpha = 0.92f;  ///< The chest shows faintly through the face.
 
 /// A column whose children take its width and their preferred heights.
 void Column(Node node, float spacing, TextAnchor alignment) {
@@ -293,6 +298,57 @@ void ConversionWindow(Node panel) {
     ok.OnClick(content, &WindowCurrencyConversion::OnOKButtonPressed);
 }
 
+/// A clock face whose needles spin while a watched video speeds the unlock up, over the chest's picture; it hides
+/// until the clock shows itself and vanishes in a widening ring.
+Clock& UnlockClock(Node parent) {
+    Node root = parent.Child("SpeedUpClock");
+    root.Place(Anchor::Center, {kClockSize, kClockSize});
+    Clock& clock = root.Object().AddComponent<Clock>();
+    // The ring lies outside the icon's group: it is still growing after the face has gone.
+    Node flash = root.Child("Flash");
+    flash.Place(Anchor::Center, {kClockFlashSize, kClockFlashSize});
+    Image& ring = flash.Object().AddComponent<Image>();
+    ring.SetSprite(UiAssets::Get().SpriteNamed("ring"));
+    ring.color = theme::kTealBright;
+    ring.raycastTarget = false;
+    clock._removeEffects = Ref<Image>(&ring);
+    Node icon = root.Child("Icon");
+    icon.Fill();
+    clock._canvasGroup = Ref<CanvasGroup>(&icon.Object().AddComponent<CanvasGroup>());
+    icon.Picture("circle", theme::kNavyLight);
+    icon.Picture("ring", theme::kTeal);
+    // A mark at every quarter, and the needles, which turn about the face's centre: each stands on its pivot there.
+    auto bar = [&](std::string_view name, glm::vec2 size, float pivotY, float from, float degrees, glm::vec4 color) {
+        Node piece = icon.Child(name);
+        piece.Rect().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        piece.Rect().SetPivot({0.5f, pivotY});
+        piece.Rect().SetSizeDelta(size);
+        piece.Rect().SetAnchoredPosition({0, 0});
+        piece.transform().SetLocalEulerAngles({0, 0, degrees});
+        Node shape = piece.Child("Shape");
+        shape.Fill({0, from, 0, 0});
+        Flat(shape, color, 4.0f).raycastTarget = false;
+        return Ref<RectTransform>(&piece.Rect());
+    };
+    const float radius = kClockSize * 0.5f;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        bar("Mark", {kClockNeedleWidth, radius * 0.7f}, 0.0f, radius * 0.52f, 90.0f * float(quarter),
+            theme::kTextSecondary);
+    }
+    const float shortLength = radius * 0.52f;
+    const float longLength = radius * 0.74f;
+    const float shortWidth = kClockNeedleWidth * 1.6f;
+    clock._shortNeedle =
+        bar("ShortNeedle", {shortWidth, shortLength}, shortWidth * 0.5f / shortLength, 0, 0, theme::kTextPrimary);
+    clock._longNeedle = bar("LongNeedle", {kClockNeedleWidth, longLength}, kClockNeedleWidth * 0.5f / longLength, 0, 0,
+                            theme::kPistachio);
+    Node hub = icon.Child("Hub");
+    hub.Place(Anchor::Center, {kClockNeedleWidth * 2.6f, kClockNeedleWidth * 2.6f});
+    hub.Picture("circle", theme::kTextPrimary);
+    root.Object().SetActive(false);
+    return clock;
+}
+
 void UnlockWindow(Node panel) {
     auto& content = panel.Object().AddComponent<WindowChestSlotUnlock>();
     const glm::vec2 size = panel.Rect().Size();
@@ -305,6 +361,10 @@ void UnlockWindow(Node panel) {
     Node unlocking = left.Value("", timer);
     unlocking.Place(Anchor::Bottom, {size.x * 0.42f, 56}, {0, 4});
     content.unlockingLabel = Ref<Label>(unlocking.AsLabel());
+    // Over the chest's picture, outside it: placing the picture empties its area.
+    Node clockArea = left.Child("ClockArea");
+    clockArea.Fill({20, kPlateHeight + 90, 20, 0});
+    content.clock = Ref<Clock>(&UnlockClock(clockArea));
     Node right = panel.Child("Prizes");
     right.Place(Anchor::TopRight, {size.x * 0.55f, size.y - 190});
     content.prizeList = Ref<ChestPrizeList>(&GuaranteedGroups(right, BuildLineTemplate(panel.Rect(), kSlotLineFont)));
