@@ -141,6 +141,8 @@ TEST(GarageScreen, CorePartUpgradesForMoneyAndForAVideoAndTheCarIsFasterInTheNex
     float upgraded = car.GetSkillValueConvertedByType(CarSkillType::MaxSpeed);
     EXPECT_GT(upgraded, speed);
     ASSERT_TRUE(journey.Tap("Race"));
+    journey.Seconds(0.3);
+    journey.Shot("race-preparing");
     ASSERT_TRUE(journey.WaitFor([] { return GameManager::Current() && GameManager::Current()->GetLocalPlayerCar(); },
                                 kLoadTimeout, "the race"));
     sv::Car* raceCar = GameManager::Current()->GetLocalPlayerCar();

@@ -3,6 +3,7 @@
 #include "content/garagescreen/GarageLayoutParts.h"
 #include "content/garagescreen/GarageScreenLayout.h"
 #include "content/garagescreen/GarageStage.h"
+#include "content/menu/MenuLayout.h"
 #include "content/profile/ProfileLayout.h"
 #include "content/ui/Theme.h"
 #include "content/ui/UiAssets.h"
@@ -77,6 +78,11 @@ CanvasGroup& BuildHeader(Node screen, MenuGarage& garage, WindowManager& windows
     raceButton.OnClick(garage, [garageRef] {
         if (MenuGarage* g = garageRef.Get()) g->OnPlayButtonPressed();
     });
+    // While the cup is prepared, waiting dots stand in for the caption and its flag.
+    if (RectTransform* caption = raceButton.Common().infoContainer.Get())
+        garage.playButtonLabel = Ref<Transform>(caption);
+    garage.playButtonLoadingDots =
+        Ref<Transform>(&BuildLoadingDots(Node(*raceButton.Common().buttonContainer)).transform());
     return group;
 }
 
