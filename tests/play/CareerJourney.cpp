@@ -85,6 +85,8 @@ TEST(Career, FromTheTutorialThroughHomeAndACupBackToTheNextCupKeptOverARestart) 
     const int belt = stats.cupConveyorBeltIndex;
     ASSERT_TRUE(journey.Tap("PlayButton"));
     EXPECT_EQ(stats.playerStatistics.gamesPlayed, games) << "the launch waits a moment first";
+    journey.Frames(3);
+    journey.Shot("home-play-waiting");
     ASSERT_TRUE(journey.WaitFor(LoadingShows, 5.0, "Play to load the race"));
     EXPECT_EQ(stats.playerStatistics.gamesPlayed, games + 1);
     EXPECT_EQ(stats.cupConveyorBeltIndex, belt + 1);

@@ -105,7 +105,8 @@ void BuildGaragePanel(MenuLayout& layout) {
     play.Common().SetGlowType(GlowType::Large);
     play.OnClick(garage, &GaragePanel::OnPlayPressed);
     garage._playButton = Ref<ButtonCommon>(&play.Common());
-    if (Label* label = play.Common().label.Get()) garage._playButtonLabel = Ref<Transform>(&label->transform());
+    // While the cup is prepared, waiting dots stand in for the caption and its flag.
+    if (RectTransform* caption = play.Common().infoContainer.Get()) garage._playButtonLabel = Ref<Transform>(caption);
     garage._playButtonLoadingDots = Ref<Transform>(&BuildLoadingDots(Node(*play.Common().buttonContainer)).transform());
 
     Node customizeArea = actions.Child("CustomizeArea");

@@ -244,7 +244,8 @@ void BuildHomePanel(MenuLayout& layout) {
     play.Common().SetFontSize(kPlayTextSize);
     play.Common().SetGlowType(GlowType::Large);
     play.OnClick(home, &MultiplayerPanel::OnPlayPressed);
-    if (Label* label = play.Common().label.Get()) home._playButtonLabel = Ref<Transform>(&label->transform());
+    // While the cup is prepared, waiting dots stand in for the caption and its flag.
+    if (RectTransform* caption = play.Common().infoContainer.Get()) home._playButtonLabel = Ref<Transform>(caption);
     home._playButtonLoadingDots = Ref<Transform>(&BuildLoadingDots(Node(*play.Common().buttonContainer)).transform());
 
     // While the player is new, a pulsing ring shows what to press.
