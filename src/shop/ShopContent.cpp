@@ -155,16 +155,6 @@ void ShopContent::UpdateCarsSection() {
             bundles->LoadBundleAsync(skin->GetBundleName(), AssetBundleManager::GROUPCARMODEL,
                                      [](AssetBundleManager::BundlePtr) {});
         }
-        // The car's picture takes the offer's pack colour.
-        const CarOfferData* data = inventory->GetCarOfferWithCarAndSkinIdent(offer.carIdent, offer.skinIdent);
-        if (RectTransform* root = card->prefabRoot.Get(); root && data) {
-            if (GameObject* picture = ShopPictures::Place(ShopPictures::kCarOffer, *root)) {
-                for (Transform* child : root->Children()) {
-                    if (&child->gameObject() != picture) GameObject::DestroyImmediate(child->gameObject());
-                }
-                if (auto* image = picture->GetComponentInChildren<Image>(true)) image->SetColor(data->packColor);
-            }
-        }
     }
     LayoutRebuilder::ForceRebuildLayoutImmediate(*container);
 }
@@ -173,20 +163,10 @@ void ShopContent::UpdateBlueprintsSection() {
     RectTransform* container = blueprintsItemContainer.Get();
     if (!container) return;
     ShopPictures::Clear(*container);
-    const InventoryData* inventory = InventoryData::instance();
     int index = 0;
     for (const ShopBlueprints& offer : PlayerStats::instance().currentShopBlueprints) {
         auto item = CreateDynamicBlueprintsShopItemData(offer);
-        ShopItem* card = BuildCard(*container, item, "BlueprintOffer" + std::to_string(index++));
-        if (!card || !inventory) continue;
-        const CarTuningPartData* part = inventory->GetCarTuningPartByIdent(offer.carTuningPartIdent);
-        const RarityData* rarity = part ? inventory->GetRarityByType(part->rarityType) : nullptr;
-        if (RectTransform* root = card->prefabRoot.Get()) {
-            ShopPictures::Clear(*root);
-            if (GameObject* picture = ShopPictures::Place(ShopPictures::kBlueprints, *root); picture && rarity) {
-                if (auto* image = picture->GetComponentInChildren<Image>(true)) image->SetColor(rarity->color);
-            }
-        }
+        BuildCard(*container, item, "BlueprintOffer" + std::to_string(index++));
     }
     LayoutRebuilder::ForceRebuildLayoutImmediate(*container);
 }

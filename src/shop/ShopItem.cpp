@@ -189,7 +189,29 @@ void ShopItem::PlacePicture() {
         PlaceChestPicture(data->productChests.front(), *parent);
         return;
     }
-    ShopPictures::Place(data->ident, *parent);
+    if (ShopPictures::Place(data->ident, *parent)) return;
+    if (IsCarItem() || IsBlueprintsItem()) PlaceOfferPicture(*parent);
+}
+
+void ShopItem::PlaceOfferPicture(RectTransform& parent) const {
+    const bool car = IsCarItem();
+    GameObject* picture = ShopPictures::Place(car ? ShopPictures::kCarOffer : ShopPictures::kBlueprints, parent);
+    Image* image = picture ? picture->GetComponentInChildren<Image>(true) : nullptr;
+    const InventoryData* inventory = InventoryData::instance();
+    if (!image || !inventory) return;
+    if (car) {
+        const CarItem& product = data->productCars.front();
+        if (const CarOfferData* offer =
+                inventory->GetCarOfferWithCarAndSkinIdent(product.productCarIdent, product.productSkinIdent)) {
+            image->SetColor(offer->packColor);
+        }
+        return;
+    }
+    const BlueprintItem& product = data->productBlueprints.front();
+    const CarTuningPartData* part = inventory->GetCarTuningPartByIdent(product.productTuningPartIdent);
+    if (const RarityData* rarity = part ? inventory->GetRarityByType(part->rarityType) : nullptr) {
+        image->SetColor(rarity->color);
+    }
 }
 
 void ShopItem::DressNamePlate() {

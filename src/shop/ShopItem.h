@@ -55,7 +55,8 @@ public:
 
     /// The item shown; a copy of a catalogue item or a daily offer built by the shop.
     std::shared_ptr<const ShopItemData> data;
-    /// The picture to copy onto the card; empty finds the shop's picture of the item (or of its chest).
+    /// The picture to copy onto the card; empty finds the shop's picture of the item (of its chest, or of its kind
+    /// for the day's offers).
     Ref<GameObject> pictureTemplate;
 
     Ref<ButtonCommon> button;
@@ -119,6 +120,9 @@ public:
 
 private:
     void PlacePicture();
+    /// The day's car and blueprint offers have no picture of their own: the shop's generic one, tinted with the
+    /// pack's colour or the part's rarity, alike in the shop and in the windows that show the card.
+    void PlaceOfferPicture(RectTransform& parent) const;
     void DressNamePlate();
     void OnPurchaseDone(bool success);
     Routine Sweep();

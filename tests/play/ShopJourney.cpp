@@ -12,6 +12,8 @@
 #include "shop/ShopContent.h"
 #include "shop/ShopContext.h"
 #include "shop/ShopItem.h"
+#include "shop/ShopWindows.h"
+#include "ui/window/Window.h"
 #include "ui/window/WindowManager.h"
 
 namespace sv {
@@ -124,6 +126,11 @@ TEST(ShopJourney, BuysThroughTheWindowsAndNeverTwice) {
         ASSERT_TRUE(ScrollShopTo(journey, "BlueprintOffer0"));
         ASSERT_TRUE(journey.Tap("BlueprintOffer0"));
         journey.Seconds(kWindowSeconds);
+        WindowManager* windows = ShopContext::Windows();
+        Window* window = windows && !windows->GetWindows().empty() ? windows->GetWindows().back() : nullptr;
+        auto* info = window ? window->gameObject().GetComponentInChildren<WindowShopItemInfoBlueprints>() : nullptr;
+        ASSERT_NE(info, nullptr);
+        EXPECT_FALSE(info->shopItem->prefabRoot->Children().empty()) << "the window's card shows the blueprints";
         ShotsAtEveryShape(journey, "window-blueprints");
         ASSERT_TRUE(journey.Tap("BuyButton"));
         journey.Seconds(kWindowSeconds);
