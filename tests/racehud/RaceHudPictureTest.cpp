@@ -257,6 +257,23 @@ TEST_P(RaceHudPictureTest, FromTheGridToTheStandings) {
         if (marker->Find("Root") && marker->Find("Root")->gameObject().ActiveInHierarchy()) ++shown;
     }
     EXPECT_LE(shown, 1);
+    // The nitro tank: a flash as it comes full and the nitro can be fired, sparks at its end while the nitro burns
+    // it, and sparks of another kind while a trick tops it up during the burn.
+    CarEngine& engine = *Local().engine;
+    auto refill = [&](float share, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine.RefillBoost(share * engine.skillBoostCapacityInSeconds() / static_cast<float>(frames));
+            Frame(kFrame);
+        }
+    };
+    engine.SetBoostPercentage(0.9f);
+    refill(0.1f, 3);
+    Shot("3b_nitro_ready");
+    engine.EnableBoost(CarEngine::BoostType::Input);
+    Run(0.5);
+    Shot("3c_nitro_burning");
+    refill(0.3f, 8);
+    Shot("3d_nitro_topped_up");
     hud->EnablePause(true);
     Run(0.8);  // The panel sweeps in on real time while the race stands still.
     Shot("6_pause");

@@ -12,6 +12,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIParticles.h"
 #include "engine/ui/Widgets.h"
 #include "racehud/hud/Countdown.h"
 #include "racehud/hud/HUD.h"
@@ -143,6 +144,61 @@ void BuildLeftBar(Node panel, HUD& hud) {
     }
 }
 
+/// Sparks that a moving emitter sheds behind it: soft additive dots that shrink and fade.
+UIParticles& AddSparks(Node parent, std::string_view name, std::string_view sprite, glm::vec4 color) {
+    Node n = At(parent, name, Anchor::Center, {0, 0});
+    UIParticles& sparks = n.Object().AddComponent<UIParticles>();
+    sparks.raycastTarget = false;
+    sparks.sprite = UiAssets::Get().SpriteNamed(sprite);
+    sparks.SetMaterial(UiAssets::Get().AdditiveMaterial(glm::vec4(1.0f)));
+    sparks.color = color;
+    sparks.maxParticles = kTankSparksMax;
+    return sparks;
+}
+
+/// What the nitro tank plays over its bar: sparks at the bar's end while the level moves, a flash of the whole bar
+/// and a glint at its end when the nitro becomes available or full, and a pulse of the bar while it is full.
+void BuildTankEffects(Node plate, HUDBoost& tank) {
+    Node bar(static_cast<RectTransform&>(tank.bar->transform()));
+    auto overBar = [&](const char* name, glm::vec4 color) {
+        Node n = At(bar, name, Anchor::Stretch, {});
+        n.Rect().Stretch({-6, -6, -6, -6});
+        Image& image = AddImage(n, "hud_bar", color);
+        image.SetMaterial(UiAssets::Get().AdditiveMaterial(glm::vec4(1.0f)));
+        image.SetEnabled(false);
+        return Ref<Image>(&image);
+    };
+    tank.blink = overBar("Blink", theme::kTeal);
+    tank.barFlash = overBar("Flash", theme::kTextPrimary);
+
+    UIParticles& fill = AddSparks(plate, "FillSparks", "sparkle", theme::kTealBright);
+    fill.emissionRate = 26.0f;
+    fill.lifetime = 0.5f;
+    fill.startSize = 28.0f;
+    fill.endSizeFactor = 0.3f;
+    fill.startSpeed = {40.0f, 60.0f};  // Up and ahead, the way the level goes.
+    fill.speedSpread = 45.0f;
+    fill.shapeScale = {8.0f, 30.0f};
+    tank.particlesFill = fill;
+    UIParticles& empty = AddSparks(plate, "EmptySparks", "glow_radial", theme::kTextPrimary);
+    empty.emissionRate = 40.0f;
+    empty.lifetime = 0.45f;
+    empty.startSize = 26.0f;
+    empty.endSizeFactor = 0.2f;
+    empty.startSpeed = {120.0f, -10.0f};  // Spilled over the segments just burnt.
+    empty.speedSpread = 40.0f;
+    empty.shapeScale = {6.0f, 30.0f};
+    empty.endColor = {theme::kTealBright.x, theme::kTealBright.y, theme::kTealBright.z, 0.0f};
+    tank.particlesEmpty = empty;
+
+    Node glint = At(plate, "EndFlash", Anchor::Center, {kTankGlintSize, kTankGlintSize});
+    Image& flash = AddImage(glint, "", theme::kTealBright);
+    flash.SetSprite(UiAssets::Get().SpriteNamed("sparkle"));
+    flash.SetMaterial(UiAssets::Get().AdditiveMaterial(glm::vec4(1.0f)));
+    flash.SetEnabled(false);
+    tank.flash = flash;
+}
+
 void BuildBottomBar(Node panel, HUD& hud) {
     Node bar = At(panel, "BottomBar", Anchor::Stretch, {});
     bar.Object().SetActive(false);
@@ -226,6 +282,7 @@ void BuildBottomBar(Node panel, HUD& hud) {
     tank.bar->glowFirstColor = tank.bar->glowSecondColor = tank.bar->glowThirdColor =
         tank.bar->glowFourthColor = {0.45f, 0.97f, 0.86f, 0.3f};
     tank.bar->redAdder = tank.bar->greenAdder = tank.bar->blueAdder = -0.35f;
+    BuildTankEffects(nitro, tank);
 
     // The damage indicator above it: hidden while the car is intact.
     Node damage = Plate(bar, "Damage", Anchor::BottomRight, kDamagePlate, {-kEdge, kEdge + kNitroPlate.y + 16});

@@ -41,6 +41,8 @@ inline constexpr glm::vec2 kSpeedPlate{420.0f, 220.0f};
 inline constexpr float kBoostButtonSize = 230.0f;
 inline constexpr float kBoostReadyPulseSeconds = 1.0f;  ///< One glow of the ready boost button.
 inline constexpr glm::vec2 kNitroPlate{450.0f, 110.0f};
+inline constexpr int kTankSparksMax = 24;        ///< Sparks alive at once at the nitro bar's end.
+inline constexpr float kTankGlintSize = 150.0f;  ///< The glint at the bar's end as the nitro comes ready.
 inline constexpr glm::vec2 kTrickRow{470.0f, 70.0f};
 inline constexpr int kTrickRows = 4;
 inline constexpr glm::vec2 kDialSize{420.0f, 420.0f};

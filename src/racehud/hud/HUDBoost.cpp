@@ -6,12 +6,12 @@
 #include "app/audio/AudioManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Maths.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UIParticles.h"
 #include "engine/ui/Widgets.h"
 #include "race/GameManager.h"
 #include "race/car/Car.h"
@@ -39,8 +39,8 @@ bool FiringInput(const Car& car) {
     return e && e->GetEnabledBoost() == CarEngine::BoostType::Input;
 }
 
-void SetEmitting(ParticleSystem* particles, bool on) {
-    if (!particles || particles->IsEmitting() == on) return;
+void SetEmitting(UIParticles* particles, bool on) {
+    if (!particles || particles->IsPlaying() == on) return;
     if (on) {
         particles->Play();
     } else {
@@ -106,7 +106,7 @@ void HUDBoost::UpdateBar() {
     b->topRightOffset =
         p < 0.5f ? Lerp(topRightOffsetLeft, 0.0f, 2.0f * p) : Lerp(0.0f, topRightOffsetRight, 2.0f * (p - 0.5f));
     glm::vec3 end = b->GetBarPositionForCurrentPercentage();
-    for (ParticleSystem* ps : {particlesEmpty.Get(), particlesFill.Get()}) {
+    for (UIParticles* ps : {particlesEmpty.Get(), particlesFill.Get()}) {
         if (ps) ps->transform().SetPosition(end);
     }
     Car* car = _car.Get();

@@ -19,7 +19,7 @@ class Car;
 class HUDBar;
 class Image;
 class Label;
-class ParticleSystem;
+class UIParticles;
 
 /// The nitro tank as a bar: it fills and empties with sparks at its end, whitens its end while the level moves,
 /// dims while the nitro cannot be fired, flashes when it becomes available or full, and blinks while full.
@@ -30,8 +30,9 @@ public:
     float timeToFill = 1.0f;
     float topRightOffsetLeft = 0.0f;   ///< Slant of the bar's end when empty.
     float topRightOffsetRight = 0.0f;  ///< ... and when full.
-    Ref<ParticleSystem> particlesEmpty;
-    Ref<ParticleSystem> particlesFill;
+    /// Sparks at the bar's end: while the tank empties, and while it fills with the nitro available.
+    Ref<UIParticles> particlesEmpty;
+    Ref<UIParticles> particlesFill;
     Ref<Image> barFlash;
     Ref<Image> flash;
     Ref<Image> blink;
