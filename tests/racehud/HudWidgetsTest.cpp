@@ -205,20 +205,36 @@ TEST_F(HudRaceTest, TheCountdownTicksFourTimesAndStartsTheRace) {
     GameObject& go = GameObject::Create("Countdown", nullptr, false);
     Countdown& countdown = go.AddComponent<Countdown>();
     countdown.label = GameObject::Create("Label", &go.transform()).AddComponent<Label>();
+    // One effect per step, "get ready!" to "GO", each switched on with its step.
+    Ref<GameObject>* slots[] = {&countdown.effectsGR, &countdown.effects01, &countdown.effects02, &countdown.effects03,
+                                &countdown.effectsGO};
+    std::vector<GameObject*> effects;
+    for (Ref<GameObject>* slot : slots) {
+        effects.push_back(&GameObject::Create("Effect", &go.transform(), false));
+        *slot = *effects.back();
+    }
     go.SetActive(true);
     Frame();
     game->StartGame();
     std::vector<float> ticks;
+    std::vector<float> effectsOn(effects.size(), -1.0f);
     float raceAt = -1.0f;
     float t = 0.0f;
     EventManager& hub = *EventManager::Current();
     EventManager::Subscribe(&EventManager::onGameRaceCountdownChanged, hub, [&] { ticks.push_back(t); });
     EventManager::Subscribe(&EventManager::onGameRace, hub, [&] { raceAt = t; });
     EventManager::Raise(&EventManager::onGameRaceCountdownStarted);
-    for (; t < 8.5f; t += static_cast<float>(kFrame)) Frame();
+    for (; t < 8.5f; t += static_cast<float>(kFrame)) {
+        Frame();
+        for (std::size_t i = 0; i < effects.size(); ++i) {
+            if (effectsOn[i] < 0.0f && effects[i]->ActiveSelf()) effectsOn[i] = t;
+        }
+    }
     ASSERT_EQ(ticks.size(), 4u);
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(ticks[static_cast<std::size_t>(i)], 3.5f + i, 0.05f) << i;
     EXPECT_NEAR(raceAt, 6.6f, 0.05f);
+    const float stepAt[] = {1.5f, 3.5f, 4.5f, 5.5f, 6.5f};
+    for (std::size_t i = 0; i < effects.size(); ++i) EXPECT_NEAR(effectsOn[i], stepAt[i], 0.05f) << "effect " << i;
     EXPECT_TRUE(game->IsGameOnRace());
     EXPECT_FALSE(go.ActiveSelf()) << "it fades and switches itself off";
 }

@@ -1,6 +1,7 @@
 // Pictures of the race camera and HUD over a shipped track at the three screen shapes the game supports (4:3,
 // 16:9, 20:9), written to build/shots/racehud/ for judging by eye: the grid fly-by with a racer's card, the
-// countdown with the start tachometer, the race with its gauges, and the standings after the finish.
+// countdown's steps with the start tachometer, the race with its gauges, the nitro tank's effects, and the standings
+// after the finish.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -243,10 +244,15 @@ TEST_P(RaceHudPictureTest, FromTheGridToTheStandings) {
     finger.pointerId = 1;
     finger.position = {10.0f, 10.0f};
     touch->OnPointerDown(finger);  // A finger on the grid revs the engine and starts the countdown.
-    Run(3.7);
+    // Each step of the countdown bursts behind its text: "get ready!", "3", then "GO".
+    Run(1.75);
+    Shot("2a_get_ready");
+    Run(1.9);
     Shot("2_countdown");
     touch->OnPointerUp(finger);
-    Run(5.0);
+    Run(2.9);
+    Shot("2b_go");
+    Run(2.0);
     Shot("3_race");
     // One edge marker per opponent beside the template; only the racer right behind the player may show.
     Transform* markers = hud->hud->transform().Find("EdgeMarkers");

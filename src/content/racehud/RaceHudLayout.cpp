@@ -1,6 +1,9 @@
 #include "content/racehud/RaceHudLayout.h"
 #include "content/racehud/RaceHudParts.h"
 
+#include <array>
+#include <cmath>
+
 #include "app/audio/SoundBank.h"
 #include "content/racehud/CrossLineBannerTrigger.h"
 #include "content/racehud/HudArt.h"
@@ -52,6 +55,84 @@
 namespace sv {
 
 using namespace hudlayout;
+
+namespace {
+
+/// How one step of the countdown bursts behind its text.
+struct BurstLook {
+    glm::vec4 ring{0.0f};               ///< The ring that widens from the clock's size; alpha 0 leaves it out.
+    float ringTo = 1.0f;                ///< Its final scale.
+    std::array<glm::vec4, 2> shards{};  ///< Alternate colours of the glints thrown outward.
+    int shardCount = 0;
+    float reach = 0.0f;    ///< Canvas units the glints fly.
+    float turn = 0.0f;     ///< Degrees by which the glints' star is turned, so that steps differ.
+    bool streaks = false;  ///< Two lines of light widening above and below the text.
+};
+
+/// A one-shot animation of an object's own graphic, run when the object first comes on.
+CanvasAnimation& PlayOnce(GameObject& object, float seconds) {
+    CanvasAnimation& a = object.AddComponent<CanvasAnimation>();
+    a.isActiveOnEnable = true;
+    a.isActive = true;
+    a.useUnscaledTime = false;
+    a.TimeAniAlpha = seconds;
+    a.initial_Alpha = 1.0f;
+    a.target_Alpha = 0.0f;
+    a._tipoEaseAlpha = CanvasAnimation::Ease::easeInCubic;  // Bright for most of its life, then gone.
+    a.TimeAniScale = seconds;
+    a._tipoEase = CanvasAnimation::Ease::easeOutCubic;
+    return a;
+}
+
+Image& Additive(Node node, std::string_view sprite, glm::vec4 color) {
+    Image& image = AddImage(node, "", color);
+    image.SetSprite(UiAssets::Get().SpriteNamed(sprite));
+    image.SetMaterial(UiAssets::Get().AdditiveMaterial(glm::vec4(1.0f)));
+    return image;
+}
+
+/// The effect that the countdown switches on with one of its steps: it plays once, behind the text, and hides
+/// itself when done.
+Ref<GameObject> BuildCountdownBurst(Node parent, std::string_view name, const BurstLook& look) {
+    Node root = At(parent, name, Anchor::Center, {0, 0});
+    GameObject& self = root.Object();
+    if (look.streaks) {
+        for (float y : {kCountdownStreakGap, -kCountdownStreakGap}) {
+            Node streak = At(root, y > 0 ? "StreakTop" : "StreakBottom", Anchor::Center, kCountdownStreakSize, {0, y});
+            Additive(streak, "glow_radial", look.shards[0]);
+            CanvasAnimation& a = PlayOnce(streak.Object(), kCountdownBurstSeconds * 1.3f);
+            a.initial_scale = {0.15f, 1.0f, 1.0f};
+            a.target_scale = glm::vec3(1.0f);
+            a.HideObjectOnFinish = self;
+        }
+    }
+    if (look.ring.w > 0.0f) {
+        Node ring = At(root, "Ring", Anchor::Center, {kCountdownRingSize, kCountdownRingSize});
+        AddImage(ring, "hud_ring", look.ring);
+        CanvasAnimation& a = PlayOnce(ring.Object(), kCountdownBurstSeconds);
+        a._tipoEaseAlpha = CanvasAnimation::Ease::linear;
+        a.initial_scale = glm::vec3(0.9f);
+        a.target_scale = glm::vec3(look.ringTo);
+        if (!look.streaks) a.HideObjectOnFinish = self;
+    }
+    for (int i = 0; i < look.shardCount; ++i) {
+        float angle = glm::radians(look.turn + 360.0f * static_cast<float>(i) / static_cast<float>(look.shardCount));
+        Node shard = At(root, "Glint", Anchor::Center, {kCountdownGlintSize, kCountdownGlintSize});
+        Additive(shard, "sparkle", look.shards[static_cast<std::size_t>(i % 2)]);
+        CanvasAnimation& a = PlayOnce(shard.Object(), kCountdownBurstSeconds * 0.9f);
+        a.initial_scale = glm::vec3(1.0f);
+        a.target_scale = glm::vec3(0.35f);
+        a.TimeAniPosition = kCountdownBurstSeconds * 0.9f;
+        a.isOffsetPosition = true;
+        a.initial_Position = glm::vec3(0.0f);
+        a.target_Position = glm::vec3(std::cos(angle), std::sin(angle), 0.0f) * look.reach;
+        a._tipoEasePosition = CanvasAnimation::Ease::easeOutCubic;
+    }
+    self.SetActive(false);
+    return self;
+}
+
+}  // namespace
 
 HUDManager& BuildRaceHud() {
     Node screen = Node::Screen("HUD", kHudSortingOrder);
@@ -125,6 +206,30 @@ HUDManager& BuildRaceHud() {
     clock.fillOrigin = 2;
     countdown.radialCounter = clock;
     clockRing.Object().SetActive(false);
+    // One burst a step, behind the text: lines of light for "get ready!", a ring and glints for each number, and
+    // a bigger one in the colour of "ready" for "GO".
+    Node bursts = At(count, "Effects", Anchor::Center, {0, 0});
+    bursts.Rect().SetAsFirstSibling();
+    countdown.effectsGR =
+        BuildCountdownBurst(bursts, "GetReady", {.shards = {theme::kTealBright, theme::kTealBright}, .streaks = true});
+    Ref<GameObject>* steps[] = {&countdown.effects01, &countdown.effects02, &countdown.effects03};
+    const char* names[] = {"Three", "Two", "One"};
+    for (int i = 0; i < 3; ++i) {
+        *steps[i] = BuildCountdownBurst(bursts, names[i],
+                                        {.ring = theme::kTealBright,
+                                         .ringTo = 1.7f,
+                                         .shards = {theme::kTealBright, theme::kTextPrimary},
+                                         .shardCount = 8,
+                                         .reach = kCountdownReach,
+                                         .turn = 22.5f * static_cast<float>(i)});
+    }
+    countdown.effectsGO = BuildCountdownBurst(bursts, "Go",
+                                              {.ring = theme::kPistachio,
+                                               .ringTo = 2.4f,
+                                               .shards = {theme::kPistachio, theme::kGold},
+                                               .shardCount = 12,
+                                               .reach = kCountdownReach * 1.5f,
+                                               .turn = 15.0f});
 
     // The finish banner.
     // High on the screen: the finish camera shows the car crossing below it.

@@ -49,7 +49,13 @@ inline constexpr glm::vec2 kDialSize{420.0f, 420.0f};
 inline constexpr float kTachometerFadeSeconds = 0.35f;
 inline constexpr glm::vec2 kDamagePlate{450.0f, 96.0f};
 inline constexpr float kCountdownSize = 230.0f;
-inline constexpr float kBoostFlashSeconds = 0.35f;  ///< The flash over the exhausts as the nitro fires.
+inline constexpr float kCountdownBurstSeconds = 0.6f;  ///< A step's burst behind the countdown's text.
+inline constexpr float kCountdownRingSize = 360.0f;    ///< As the clock's ring, which it widens from.
+inline constexpr float kCountdownGlintSize = 110.0f;
+inline constexpr float kCountdownReach = 320.0f;  ///< Canvas units a number's glints fly.
+inline constexpr glm::vec2 kCountdownStreakSize{1200.0f, 70.0f};
+inline constexpr float kCountdownStreakGap = 150.0f;  ///< From the text's middle to each line of light.
+inline constexpr float kBoostFlashSeconds = 0.35f;    ///< The flash over the exhausts as the nitro fires.
 inline constexpr glm::vec2 kCardSize{620.0f, 190.0f};
 inline constexpr float kEdgeMarkerSize = 120.0f;  ///< Width of the plate under the marker's position badge.
 inline constexpr float kEdgeArrowSize = 64.0f;    ///< The arrow that circles the plate toward the car.
