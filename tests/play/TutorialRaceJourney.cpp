@@ -9,6 +9,7 @@
 #include "engine/scene/Transform.h"
 #include "race/GameManager.h"
 #include "race/car/Car.h"
+#include "race/car/CarEngine.h"
 #include "racehud/hud/HUDManager.h"
 #include "racehud/hud/HUDTutorial.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr double kRaceTimeoutSeconds = 240.0;
 constexpr double kMidRaceSeconds = 20.0;
+constexpr double kNitroShotSeconds = 0.5;  ///< Into the nitro's burn.
 
 constexpr double kSteerPromptGuardSeconds = HUDTutorial::kSteerTapGuardSeconds + 0.3;
 
@@ -51,14 +53,24 @@ TEST(TutorialRace, AFreshStartPlaysTheTutorialRaceToVictoryByTouch) {
 
     // Rev on the grid: a finger held lets the countdown run; it is lifted when the lights go green.
     ASSERT_TRUE(driver.RevAndStart());
+    journey.Shot("go");  // The race starts just after "GO", while its burst plays.
     Car& car = *RaceDriver::LocalCar();
     glm::vec3 gridPosition = car.transform().Position();
     driver.DrawRace(false);
     bool midShot = false;
+    double burningSince = -1.0;
+    bool burningShot = false;
     double elapsed = driver.DriveToTheEnd(kRaceTimeoutSeconds, 0.0, [&](double seconds) {
         if (!midShot && seconds > kMidRaceSeconds) {
             midShot = true;
             driver.Shot("mid-race");
+        }
+        // The nitro that answered its prompt burns the tank, with sparks at the bar's end.
+        bool burning = car.engine && car.engine->GetEnabledBoost() == CarEngine::BoostType::Input;
+        if (burning && burningSince < 0.0) burningSince = seconds;
+        if (!burningShot && burning && seconds > burningSince + kNitroShotSeconds) {
+            burningShot = true;
+            driver.Shot("nitro-burning");
         }
     });
     driver.DrawRace(true);
