@@ -27,6 +27,7 @@ void RegisterTrackScenes(SceneManager& scenes) {
             TrackBuilder builder(*content, *description);
             RoadTrack& track = builder.Build();
             SoundBank::Shipped().FillPickups(track.transform());
+            SoundBank::Shipped().FillObstacles(track.transform());
             builder.ApplyEnvironment(scene);
         });
     }

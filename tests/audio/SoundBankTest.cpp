@@ -197,7 +197,8 @@ TEST(SoundBank, EverySurfaceRollsAndSlidesWithItsOwnLoops) {
 
 TEST(SoundBank, LoopsJoinWithoutAStepOrADip) {
     test::AudioWorld world;
-    for (const char* name : {"rollAsphalt", "skidAsphalt", "skidGravel", "carBoostLoop", "spoilerMotorLoop"}) {
+    for (const char* name :
+         {"rollAsphalt", "skidAsphalt", "skidGravel", "carBoostLoop", "spoilerMotorLoop", "carFire"}) {
         std::shared_ptr<AudioClip> clip = SoundBank::Shipped().Effect(name);
         ASSERT_TRUE(clip) << name;
         const std::vector<float>& pcm = clip->Data();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/EngineSound.h"
 #include "engine/audio/MusicSong.h"
 #include "engine/audio/SoundRecipe.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "race/car/CarAudio.h"
+#include "track/Obstacle.h"
 #include "track/Pickups.h"
 #include "track/RoadSurfaceData.h"
 
@@ -242,7 +244,9 @@ const std::vector<SoundBank::SceneClip>& SoundBank::RaceSceneClips() {
         {"trick row", kTrickRow},          {"tricks total", kTrickTotal},
         {"tricks offer", kTrickOffer},     {"coin", kPickupCoin},
         {"money", kPickupMoney},           {"boost crate", kPickupBoost},
-        {"wrench", kPickupWrench},
+        {"wrench", kPickupWrench},         {"cone hit", kConeHit},
+        {"sandbag hit", kSandbagHit},      {"puddle splash", kPuddleSplash},
+        {"guardrail hit", kGuardrailHit},
     };
     return clips;
 }
@@ -255,6 +259,17 @@ void SoundBank::FillPickups(Transform& root) const {
     }
     for (BoostCrate* b : go.GetComponentsInChildren<BoostCrate>(true)) b->audioClipCollect = Effect(kPickupBoost);
     for (RepairWrench* w : go.GetComponentsInChildren<RepairWrench>(true)) w->audioClipCollect = Effect(kPickupWrench);
+}
+
+void SoundBank::FillObstacles(Transform& root) const {
+    GameObject& go = root.gameObject();
+    for (Cone* cone : go.GetComponentsInChildren<Cone>(true)) {
+        if (AudioSource* source = cone->audioHit.Get()) source->clip = Effect(kConeHit);
+    }
+    for (Sandbag* sandbag : go.GetComponentsInChildren<Sandbag>(true)) {
+        if (AudioSource* source = sandbag->sfx.Get()) source->clip = Effect(kSandbagHit);
+    }
+    for (Puddle* puddle : go.GetComponentsInChildren<Puddle>(true)) puddle->audioClip = Effect(kPuddleSplash);
 }
 
 void SoundBank::FillManager(AudioManager& audio) const {
@@ -274,6 +289,7 @@ void SoundBank::FillCar(CarAudio& audio) const {
     audio.audioClipBoostEnd = Effect("carBoostEnd");
     audio.audioClipCrashTireBounce = Effect("carCrashTireBounce");
     audio.audioClipStartEngine = Effect("carStartEngine");
+    if (AudioSource* fire = audio.audioSourceFire.Get()) fire->clip = Effect(kCarFire);
     audio.audioClipsCrashRoll.clear();
     for (const char* name : {"carCrashRoll1", "carCrashRoll2"}) {
         if (Clip clip = Effect(name)) audio.audioClipsCrashRoll.push_back(clip);

@@ -50,7 +50,7 @@ public:
 
     /// Gives the manager its music and every clip field its own effect.
     void FillManager(AudioManager& audio) const;
-    /// Gives a car's sound component its one-shots, boost loop and muffler pops.
+    /// Gives a car's sound component its one-shots, boost loop and muffler pops, and its fire source the fire loop.
     void FillCar(CarAudio& audio) const;
     /// Gives a car the engine note `engine` (the default note when there is no such record): the settings and, under
     /// a fresh engine-sound object, the layers. Call it before the car starts.
@@ -70,6 +70,11 @@ public:
     static constexpr const char* kPickupMoney = "pickupMoney";
     static constexpr const char* kPickupBoost = "boost";
     static constexpr const char* kPickupWrench = "pickupWrench";
+    static constexpr const char* kConeHit = "coneHit";
+    static constexpr const char* kSandbagHit = "sandbagHit";
+    static constexpr const char* kPuddleSplash = "puddleSplash";
+    static constexpr const char* kGuardrailHit = "guardrailHit";  ///< With the sparks of the player's car.
+    static constexpr const char* kCarFire = "carFire";            ///< The loop of a destroyed car's fire.
 
     /// Where each of the race scene's own clips plays, and its recipe.
     struct SceneClip {
@@ -80,6 +85,9 @@ public:
 
     /// Gives every coin, money, boost crate and wrench under `root` (inactive ones too) its collect clip.
     void FillPickups(Transform& root) const;
+    /// Gives every cone and sandbag wall under `root` (inactive ones too) the clip of its hit sound on the source it
+    /// carries, and every puddle its splash.
+    void FillObstacles(Transform& root) const;
 
     /// The manager's clip fields and the recipe each plays, in the manager's declaration order.
     struct ManagerClip {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/math/Quaternions.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
@@ -55,6 +56,14 @@ BoxCollider& AddBox(GameObject& go, glm::vec3 center, glm::vec3 size, bool trigg
     box.size = size;
     box.isTrigger = trigger;
     return box;
+}
+
+/// The source of a prop's hit sound, heard from where the prop stands; the sound bank gives it its clip.
+AudioSource& AddHitSound(GameObject& go) {
+    AudioSource& source = go.AddComponent<AudioSource>();
+    source.playOnAwake = false;
+    source.spatialBlend = 1.0f;
+    return source;
 }
 
 /// The piece's own material for a mesh whose colours are vertex colours.
@@ -117,7 +126,9 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             AddBox(go, {0, 0.6f, 0}, {1.0f, 1.2f, 1.0f}, false);
             GameObject& zone = GameObject::Create("NearMiss", &go.transform());
             AddBox(zone, {0, 1.0f, 0}, {7.0f, 2.0f, 6.0f}, true);
-            go.AddComponent<Cone>().racebreaker = zone.AddComponent<Racebreaker>();
+            Cone& cone = go.AddComponent<Cone>();
+            cone.racebreaker = zone.AddComponent<Racebreaker>();
+            cone.audioHit = AddHitSound(go);
             break;
         }
         case Kind::Sandbag: {
@@ -129,6 +140,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             Sandbag& sandbag = go.AddComponent<Sandbag>();
             sandbag.racebreaker = zone.AddComponent<Racebreaker>();
             if (EffectsGroup* dust = _hitEffects.sandbag.Get()) sandbag.particlesPrefab = dust->gameObject();
+            sandbag.sfx = AddHitSound(go);
             break;
         }
         case Kind::Barrier: {
