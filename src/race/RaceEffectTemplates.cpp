@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/math/Quaternions.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderState.h"
 #include "engine/scene/GameObject.h"
 #include "race/GamePrefabsManager.h"
 #include "track/EffectsGroup.h"
@@ -27,11 +29,22 @@ struct EffectLook {
     glm::vec4 color{1.0f};  ///< Each particle mixes the two colours.
     glm::vec4 colorAlt{1.0f};
     ParticleShape shape = ParticleShape::Cone;
-    float spreadDegrees = 8.0f;  ///< Half angle of a cone.
-    float gravity = 0.0f;        ///< In 9.81 units per second squared.
-    bool inWorld = false;        ///< Left behind by the moving car rather than carried with it.
-    float lifeSeconds = 0.0f;    ///< A one-shot removes itself this long after it starts.
+    float spreadDegrees = 8.0f;                    ///< Half angle of a cone.
+    float radius = 0.03f;                          ///< Units of the cone's base or the sphere.
+    float gravity = 0.0f;                          ///< In 9.81 units per second squared.
+    bool inWorld = false;                          ///< Left behind by the moving car rather than carried with it.
+    float lifeSeconds = 0.0f;                      ///< A one-shot removes itself this long after it starts.
+    std::shared_ptr<Material> material = nullptr;  ///< None: the engine's soft round particle.
+    bool streaks = false;                          ///< Drawn long along its flight, as sparks are.
 };
+
+/// The soft round particle, adding its light to what lies behind it rather than covering it: a flame's hot core.
+std::shared_ptr<Material> GlowingParticleMaterial() {
+    auto material = std::make_shared<Material>(*ParticleSystem::DefaultMaterial());
+    material->name = "Glowing particle";
+    material->state = RenderState::Additive();
+    return material;
+}
 
 GameObject& BuildEffect(const EffectLook& look, Transform& holder) {
     GameObject& object = GameObject::Create(look.name, &holder);
@@ -49,7 +62,13 @@ GameObject& BuildEffect(const EffectLook& look, Transform& holder) {
     if (look.burst > 0) particles.bursts = {ParticleBurst{0.0f, look.burst, 1, 0.0f}};
     particles.shape = look.shape;
     particles.shapeAngle = look.spreadDegrees;
-    particles.shapeRadius = 0.03f;
+    particles.shapeRadius = look.radius;
+    if (look.material) particles.SetSharedMaterial(look.material);
+    if (look.streaks) {
+        particles.renderMode = ParticleRenderMode::StretchedBillboard;
+        particles.lengthScale = 1.0f;
+        particles.velocityScale = 0.06f;
+    }
     particles.sizeOverLifetimeEnabled = look.growth != 1.0f;
     particles.sizeOverLifetime = Curve::Linear(1.0f, look.growth);
     particles.colorOverLifetimeEnabled = true;
@@ -143,6 +162,11 @@ constexpr glm::vec4 kHitDust{0.92f, 0.88f, 0.8f, 0.8f};
 constexpr glm::vec4 kSandDust{0.95f, 0.88f, 0.72f, 0.9f};
 constexpr float kHitSeconds = 1.4f;            ///< A hit effect is gone this long after it began.
 constexpr float kUpwardPitchDegrees = -90.0f;  ///< Turns an effect's forward axis to point up.
+constexpr glm::vec4 kSprayWhite{0.88f, 0.94f, 1.0f, 0.55f};
+constexpr float kSparkPitchDegrees = -35.0f;  ///< A guardrail hit's sparks rise this steeply.
+constexpr float kSparkSeconds = 0.6f;         ///< A guardrail hit's sparks are gone this long after it began.
+constexpr float kWreckRadius = 0.9f;          ///< Units over which a destroyed car's fire spreads.
+constexpr float kWreckLift = 0.8f;  ///< Units from where the car sets a wreck's effect (its floor) up to the roof.
 
 /// A one-shot burst of one or more particle looks that plays by itself where it is copied and then goes.
 Ref<EffectsGroup> BuildHitBurst(const std::string& name, std::initializer_list<EffectLook> looks, Transform& holder) {
@@ -213,6 +237,106 @@ PropHitEffects BuildPropHitEffects(Transform& holder) {
     grit.color = kSandDust * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f / kSandDust.w);
     grit.colorAlt = grit.color * glm::vec4(0.85f, 0.85f, 0.85f, 1.0f);
     effects.sandbag = BuildHitBurst("SandbagHit", {sand, grit}, holder);
+
+    // Water thrown up and out round the tyre, carried with the car, with a splash as the wheel goes in. It rises
+    // straight up, so that it looks the same on either side: the left wheels are turned half round.
+    EffectLook spray{"PuddleSprayParticles"};
+    spray.looping = true;
+    spray.burst = 8;
+    spray.rate = 24.0f;
+    spray.lifetime = {0.4f, 0.65f};
+    spray.speed = {5.0f, 8.0f};
+    spray.size = {0.9f, 1.4f};
+    spray.growth = 1.8f;
+    spray.color = kSprayWhite;
+    spray.colorAlt = glm::vec4(0.7f, 0.82f, 0.95f, 0.5f);
+    spray.spreadDegrees = 40.0f;
+    spray.radius = 0.3f;
+    spray.gravity = 1.5f;
+    GameObject& sprayObject = BuildEffect(spray, holder);
+    sprayObject.transform().SetLocalRotation(EulerToQuat({kUpwardPitchDegrees, 0.0f, 0.0f}));
+    GameObject& puddle = GameObject::Create("PuddleSpray", &holder);
+    EffectsGroup& group = puddle.AddComponent<EffectsGroup>();
+    group.particlesPrefabs.emplace_back(*sprayObject.GetComponent<ParticleSystem>());
+    effects.puddle = group;
+    return effects;
+}
+
+/// A wreck's effect as a template: an empty root, which the car sets just above its floor with the forward axis up,
+/// holding the particles raised to the roof, so that they burn out of the body rather than inside it.
+GameObject& Lifted(GameObject& particles, Transform& holder) {
+    GameObject& root = GameObject::Create(particles.name + "Root", &holder);
+    particles.transform().SetParent(&root.transform(), false);
+    particles.transform().SetLocalPosition({0.0f, 0.0f, kWreckLift});
+    return root;
+}
+
+CarHurtEffects BuildCarHurtEffects(Transform& holder) {
+    CarHurtEffects effects;
+    // Thrown back along the rail from where the car touched it (the group faces away from the car's heading), and
+    // carried with the car: left in the world they would fall behind the chase camera at once.
+    EffectLook sparks{"GuardrailSparkParticles"};
+    sparks.burst = 24;
+    sparks.lifetime = {0.25f, 0.45f};
+    sparks.speed = {8.0f, 15.0f};
+    sparks.size = {0.35f, 0.55f};
+    sparks.growth = 0.5f;
+    sparks.color = kSparkGold;
+    sparks.colorAlt = kFlameOrange;
+    sparks.spreadDegrees = 35.0f;
+    sparks.gravity = 1.2f;
+    sparks.streaks = true;
+    GameObject& sparkObject = BuildEffect(sparks, holder);
+    // Up and back: over the car's shoulder, where the chase camera sees them, rather than along its flank.
+    sparkObject.transform().SetLocalRotation(EulerToQuat({kSparkPitchDegrees, 0.0f, 0.0f}));
+    GameObject& group = GameObject::Create("GuardrailHit", &holder);
+    EffectsGroup& hit = group.AddComponent<EffectsGroup>();
+    hit.particlesPrefabs.emplace_back(*sparkObject.GetComponent<ParticleSystem>());
+    hit.autoPlay = true;
+    hit.destroyAfterDelay = kSparkSeconds;
+    effects.guardrailSparks = hit;
+
+    // The three burn along the systems' forward axis, which the car turns upward, from the roof over the body.
+    EffectLook flames{"WreckFlames"};
+    flames.looping = true;
+    flames.rate = 20.0f;
+    flames.lifetime = {0.5f, 0.8f};
+    flames.speed = {2.0f, 3.5f};
+    flames.size = {1.8f, 2.6f};
+    flames.growth = 0.5f;
+    flames.color = kFlameOrange;
+    flames.colorAlt = glm::vec4(0.9f, 0.2f, 0.03f, 0.9f);
+    flames.spreadDegrees = 12.0f;
+    flames.radius = kWreckRadius;
+    effects.fireBase = Lifted(BuildEffect(flames, holder), holder);
+
+    EffectLook core = flames;
+    core.name = "WreckFlameCore";
+    core.rate = 12.0f;
+    core.lifetime = {0.3f, 0.55f};
+    core.speed = {2.5f, 4.0f};
+    core.size = {1.2f, 1.8f};
+    core.growth = 0.3f;
+    core.color = kFlameHot;
+    core.colorAlt = glm::vec4(1.0f, 0.6f, 0.15f, 0.8f);
+    core.radius = kWreckRadius * 0.7f;
+    core.material = GlowingParticleMaterial();
+    effects.fireAdditive = Lifted(BuildEffect(core, holder), holder);
+
+    EffectLook smoke{"WreckSmoke"};
+    smoke.looping = true;
+    smoke.rate = 5.0f;
+    smoke.lifetime = {1.6f, 2.4f};
+    smoke.speed = {2.5f, 3.5f};
+    smoke.size = {1.6f, 2.2f};
+    smoke.growth = 3.0f;
+    smoke.color = glm::vec4(0.16f, 0.15f, 0.15f, 0.65f);
+    smoke.colorAlt = glm::vec4(0.3f, 0.29f, 0.28f, 0.45f);
+    smoke.spreadDegrees = 15.0f;
+    smoke.radius = kWreckRadius * 0.6f;
+    // Left in the air, so that it climbs straight up whatever the wreck does.
+    smoke.inWorld = true;
+    effects.smoke = Lifted(BuildEffect(smoke, holder), holder);
     return effects;
 }
 

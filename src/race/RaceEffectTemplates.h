@@ -8,6 +8,7 @@
 namespace sv {
 
 class EffectsGroup;
+class GameObject;
 class GamePrefabsManager;
 class RoadSurfaceData;
 class Transform;
@@ -23,14 +24,28 @@ void InstallRaceEffectTemplates(GamePrefabsManager& prefabs, Transform& holder);
 void GiveSurfacesTheirWheelEffects(std::vector<std::shared_ptr<const RoadSurfaceData>>& surfaces, Transform& holder);
 
 /// What a car's hit throws off the props of the road: splinters of a breaking crate, a knocked barrel's sparks and
-/// the dust of a sandbag wall. Each is a one-shot group that plays where it is copied and then goes.
+/// the dust of a sandbag wall. Each is a one-shot group that plays where it is copied and then goes. And the spray
+/// that each wheel throws up while it runs through a puddle, which plays until the wheel leaves it.
 struct PropHitEffects {
     Ref<EffectsGroup> crate;
     Ref<EffectsGroup> barrel;
     Ref<EffectsGroup> sandbag;
+    Ref<EffectsGroup> puddle;
 };
 
-/// Builds the three hit effects under `holder` (an inactive object, so the templates never run).
+/// Builds the four prop effects under `holder` (an inactive object, so the templates never run).
 PropHitEffects BuildPropHitEffects(Transform& holder);
+
+/// What a hurt car throws off: the sparks of a guardrail hit, a one-shot group that plays where it is copied and then
+/// goes, and the flames and smoke that burn on a destroyed car from then on.
+struct CarHurtEffects {
+    Ref<EffectsGroup> guardrailSparks;
+    Ref<GameObject> fireBase;      ///< Orange flames over the body.
+    Ref<GameObject> fireAdditive;  ///< Their hot yellow core.
+    Ref<GameObject> smoke;         ///< Dark smoke climbing from them.
+};
+
+/// Builds the car's hurt effects under `holder` (an inactive object, so the templates never run).
+CarHurtEffects BuildCarHurtEffects(Transform& holder);
 
 }  // namespace sv

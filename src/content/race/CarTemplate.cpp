@@ -10,10 +10,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "race/GamePrefabsManager.h"
+#include "race/RaceEffectTemplates.h"
 #include "race/RacerProfile.h"
 #include "race/car/Car.h"
 #include "race/car/CarAudio.h"
 #include "race/car/CarBuilder.h"
+#include "race/car/CarDamage.h"
+#include "track/EffectsGroup.h"
 #include "visuals/CarGhost.h"
 #include "visuals/CarModel.h"
 #include "visuals/CarVisualLibrary.h"
@@ -54,6 +57,18 @@ GameObject& BuildCarTemplate(Transform& parent) {
     if (CarAudio* audio = car.GetComponent<CarAudio>()) SoundBank::Shipped().FillCar(*audio);
     // Opponents fade to ghosts while they overlap another car: all cars start on one point.
     if (Car* component = car.GetComponent<Car>()) car.AddComponent<CarGhostOpacityUpdater>().car = *component;
+    // The sparks of a guardrail hit and a wreck's fire and smoke: templates beside the car's, shared by every clone.
+    CarHurtEffects hurt = BuildCarHurtEffects(parent);
+    if (EffectsGroup* sparks = hurt.guardrailSparks.Get()) {
+        sparks->audioEffect = EffectsGroup::AudioEffect::CustomSingle;
+        sparks->audioEffectClipSingle = SoundBank::Shipped().Effect(SoundBank::kGuardrailHit);
+        if (Car* component = car.GetComponent<Car>()) component->effectsGroupImpactGuardrail = sparks->gameObject();
+    }
+    if (CarDamage* damage = car.GetComponent<CarDamage>()) {
+        damage->damagedFireBaseParticlesPrefab = hurt.fireBase;
+        damage->damagedFireAdditiveParticlesPrefab = hurt.fireAdditive;
+        damage->damagedSmokeParticlesPrefab = hurt.smoke;
+    }
     return car;
 }
 

@@ -260,6 +260,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             Puddle& puddle = go.AddComponent<Puddle>();
             puddle.spin = prop.spin;
             puddle.racebreaker = zone.AddComponent<Racebreaker>();
+            if (EffectsGroup* spray = _hitEffects.puddle.Get()) puddle.effectsPrefab = spray->gameObject();
             break;
         }
         case Kind::PassingGate: {
