@@ -2,6 +2,9 @@
 // the roadside lamps lit only where the weather wants them. The day and the night track are raced once at each
 // quality level, chosen before the race loads as the profile window does, so that the same spot can be compared
 // at Low, Medium and High.
+#include <algorithm>
+#include <functional>
+
 #include <fmt/format.h>
 
 #include "Journey.h"
@@ -11,13 +14,20 @@
 #include "data/car/CarStats.h"
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/CupConfig.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "race/GameManager.h"
 #include "race/car/Car.h"
+#include "race/car/CarDamage.h"
+#include "race/car/CarState.h"
+#include "race/car/CarWheel.h"
 #include "race/car/CarWheelSystem.h"
 #include "racehud/hud/HUDManager.h"
 #include "track/AudiencePool.h"
+#include "track/EffectsGroup.h"
+#include "track/Obstacle.h"
 #include "track/RoadTrack.h"
 #include "track/TrackData.h"
 #include "track/WeatherData.h"
@@ -127,6 +137,139 @@ TEST(WorldLook, DaySunsetAndNightTracksAtEachQuality) {
         RaceAndPicture(journey, driver, "CupCity", "TrackDowntownNight", "CarZephra", true, level);
     }
     GameQualitySettings::SetQualityLevel(Level::Medium);
+}
+
+/// Particles now showing in the systems under `object` whose object is named `name` (any name when empty).
+int LiveParticles(const GameObject& object, const std::string& name = {}) {
+    int count = 0;
+    for (ParticleSystem* particles : object.GetComponentsInChildren<ParticleSystem>()) {
+        if (name.empty() || particles->gameObject().name == name) count += particles->ParticleCount();
+    }
+    return count;
+}
+
+/// Sparks of a guardrail hit flying from the player's car now.
+bool SparksFly(Car& car) {
+    for (EffectsGroup* group : car.gameObject().GetComponentsInChildren<EffectsGroup>()) {
+        if (group->gameObject().name == "GuardrailHit" && LiveParticles(group->gameObject()) > 0) return true;
+    }
+    return false;
+}
+
+constexpr double kFlightSeconds = 0.2;  ///< Of a burst's flight before its picture, so that it has left its source.
+constexpr float kPuddleReach = 120.0f;  ///< Units ahead at which the player starts to aim for a puddle.
+constexpr float kAimSlack = 1.0f;       ///< Units to either side of the car's line that count as straight ahead.
+
+/// Where `point` lies as the car's body heads: +x to its right, +z ahead.
+glm::vec3 SeenFromTheCar(const Car& car, glm::vec3 point) {
+    const Transform& body = car.yaw ? *car.yaw.Get() : car.transform();
+    return body.InverseTransformPoint(point);
+}
+
+/// The nearest puddle ahead of the car within reach, or nullptr.
+const Puddle* PuddleAhead(const Car& car, const std::vector<Puddle*>& puddles) {
+    const Puddle* nearest = nullptr;
+    float best = kPuddleReach;
+    for (const Puddle* puddle : puddles) {
+        glm::vec3 local = SeenFromTheCar(car, puddle->transform().Position());
+        if (local.z > 0.0f && local.z < best) {
+            best = local.z;
+            nearest = puddle;
+        }
+    }
+    return nearest;
+}
+
+/// Runs drawn frames until `condition` holds or `seconds` have passed; whether it held.
+bool DrawnUntil(Journey& journey, const std::function<bool()>& condition, double seconds) {
+    for (double t = 0.0; t < seconds; t += journey.game().options().frameSeconds) {
+        if (condition()) return true;
+        journey.DrawFrame();
+    }
+    return condition();
+}
+
+/// Keeps to the road's middle until a puddle comes within reach, then aims for it as a player who wants the splash
+/// would; whether a puddle is in reach.
+bool SteerForThePuddle(RaceDriver& driver, const Car& car, const std::vector<Puddle*>& puddles) {
+    const Puddle* next = PuddleAhead(car, puddles);
+    if (!next) {
+        driver.Steer();
+        return false;
+    }
+    float x = SeenFromTheCar(car, next->transform().Position()).x;
+    driver.Hold(x > kAimSlack ? 1 : x < -kAimSlack ? -1 : 0);
+    return true;
+}
+
+TEST(WorldLook, AHurtCarThrowsSparksOffTheRailSprayInAPuddleAndBurnsWhenDestroyed) {
+    Journey journey("car-hurt", {1280, 720});
+    RaceDriver driver(journey);
+    ASSERT_TRUE(journey.WaitForScene(SceneLoader::SCENE_NAME_GAME, 60.0)) << "a new player starts in the tutorial";
+    ASSERT_TRUE(journey.WaitFor([] { return !LoadingShows(); }, 30.0, "the loading screen to leave"));
+    Hud()->gameObject().SetActive(false);
+    PlayTrack("CupCoast", "TrackSunCoast", "CarTalon");
+    ASSERT_TRUE(journey.WaitFor(LoadingShows, 20.0, "the loading screen"));
+    ASSERT_TRUE(driver.StartFromTheGrid());
+    Car* car = RaceDriver::LocalCar();
+    ASSERT_TRUE(car && car->wheelSystem && car->carDamage);
+    RoadTrack& track = *RaceDriver::Race()->roadTrack;
+
+    // Every cone and sandbag wall is heard when hit, and every puddle splashes.
+    std::vector<Puddle*> puddles = track.gameObject().GetComponentsInChildren<Puddle>(true);
+    ASSERT_FALSE(puddles.empty());
+    for (const Puddle* puddle : puddles) EXPECT_TRUE(puddle->effectsPrefab && puddle->audioClip);
+    std::vector<Cone*> cones = track.gameObject().GetComponentsInChildren<Cone>(true);
+    ASSERT_FALSE(cones.empty());
+    for (const Cone* cone : cones) EXPECT_TRUE(cone->audioHit && cone->audioHit->clip);
+    for (const Sandbag* bag : track.gameObject().GetComponentsInChildren<Sandbag>(true))
+        EXPECT_TRUE(bag->sfx && bag->sfx->clip);
+
+    // Into the right-hand rail until it strikes sparks. Every frame is drawn from here on: the journey's usual
+    // frames between pictures would age a short burst past its life in one step.
+    journey.Seconds(1.5);
+    driver.Hold(1);
+    ASSERT_TRUE(DrawnUntil(
+        journey, [car] { return SparksFly(*car); }, 15.0))
+        << "sparks off the rail";
+    DrawnUntil(
+        journey, [] { return false; }, kFlightSeconds);
+    driver.Shot("guardrail-sparks");
+    driver.Hold(0);
+
+    // Back to the middle and on to the puddle, drawn only near it.
+    driver.DrawRace(false);
+    ASSERT_TRUE(journey.WaitFor([&] { return SteerForThePuddle(driver, *car, puddles); }, 120.0, "a puddle ahead"));
+    driver.DrawRace(true);
+    ASSERT_TRUE(DrawnUntil(
+        journey,
+        [&] {
+            SteerForThePuddle(driver, *car, puddles);
+            return LiveParticles(car->wheelSystem->gameObject(), "PuddleSprayParticles") > 0;
+        },
+        10.0))
+        << "the wheels throw spray";
+    DrawnUntil(
+        journey, [] { return false; }, kFlightSeconds);
+    driver.Shot("puddle-spray");
+    driver.Hold(0);
+
+    // Wrecked: flames and smoke stay on the car.
+    journey.Seconds(1.0);
+    for (int hit = 0; hit < 10 && !car->HasState(CarStateType::Damaged); ++hit) {
+        car->carDamage->DoDamage(CarDamage::DamageType::VeryHigh);
+        journey.Frames(1);
+    }
+    ASSERT_TRUE(car->HasState(CarStateType::Damaged));
+    DrawnUntil(
+        journey, [] { return false; }, 1.2);
+    for (const char* layer : {"WreckFlames", "WreckFlameCore", "WreckSmoke"}) {
+        EXPECT_GT(LiveParticles(car->gameObject(), layer), 0) << layer;
+    }
+    driver.Shot("wreck-burning");
+    DrawnUntil(
+        journey, [] { return false; }, 2.0);
+    driver.Shot("wreck-burning-later");
 }
 
 }  // namespace
