@@ -28,6 +28,8 @@
 #include "track/AudiencePool.h"
 #include "track/EffectsGroup.h"
 #include "track/Obstacle.h"
+#include "track/Road.h"
+#include "track/RoadSkidmarks.h"
 #include "track/RoadTrack.h"
 #include "track/TrackData.h"
 #include "track/WeatherData.h"
@@ -157,6 +159,7 @@ bool SparksFly(Car& car) {
 }
 
 constexpr double kFlightSeconds = 0.2;  ///< Of a burst's flight before its picture, so that it has left its source.
+constexpr double kDriftSeconds = 0.8;
 constexpr float kPuddleReach = 120.0f;  ///< Units ahead at which the player starts to aim for a puddle.
 constexpr float kAimSlack = 1.0f;       ///< Units to either side of the car's line that count as straight ahead.
 
@@ -235,6 +238,15 @@ TEST(WorldLook, AHurtCarThrowsSparksOffTheRailSprayInAPuddleAndBurnsWhenDestroye
     DrawnUntil(
         journey, [] { return false; }, kFlightSeconds);
     driver.Shot("guardrail-sparks");
+    // A drift the other way leaves its tyre marks on the road behind the car.
+    driver.Hold(-1);
+    DrawnUntil(
+        journey, [] { return false; }, kDriftSeconds);
+    driver.Shot("drift-skidmarks");
+    int marks = 0;
+    for (const RoadSkidmarks* trail : RaceDriver::Race()->road->gameObject().GetComponentsInChildren<RoadSkidmarks>())
+        marks += trail->markIndex();
+    EXPECT_GT(marks, 0) << "the drifting tyres marked the road";
     driver.Hold(0);
 
     // Back to the middle and on to the puddle, drawn only near it.
