@@ -29,6 +29,15 @@ protected:
         panel.Show(nullptr);
         return panel;
     }
+    /// The league points card of a change from `current` to `target` points.
+    MenuPendingPrizesPanel& ShowLeaguePrize(int current, int target) {
+        Stats().currentLeaguePoints = current;
+        Stats().targetLeaguePoints = target;
+        PrizeValue league;
+        league.type = PrizeType::LeaguePoints;
+        league.leaguePoints = {current, target};
+        return ShowQueue({league});
+    }
     void Step(double seconds, double step = kFrame) {
         for (double t = 0.0; t < seconds - 1e-9; t += step) Frame(step);
     }
@@ -160,18 +169,12 @@ TEST_F(PendingPrizeTest, CupsFlyOneByOneIntoTheCounterAndAFullChestOpensIntoItsP
 }
 
 TEST_F(PendingPrizeTest, TheLeagueCardRunsItsBarToTheNewPointsAndCommitsThem) {
-    PlayerStats& stats = Stats();
-    stats.currentLeaguePoints = 10;
-    stats.targetLeaguePoints = 40;
-    PrizeValue league;
-    league.type = PrizeType::LeaguePoints;
-    league.leaguePoints = {10, 40};
-    MenuPendingPrizesPanel& panel = ShowQueue({league});
+    MenuPendingPrizesPanel& panel = ShowLeaguePrize(10, 40);
     PendingPrize* card = panel.CurrentCard();
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(Shown(card->leaguePointsContainer.Get()));
     EXPECT_FALSE(Shown(card->cardContainer.Get()));
-    EXPECT_EQ(stats.currentLeaguePoints, 40) << "the card commits what it shows";
+    EXPECT_EQ(Stats().currentLeaguePoints, 40) << "the card commits what it shows";
     LeagueInfo* info = card->leagueInfo.Get();
     ASSERT_NE(info, nullptr);
     RunFor(0.8);
@@ -192,14 +195,7 @@ TEST_F(PendingPrizeTest, TheLeagueCardRunsItsBarToTheNewPointsAndCommitsThem) {
 }
 
 TEST_F(PendingPrizeTest, TheLeagueCardRisingIntoTheNextLeagueAnnouncesIt) {
-    PlayerStats& stats = Stats();
-    stats.currentLeaguePoints = 110;
-    stats.targetLeaguePoints = 150;
-    PrizeValue league;
-    league.type = PrizeType::LeaguePoints;
-    league.leaguePoints = {110, 150};
-    MenuPendingPrizesPanel& panel = ShowQueue({league});
-    PendingPrize* card = panel.CurrentCard();
+    PendingPrize* card = ShowLeaguePrize(110, 150).CurrentCard();
     ASSERT_NE(card, nullptr);
     LeagueInfo* info = card->leagueInfo.Get();
     ASSERT_NE(info, nullptr);
