@@ -24,6 +24,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIModule.h"
 #include "menu/garage/GaragePreviewPicture.h"
+#include "race/Trick.h"
 
 namespace sv {
 
@@ -68,6 +69,7 @@ Game::Game(const GameOptions& options) : _options(options) {
     DBManager::ResetInstance();
     PackStore::ResetProcessState();
     GaragePreviewPicture::ResetProcessState();
+    Supressor::ResetProcessState();
     // The progress comes from this game's data folder alone, not from a game before it.
     PlayerStats::SetInstance(nullptr);
     _application =

@@ -59,4 +59,8 @@ bool Supressor::IsSupressed(std::string_view name) {
     return it != registry.end() && it->second.IsSupressed();
 }
 
+void Supressor::ResetProcessState() {
+    Registry().clear();
+}
+
 }  // namespace sv

@@ -64,6 +64,9 @@ public:
     static void AddSupressor(const Supressor& supressor);
     /// False when no window of that name was ever stored.
     static bool IsSupressed(std::string_view name);
+    /// Forgets every window: a game started again in the same process counts its time from zero, and a window of
+    /// the game before it would stay shut until the new clock passed the old one.
+    static void ResetProcessState();
 
     std::string name;
     float duration = 0.0f;  ///< Seconds of game time.
