@@ -168,18 +168,19 @@ constexpr float kSparkSeconds = 0.6f;         ///< A guardrail hit's sparks are 
 constexpr float kWreckRadius = 0.9f;          ///< Units over which a destroyed car's fire spreads.
 constexpr float kWreckLift = 0.8f;  ///< Units from where the car sets a wreck's effect (its floor) up to the roof.
 
-/// A one-shot burst of one or more particle looks that plays by itself where it is copied and then goes.
-Ref<EffectsGroup> BuildHitBurst(const std::string& name, std::initializer_list<EffectLook> looks, Transform& holder) {
+/// A one-shot burst of one or more particle looks that plays by itself where it is copied and goes `seconds` later.
+/// Shapes open along their forward axis, pitched by `pitchDegrees`: a burst off the ground opens upward.
+Ref<EffectsGroup> BuildHitBurst(const std::string& name, std::initializer_list<EffectLook> looks, Transform& holder,
+                                float pitchDegrees = kUpwardPitchDegrees, float seconds = kHitSeconds) {
     GameObject& object = GameObject::Create(name, &holder);
     EffectsGroup& group = object.AddComponent<EffectsGroup>();
     for (const EffectLook& look : looks) {
         GameObject& particles = BuildEffect(look, holder);
-        // Shapes open along their forward axis: a burst off the ground opens upward.
-        particles.transform().SetLocalRotation(EulerToQuat({kUpwardPitchDegrees, 0.0f, 0.0f}));
+        particles.transform().SetLocalRotation(EulerToQuat({pitchDegrees, 0.0f, 0.0f}));
         group.particlesPrefabs.emplace_back(*particles.GetComponent<ParticleSystem>());
     }
     group.autoPlay = true;
-    group.destroyAfterDelay = kHitSeconds;
+    group.destroyAfterDelay = seconds;
     return group;
 }
 
@@ -286,15 +287,8 @@ CarHurtEffects BuildCarHurtEffects(Transform& holder) {
     sparks.spreadDegrees = 35.0f;
     sparks.gravity = 1.2f;
     sparks.streaks = true;
-    GameObject& sparkObject = BuildEffect(sparks, holder);
     // Up and back: over the car's shoulder, where the chase camera sees them, rather than along its flank.
-    sparkObject.transform().SetLocalRotation(EulerToQuat({kSparkPitchDegrees, 0.0f, 0.0f}));
-    GameObject& group = GameObject::Create("GuardrailHit", &holder);
-    EffectsGroup& hit = group.AddComponent<EffectsGroup>();
-    hit.particlesPrefabs.emplace_back(*sparkObject.GetComponent<ParticleSystem>());
-    hit.autoPlay = true;
-    hit.destroyAfterDelay = kSparkSeconds;
-    effects.guardrailSparks = hit;
+    effects.guardrailSparks = BuildHitBurst("GuardrailHit", {sparks}, holder, kSparkPitchDegrees, kSparkSeconds);
 
     // The three burn along the systems' forward axis, which the car turns upward, from the roof over the body.
     EffectLook flames{"WreckFlames"};
