@@ -1,6 +1,7 @@
 // Gaussian blur along "_BlurDirection": (1, 0) across, (0, 1) up and down, nine taps, "_BlurRadius" a quarter of the
-// tap spacing in texture widths. The two passes of a blur are two materials of this one shader, so that the
-// software rasteriser generates its code once for both.
+// tap spacing in texture widths. With "_TapPairs" above 4 the same reach is covered by that many taps each side, for
+// a blur too wide for nine taps to hide their spacing. The two passes of a blur are two materials of this one
+// shader, so that the software rasteriser generates its code once for both.
 #pragma ztest Always
 #pragma zwrite off
 #pragma cull off
@@ -19,9 +20,30 @@ uniform float _BlurRadius;
 uniform float _TapPairs;
 uniform vec4 _BlurDirection;
 in vec2 vUV;
+
+// The nine-tap blur's shape (its spread is 0.45 of its reach) over `pairs` taps each side of `reach`.
+vec3 WideGaussianBlur(vec2 uv, vec2 reach, int pairs) {
+    vec2 step = reach / float(pairs);
+    float spread = 0.45 * float(pairs);
+    vec3 sum = texture(_MainTex, uv).rgb;
+    float weights = 1.0;
+    for (int i = 1; i <= pairs; ++i) {
+        float x = float(i) / spread;
+        float w = exp(-0.5 * x * x);
+        sum += (texture(_MainTex, uv + step * float(i)).rgb + texture(_MainTex, uv - step * float(i)).rgb) * w;
+        weights += 2.0 * w;
+    }
+    return sum / weights;
+}
+
 void main() {
     // Steps up and down are as long on the screen as steps across.
     vec2 widths = vec2(1.0, sv_ScreenParams.x / max(sv_ScreenParams.y, 1.0));
     vec2 step = _BlurDirection.xy * widths * (_BlurRadius * 4.0);
-    sv_Target = vec4(SvGaussianBlur(_MainTex, vUV, step, int(_TapPairs)).rgb, 1.0);
+    int pairs = int(_TapPairs);
+    if (pairs > 4) {
+        sv_Target = vec4(WideGaussianBlur(vUV, step * 4.0, pairs), 1.0);
+    } else {
+        sv_Target = vec4(SvGaussianBlur(_MainTex, vUV, step, pairs).rgb, 1.0);
+    }
 }

@@ -130,7 +130,9 @@ private:
     void PreRender(Camera& camera);
     void PostRender(Camera& camera);
     void ImageStep(RenderTexture& source, RenderTexture* destination);
-    void BlurInto(RenderTexture& source, float radius, RenderTexture& ping, RenderTexture& pong);
+    /// The ping-pong blur; a `frozen` one (drawn once, under a screen that stays) takes as many taps as its reach
+    /// needs to look smooth, where each frame's takes nine.
+    void BlurInto(RenderTexture& source, float radius, RenderTexture& ping, RenderTexture& pong, bool frozen);
     void MotionBlur(RenderTexture& source);
     void RadialBlur(RenderTexture& source, RenderTexture& destination);
     void Composite(RenderTexture& source, RenderTexture* destination);

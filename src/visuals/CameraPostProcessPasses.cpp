@@ -24,6 +24,11 @@ namespace {
 
 constexpr const char* kDepthCameraName = "Depth camera";
 constexpr float kBlurReferenceWidth = 2048.0f;  ///< Blur radii are given for a texture this wide.
+constexpr int kFrameBlurTapPairs = 4;           ///< Taps each side of a blur drawn every frame.
+/// A frozen background's blur reaches some thirty texels each side: in nine taps each would show as a faint copy
+/// of the scene, a grid over the whole backdrop. Drawn once, it takes a tap every this many texels instead.
+constexpr float kFrozenBlurTapTexels = 1.25f;
+constexpr int kFrozenBlurMaxTapPairs = 48;
 
 /// The blurs' textures: half the colour texture's size, colour only.
 RenderTextureDescriptor HalfSize(glm::ivec2 colorSize) {
@@ -194,7 +199,7 @@ void CameraPostProcess::ImageStep(RenderTexture& source, RenderTexture* destinat
     }
     if (enableBackgroundBlur && _rtBlurPong) {
         if (!_backgroundBlurRendered) {
-            BlurInto(source, backgroundBlurRadius, *_rtBlurPing, *_rtBlurPong);
+            BlurInto(source, backgroundBlurRadius, *_rtBlurPing, *_rtBlurPong, true);
             _backgroundBlurRendered = true;
             if (Camera* camera = _cameraColor.Get()) {
                 _backgroundBlurRestoreMask = camera->cullingMask;
@@ -207,7 +212,7 @@ void CameraPostProcess::ImageStep(RenderTexture& source, RenderTexture* destinat
         return;
     }
     if (enableMotionBlur && _rtAccum) MotionBlur(source);
-    if (enableDOF && _rtBlurPing && _rtBlurPong) BlurInto(source, dofBlurRadius, *_rtBlurPing, *_rtBlurPong);
+    if (enableDOF && _rtBlurPing && _rtBlurPong) BlurInto(source, dofBlurRadius, *_rtBlurPing, *_rtBlurPong, false);
     if (enableRadialBlur && _rtRadialBlur) RadialBlur(source, *_rtRadialBlur);
     Composite(source, destination);
 }
@@ -221,8 +226,9 @@ void CameraPostProcess::WarmUpPasses(RenderTexture& source, RenderTexture* desti
     Keep(ping, half, true);
     Keep(pong, half, true);
     Keep(radial, half, true);
-    // The frozen background of the results and the pause, and the depth of field's blur.
-    BlurInto(source, backgroundBlurRadius, *ping, *pong);
+    // The frozen background of the results and the pause, and the depth of field's blur: one code for both, whose
+    // count of taps is a property, so the quicker count compiles it.
+    BlurInto(source, backgroundBlurRadius, *ping, *pong, false);
     Graphics::Blit(pong.get(), destination);
     if (GameQualitySettings::IsRadialBlurEnabled()) RadialBlur(source, *radial);
     Material& m = *_materialPostPro;
@@ -242,11 +248,21 @@ void CameraPostProcess::WarmUpPasses(RenderTexture& source, RenderTexture* desti
     m.SetTexture("_RadialBlurTex", _rtRadialBlur);
 }
 
-void CameraPostProcess::BlurInto(RenderTexture& source, float radius, RenderTexture& ping, RenderTexture& pong) {
+void CameraPostProcess::BlurInto(RenderTexture& source, float radius, RenderTexture& ping, RenderTexture& pong,
+                                 bool frozen) {
     if (!_materialBlurH || !_materialBlurV) return;
     float r = float(ping.Width()) * (1.0f / kBlurReferenceWidth) * radius;
+    int pairs = kFrameBlurTapPairs;
+    if (frozen) {
+        // Nine taps span four steps of 4r each side (in widths across, and as far on the screen up and down).
+        const float reachTexels = 16.0f * r * float(ping.Width());
+        pairs =
+            std::clamp(int(std::ceil(reachTexels / kFrozenBlurTapTexels)), kFrameBlurTapPairs, kFrozenBlurMaxTapPairs);
+    }
     _materialBlurH->SetFloat("_BlurRadius", r);
     _materialBlurV->SetFloat("_BlurRadius", r);
+    _materialBlurH->SetFloat("_TapPairs", float(pairs));
+    _materialBlurV->SetFloat("_TapPairs", float(pairs));
     _materialBlurV->SetVector("_BlurDirection", kBlurUpAndDown);
     ping.DiscardContents();
     pong.DiscardContents();

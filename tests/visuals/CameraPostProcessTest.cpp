@@ -76,6 +76,37 @@ TEST_F(CameraPostProcessTest, EachPassOfTheBlurSpreadsALightAlongItsOwnAxisOnly)
     }
 }
 
+TEST_F(CameraPostProcessTest, AWideBlurInManyTapsFallsSmoothlyWhereNineTapsLeaveCopies) {
+    // A frozen background's blur steps eight texels between taps: in nine taps a light shows as separate copies.
+    MakeCamera();
+    Draw();
+    constexpr int kSide = 128;
+    constexpr int kMiddle = kSide / 2;
+    constexpr int kStep = 8;
+    std::vector<std::uint8_t> pixels(std::size_t(kSide * kSide * 4), 0);
+    for (int i = 0; i < 4; ++i) pixels[std::size_t((kMiddle * kSide + kMiddle) * 4 + i)] = 255;
+    auto spot = Texture2D::FromPixels(kSide, kSide, pixels, false);
+    spot->SetFilterMode(FilterMode::Point);
+    RenderTexture blurred(kSide, kSide, 0);
+    Material across(Shader::Find("PostProBlur"));
+    across.SetFloat("_BlurRadius", 0.25f * kStep / float(kSide));
+    auto profile = [&](int tapPairs) {
+        across.SetFloat("_TapPairs", float(tapPairs));
+        Graphics::Blit(spot.get(), &blurred, &across);
+        const Bitmap picture = blurred.ReadPixels();
+        std::vector<int> out;
+        for (int d = 0; d < 4 * kStep; ++d) out.push_back(picture.At(kMiddle + d, kMiddle).x);
+        return out;
+    };
+    const std::vector<int> nine = profile(4);
+    EXPECT_EQ(nine[kStep / 2], 0) << "between two of nine taps the light does not reach";
+    EXPECT_GT(nine[kStep], 0);
+    const std::vector<int> many = profile(4 * kStep);
+    for (int d = 1; d < 4 * kStep; ++d) EXPECT_LE(many[std::size_t(d)], many[std::size_t(d - 1)]) << "at " << d;
+    EXPECT_GT(many[kStep / 2], 0);
+    EXPECT_GT(many[2 * kStep], 0) << "the reach is as wide as with nine taps";
+}
+
 TEST_F(CameraPostProcessTest, WithNothingOnTheCameraDrawsStraightToTheScreen) {
     CameraPostProcess& post = MakeRaceCamera();
     Camera& camera = *post.GetComponent<Camera>();
