@@ -86,7 +86,7 @@ void BuildPause(Node screen, HUDManager& manager) {
     Node title = page.Title("hud.paused");
     title.Place(Anchor::Top, {900, 100}, {0, -40});
     auto option = [&](const char* glyph, float y, auto method, Ref<Image>& icon, Ref<Label>& label) {
-        kit::ButtonNode b = page.Button(GraphicConfig::FullRectBase, "", {760, 110});
+        kit::ButtonNode b = page.Button(GraphicConfig::FullRectLight, "", {760, 110});
         b.Place(Anchor::Top, {760, 110}, {0, y});
         b.OnClick(pause, method);
         Node glyphNode = b.Icon(glyph, 64, theme::kTextPrimary);
