@@ -2,6 +2,8 @@
 // opening, the cups' flight, and the touch block that each of them must give back.
 #include "MenuTestSupport.h"
 
+#include <algorithm>
+
 #include "data/economy/PrizeValue.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
@@ -238,6 +240,36 @@ TEST_F(PendingPrizeTest, ACardThatGoesMidRevealGivesItsTouchesBack) {
     Step(PendingPrize::kFlipSeconds + 0.05);
     EXPECT_FALSE(Blocked());
     EXPECT_EQ(LoadingAndTouchSwallower::SharedBlocker()->Counter(), 0);
+}
+
+TEST_F(PendingPrizeTest, TheSummaryKeepsItsCardsApartAndClearOfItsButtonAndTheHeader) {
+    // What a common chest holds: four summary prizes, one row of four cells.
+    MenuPendingPrizesPanel& panel = ShowQueue({PrizeValue::CreateCurrencyPrize({CurrencyType::Soft, 200}),
+                                               PrizeValue::CreateCurrencyPrize({CurrencyType::Hard, 2}),
+                                               PrizeValue::CreateCurrencyPrize({CurrencyType::Soft, 400}),
+                                               PrizeValue::CreateCurrencyPrize({CurrencyType::Hard, 5})});
+    for (int i = 0; i < 4; ++i) {
+        Step(PendingPrize::kFlipSeconds + 0.05);
+        panel.OnPanelClicked();
+        Step(PendingPrize::kExitSeconds + 0.05);
+    }
+    ASSERT_TRUE(Shown(panel.okButton.Get())) << "the summary is up";
+    Step(1.0);
+    Shot("prize-summary");
+    auto cornersOf = [](const Component& c) { return static_cast<const RectTransform&>(c.transform()).WorldCorners(); };
+    const auto ok = cornersOf(*panel.okButton);
+    std::vector<std::array<glm::vec3, 4>> faces;
+    for (const PendingPrize* card : panel.prizeRoot->gameObject().GetComponentsInChildren<PendingPrize>(false)) {
+        if (Shown(card->cardContainer.Get())) faces.push_back(cornersOf(*card->cardContainer));
+    }
+    ASSERT_EQ(faces.size(), 4u);
+    std::sort(faces.begin(), faces.end(), [](const auto& a, const auto& b) { return a[0].x < b[0].x; });
+    const float screenTop = static_cast<float>(size.y);
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        EXPECT_GT(faces[i][0].y, ok[1].y) << "card " << i << " stands above the OK button";
+        EXPECT_LT(faces[i][1].y, screenTop * (1.0f - 150.0f / 1080.0f)) << "card " << i << " stays under the header";
+        if (i > 0) EXPECT_LT(faces[i - 1][2].x, faces[i][0].x) << "cards " << i - 1 << " and " << i << " apart";
+    }
 }
 
 }  // namespace

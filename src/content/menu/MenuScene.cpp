@@ -42,7 +42,8 @@ constexpr glm::vec2 kBalanceSize{210.0f, 84.0f};       ///< Two fit beside the p
 constexpr float kBalanceGap = 16.0f;
 constexpr glm::vec2 kLeagueButtonSize{320.0f, 104.0f};
 constexpr float kBalanceTextSize = 46.0f;
-constexpr float kHeaderEdge = 5.0f;  ///< Teal line under the header, canvas units.
+constexpr int kWindowAboveBanner = 8;  ///< Canvas units between a window and the banner's strip.
+constexpr float kHeaderEdge = 5.0f;    ///< Teal line under the header, canvas units.
 constexpr float kHeaderAlpha = 0.9f;
 constexpr float kGlowSeconds = 0.6f;  ///< A balance's flash at a change.
 constexpr float kGlowGrowth = 1.35f;  ///< Scale the flash grows to.
@@ -236,6 +237,8 @@ void BuildMenuScene() {
                                          header.tempCurrencyHard.Get());
     menu.menuForeground = Ref<Transform>(&stage.foreground.transform());
     menu.windowManager = Ref<WindowManager>(&stage.windows);
+    // Windows keep above the banner's strip, which covers the bottom of the menu.
+    stage.windows.windowBottomMargin = static_cast<int>(menulook::kBannerStrip) + kWindowAboveBanner;
     WindowDownload::windowManager = menu.windowManager;
 
     MenuLayout layout{menu,   screen, panels, headerButtons, stage.foreground, panels, panels,

@@ -19,6 +19,7 @@
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 #include "ui/effects/UIEffects.h"
+#include "ui/layout/LayoutHelpers.h"
 
 namespace sv {
 
@@ -30,13 +31,16 @@ constexpr glm::vec2 kPromptSize{900.0f, 80.0f};
 /// menu; the prizes and the car's names stand above the prompts.
 constexpr float kPromptY = menulook::kBannerStrip + 8.0f;
 constexpr float kAbovePrompts = kPromptY + kPromptSize.y;
-constexpr float kPrizeRootTop = 120.0f;
-constexpr glm::vec2 kNamesSize{1400.0f, 260.0f};  ///< A car's names under its picture.
+constexpr float kPrizeRootTop = menulook::kHeaderHeight + 16.0f;  ///< The prizes keep clear of the header.
+constexpr glm::vec2 kNamesSize{1400.0f, 260.0f};                  ///< A car's names under its picture.
 constexpr float kLogoSize = 52.0f;
 constexpr float kBrandHeight = 60.0f;
 constexpr float kModelHeight = 130.0f;
 constexpr glm::vec2 kPurchasedNamesSize{1400.0f, kBrandHeight + kModelHeight};
 constexpr float kPrizeRootSide = 120.0f;
+/// The room a flat card asks for, with a margin round it: a card scales down evenly where it has less, so that the
+/// summary's cards stand apart in their cells and above its button, which rises over the prompts' row.
+constexpr glm::vec2 kCardRoom{600.0f, 760.0f};
 
 const char* GlyphOf(PrizeType type) {
     switch (type) {
@@ -294,7 +298,10 @@ GameObject& BuildCard(Transform& holder, GarageCarPreview* viewer) {
     if (viewer) card.carPreview = *viewer;
     card.additiveMaterial = UiAssets::Get().AdditiveMaterial(glm::vec4(1.0f));
 
-    BuildFlatCard(root, card);
+    kit::Node flat = root.Child("Flat");
+    flat.Fill();
+    flat.Object().AddComponent<ScaleToFitParent>().designSize = kCardRoom;
+    BuildFlatCard(flat, card);
     BuildChest(root, card);
     BuildCups(root, card);
     BuildLeague(root, card);

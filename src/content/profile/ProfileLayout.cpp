@@ -32,8 +32,11 @@ using kit::Anchor;
 using kit::Node;
 using kit::TextLook;
 
-constexpr glm::vec2 kProfileSize{1560.0f, 820.0f};
-constexpr glm::vec2 kOptionSize{232.0f, 230.0f};
+/// As wide as a 4:3 screen leaves a window, so that the options never run over the identity column.
+constexpr glm::vec2 kProfileSize{1340.0f, 820.0f};
+constexpr glm::vec2 kOptionSize{224.0f, 206.0f};
+constexpr int kOptionColumns = 3;
+constexpr int kOptionRows = 3;
 constexpr float kOptionGap = 16.0f;
 constexpr float kIdentityWidth = 470.0f;
 constexpr glm::vec2 kPickerSize{1300.0f, 800.0f};
@@ -46,8 +49,8 @@ ButtonCommon& OptionTile(Node grid, std::string_view name, const char* glyph, Re
     ButtonCommon& tile = kit::MakeButtonCommon(grid.Rect(), name, GraphicConfig::FullRectDark, kOptionSize);
     tile.SetText("");
     Node node(static_cast<RectTransform&>(tile.transform()));
-    Node iconNode = At(node, "Icon", Anchor::Top, {130, 130}, {0, -22});
-    Node glyphNode = iconNode.Icon(glyph, 110, glm::vec4(1.0f));
+    Node iconNode = At(node, "Icon", Anchor::Top, {112, 112}, {0, -16});
+    Node glyphNode = iconNode.Icon(glyph, 94, glm::vec4(1.0f));
     glyphNode.Fill();
     // The glyph's colour is what UpdateOption tints: an image behind it carries the same tint as a ring.
     Image& ring = Fill(iconNode, "ring", glm::vec4(1.0f), false);
@@ -119,26 +122,28 @@ void BuildProfile(Node panel) {
     profile._versionLabel = Text(version, "VersionLabel", Look(TextLook::Face::Body, 30, theme::kTextSecondary));
 
     Node grid = At(panel, "Options", Anchor::Right,
-                   {4 * kOptionSize.x + 3 * kOptionGap, 2 * kOptionSize.y + kOptionGap}, {-20, -10});
+                   {kOptionColumns * kOptionSize.x + (kOptionColumns - 1) * kOptionGap,
+                    kOptionRows * kOptionSize.y + (kOptionRows - 1) * kOptionGap},
+                   {-20, -10});
     auto& layout = grid.Object().AddComponent<GridLayoutGroup>();
     layout.cellSize = kOptionSize;
     layout.spacing = {kOptionGap, kOptionGap};
-    OptionTile(grid, "OptionMusic", icons::kSound, &profile._musicIcon, &profile._musicLabel)
+    OptionTile(grid, "OptionMusic", icons::kMusic, &profile._musicIcon, &profile._musicLabel)
         .callback.Subscribe(&profile, &WindowPlayerProfile::OnMusicPressed);
-    OptionTile(grid, "OptionSound", icons::kBolt, &profile._soundIcon, &profile._soundLabel)
+    OptionTile(grid, "OptionSound", icons::kSound, &profile._soundIcon, &profile._soundLabel)
         .callback.Subscribe(&profile, &WindowPlayerProfile::OnSoundPressed);
-    OptionTile(grid, "OptionNotifications", icons::kInfo, &profile._notificationsIcon, &profile._notificationsLabel)
+    OptionTile(grid, "OptionNotifications", icons::kBell, &profile._notificationsIcon, &profile._notificationsLabel)
         .callback.Subscribe(&profile, &WindowPlayerProfile::OnNotificationsPressed);
-    OptionTile(grid, "OptionFPS", icons::kSpeed, &profile._fpsIcon, &profile._fpsLabel)
+    OptionTile(grid, "OptionFPS", icons::kTimer, &profile._fpsIcon, &profile._fpsLabel)
         .callback.Subscribe(&profile, &WindowPlayerProfile::OnFPSPressed);
-    OptionTile(grid, "OptionGraphics", icons::kStar, &profile._graphicsIcon, &profile._graphicsLabel)
+    OptionTile(grid, "OptionGraphics", icons::kPicture, &profile._graphicsIcon, &profile._graphicsLabel)
         .callback.Subscribe(&profile, &WindowPlayerProfile::OnGraphicsPressed);
     Ref<Label> units;
-    OptionTile(grid, "OptionUnits", icons::kFlag, nullptr, &units)
+    OptionTile(grid, "OptionUnits", icons::kSpeed, nullptr, &units)
         .callback.Subscribe(&profile, &WindowPlayerProfile::OnUnitSystemPressed);
     profile._unitSystemLabel = units;
     Ref<Label> cloud;
-    OptionTile(grid, "OptionCloud", icons::kSettings, nullptr, &cloud)
+    OptionTile(grid, "OptionCloud", icons::kCloudUpload, nullptr, &cloud)
         .callback.Subscribe(&profile, &WindowPlayerProfile::OnCloudSyncPressed);
     cloud->gameObject().AddComponent<LocalizedLabel>().SetLocalizedKey("profile.cloud");
 }
@@ -166,7 +171,7 @@ Node Viewport(Node panel, Ref<RectTransform>& viewport, Ref<RectTransform>& cont
 }
 
 ButtonCommon& OkButton(Node panel) {
-    Node holder = At(panel, "OK", Anchor::Bottom, {360, 110}, {0, -70});
+    Node holder = At(panel, "OK", Anchor::Bottom, {360, 110}, {0, 0});  // Inside the frame, above the banner.
     ButtonCommon& ok = kit::MakeButtonCommon(holder.Rect(), "OKButton", GraphicConfig::FullRectPistachio, {360, 110});
     ok.gameObject().AddComponent<LocalizedButtonCommon>().SetLocalizedKey("profile.ok");
     return ok;

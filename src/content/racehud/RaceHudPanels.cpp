@@ -86,6 +86,7 @@ void BuildPause(Node screen, HUDManager& manager) {
     Node title = page.Title("hud.paused");
     title.Place(Anchor::Top, {900, 100}, {0, -40});
     auto option = [&](const char* glyph, float y, auto method, Ref<Image>& icon, Ref<Label>& label) {
+        // A navy plate, so that the teal of a switch that is on reads against it as well as the white of one off.
         kit::ButtonNode b = page.Button(GraphicConfig::FullRectLight, "", {760, 110});
         b.Place(Anchor::Top, {760, 110}, {0, y});
         b.OnClick(pause, method);
@@ -220,8 +221,10 @@ void BuildTricksResume(Node screen, HUDManager& manager) {
     kit::ButtonNode video = triple.ReadyButton("");
     video.Place(Anchor::Right, {240, theme::kButtonHeight}, {0, 0});
     video.WithIcon(icons::kPlay).OnClick(tricks, &TricksResume::OnVideoButtonPressed);
-    TextLook add = Figures(40, theme::kTextOnLight);
-    tricks._addQuantityLabel = MakeText(video, "Add", add, Anchor::Center, {160, 60}, {30, 0});
+    // The offer is the button's own caption, so that the button centres the play glyph and the figure together
+    // and keeps them apart however long the figure is.
+    video.Common().SetText("+0");  // Shown from the start: the screen writes its figure into the caption.
+    tricks._addQuantityLabel = video.Common().label;
     tricks._videoButton = video.Common();
     for (int i = 0; i < 3; ++i) {
         Node arrow = At(triple, "Arrow", Anchor::Right, {40, 40}, {-250.0f - static_cast<float>(i) * 30.0f, 0});

@@ -136,6 +136,9 @@ void BuildSpecialOffersButton(Node parent) {
     auto& row = dots.Object().AddComponent<HorizontalLayoutGroup>();
     row.spacing = 12;
     row.childAlignment = TextAnchor::MiddleCenter;
+    // The carousel lights the dots from the last child for the first page: laid out from the right, the lit dot
+    // runs from left to right with the pages.
+    row.reverseArrangement = true;
     carousel.indexContainer = Ref<RectTransform>(&dots.Rect());
 }
 

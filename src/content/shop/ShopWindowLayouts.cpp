@@ -146,7 +146,8 @@ void ChestWindow(Node panel) {
     auto& content = panel.Object().AddComponent<WindowShopItemInfoChest>();
     const glm::vec2 size = panel.Rect().Size();
     Node left = panel.Child("Left");
-    left.Place(Anchor::TopLeft, {size.x * 0.42f, size.y - 150.0f});
+    // The column leaves the buy button its room also when the frame is fitted between the header and the banner.
+    left.Place(Anchor::TopLeft, {size.x * 0.42f, size.y - 190.0f});
     ChestColumn(left, content, kPlateHeight + 30, {size.x * 0.42f - 40, kPlateHeight}, 10);
     Node right = panel.Child("Prizes");
     right.Place(Anchor::TopRight, {size.x * 0.55f, size.y - 190.0f});
@@ -353,7 +354,7 @@ void UnlockWindow(Node panel) {
     auto& content = panel.Object().AddComponent<WindowChestSlotUnlock>();
     const glm::vec2 size = panel.Rect().Size();
     Node left = panel.Child("Left");
-    left.Place(Anchor::TopLeft, {size.x * 0.42f, size.y - 150});
+    left.Place(Anchor::TopLeft, {size.x * 0.42f, size.y - 190});  // Clear of the buttons in a fitted frame.
     ChestColumn(left, content, kPlateHeight + 90, {size.x * 0.42f - 40, kPlateHeight}, 70);
     TextLook timer = TextLook::Value();
     timer.size = 40;

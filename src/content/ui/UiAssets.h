@@ -46,6 +46,10 @@ inline constexpr const char* kSpeed = "\uF4C5";
 inline constexpr const char* kBolt = "\uF241";
 inline constexpr const char* kWrench = "\uF5B7";
 inline constexpr const char* kQuit = "\uF206";
+inline constexpr const char* kMusic = "\uF387";
+inline constexpr const char* kBell = "\uF09A";
+inline constexpr const char* kCloudUpload = "\uF167";
+inline constexpr const char* kPicture = "\uF2F5";  ///< Hills under a sky.
 }  // namespace icons
 
 /// The interface's fonts, sprites and materials, loaded once: sprites from the baked SVG art of the common bundle

@@ -24,7 +24,9 @@ using kit::Node;
 
 constexpr float kTitleTabWidth = 620.0f;
 constexpr float kTitleTabRise = 34.0f;  ///< The tab stands this far above the frame.
-constexpr float kCloseInset = 18.0f;
+/// The close button stands on the frame's right edge this far below its top, clear of the header's currencies that
+/// the shop's windows bring in front of themselves along the top of the screen.
+constexpr float kCloseDrop = 80.0f;
 constexpr float kContentTop = 96.0f;  ///< Room the title tab takes inside the frame.
 
 GraphicMaskAnimator& AddSweep(GameObject& frame, Image& wipe, GraphicMaskAnimator::Action action) {
@@ -89,12 +91,12 @@ GameObject& BuildWindowShell(Transform& parent, const std::vector<WindowPanelRec
     title.rectTransform->Stretch({56, 6, 56, 6});
     window.title = Ref<Label>(&title);
 
-    // The close button in the top-right corner; Escape presses it too.
+    // The close button, astride the right edge near the top; Escape presses it too.
     RectTransform& closeRect = NewRect("Close", frameRect);
     closeRect.SetAnchors({1, 1}, {1, 1});
-    closeRect.SetPivot({1, 1});
+    closeRect.SetPivot({0.5f, 1});
     closeRect.SetSizeDelta({theme::kCloseButtonSize, theme::kCloseButtonSize});
-    closeRect.SetAnchoredPosition({-kCloseInset, kCloseInset + 12.0f});
+    closeRect.SetAnchoredPosition({0.0f, -kCloseDrop});
     auto& closeGroup = closeRect.gameObject().AddComponent<CanvasGroup>();
     window.closeButtonCanvasGroup = Ref<CanvasGroup>(&closeGroup);
     kit::ButtonNode close =

@@ -11,6 +11,7 @@
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 #include "ui/LocalizationUtil.h"
+#include "ui/UIMaterials.h"
 #include "ui/window/Window.h"
 
 namespace sv {
@@ -145,8 +146,16 @@ void WindowEditLanguage::OnDestroy() {
 }
 
 void WindowEditLanguage::UpdateSelectedLanguage() {
+    const UIMaterials& materials = UIMaterials::Current();
     for (const auto& ref : _languageButtons) {
-        if (LanguageButton* b = ref.Get()) MarkSelected(b->buttonCommon.Get(), b->languageCode == _selectedLanguage);
+        LanguageButton* b = ref.Get();
+        if (!b) continue;
+        const bool selected = b->languageCode == _selectedLanguage;
+        MarkSelected(b->buttonCommon.Get(), selected);
+        // The name is the entry's own label, which the button does not colour: dark on the white of the selected
+        // entry, light on the window elsewhere.
+        const auto& text = selected ? materials.materialFontTextDark : materials.materialFontTextLight;
+        if (Label* l = b->label.Get(); l && text) l->SetTextMaterial(text);
     }
 }
 

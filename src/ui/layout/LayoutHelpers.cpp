@@ -1,5 +1,6 @@
 #include "ui/layout/LayoutHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/catalogue/InventoryData.h"
@@ -116,6 +117,14 @@ void ResizerByLabelBounds::LateUpdate() {
     const glm::vec3 world = from.TransformPoint(glm::vec3(b.Center(), 0.0f));
     const glm::vec3 local = rt->Parent() ? rt->Parent()->InverseTransformPoint(world) : world;
     rt->SetLocalPositionAnchored(local);
+}
+
+void ScaleToFitParent::LateUpdate() {
+    auto* parent = dynamic_cast<RectTransform*>(transform().Parent());
+    if (!parent || designSize.x <= 0.0f || designSize.y <= 0.0f) return;
+    const glm::vec2 room = parent->Size();
+    const float s = std::clamp(std::min(room.x / designSize.x, room.y / designSize.y), 0.0f, 1.0f);
+    if (transform().LocalScale() != glm::vec3(s, s, 1.0f)) transform().SetLocalScale({s, s, 1.0f});
 }
 
 // ---- Anchors -------------------------------------------------------------------------------------------------------

@@ -60,6 +60,14 @@ public:
     void LateUpdate() override;
 };
 
+/// Scales itself down, evenly, so that content laid out for `designSize` fits its parent's rectangle; never up.
+class ScaleToFitParent : public Component {
+public:
+    glm::vec2 designSize{0.0f};  ///< Canvas units; zero leaves the scale alone.
+
+    void LateUpdate() override;
+};
+
 /// Turns its offsets into anchors every frame, so that it stretches with its parent.
 class AutoAnchorsToCorners : public Component {
 public:

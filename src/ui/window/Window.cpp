@@ -94,14 +94,9 @@ void Window::ChangeSizeBasedOnCurrentSubWindow(float left, float right, float to
     }
     frame->SetSizeWithCurrentAnchors(0, w);
     frame->SetSizeWithCurrentAnchors(1, h);
-    float s = 1.0f;
-    for (Transform* t = transform().Parent(); t; t = t->Parent()) {
-        if (t->gameObject().GetComponent<CanvasScaler>()) {
-            s = t->LocalScale().x;
-            break;
-        }
-    }
-    frame->SetAnchoredPosition({(left - right) * 0.5f * s, (bottom - top) * 0.5f * s});
+    // The margins are in the shell's own units, as is the frame's position: the canvas's scale applies to both, so
+    // the frame keeps clear of what the margins leave room for (the banner's strip) at every window size.
+    frame->SetAnchoredPosition({(left - right) * 0.5f, (bottom - top) * 0.5f});
 }
 
 float Window::OpenDuration() const {
