@@ -26,9 +26,10 @@ constexpr const char* kDepthCameraName = "Depth camera";
 constexpr float kBlurReferenceWidth = 2048.0f;  ///< Blur radii are given for a texture this wide.
 constexpr int kFrameBlurTapPairs = 4;           ///< Taps each side of a blur drawn every frame.
 /// A frozen background's blur reaches some thirty texels each side: in nine taps each would show as a faint copy
-/// of the scene, a grid over the whole backdrop. Drawn once, it takes a tap every this many texels instead.
-constexpr float kFrozenBlurTapTexels = 1.25f;
-constexpr int kFrozenBlurMaxTapPairs = 48;
+/// of the scene, a grid over the whole backdrop. Drawn once, it takes a tap every this many texels instead: close
+/// enough that the copies merge, and few enough that the frame the screen comes up in is not a hitch.
+constexpr float kFrozenBlurTapTexels = 2.0f;
+constexpr int kFrozenBlurMaxTapPairs = 32;
 
 /// The blurs' textures: half the colour texture's size, colour only.
 RenderTextureDescriptor HalfSize(glm::ivec2 colorSize) {
