@@ -30,7 +30,9 @@ vec3 WideGaussianBlur(vec2 uv, vec2 reach, int pairs) {
     for (int i = 1; i <= pairs; ++i) {
         float x = float(i) / spread;
         float w = exp(-0.5 * x * x);
-        sum += (texture(_MainTex, uv + step * float(i)).rgb + texture(_MainTex, uv - step * float(i)).rgb) * w;
+        // A quarter step nearer the centre, as in the nine-tap blur: a step of two texels takes both.
+        vec2 offset = step * (float(i) - 0.25);
+        sum += (texture(_MainTex, uv + offset).rgb + texture(_MainTex, uv - offset).rgb) * w;
         weights += 2.0 * w;
     }
     return sum / weights;

@@ -56,7 +56,7 @@ TEST_F(CameraPostProcessTest, EachPassOfTheBlurSpreadsALightAlongItsOwnAxisOnly)
     std::vector<std::uint8_t> pixels(std::size_t(kSide * kSide * 4), 0);
     for (int i = 0; i < 4; ++i) pixels[std::size_t((kMiddle * kSide + kMiddle) * 4 + i)] = 255;
     auto spot = Texture2D::FromPixels(kSide, kSide, pixels, false);
-    spot->SetFilterMode(FilterMode::Point);
+    spot->SetFilterMode(FilterMode::Bilinear);
     RenderTexture blurred(kSide, kSide, 0);
     auto shader = Shader::Find("PostProBlur");
     ASSERT_TRUE(shader);
@@ -71,40 +71,69 @@ TEST_F(CameraPostProcessTest, EachPassOfTheBlurSpreadsALightAlongItsOwnAxisOnly)
         const int alongX = picture.At(kMiddle + 2, kMiddle).x;
         const int alongY = picture.At(kMiddle, kMiddle + 2).x;
         const bool isAcross = pass == &across;
-        EXPECT_GT(isAcross ? alongX : alongY, 20) << (isAcross ? "across" : "up and down");
+        EXPECT_GT(isAcross ? alongX : alongY, 10) << (isAcross ? "across" : "up and down");
         EXPECT_EQ(isAcross ? alongY : alongX, 0) << (isAcross ? "across" : "up and down");
     }
 }
+
+/// How one lit texel of a filtered texture spreads across under a "PostProBlur" pass with `step` texels between
+/// taps: the blurred row from the texel outwards, for `tapPairs` taps each side.
+class BlurProfile {
+public:
+    static constexpr int kSide = 128;
+    static constexpr int kMiddle = kSide / 2;
+
+    explicit BlurProfile(float step) : _across(Shader::Find("PostProBlur")) {
+        std::vector<std::uint8_t> pixels(std::size_t(kSide * kSide * 4), 0);
+        for (int i = 0; i < 4; ++i) pixels[std::size_t((kMiddle * kSide + kMiddle) * 4 + i)] = 255;
+        _spot = Texture2D::FromPixels(kSide, kSide, pixels, false);
+        _spot->SetFilterMode(FilterMode::Bilinear);
+        _across.SetFloat("_BlurRadius", 0.25f * step / float(kSide));
+    }
+
+    std::vector<int> operator()(int tapPairs, int length) {
+        _across.SetFloat("_TapPairs", float(tapPairs));
+        Graphics::Blit(_spot.get(), &_blurred, &_across);
+        const Bitmap picture = _blurred.ReadPixels();
+        std::vector<int> out;
+        for (int d = 0; d < length; ++d) out.push_back(picture.At(kMiddle + d, kMiddle).x);
+        return out;
+    }
+
+private:
+    Material _across;
+    std::shared_ptr<Texture2D> _spot;
+    RenderTexture _blurred{kSide, kSide, 0};
+};
 
 TEST_F(CameraPostProcessTest, AWideBlurInManyTapsFallsSmoothlyWhereNineTapsLeaveCopies) {
     // A frozen background's blur steps eight texels between taps: in nine taps a light shows as separate copies.
     MakeCamera();
     Draw();
-    constexpr int kSide = 128;
-    constexpr int kMiddle = kSide / 2;
     constexpr int kStep = 8;
-    std::vector<std::uint8_t> pixels(std::size_t(kSide * kSide * 4), 0);
-    for (int i = 0; i < 4; ++i) pixels[std::size_t((kMiddle * kSide + kMiddle) * 4 + i)] = 255;
-    auto spot = Texture2D::FromPixels(kSide, kSide, pixels, false);
-    spot->SetFilterMode(FilterMode::Point);
-    RenderTexture blurred(kSide, kSide, 0);
-    Material across(Shader::Find("PostProBlur"));
-    across.SetFloat("_BlurRadius", 0.25f * kStep / float(kSide));
-    auto profile = [&](int tapPairs) {
-        across.SetFloat("_TapPairs", float(tapPairs));
-        Graphics::Blit(spot.get(), &blurred, &across);
-        const Bitmap picture = blurred.ReadPixels();
-        std::vector<int> out;
-        for (int d = 0; d < 4 * kStep; ++d) out.push_back(picture.At(kMiddle + d, kMiddle).x);
-        return out;
-    };
-    const std::vector<int> nine = profile(4);
-    EXPECT_EQ(nine[kStep / 2], 0) << "between two of nine taps the light does not reach";
-    EXPECT_GT(nine[kStep], 0);
-    const std::vector<int> many = profile(4 * kStep);
+    BlurProfile profile(kStep);
+    const std::vector<int> nine = profile(4, 4 * kStep);
+    const int firstTap = kStep - kStep / 4;  // The side taps stand a quarter step in.
+    EXPECT_GT(nine[firstTap], 0);
+    EXPECT_EQ(nine[firstTap + kStep / 2], 0) << "between two of nine taps the light does not reach";
+    const std::vector<int> many = profile(4 * kStep, 4 * kStep);
     for (int d = 1; d < 4 * kStep; ++d) EXPECT_LE(many[std::size_t(d)], many[std::size_t(d - 1)]) << "at " << d;
-    EXPECT_GT(many[kStep / 2], 0);
+    EXPECT_GT(many[firstTap + kStep / 2], 0);
     EXPECT_GT(many[2 * kStep], 0) << "the reach is as wide as with nine taps";
+}
+
+TEST_F(CameraPostProcessTest, NineTapsTwoTexelsApartTakeEveryTexelInTheirReach) {
+    // The showroom's and the race's blurs drawn each frame step about two texels: on the texels' centres every
+    // other row would be left out, and a thin light would blur into bands.
+    MakeCamera();
+    Draw();
+    constexpr int kStep = 2;
+    BlurProfile profile(kStep);
+    const std::vector<int> nine = profile(4, 4 * kStep);
+    for (int d = 1; d < 4 * kStep; ++d) {
+        EXPECT_GT(nine[std::size_t(d)], 0) << "at " << d;
+        EXPECT_LE(nine[std::size_t(d)], nine[std::size_t(d - 1)]) << "at " << d;
+    }
 }
 
 TEST_F(CameraPostProcessTest, WithNothingOnTheCameraDrawsStraightToTheScreen) {

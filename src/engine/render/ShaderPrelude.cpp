@@ -153,12 +153,16 @@ vec3 SvLight(SvSurface s, vec3 worldPos) {
 // The caller passes the count from a property, not a constant, so that the loop stays a loop, and the weights turn
 // through a vector rather than being looked up: unrolled or indexed, the software rasteriser would generate several
 // times the code when the pass is first drawn.
+// The side taps stand a quarter step nearer the centre: with a filtered texture and a step of two texels each then
+// falls between two texels and takes both, where on the texels' centres it would leave every other row out and the
+// blur would show bands.
 vec4 SvGaussianBlur(sampler2D tex, vec2 uv, vec2 step, int pairs) {
     vec4 c = texture(tex, uv) * 0.2270;
     vec4 w = vec4(0.1945, 0.1216, 0.0540, 0.0162);
     for (int i = 1; i <= pairs; ++i) {
-        c += texture(tex, uv + step * float(i)) * w.x;
-        c += texture(tex, uv - step * float(i)) * w.x;
+        vec2 offset = step * (float(i) - 0.25);
+        c += texture(tex, uv + offset) * w.x;
+        c += texture(tex, uv - offset) * w.x;
         w = w.yzwx;
     }
     return c;

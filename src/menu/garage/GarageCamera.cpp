@@ -1,6 +1,7 @@
 #include "menu/garage/GarageCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/math/Quaternions.h"
 #include "engine/platform/Display.h"
@@ -267,7 +268,14 @@ void GarageCamera::OnColorRendered(Camera& camera) {
     post.SetFloat("_Far", farPlane);
     post.SetTexture("_BlurTex", _rtBlurPong);
     post.SetTexture("_DepthTex", _rtDepth);
-    Shader::SetGlobalFloat("_BlurRadius", blurRadius * float(_rtColor->Width()) * kBlurRadiusScale);
+    const float radius = blurRadius * float(_rtColor->Width()) * kBlurRadiusScale;
+    Shader::SetGlobalFloat("_BlurRadius", radius);
+    // The pass across also shrinks the colour texture to the blurred copy's size. Nine taps there stand several
+    // texels apart and a narrow light shows as a row of copies: it takes a tap for each texel of the copy instead
+    // (within a bound on its cost); the pass up and down then reads the copy itself, at two texels a step.
+    const float reachInCopyTexels = kBlurTapsEachSide * kBlurTapSpacing * radius * float(_rtBlurPing->Width());
+    _materialBlurH->SetFloat("_TapPairs", std::clamp(std::ceil(reachInCopyTexels), kBlurTapsEachSide,
+                                                     kBlurTapsEachSide * kBlurAcrossMaxTapsFactor));
     _rtBlurPing->DiscardContents();
     _rtBlurPong->DiscardContents();
     Graphics::Blit(_rtColor.get(), _rtBlurPing.get(), _materialBlurH.get());

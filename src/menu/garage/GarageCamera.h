@@ -40,6 +40,8 @@ public:
     /// Taps either side of the blur's centre, and their spacing in blur radii (PostProBlur).
     static constexpr float kBlurTapsEachSide = 4.0f;
     static constexpr float kBlurTapSpacing = 4.0f;
+    /// The most taps the pass across takes, as a multiple of the nine-tap blur's.
+    static constexpr float kBlurAcrossMaxTapsFactor = 2.0f;
 
     Ref<Transform> carPreview;  ///< The point the camera orbits.
     /// The menu's background camera; while it is frozen (a window blurs it) the orbit stands still. May be empty.
