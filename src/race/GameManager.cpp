@@ -34,6 +34,7 @@
 #include "track/RoadSkidmarks.h"
 #include "track/RoadSurfaceData.h"
 #include "track/RoadTrack.h"
+#include "visuals/CarVisualLibrary.h"
 
 namespace sv {
 
@@ -191,6 +192,9 @@ void GameManager::CreateCars() {
         cars.emplace_back(*car);
         _raceCurrentStatus.PlayerStartedRace(*car);
     }
+    // Every car has its body and wheels now: the parsed model files they were built from (some 5 MB with the
+    // garage's) would only wait for the menu, which builds what it shows afresh.
+    CarVisualLibrary::ReleaseShippedModelFiles();
 }
 
 void GameManager::Start() {

@@ -206,8 +206,16 @@ std::shared_ptr<const WheelVisualAssets> CarVisualLibrary::WheelAssets(std::stri
 void CarVisualLibrary::ReleaseAssets() {
     _skinAssets.clear();
     _wheelAssets.clear();
+    ReleaseModelFiles();
+}
+
+void CarVisualLibrary::ReleaseModelFiles() {
     // The parsed model files are only read from while assets are built, and they are read again on demand.
     _modelFiles.clear();
+}
+
+void CarVisualLibrary::ReleaseShippedModelFiles() {
+    if (const std::shared_ptr<CarVisualLibrary>& slot = ShippedSlot()) slot->ReleaseModelFiles();
 }
 
 }  // namespace sv

@@ -61,6 +61,11 @@ public:
                                                          glm::vec3 caliper);
     /// Drops the built assets and the parsed model files (cars still showing them keep their assets).
     void ReleaseAssets();
+    /// Drops the parsed model files alone: the built assets stay shared, and a skin or wheel built later reads its
+    /// file again.
+    void ReleaseModelFiles();
+    /// The same for the shipped library, when it has been read; nothing otherwise.
+    static void ReleaseShippedModelFiles();
 
 private:
     /// The model file `<folder><ident>.glb` or `.gltf`, read once; null when there is none or it cannot be read

@@ -14,8 +14,10 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/Bitmap.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
 
 namespace sv {
 namespace {
@@ -29,7 +31,9 @@ protected:
         std::filesystem::create_directories(folder / "bundles");
         Paths::SetAssetFolder(folder);
         Write("common", {{"data/a.json", "{}"}});
-        Write("flagsbundle", {{"flags/es.png", "x"}, {"flags/fr.png", "x"}, {"flags/Noflag.png", "x"}});
+        Write("flagsbundle", {{"flags/es.png", Png({200, 0, 0, 255})},
+                              {"flags/fr.png", Png({0, 0, 200, 255})},
+                              {"flags/Noflag.png", Png({90, 90, 90, 255})}});
         Write("car01", {{"models/car01.gltf", "{}"}});
         Write("shopitems", {{"items/chest.json", "{}"}});
         InventoryData::SetInstance(Catalogue());
@@ -39,6 +43,15 @@ protected:
         InventoryData::Unload();
         Paths::Reset();
         std::filesystem::remove_all(folder);
+    }
+    /// A small picture of one colour, as PNG bytes.
+    static std::string Png(glm::u8vec4 colour) {
+        Bitmap picture(4, 3);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 4; ++x) picture.Set(x, y, colour);
+        }
+        std::vector<std::uint8_t> bytes = picture.EncodePng();
+        return std::string(bytes.begin(), bytes.end());
     }
     void Write(const std::string& name, const std::map<std::string, std::string>& files) {
         int error = 0;
@@ -127,6 +140,24 @@ TEST_F(AssetBundleManagerTest, AMissingBundleOrAssetAnswersNullQuietly) {
 
 TEST_F(AssetBundleManagerTest, CountryFlagNamesAreTheTwoLetterAssets) {
     EXPECT_EQ(manager->GetAllCountryFlagNames(), (std::vector<std::string>{"es", "fr"}));
+}
+
+TEST_F(AssetBundleManagerTest, RacersOfOneCountryShareItsFlagWhileItIsShown) {
+    std::shared_ptr<Sprite> spain = manager->LoadCountryFlagWithCode("es", false);
+    ASSERT_TRUE(spain);
+    EXPECT_EQ(manager->LoadCountryFlagWithCode("es", true), spain) << "one picture for every racer of a country";
+    std::shared_ptr<Sprite> france = manager->LoadCountryFlagWithCode("fr", false);
+    ASSERT_TRUE(france);
+    EXPECT_NE(france, spain);
+    std::shared_ptr<Sprite> unknown = manager->LoadCountryFlagWithCode("zz", false);
+    ASSERT_TRUE(unknown) << "a country without a flag shows the blank one";
+    EXPECT_NE(unknown, spain);
+    EXPECT_NE(unknown, france);
+    // Once nobody shows it, the flag goes; asked again, it is read afresh.
+    std::weak_ptr<Sprite> gone = france;
+    france.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(manager->LoadCountryFlagWithCode("fr", false));
 }
 
 TEST_F(AssetBundleManagerTest, OnDemandBundlesOfTheDesignDataAreNamedOnceInCatalogueOrder) {

@@ -310,11 +310,14 @@ void AssetBundleManager::LogAllAssetNames(const std::string& bundleName, const s
 }
 
 std::shared_ptr<Sprite> AssetBundleManager::LoadCountryFlagWithCode(const std::string& code, bool unloadBundle) {
-    std::shared_ptr<Sprite> flag;
-    if (BundlePtr bundle = LoadBundle(GetFlagsBundleName(), GetFlagsBundleGroup())) {
-        std::shared_ptr<BundleAsset> asset = ReadAsset(*bundle, code);
-        if (!asset) asset = ReadAsset(*bundle, kNoFlagName);
-        flag = BundleAssetLoader<Sprite>::Load(asset);
+    std::shared_ptr<Sprite> flag = _flags[code].lock();
+    if (!flag) {
+        if (BundlePtr bundle = LoadBundle(GetFlagsBundleName(), GetFlagsBundleGroup())) {
+            std::shared_ptr<BundleAsset> asset = ReadAsset(*bundle, code);
+            if (!asset) asset = ReadAsset(*bundle, kNoFlagName);
+            flag = BundleAssetLoader<Sprite>::Load(asset);
+        }
+        _flags[code] = flag;
     }
     if (unloadBundle) UnloadFlagsBundle();
     return flag;

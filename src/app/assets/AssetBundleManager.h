@@ -155,7 +155,8 @@ public:
     BundlePtr LoadCommonBundle() { return LoadBundle(GetCommonBundleName(), GROUPCOMMON); }
     BundlePtr LoadFlagsBundle() { return LoadBundle(GetFlagsBundleName(), GROUPCOMMON); }
     void UnloadFlagsBundle() { UnloadBundle(GetFlagsBundleName()); }
-    /// The flag of a two-letter country code, or the flag "Noflag" when there is none.
+    /// The flag of a two-letter country code, or the flag "Noflag" when there is none. Callers showing the same
+    /// country share one picture while any of them holds it.
     std::shared_ptr<Sprite> LoadCountryFlagWithCode(const std::string& code, bool unloadBundle);
     /// The two-letter names of the flags bundle, cached after the first call.
     const std::vector<std::string>& GetAllCountryFlagNames();
@@ -179,6 +180,9 @@ private:
     Ref<ICloudAssetBundleClient> _cloudClient;
     std::vector<std::unique_ptr<AssetBundleGroup>> _bundlesGroups;  ///< In order of creation.
     std::optional<std::vector<std::string>> _flagNames;
+    /// Flags handed out, by the code asked for: a race's labels, standings and billboards each ask for every
+    /// racer's, and each flag is a texture of some 400 KB.
+    std::unordered_map<std::string, std::weak_ptr<Sprite>> _flags;
 };
 
 }  // namespace sv

@@ -120,6 +120,10 @@ std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>
     mesh->SetSubMeshCount(int(groups.size()));
     for (std::size_t g = 0; g < groups.size(); ++g) mesh->SetTriangles(groups[g], int(g), false);
     mesh->RecalculateBounds();
+    // The combined mesh is only drawn, and its members keep their own arrays: a race's cars held each body twice
+    // more (the opaque and the ghost batch), some 0.7 MB a car in floats, beside the packed copy on the GPU.
+    mesh->KeepOnlyOnGpu();
+    mesh->UploadNow();
     batch->_mesh = mesh;
 
     // Entries in index order within each material, so neighbours can merge into one draw.

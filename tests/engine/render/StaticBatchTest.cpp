@@ -23,6 +23,9 @@ TEST_F(StaticBatchTest, CombinedChildrenDrawInOneCallFollowTheRootAndStillSwitch
     auto batch = StaticBatch::Combine(root);
     ASSERT_TRUE(batch);
     EXPECT_EQ(batch->RendererCount(), 5);
+    // Its members keep their own arrays; the combined copy lives on the GPU alone.
+    EXPECT_TRUE(batch->CombinedMesh().Vertices().empty());
+    EXPECT_TRUE(parts[0]->GetMesh()->Vertices().size() > 0);
     Bitmap after = Draw();
     EXPECT_EQ(Graphics::LastFrame().drawCalls, 1);
     EXPECT_EQ(before.rgba, after.rgba) << "batching changes nothing on screen";
