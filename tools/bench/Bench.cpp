@@ -33,10 +33,7 @@
 #include "app/analytics/AnalyticsManager.h"
 #include "app/audio/SoundBank.h"
 #include "app/boot/NavigationManager.h"
-#include "content/race/CarTemplate.h"
 #include "content/race/RaceScene.h"
-#include "content/racehud/CarCameraRig.h"
-#include "content/racehud/RaceHudLayout.h"
 #include "core/EventManager.h"
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/CupConfig.h"
@@ -63,11 +60,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIModule.h"
 #include "race/GameManager.h"
-#include "race/GamePrefabsManager.h"
-#include "race/TimeManager.h"
 #include "race/car/Car.h"
-#include "race/drivers/ControlHandlerScreen.h"
-#include "racehud/camera/CarCamera.h"
 #include "racehud/hud/HUD.h"
 #include "racehud/hud/HUDManager.h"
 #include "track/RoadTrack.h"
@@ -84,9 +77,10 @@ namespace {
 using Clock = BenchClock;
 
 constexpr glm::ivec2 kScreen{1280, 720};
-constexpr double kFrame = 1.0 / 60.0;          ///< Seconds of game time per frame.
-constexpr double kIntroSeconds = 15.5;         ///< The grid fly-by of four cars ends by itself after 14.8 s.
-constexpr double kCountdownSeconds = 3.7;      ///< A finger on the grid revs the engine through the countdown.
+constexpr double kFrame = 1.0 / 60.0;      ///< Seconds of game time per frame.
+constexpr double kIntroSeconds = 15.5;     ///< The grid fly-by of four cars ends by itself after 14.8 s.
+constexpr double kCountdownSeconds = 8.0;  ///< The grid's panel closing and the countdown, at most.
+constexpr int kRevFinger = 1;
 constexpr const char* kBenchCup = "CupCoast";  ///< A bot cup of four racers; its track is replaced.
 constexpr double kHitchFactor = 3.0;           ///< An intro frame this many times the race median is a hitch.
 
@@ -200,7 +194,7 @@ public:
         return heaviest;
     }
 
-    /// Builds the race as the race scene does, with the HUD and the camera rig. Returns the milliseconds of work
+    /// Builds the race as the race scene does, on a track built here. Returns the milliseconds of work
     /// until the first frame is drawn and the race's shaders are warmed.
     double LoadRace(const TrackContent& content, const TrackDescription& description) {
         auto start = Clock::now();
@@ -222,24 +216,13 @@ public:
         TrackBuilder builder(content, description);
         RoadTrack& track = builder.Build();
         builder.ApplyEnvironment(*_engine.Scenes().GetActiveScene());
-        GameObject& templates = GameObject::Create("RaceTemplates", nullptr, false);
-        GameObject& prefabs = GameObject::Create("GamePrefabsManager", nullptr, false);
-        prefabs.AddComponent<GamePrefabsManager>().car = BuildCarTemplate(templates.transform());
-        prefabs.SetActive(true);
-        GameObject& object = GameObject::Create("GameManager", nullptr, false);
-        object.AddComponent<TimeManager>();
-        GameManager& game = object.AddComponent<GameManager>();
-        game.raceConfig = raceConfig;
-        game.race = MakeRaceSetup(*raceConfig);
-        game.race.trackSceneName.clear();  // built here, not loaded as a scene
-        game.roadTrack = track;
-        object.SetActive(true);
-        _game = &game;
-        _hud = &BuildRaceHud();
-        _hud->gameObject().SetActive(true);
-        _rig = &BuildCarCameraRig(nullptr);
-        _hud->carCamera = *_rig;
-        _rig->gameObject().SetActive(true);
+        // The race's objects as the race scene builds them: the cars with their models, paints and effects, the
+        // HUD, the camera rig, the race's canvases and its touch area. Its track scene is not registered here: the
+        // track above attaches itself when the race controller starts.
+        BuildRaceScene();
+        _game = GameManager::Current();
+        _hud = HUDManager::Current();
+        if (!_game || !_hud) throw std::runtime_error("the race scene built no race");
         _engine.Frame(kFrame);
         track.Initialize();
         // As the game's loader does at the end of the race's first frame.
@@ -262,15 +245,16 @@ public:
         };
         for (double t = 0.0; t < kIntroSeconds; t += kFrame) frame();
         _hud->OnStartGameTap();
-        frame();
-        if (auto* touch = dynamic_cast<ControlHandlerScreen*>(game.GetLocalPlayerCar()->controlHandler())) {
-            PointerEventData finger;
-            finger.pointerId = 1;
-            finger.position = {10.0f, 10.0f};
-            touch->OnPointerDown(finger);
-            for (double t = 0.0; t < kCountdownSeconds; t += kFrame) frame();
-            touch->OnPointerUp(finger);
+        // A finger held on the screen revs the engine, as a player's does on the grid, and the countdown starts
+        // with it; a bench that never reached the race would time the grid instead.
+        EventSystem* events = EventSystem::Current();
+        const glm::vec2 centre = glm::vec2(kScreen) * 0.5f;
+        events->PointerDown(kRevFinger, centre);
+        for (double t = 0.0; !game.IsGameOnRace(); t += kFrame) {
+            if (t > kCountdownSeconds) throw std::runtime_error("the countdown did not start the race");
+            frame();
         }
+        events->PointerUp(kRevFinger, centre);
         return frames;
     }
 
@@ -300,7 +284,6 @@ private:
     std::vector<AudioManager::Clip> _tune;  ///< The race's music, held while the race runs as the game does.
     GameManager* _game = nullptr;
     HUDManager* _hud = nullptr;
-    CarCamera* _rig = nullptr;
     Clock::time_point _renderStart;
     Clock::time_point _renderEnd;
 };

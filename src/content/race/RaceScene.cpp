@@ -46,7 +46,9 @@ void BuildTouchArea() {
     area.AddComponent<RaceTouchArea>();
 }
 
-void BuildGameScene() {
+}  // namespace
+
+void BuildRaceScene() {
     // Templates live under an inactive holder: they never run, their clones do.
     GameObject& templates = GameObject::Create("RaceTemplates", nullptr, false);
     GameObject& carTemplate = BuildCarTemplate(templates.transform());
@@ -97,8 +99,6 @@ void BuildGameScene() {
     GameObject::Create("RaceRecorder").AddComponent<RaceRecorder>().enableRecording = true;
 }
 
-}  // namespace
-
 RaceSetup MakeRaceSetup(const RaceConfig& config) {
     RaceSetup setup;
     setup.isTutorial = config.isTutorial;
@@ -118,7 +118,7 @@ RaceSetup MakeRaceSetup(const RaceConfig& config) {
 }
 
 void RegisterRaceScene(SceneManager& scenes) {
-    scenes.Register(SceneLoader::SCENE_NAME_GAME, [](Scene&) { BuildGameScene(); });
+    scenes.Register(SceneLoader::SCENE_NAME_GAME, [](Scene&) { BuildRaceScene(); });
 }
 
 }  // namespace sv

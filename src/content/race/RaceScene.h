@@ -13,6 +13,10 @@ struct RaceConfig;
 /// entry with its car's skills in game units.
 RaceSetup MakeRaceSetup(const RaceConfig& config);
 
+/// Builds what the race scene "Game" holds (below), for the race that the cup hand-over points at. The benchmark
+/// builds its race with it, beside a track it builds itself.
+void BuildRaceScene();
+
 /// Registers the race scene "Game": the race controller with the race that the cup hand-over points at, the road
 /// that the track scene's track attaches to, one car per racer, the chase camera with the ears, the touch area
 /// and the frame-rate meter.
