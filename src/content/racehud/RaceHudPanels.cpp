@@ -260,11 +260,13 @@ void BuildStandings(Node screen, HUDManager& manager) {
     auto column = [&](const char* key, float x, float width) {
         TextLook look = Heading(30, theme::kTextSecondary);
         look.glow.w = 0.0f;
+        // Flush left, as the rows' texts below it are.
+        look.horizontal = HorizontalAlignment::Left;
         Label& l = MakeText(columns, key, look, Anchor::Left, {width, 50}, {x, 0});
         l.SetText(LocalizationUtil::Get(key));
         return l.GetTextMesh();
     };
-    board.textHeaderPlayerRank = column("hud.columnRank", 20, 110);
+    board.textHeaderPlayerRank = column("hud.columnRank", 40, 110);
     board.textHeaderPlayerName = column("hud.columnName", 230, 360);
     board.textHeaderPlayerCar = column("hud.columnCar", 600, 300);
     board.textHeaderPlayerTime = column("hud.columnTime", 600, 300);
