@@ -177,8 +177,8 @@ void BuildTricksResume(Node screen, HUDManager& manager) {
     ArtFolder& art = HudArt();
     row._driftSprite = art.SpriteNamed("hud_steer");
     row._airTimeSprite = art.SpriteNamed("hud_swipe");
-    row._boostClearSprite = art.SpriteNamed("hud_boost");
-    row._maxSpeedSprite = art.SpriteNamed("hud_needle");
+    row._boostClearSprite = art.SpriteNamed("hud_bolt");
+    row._maxSpeedSprite = art.SpriteNamed("hud_speed");
     row._nearMissSprite = art.SpriteNamed("hud_marker");
     row._collisionClearSprite = art.SpriteNamed("hud_ring");
     row._moneyBoxSprite = art.SpriteNamed("hud_ring");
