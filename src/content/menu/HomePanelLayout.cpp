@@ -262,7 +262,7 @@ void BuildHomePanel(MenuLayout& layout) {
 
     // While the player is new, a pulsing ring shows what to press.
     Node marker = panel.Child("TutorialMarker");
-    marker.Place(Anchor::BottomLeft, kMarkerSize);
+    marker.Place(Anchor::Center, kMarkerSize);  // Centred: it pulses out around the button it sits on.
     Image& ring = Plain(marker, theme::kTealBright);
     ring.SetSprite(UiAssets::Get().SpriteNamed("ring"));
     ring.preserveAspect = true;
