@@ -139,6 +139,18 @@ TEST_F(MenuManagerTest, TheBackKeyGoesHomeOnceAndDoesNothingWhileTouchesAreBlock
     menu.OnBackButtonPressed();
     Frame();
     EXPECT_EQ(ChangerAlpha(menu), 0.0f) << "back on home does nothing";
+
+    // The home's daily missions close with the back key, as a window does.
+    ASSERT_TRUE(Tap("DailyMissionsButton"));
+    GameObject* missions = GameObject::Find("DailyMissionsOverlay");
+    ASSERT_NE(missions, nullptr);
+    ASSERT_TRUE(missions->ActiveSelf());
+    RunFor(0.6);  // The back key answers once per half second.
+    Input::SetKey(Key::Escape, true);
+    Frame();
+    Input::SetKey(Key::Escape, false);
+    Frame();
+    EXPECT_FALSE(missions->ActiveSelf());
 }
 
 TEST_F(MenuManagerTest, TheShownCarListFollowsAnUnlockAPurchaseAndAnUpgrade) {

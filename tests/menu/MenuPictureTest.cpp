@@ -45,6 +45,21 @@ TEST_P(MenuPictureTest, HomeGarageAndTheLeagueWindowFitTheScreen) {
             EXPECT_FALSE(ScreenRect(header[i]).Overlaps(ScreenRect(header[j]))) << header[i] << " over " << header[j];
         }
     }
+    // The car shows between the columns: at every shape they leave it at least a fifth of the width.
+    GameObject* home = GameObject::Find("HomePanel");
+    ASSERT_NE(home, nullptr);
+    auto edges = [&](const char* name) -> glm::vec2 {  // Left and right, in pixels.
+        auto* part = dynamic_cast<RectTransform*>(home->transform().Find(name));
+        EXPECT_NE(part, nullptr) << name;
+        if (!part) return {0.0f, 0.0f};
+        auto corners = part->WorldCorners();
+        return {corners[0].x, corners[2].x};
+    };
+    float left = 0.0f;
+    float right = float(size.x);
+    for (const char* name : {"CarInfo", "CarouselSlot", "ChestSlotsSlot"}) left = std::max(left, edges(name).y);
+    for (const char* name : {"NextCup", "League", "PlayArea"}) right = std::min(right, edges(name).x);
+    EXPECT_GE(right - left, 0.2f * float(size.x)) << "the room between home's columns";
     Shot("home");
     // The league badge's shine: its streak widening, then its star turning.
     if (GameObject* card = GameObject::Find("LeagueInfoButton")) {

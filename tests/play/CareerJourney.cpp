@@ -23,6 +23,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "menu/MenuManager.h"
 #include "menu/garage/CarSelector.h"
 #include "race/GameManager.h"
@@ -78,6 +79,19 @@ TEST(Career, FromTheTutorialThroughHomeAndACupBackToTheNextCupKeptOverARestart) 
     if (HasFatalFailure()) return;
     journey.Seconds(1.5);
     ShotAtEveryShape(journey, "home-first");
+    // The new player's pulsing ring stands centred on Play, not off to one corner of it.
+    if (GameObject* home = GameObject::Find("HomePanel")) {
+        auto centre = [](Transform* t) {
+            auto corners = static_cast<RectTransform&>(*t).WorldCorners();
+            return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+        };
+        Transform* ring = home->transform().Find("TutorialMarker");
+        GameObject* play = GameObject::Find("PlayButton");
+        ASSERT_TRUE(ring && play);
+        EXPECT_LT(glm::distance(centre(ring), centre(&play->transform())), 2.0f);
+    } else {
+        ADD_FAILURE() << "no home panel";
+    }
 
     PlayerStats& stats = PlayerStats::instance();
     const std::string firstCup = NextCupIdent();

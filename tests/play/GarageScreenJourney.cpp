@@ -11,6 +11,7 @@
 #include "app/audio/AudioManager.h"
 #include "app/boot/SceneLoader.h"
 #include "content/garagescreen/GarageScreenScene.h"
+#include "content/garagescreen/GarageStage.h"
 #include "data/car/CarData.h"
 #include "data/car/CarStats.h"
 #include "data/economy/CurrencyManager.h"
@@ -228,6 +229,9 @@ TEST(GarageScreen, TuningPartsConfigurationsPaintAndWheelsSurviveARestart) {
     journey.Seconds(1.5);
     EXPECT_EQ(Garage().garageType(), GarageType::Customize);
     journey.Shot("customize");
+    // The list's pictures draw this car in each of its own paints and wheels, as the race does.
+    for (const auto& paint : data.skins) EXPECT_EQ(GarageStage::LookOf(car.carIdent, paint.get()), paint->lookIdent);
+    for (const CarWheelData* set : data.wheels) EXPECT_EQ(GarageStage::WheelStyleOf(car.carIdent, set), set->lookIdent);
     ASSERT_TRUE(journey.Tap("Item_" + skin->ident));
     journey.Seconds(0.5);
     EXPECT_NE(car.selectedSkinIdent, skin->ident) << "the first tap only previews";

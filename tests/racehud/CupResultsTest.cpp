@@ -193,6 +193,9 @@ TEST_F(CupAdsTest, AWatchedVideoTriplesTheTricksMoneyAndACancelledOneLeavesTheOf
     tricks.Show();
     Frame(5);
     ASSERT_EQ(CurrencyManager::GetCurrency(CurrencyType::Soft), before + Trick::moneyNearMiss) << "credited at once";
+    Frame(static_cast<int>(3.0 / kFrame));
+    ASSERT_TRUE(video.ActiveSelf()) << "the offer comes once the total has counted up";
+    EXPECT_EQ(tricks._videoButton->GetText(), "+" + std::to_string(3 * Trick::moneyNearMiss)) << "its caption";
 
     auto watch = [&](bool toTheEnd) {
         tricks.OnVideoButtonPressed();

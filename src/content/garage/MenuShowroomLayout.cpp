@@ -27,11 +27,14 @@ constexpr int kPrizesSorting = 40;
 constexpr float kCarListHeight = 230.0f;
 /// Home holds the car between its two columns of cards: the camera stands back a little further than the garage's.
 constexpr float kHomeFrameDistanceScale = 1.2f;
+/// The columns keep their width on a narrower screen, so at 4:3 the gap between them is well under half of 16:9's:
+/// the camera takes in more around the car, which then shows whole between the cards.
+constexpr float kHomeNarrowFieldOfViewScale = 1.5f;
 constexpr glm::vec2 kBadgeOffset{-6.0f, -6.0f};  ///< From the button's top right corner, as on the garage's tabs.
 
 /// Puts the viewer's picture and its touch surface on the panel's "CarViewer" child, when the panel has one.
 void WireViewerPicture(kit::Node panels, const char* path, GarageCamera::LookAtOffsetType lookAt,
-                       float frameDistanceScale) {
+                       float frameDistanceScale, float narrowFieldOfViewScale) {
     Transform* found = panels.transform().Find(path);
     if (!found) return;
     GameObject& object = found->gameObject();
@@ -45,14 +48,15 @@ void WireViewerPicture(kit::Node panels, const char* path, GarageCamera::LookAtO
     link.handler = handler;
     link.lookAt = lookAt;
     link.frameDistanceScale = frameDistanceScale;
+    link.narrowFieldOfViewScale = narrowFieldOfViewScale;
 }
 
 }  // namespace
 
 void BuildMenuShowroom(MenuLayout& layout) {
     WireViewerPicture(layout.panels, "HomePanel/CarViewer", GarageCamera::LookAtOffsetType::Normal,
-                      kHomeFrameDistanceScale);
-    WireViewerPicture(layout.panels, "GaragePanel/CarViewer", GarageCamera::LookAtOffsetType::CarSelector, 1.0f);
+                      kHomeFrameDistanceScale, kHomeNarrowFieldOfViewScale);
+    WireViewerPicture(layout.panels, "GaragePanel/CarViewer", GarageCamera::LookAtOffsetType::CarSelector, 1.0f, 1.0f);
 
     CarSelector& list = BuildCarSelector(layout.screen, nullptr, {0.0f, kCarListHeight}, menulook::kBannerStrip);
     if (RectTransform* strip = list.scrollViewport.Get()) {

@@ -412,8 +412,7 @@ ButtonCommon& BuildModeButton(Node footer, std::string_view name, const char* ke
     text.Fill({110, 10, 20, 10});
     TextLook look = Look(TextLook::Face::Heading, kModeCaptionClosed, theme::kTextPrimary, HorizontalAlignment::Left);
     caption = &Text(text, "ModeCaption", look);
-    // The mode names are shown as they stand, in every language.
-    caption->SetText(key);
+    caption->gameObject().AddComponent<LocalizedLabel>().SetLocalizedKey(key);
     return common;
 }
 
@@ -433,9 +432,9 @@ FooterParts BuildFooter(Node root, MenuGarage& garage, float middleWidth) {
     shade.Rect().SetAnchors({0, 0}, {1, 0});
     Fill(shade, "vignette", WithAlpha(theme::kNavyDeep, 0.7f), false);
 
-    parts.tuningButton =
-        &BuildModeButton(footerNode, "TuningButton", "TUNING", icons::kWrench, Anchor::BottomLeft, parts.tuningCaption);
-    parts.customizeButton = &BuildModeButton(footerNode, "CustomizeButton", "CUSTOMIZE", icons::kCar,
+    parts.tuningButton = &BuildModeButton(footerNode, "TuningButton", "garage.tuning", icons::kWrench,
+                                          Anchor::BottomLeft, parts.tuningCaption);
+    parts.customizeButton = &BuildModeButton(footerNode, "CustomizeButton", "garage.customize", icons::kCar,
                                              Anchor::BottomRight, parts.customizeCaption);
 
     auto tabBadge = [&](ButtonCommon& button, GarageType type, bool second) {

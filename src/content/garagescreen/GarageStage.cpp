@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "menu/garagescreen/CustomizePanel.h"
 #include "menu/garagescreen/MenuGarage.h"
+#include "visuals/CarVisualLibrary.h"
 
 namespace sv {
 namespace {
@@ -72,6 +73,9 @@ void AddPhotoCamera(GarageStage& stage, Transform& root) {
 }  // namespace
 
 std::string GarageStage::LookOf(const std::string& carIdent, const CarSkin* skin) {
+    // A skin that names its livery is drawn as the race and the showroom draw it; the stand-in livery by the car's
+    // place in the catalogue only serves data without looks.
+    if (skin && CarVisualLibrary::Shipped().FindSkin(skin->lookIdent).second) return skin->lookIdent;
     int skinIndex = 0;
     const InventoryData* inventory = InventoryData::instance();
     const CarData* data = inventory ? inventory->GetCarByIdent(carIdent) : nullptr;
@@ -84,6 +88,7 @@ std::string GarageStage::LookOf(const std::string& carIdent, const CarSkin* skin
 }
 
 std::string GarageStage::WheelStyleOf(const std::string& carIdent, const CarWheelData* wheels) {
+    if (wheels && CarVisualLibrary::Shipped().FindWheel(wheels->lookIdent)) return wheels->lookIdent;
     const InventoryData* inventory = InventoryData::instance();
     const CarData* data = inventory ? inventory->GetCarByIdent(carIdent) : nullptr;
     int index = 0;
@@ -139,10 +144,10 @@ std::shared_ptr<Texture> GarageStage::Picture(const CarStats& car, const CarSkin
     glm::vec3 eye = kPhotoOffset + (skin ? kPhotoEye : kWheelEye);
     glm::vec3 target = kPhotoOffset + kPhotoTarget;
     if (!skin && model) {
-        // A wheel close up: the front left wheel's face.
-        glm::vec3 hub = kPhotoOffset + StageFrontLeftWheel(*model);
+        // A wheel close up: the front right wheel's face, on the side that the key light falls on.
+        glm::vec3 hub = kPhotoOffset + StageFrontRightWheel(*model);
         target = hub;
-        eye = hub + glm::vec3(-kWheelEye.x, 0.2f, 0.0f);
+        eye = hub + glm::vec3(kWheelEye.x, 0.2f, 0.0f);
     }
     camera->transform().SetPosition(eye);
     camera->transform().SetRotation(LookRotation(target - eye));

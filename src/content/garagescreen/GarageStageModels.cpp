@@ -24,9 +24,9 @@ std::string StageWheelStyle(int index) {
     return library.Wheels()[std::size_t(index) % library.Wheels().size()].ident;
 }
 
-glm::vec3 StageFrontLeftWheel(GameObject& model) {
+glm::vec3 StageFrontRightWheel(GameObject& model) {
     CarModel* m = model.GetComponent<CarModel>();
-    return m ? m->GetFrontLeftWheelLocalPosition() : glm::vec3(0.0f);
+    return m ? m->GetFrontRightWheelLocalPosition() : glm::vec3(0.0f);
 }
 
 GameObject* BuildStageCar(const std::string& look, const std::string& wheelStyle, Transform* parent) {

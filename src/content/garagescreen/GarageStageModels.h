@@ -17,7 +17,7 @@ std::string StageLook(int carIndex, int skinIndex);
 std::string StageWheelStyle(int index);
 /// The car model of a livery with four (or six) wheels of a style; nullptr for an unknown livery.
 GameObject* BuildStageCar(const std::string& look, const std::string& wheelStyle, Transform* parent);
-/// The front left wheel's anchor in the model's space.
-glm::vec3 StageFrontLeftWheel(GameObject& model);
+/// The front right wheel's anchor in the model's space.
+glm::vec3 StageFrontRightWheel(GameObject& model);
 
 }  // namespace sv

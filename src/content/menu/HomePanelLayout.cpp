@@ -16,6 +16,7 @@
 #include "ui/ButtonCommon.h"
 #include "ui/Label.h"
 #include "ui/LocalizedBinders.h"
+#include "ui/layout/LayoutHelpers.h"
 
 namespace sv {
 
@@ -45,6 +46,9 @@ constexpr glm::vec2 kMarkerSize{150.0f, 150.0f};
 constexpr float kDotSize = 20.0f;
 constexpr float kDotGap = 40.0f;
 constexpr int kDotCount = 3;
+/// The columns are sized by the screen's height, so at 4:3 they would leave the car a gap well under half of 16:9's:
+/// there they shrink to this share, each towards its own corner (the buttons stay over 88 units).
+constexpr float kNarrowScale = 0.85f;
 
 TextLook Look(TextLook base, float size, glm::vec4 color, HorizontalAlignment h = HorizontalAlignment::Left) {
     base.size = size;
@@ -65,6 +69,14 @@ Image& Plain(Node node, glm::vec4 color) {
     image.color = color;
     image.raycastTarget = false;
     return image;
+}
+
+/// Shrinks a part of a column towards the column's corner `origin` as the screen narrows to 4:3 (see kNarrowScale).
+void NarrowTowards(RectTransform& rect, glm::vec2 origin) {
+    NarrowScreenBlend& blend = rect.gameObject().AddComponent<NarrowScreenBlend>();
+    blend.narrowScale = kNarrowScale;
+    blend.wideOffset = rect.AnchoredPosition();
+    blend.narrowOffset = origin + (blend.wideOffset - origin) * kNarrowScale;
 }
 
 /// An empty area kept for a screen that another part of the menu places there.
@@ -250,7 +262,7 @@ void BuildHomePanel(MenuLayout& layout) {
 
     // While the player is new, a pulsing ring shows what to press.
     Node marker = panel.Child("TutorialMarker");
-    marker.Place(Anchor::BottomLeft, kMarkerSize);
+    marker.Place(Anchor::Center, kMarkerSize);  // Centred: it pulses out around the button it sits on.
     Image& ring = Plain(marker, theme::kTealBright);
     ring.SetSprite(UiAssets::Get().SpriteNamed("ring"));
     ring.preserveAspect = true;
@@ -273,6 +285,18 @@ void BuildHomePanel(MenuLayout& layout) {
                                {menulook::kEdge, -kTop - kCarInfoSize.y - kSmallSlot.y - 2 * kRowGap});
     layout.homeChestSlots =
         Slot(panel, "ChestSlotsSlot", Anchor::BottomLeft, kChestSlotsSize, {menulook::kEdge, kPlayAbove});
+
+    // On a narrow screen each column shrinks towards its corners, out of the car's way.
+    const glm::vec2 topLeft{menulook::kEdge, -kTop};
+    const glm::vec2 topRight{-menulook::kEdge, -kTop};
+    for (const char* name : {"CarInfo", "DailyRewardSlot", "DailyMissionsSlot", "GarageButtonSlot", "CarouselSlot"}) {
+        if (auto* part = dynamic_cast<RectTransform*>(panel.transform().Find(name))) NarrowTowards(*part, topLeft);
+    }
+    for (const char* name : {"NextCup", "League"}) {
+        if (auto* card = dynamic_cast<RectTransform*>(panel.transform().Find(name))) NarrowTowards(*card, topRight);
+    }
+    NarrowTowards(playArea.Rect(), playArea.Rect().AnchoredPosition());
+    NarrowTowards(layout.homeChestSlots.Rect(), layout.homeChestSlots.Rect().AnchoredPosition());
 }
 
 void BuildEventsPanel(MenuLayout& layout) {

@@ -177,8 +177,8 @@ void BuildTricksResume(Node screen, HUDManager& manager) {
     ArtFolder& art = HudArt();
     row._driftSprite = art.SpriteNamed("hud_steer");
     row._airTimeSprite = art.SpriteNamed("hud_swipe");
-    row._boostClearSprite = art.SpriteNamed("hud_boost");
-    row._maxSpeedSprite = art.SpriteNamed("hud_needle");
+    row._boostClearSprite = art.SpriteNamed("hud_bolt");
+    row._maxSpeedSprite = art.SpriteNamed("hud_speed");
     row._nearMissSprite = art.SpriteNamed("hud_marker");
     row._collisionClearSprite = art.SpriteNamed("hud_ring");
     row._moneyBoxSprite = art.SpriteNamed("hud_ring");
@@ -260,11 +260,13 @@ void BuildStandings(Node screen, HUDManager& manager) {
     auto column = [&](const char* key, float x, float width) {
         TextLook look = Heading(30, theme::kTextSecondary);
         look.glow.w = 0.0f;
+        // Flush left, as the rows' texts below it are.
+        look.horizontal = HorizontalAlignment::Left;
         Label& l = MakeText(columns, key, look, Anchor::Left, {width, 50}, {x, 0});
         l.SetText(LocalizationUtil::Get(key));
         return l.GetTextMesh();
     };
-    board.textHeaderPlayerRank = column("hud.columnRank", 20, 110);
+    board.textHeaderPlayerRank = column("hud.columnRank", 40, 110);
     board.textHeaderPlayerName = column("hud.columnName", 230, 360);
     board.textHeaderPlayerCar = column("hud.columnCar", 600, 300);
     board.textHeaderPlayerTime = column("hud.columnTime", 600, 300);

@@ -78,8 +78,10 @@ GameObject& CarChestPicture(Transform& templates, std::string_view name, std::st
     look.face = TextLook::Face::Heading;
     look.size = 30;
     look.upperCase = true;
-    look.material = "light";
-    Label& carName = ValueLabel(Node(badge), "CarName", look, {60, 6, 24, 6});
+    // White with a dark edge: the pale caption colour vanishes on the pink ribbon.
+    look.color = theme::kTextPrimary;
+    look.material = "heading";
+    Label& carName = ValueLabel(Node(badge), "CarName", look, {60, 6, 34, 6});
     carName.SetHorizontalAlignment(HorizontalAlignment::Right);
     converter.chestContainer = Ref<RectTransform>(&plain);
     converter.carChestContainer = Ref<RectTransform>(&variant);

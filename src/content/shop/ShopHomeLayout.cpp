@@ -32,6 +32,8 @@ constexpr float kDotSize = 22.0f;
 constexpr glm::vec2 kSlotSize{290.0f, 320.0f};
 constexpr float kRowGap = 14.0f;
 constexpr glm::vec2 kClaimSize{214.0f, 90.0f};
+/// The home's missions overlay puts its close button over the top right corner, reaching 84 units in.
+constexpr float kTimerRightInset = 100.0f;
 
 Image& AddImage(Node node, std::string_view sprite, glm::vec4 color, bool sliced = false) {
     Image& image = node.Object().AddComponent<Image>();
@@ -156,8 +158,10 @@ void BuildDailyMissionsPanel(Node parent) {
     timer.size = 30;
     timer.horizontal = HorizontalAlignment::Right;
     timer.color = theme::kTextSecondary;
+    timer.autoSize = true;  // The longer languages' "new missions in" shrink rather than run under the heading.
     Node timerNode = panel.Value("", timer);
-    timerNode.Place(Anchor::TopRight, {size.x * 0.45f - 40, 70}, {-30, -14});
+    // Clear of the close button that stands over the panel's top right corner.
+    timerNode.Place(Anchor::TopRight, {size.x * 0.45f - 80, 70}, {-kTimerRightInset, -14});
     missions.rollTimer = Ref<Label>(timerNode.AsLabel());
     Node rows = panel.Child("Rows");
     rows.Fill({22, 22, 22, 96});

@@ -98,6 +98,7 @@ void BuildShopIntoMenu(MenuLayout& layout) {
     close.OnClick(overlay.Object(), [overlayRef] {
         if (GameObject* o = overlayRef.Get()) o->SetActive(false);
     });
+    close.OnBackKey();  // As a window's close: Escape shuts the missions before it leaves the panel.
     overlay.Object().SetActive(false);
     kit::ButtonNode missionsButton = SlotButton(layout.homeDailyMissions, "DailyMissionsButton", icons::kCheck);
     missionsButton.OnClick(missionsButton.Common(), [overlayRef] {

@@ -59,6 +59,7 @@ GarageCamera::GarageCamera(const GarageCamera& other)
       lookAtOffsetCarSelector(other.lookAtOffsetCarSelector),
       lookAtOffsetShop(other.lookAtOffsetShop),
       lookAtOffsetType(other.lookAtOffsetType),
+      fieldOfViewScale(other.fieldOfViewScale),
       qualityTextureDownsampling(other.qualityTextureDownsampling),
       qualityAntialiasing(other.qualityAntialiasing),
       enablePostpro(other.enablePostpro),
@@ -84,6 +85,7 @@ Camera* GarageCamera::cameraColor() const {
 void GarageCamera::Awake() {
     if (Camera* camera = GetComponent<Camera>()) {
         _cameraColor = *camera;
+        _baseFieldOfView = camera->fieldOfView;
         camera->onPostRender.Subscribe(this, &GarageCamera::OnColorRendered);
     }
 }
@@ -225,6 +227,10 @@ void GarageCamera::PlaceCamera(float deltaTime) {
     const bool frozen = background && background->IsBackgroundFreeze();
     if (rotateAutoEnabled && !frozen && location != Location::Shop && location != Location::PendingPrize) {
         _rotateDegrees += deltaTime * kAutoRotateDegreesPerSecond;
+    }
+    if (Camera* camera = _cameraColor.Get(); camera && _baseFieldOfView > 0.0f) {
+        const float scale = location == Location::Garage ? fieldOfViewScale : 1.0f;
+        camera->fieldOfView = glm::degrees(2.0f * std::atan(std::tan(glm::radians(_baseFieldOfView) * 0.5f) * scale));
     }
     pivot->SetPosition(target->Position());
     pivot->SetRotation(EulerToQuat({0.0f, -_rotateDegrees, 0.0f}));

@@ -60,6 +60,9 @@ public:
     glm::vec3 lookAtOffsetCarSelector{0.0f, -0.2f, 0.0f};
     glm::vec3 lookAtOffsetShop{0.0f, 0.5f, 0.0f};
     LookAtOffsetType lookAtOffsetType = LookAtOffsetType::Normal;
+    /// Factor on the tangent of half the vertical field of view while the camera serves the garage's panels: above 1
+    /// it takes in more around the car (a narrow screen shows less across at the same field of view).
+    float fieldOfViewScale = 1.0f;
     DownsamplingRatio qualityTextureDownsampling = DownsamplingRatio::None;
     int qualityAntialiasing = 1;  ///< Samples of the colour texture.
     bool enablePostpro = true;    ///< Replaced by the quality level before the first frame.
@@ -141,6 +144,7 @@ private:
     float _rotateHeight = 2.5f;
     float _rotateDegrees = 0.0f;
     float _currentOffsetX = 0.0f;
+    float _baseFieldOfView = 0.0f;  ///< Degrees: the colour camera's own, found when the camera was created.
     glm::ivec2 _builtForScreen{0};
 };
 

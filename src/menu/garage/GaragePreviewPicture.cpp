@@ -8,6 +8,7 @@
 #include "data/car/CarData.h"
 #include "data/car/CarStats.h"
 #include "data/progress/PlayerStats.h"
+#include "engine/platform/Display.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -44,7 +45,19 @@ float HiddenByBanner(const RawImage& image) {
     return image.uvRect.y + share * image.uvRect.height;
 }
 
+constexpr float kWideAspect = 16.0f / 9.0f;
+constexpr float kNarrowAspect = 4.0f / 3.0f;
+
+float ScreenAspect() {
+    return Screen::Height() > 0 ? float(Screen::Width()) / float(Screen::Height()) : kWideAspect;
+}
+
 }  // namespace
+
+float GaragePreviewPicture::FieldOfViewScale() const {
+    const float narrowing = std::clamp((kWideAspect - ScreenAspect()) / (kWideAspect - kNarrowAspect), 0.0f, 1.0f);
+    return 1.0f + (narrowFieldOfViewScale - 1.0f) * narrowing;
+}
 
 void GaragePreviewPicture::OnEnable() {
     EventManager::Subscribe(&EventManager::onCarSelect, this, &GaragePreviewPicture::OnCarSelect);
@@ -58,7 +71,10 @@ void GaragePreviewPicture::OnDisable() {
     // Whoever borrows the viewer next frames the car at its own distance and sees the whole picture.
     if (GarageCarPreview* preview = GarageCarPreview::Main()) {
         preview->frameDistanceScale = 1.0f;
-        if (GarageCamera* camera = preview->mainCamera()) camera->SetHiddenBelow(0.0f);
+        if (GarageCamera* camera = preview->mainCamera()) {
+            camera->SetHiddenBelow(0.0f);
+            camera->fieldOfViewScale = 1.0f;
+        }
     }
 }
 
@@ -83,6 +99,7 @@ void GaragePreviewPicture::ShowCurrentCar() {
     if (GarageCamera* camera = preview->mainCamera()) {
         camera->location = GarageCamera::Location::Garage;
         camera->lookAtOffsetType = lookAt;
+        camera->fieldOfViewScale = FieldOfViewScale();
     }
     preview->frameDistanceScale = frameDistanceScale;
     // The fitted paint and wheels: the viewer keeps the car it already shows instead of building it again.
@@ -107,10 +124,14 @@ void GaragePreviewPicture::LateUpdate() {
     GameObject* garageScreen = menu ? menu->garage.Get() : nullptr;
     const GarageCamera* camera = preview->mainCamera();
     const bool borrowed = camera && camera->location != GarageCamera::Location::Garage;
-    if ((!preview->currentPreviewConfig() || !_framed || borrowed) && !(garageScreen && garageScreen->ActiveSelf())) {
+    // A window that changes shape frames the car again for its new room.
+    const bool reshaped = _framed && ScreenAspect() != _framedAspect;
+    if ((!preview->currentPreviewConfig() || !_framed || borrowed || reshaped) &&
+        !(garageScreen && garageScreen->ActiveSelf())) {
         ShowCurrentCar();
         preview->FrameCar();
         _framed = true;
+        _framedAspect = ScreenAspect();
     }
     preview->ShowTextureOutput(*image, HiddenByBanner(*image));
     image->SetEnabled(image->texture != nullptr && preview->gameObject().ActiveInHierarchy());

@@ -174,7 +174,10 @@ Routine TricksResume::ShowSequence() {
 }
 
 void TricksResume::ShowVideo() {
-    SetText(_addQuantityLabel, "+" + std::to_string(_quantity * 3));
+    const std::string offer = "+" + std::to_string(_quantity * 3);
+    // The button writes its own caption into its label whenever it changes or shows: it has to hold the offer too.
+    if (ButtonCommon* video = _videoButton.Get()) video->SetText(offer);
+    SetText(_addQuantityLabel, offer);
     ShowButton(_videoButton, true);
     PlayGui(_sfx);
     for (std::size_t i = 0; i < _arrows.size(); ++i) {

@@ -127,6 +127,24 @@ void ScaleToFitParent::LateUpdate() {
     if (transform().LocalScale() != glm::vec3(s, s, 1.0f)) transform().SetLocalScale({s, s, 1.0f});
 }
 
+float NarrowScreenBlend::Narrowing() {
+    constexpr float kWide = 16.0f / 9.0f;
+    constexpr float kNarrow = 4.0f / 3.0f;
+    if (Screen::Height() <= 0) return 0.0f;
+    const float aspect = float(Screen::Width()) / float(Screen::Height());
+    return std::clamp((kWide - aspect) / (kWide - kNarrow), 0.0f, 1.0f);
+}
+
+void NarrowScreenBlend::LateUpdate() {
+    auto* rect = dynamic_cast<RectTransform*>(&transform());
+    if (!rect) return;
+    const float t = Narrowing();
+    const float s = 1.0f + (narrowScale - 1.0f) * t;
+    if (rect->LocalScale() != glm::vec3(s, s, 1.0f)) rect->SetLocalScale({s, s, 1.0f});
+    const glm::vec2 offset = wideOffset + (narrowOffset - wideOffset) * t;
+    if (rect->AnchoredPosition() != offset) rect->SetAnchoredPosition(offset);
+}
+
 // ---- Anchors -------------------------------------------------------------------------------------------------------
 
 void UITools::AnchorsToCorners(RectTransform* t, RectTransform* parent) {

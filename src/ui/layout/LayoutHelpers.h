@@ -68,6 +68,21 @@ public:
     void LateUpdate() override;
 };
 
+/// Blends its rectangle's scale and anchored position from their 16:9 values to their 4:3 ones as the screen
+/// narrows, so that a screen of side columns sized by height leaves room between them on a narrow screen. At 16:9 and
+/// wider the rectangle stands as built; below 4:3 it keeps the 4:3 values.
+class NarrowScreenBlend : public Component {
+public:
+    float narrowScale = 1.0f;
+    glm::vec2 wideOffset{0.0f};    ///< Anchored position at 16:9, canvas units.
+    glm::vec2 narrowOffset{0.0f};  ///< At 4:3.
+
+    /// 0 at 16:9 and wider, 1 at 4:3 and narrower.
+    static float Narrowing();
+
+    void LateUpdate() override;
+};
+
 /// Turns its offsets into anchors every frame, so that it stretches with its parent.
 class AutoAnchorsToCorners : public Component {
 public:
