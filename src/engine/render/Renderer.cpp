@@ -1,7 +1,9 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/CameraView.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/StaticBatch.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -133,8 +135,14 @@ Bounds MeshRenderer::LocalBounds() const {
     return mesh ? mesh->GetBounds() : Bounds();
 }
 
-Mesh* MeshRenderer::PrepareMesh(const CameraView&) {
-    return GetMesh();
+Mesh* MeshRenderer::PrepareMesh(const CameraView& view) {
+    MeshFilter* filter = GetComponent<MeshFilter>();
+    if (!filter) return nullptr;
+    if (filter->farMesh && filter->farDistance > 0.0f) {
+        const float reach = filter->farDistance * QualitySettings::Current().cullDistanceScale;
+        if (WorldBounds().SqrDistance(view.position) > reach * reach) return filter->farMesh.get();
+    }
+    return filter->sharedMesh.get();
 }
 
 Bounds MeshRendererBounds(const GameObject& root) {

@@ -94,6 +94,11 @@ public:
     explicit MeshFilter(std::shared_ptr<Mesh> mesh) : sharedMesh(std::move(mesh)) {}
 
     std::shared_ptr<Mesh> sharedMesh;
+    /// A lighter stand-in for far views: drawn instead of the mesh, with the same materials, by a camera that sees
+    /// the renderer's bounds wholly beyond `farDistance` units (scaled with the quality level's cull distances).
+    /// Its bounds must lie within the mesh's, which cull both. Not taken into static batches.
+    std::shared_ptr<Mesh> farMesh;
+    float farDistance = 0.0f;
 };
 
 /// Draws the mesh of the MeshFilter on its object, submesh i with material i.

@@ -188,6 +188,41 @@ TEST_F(CameraDrawTest, CullingMaskAndPerLayerCullDistance) {
     }
 }
 
+TEST_F(CameraDrawTest, AFarMeshStandsInOnceTheBoundsLieWhollyBeyondItsDistance) {
+    struct Case {
+        const char* what;
+        float distance;   ///< Of the quad, square to the view, from the camera.
+        float cullScale;  ///< The quality level's.
+        bool far;
+    };
+    const Case cases[] = {
+        {"well within the distance", 10.0f, 1.0f, false},      {"just within the distance", 19.0f, 1.0f, false},
+        {"just beyond the distance", 22.0f, 1.0f, true},       {"within a level's longer reach", 30.0f, 2.0f, false},
+        {"beyond a level's shorter reach", 15.0f, 0.5f, true},
+    };
+    Camera& camera = MakeCamera({0, 0, 0});
+    camera.farClipPlane = 200.0f;
+    // One white material; the near quad's vertex colours are red, the far one's green.
+    auto coloured = [](glm::vec4 colour) {
+        auto mesh = Mesh::Quad({4, 4});
+        mesh->SetColors(std::vector<glm::vec4>(std::size_t(mesh->VertexCount()), colour));
+        return mesh;
+    };
+    MeshRenderer& quad = MakeRenderer("Quad", coloured({1, 0, 0, 1}), Unlit({1, 1, 1, 1}));
+    MeshFilter& filter = *quad.GetComponent<MeshFilter>();
+    filter.farDistance = 20.0f;
+    filter.farMesh = coloured({0, 1, 0, 1});
+    QualityPreset& preset = QualitySettings::Preset(QualitySettings::Level());
+    const float scale = preset.cullDistanceScale;
+    for (const Case& c : cases) {
+        preset.cullDistanceScale = c.cullScale;
+        quad.transform().SetPosition({0, 0, c.distance});
+        Bitmap picture = Draw();
+        EXPECT_TRUE(Near(picture.At(160, 90), c.far ? kGreen : kRed)) << c.what;
+    }
+    preset.cullDistanceScale = scale;
+}
+
 TEST_F(CameraDrawTest, BoundsFollowAMoveAtOnceAndCullingSkipsWhatIsOutOfView) {
     MakeCamera();
     MeshRenderer& quad = MakeRenderer("Quad", Mesh::Quad({2, 2}), Unlit({1, 0, 0, 1}));
