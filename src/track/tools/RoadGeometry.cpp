@@ -114,7 +114,8 @@ void AddGuardrail(MeshBuilder& b, const std::vector<RoadFrame>& frames, float of
         glm::vec3 inward0 = -f0.right * (side * 0.01f), inward1 = -f1.right * (side * 0.01f);
         glm::vec3 p00 = n0 + inward0 + lift0 - band, p01 = n0 + inward0 + lift0 + band;
         glm::vec3 p10 = n1 + inward1 + lift0 - band, p11 = n1 + inward1 + lift0 + band;
-        if (side > 0) {
+        // Wound to face the road, as the beam's face it lies on.
+        if (side < 0) {
             b.AddQuad(p00, p01, p11, p10, style.railAccentColor);
         } else {
             b.AddQuad(p10, p11, p01, p00, style.railAccentColor);
@@ -151,7 +152,8 @@ void AddWall(MeshBuilder& b, const std::vector<RoadFrame>& frames, float offset,
         glm::vec3 t0 = at(f0, topIn, kWallHeight), t1 = at(f1, topIn, kWallHeight);
         glm::vec3 u0 = at(f0, topOut, kWallHeight), u1 = at(f1, topOut, kWallHeight);
         glm::vec3 o0 = at(f0, footOut, 0.0f), o1 = at(f1, footOut, 0.0f);
-        if (side > 0) {
+        // Each face wound clockwise as seen from its own side: the road face and its band toward the road.
+        if (side < 0) {
             b.AddQuad(a0, m0, m1, a1, Darker(body, 0.85f));
             b.AddQuad(m0, t0, t1, m1, band);
             b.AddQuad(t0, u0, u1, t1, body);
