@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "TrackTestSupport.h"
@@ -144,6 +145,137 @@ TEST_F(RoadGeometryTest, RailWallsAreThickTallAndUnbrokenOnBothEdges) {
         const LocalBox& first = g.rightRailColliders.front();
         glm::vec3 firstStart = first.center - first.rotation * glm::vec3(0, 0, first.size.z * 0.5f);
         EXPECT_LT(firstStart.z, 0.0f);
+    }
+}
+
+TEST_F(RoadGeometryTest, TyreStacksAreRoundColumnsFacingOutward) {
+    RoadStyle style;
+    style.railKind = RailKind::TyreWall;
+    // Long enough for one stack a side.
+    ChunkGeometry g = roadgeometry::BuildChunk(1.2f, 28.0f, 0, 0.0f, style);
+    for (float side : {-1.0f, 1.0f}) {
+        MeshData stack;
+        MeshBuilder b;
+        glm::vec3 axis(0.0f);
+        int corners = 0;
+        for (std::size_t t = 0; t < g.rails.TriangleCount(); ++t) {
+            const glm::vec3 a = g.rails.positions[g.rails.indices[3 * t]];
+            if (a.x * side < 0.0f) continue;
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t i = g.rails.indices[3 * t + static_cast<std::size_t>(k)];
+                b.AddVertex(g.rails.positions[i], g.rails.normals[i], g.rails.uv[i], g.rails.colors[i]);
+                axis += g.rails.positions[i];
+                ++corners;
+            }
+            const auto n = static_cast<std::uint32_t>(b.mesh.VertexCount());
+            b.AddTriangle(n - 3, n - 2, n - 1);
+        }
+        ASSERT_GT(corners, 0);
+        axis /= static_cast<float>(corners);
+        axis.y = 0.42f;
+        ExpectOutward(b.mesh, axis);
+        // The band tops the stack: its highest vertices carry the accent colour.
+        for (std::size_t i = 0; i < b.mesh.VertexCount(); ++i) {
+            if (b.mesh.positions[i].y > 0.8f) {
+                EXPECT_EQ(b.mesh.colors[i], style.railAccentColor);
+            } else if (b.mesh.positions[i].y < 0.5f) {
+                EXPECT_EQ(b.mesh.colors[i], style.railColor);
+            }
+        }
+    }
+}
+
+/// The distance along the ray to the nearest triangle of `mesh` it meets and that triangle, or a negative distance.
+std::pair<float, std::size_t> NearestHit(const MeshData& mesh, glm::vec3 from, glm::vec3 direction) {
+    std::pair<float, std::size_t> best{-1.0f, 0};
+    for (std::size_t t = 0; t < mesh.TriangleCount(); ++t) {
+        glm::vec3 a = mesh.positions[mesh.indices[3 * t]];
+        glm::vec3 e1 = mesh.positions[mesh.indices[3 * t + 1]] - a, e2 = mesh.positions[mesh.indices[3 * t + 2]] - a;
+        glm::vec3 p = glm::cross(direction, e2);
+        float det = glm::dot(e1, p);
+        if (std::abs(det) < 1e-9f) continue;
+        glm::vec3 s = from - a;
+        float u = glm::dot(s, p) / det;
+        glm::vec3 q = glm::cross(s, e1);
+        float v = glm::dot(direction, q) / det;
+        float d = glm::dot(e2, q) / det;
+        if (u < 0.0f || v < 0.0f || u + v > 1.0f || d <= 0.0f) continue;
+        if (best.first < 0.0f || d < best.first) best = {d, t};
+    }
+    return best;
+}
+
+TEST_F(RoadGeometryTest, FromTheRoadEveryRailShowsItsFrontFaces) {
+    // The faces are culled from behind: what a driver looks at on either side must be wound toward the road.
+    for (RailKind kind : {RailKind::Guardrail, RailKind::ConcreteWall, RailKind::TyreWall}) {
+        for (int angle : {0, 45}) {
+            RoadStyle style;
+            style.railKind = kind;
+            ChunkGeometry g = roadgeometry::BuildChunk(90.0f, 28.0f, angle, 0.0f, style);
+            auto frames = roadgeometry::SampleFrames(90.0f, angle);
+            const RoadFrame& middle = frames[frames.size() / 2];
+            for (const MeshData* mesh : {&g.rails, &g.farEdges}) {
+                int hits = 0;
+                for (float side : {-1.0f, 1.0f}) {
+                    for (float lane : {0.0f, 0.5f}) {
+                        glm::vec3 eye = middle.point + middle.right * (side * 14.0f * lane) + glm::vec3(0, 1.2f, 0);
+                        for (float height : {0.3f, 0.6f, 0.8f, 1.0f}) {
+                            glm::vec3 target = middle.point + middle.right * (side * 18.0f) + glm::vec3(0, height, 0);
+                            glm::vec3 direction = glm::normalize(target - eye);
+                            auto [d, t] = NearestHit(*mesh, eye, direction);
+                            if (d < 0.0f) continue;
+                            glm::vec3 a = mesh->positions[mesh->indices[3 * t]];
+                            glm::vec3 n = glm::cross(mesh->positions[mesh->indices[3 * t + 1]] - a,
+                                                     mesh->positions[mesh->indices[3 * t + 2]] - a);
+                            // A face met edge on (a beam segment's end inside the beam) shows nothing.
+                            if (std::abs(glm::dot(glm::normalize(n), direction)) < 0.05f) continue;
+                            ++hits;
+                            EXPECT_LT(glm::dot(n, direction), 0.0f)
+                                << "rail kind " << static_cast<int>(kind) << ", angle " << angle << ", side " << side
+                                << ", height " << height << (mesh == &g.farEdges ? " (far)" : "");
+                        }
+                    }
+                }
+                EXPECT_GT(hits, 4) << "rail kind " << static_cast<int>(kind) << ", angle " << angle;
+            }
+        }
+    }
+}
+
+TEST_F(RoadGeometryTest, FarEdgesAreLighterStandInsWithinTheEdgesInTheirColours) {
+    for (RailKind kind : {RailKind::Guardrail, RailKind::ConcreteWall, RailKind::TyreWall}) {
+        for (int angle : {0, 45, -45}) {
+            RoadStyle style;
+            style.railKind = kind;
+            ChunkGeometry g = roadgeometry::BuildChunk(90.0f, 28.0f, angle, 0.0f, style);
+            MeshData near;
+            near.Append(g.verge);
+            near.Append(g.rails);
+            const MeshData& far = g.farEdges;
+            SCOPED_TRACE(::testing::Message() << "rail kind " << static_cast<int>(kind) << ", angle " << angle);
+            ASSERT_FALSE(far.Empty());
+            EXPECT_LE(far.TriangleCount(), near.TriangleCount());
+            if (kind == RailKind::TyreWall) {
+                EXPECT_LT(far.TriangleCount() * 4, near.TriangleCount());
+            }
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_GE(far.Min()[axis], near.Min()[axis] - 1e-4f) << "axis " << axis;
+                EXPECT_LE(far.Max()[axis], near.Max()[axis] + 1e-4f) << "axis " << axis;
+            }
+            for (glm::vec4 c : far.colors) {
+                EXPECT_NE(std::find(near.colors.begin(), near.colors.end(), c), near.colors.end())
+                    << "a colour the edges do not have: " << c.x << " " << c.y << " " << c.z;
+            }
+            // From above, every stand-in face that is not upright shows its front.
+            for (std::size_t t = 0; t < far.TriangleCount(); ++t) {
+                glm::vec3 a = far.positions[far.indices[3 * t]];
+                glm::vec3 n =
+                    glm::cross(far.positions[far.indices[3 * t + 1]] - a, far.positions[far.indices[3 * t + 2]] - a);
+                if (std::abs(glm::normalize(n).y) > 0.5f) {
+                    EXPECT_GT(n.y, 0.0f) << "triangle " << t;
+                }
+            }
+        }
     }
 }
 

@@ -243,6 +243,38 @@ TEST_P(ShippedTrackTest, EveryPieceHasItsRoadVergeAndBothRails) {
     }
 }
 
+TEST_P(ShippedTrackTest, SectionEdgesDrawALighterStandInFromAfarWithinTheirBounds) {
+    int sections = 0;
+    int standIns = 0;
+    for (const Ref<RoadSection>& s : track->Sections()) {
+        for (Transform* t : s->transform().Children()) {
+            if (t->gameObject().name != "Edges") continue;
+            ++sections;
+            const MeshFilter* filter = t->gameObject().GetComponent<MeshFilter>();
+            ASSERT_NE(filter, nullptr);
+            ASSERT_TRUE(filter->sharedMesh);
+            if (!filter->farMesh) continue;
+            ++standIns;
+            EXPECT_GT(filter->farDistance, 0.0f);
+            EXPECT_LT(filter->farMesh->IndexCount(0), filter->sharedMesh->IndexCount(0));
+            // The near mesh's bounds cull both: the stand-in must not reach beyond them.
+            const Bounds& near = filter->sharedMesh->GetBounds();
+            const Bounds& far = filter->farMesh->GetBounds();
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_GE(far.Min()[axis], near.Min()[axis] - 1e-3f) << "section " << sections << " axis " << axis;
+                EXPECT_LE(far.Max()[axis], near.Max()[axis] + 1e-3f) << "section " << sections << " axis " << axis;
+            }
+        }
+    }
+    EXPECT_EQ(sections, static_cast<int>(track->Sections().size()));
+    // Beams and tyre stacks always have a lighter stand-in; a concrete wall's four faces only on its curves.
+    if (builder->Environment().road.railKind != RailKind::ConcreteWall) {
+        EXPECT_EQ(standIns, sections);
+    } else {
+        EXPECT_GT(standIns, 0);
+    }
+}
+
 TEST_P(ShippedTrackTest, ObstaclesKeepToTheirLanesOnStraightsAndOutOfFirstPieces) {
     for (const Ref<RoadSection>& s : track->Sections()) {
         const RoadSectionData& data = *s->value.data;

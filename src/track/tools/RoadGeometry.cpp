@@ -1,6 +1,7 @@
 #include "track/tools/RoadGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -21,6 +22,10 @@ constexpr float kWallHeight = 1.1f;
 constexpr float kWallTopWidth = 0.35f;
 constexpr float kWallFootWidth = 0.8f;
 constexpr float kTyreRadius = 0.55f;
+constexpr float kTyreHeight = 0.42f;  ///< Units, each of the two tyres of a stack.
+constexpr int kTyreSides = 7;
+constexpr float kFarTyreInset = 0.1f;  ///< Units the far tyre wall keeps inside the stacks' reach across the road.
+constexpr float kTwoPi = 6.2831855f;
 constexpr float kVergeDrop = 0.005f;  ///< The shoulder sits a hair below the road.
 
 glm::vec4 Darker(glm::vec4 c, float f) {
@@ -114,7 +119,8 @@ void AddGuardrail(MeshBuilder& b, const std::vector<RoadFrame>& frames, float of
         glm::vec3 inward0 = -f0.right * (side * 0.01f), inward1 = -f1.right * (side * 0.01f);
         glm::vec3 p00 = n0 + inward0 + lift0 - band, p01 = n0 + inward0 + lift0 + band;
         glm::vec3 p10 = n1 + inward1 + lift0 - band, p11 = n1 + inward1 + lift0 + band;
-        if (side > 0) {
+        // Wound to face the road, as the beam's face it lies on.
+        if (side < 0) {
             b.AddQuad(p00, p01, p11, p10, style.railAccentColor);
         } else {
             b.AddQuad(p10, p11, p01, p00, style.railAccentColor);
@@ -151,7 +157,8 @@ void AddWall(MeshBuilder& b, const std::vector<RoadFrame>& frames, float offset,
         glm::vec3 t0 = at(f0, topIn, kWallHeight), t1 = at(f1, topIn, kWallHeight);
         glm::vec3 u0 = at(f0, topOut, kWallHeight), u1 = at(f1, topOut, kWallHeight);
         glm::vec3 o0 = at(f0, footOut, 0.0f), o1 = at(f1, footOut, 0.0f);
-        if (side > 0) {
+        // Each face wound clockwise as seen from its own side: the road face and its band toward the road.
+        if (side < 0) {
             b.AddQuad(a0, m0, m1, a1, Darker(body, 0.85f));
             b.AddQuad(m0, t0, t1, m1, band);
             b.AddQuad(t0, u0, u1, t1, body);
@@ -165,18 +172,183 @@ void AddWall(MeshBuilder& b, const std::vector<RoadFrame>& frames, float offset,
     }
 }
 
+/// A quad given by its corners in order round it, wound so that its front faces along `towards`.
+void AddShadedQuad(MeshBuilder& b, const std::array<glm::vec3, 4>& p, const std::array<glm::vec4, 4>& c,
+                   glm::vec3 towards) {
+    glm::vec3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
+    float length = glm::length(n);
+    n = length > 1e-12f ? n / length : glm::vec3(0.0f, 1.0f, 0.0f);
+    const bool reverse = glm::dot(n, towards) < 0.0f;
+    if (reverse) n = -n;
+    std::uint32_t first = static_cast<std::uint32_t>(b.mesh.VertexCount());
+    for (int k = 0; k < 4; ++k) {
+        const std::size_t i = static_cast<std::size_t>(reverse ? (4 - k) % 4 : k);
+        b.AddVertex(p[i], n, {0.0f, 0.0f}, c[i]);
+    }
+    b.AddTriangle(first, first + 1, first + 2);
+    b.AddTriangle(first, first + 2, first + 3);
+}
+
+void AddFacingQuad(MeshBuilder& b, const std::array<glm::vec3, 4>& p, glm::vec4 color, glm::vec3 towards) {
+    AddShadedQuad(b, p, {color, color, color, color}, towards);
+}
+
+/// One stack of two tyres as a single round column: its sides share their vertices and normals point away from
+/// the axis, so it shades round; the lower tyre's top ring is the upper one's bottom, and the upper one fades into
+/// the band's colour, which closes the top.
+void AddTyreStack(MeshBuilder& b, glm::vec3 base, glm::vec4 body, glm::vec4 band) {
+    constexpr std::uint32_t kSides = kTyreSides;
+    const float heights[3] = {0.0f, kTyreHeight, 2.0f * kTyreHeight};
+    const glm::vec4 colors[3] = {body, body, band};
+    const glm::vec3 axis = base + glm::vec3(0.0f, kTyreHeight, 0.0f);
+    const std::uint32_t first = static_cast<std::uint32_t>(b.mesh.VertexCount());
+    std::array<glm::vec3, kSides> around;
+    for (std::uint32_t i = 0; i < kSides; ++i) {
+        float a = kTwoPi * static_cast<float>(i) / static_cast<float>(kSides);
+        around[i] = glm::vec3(std::sin(a), 0.0f, std::cos(a));
+    }
+    for (int ring = 0; ring < 3; ++ring) {
+        for (std::uint32_t i = 0; i < kSides; ++i) {
+            b.AddVertex(base + around[i] * kTyreRadius + glm::vec3(0.0f, heights[ring], 0.0f), around[i],
+                        {static_cast<float>(i) / static_cast<float>(kSides), static_cast<float>(ring) * 0.5f},
+                        colors[ring]);
+        }
+    }
+    auto outward = [&](std::uint32_t i0, std::uint32_t i1, std::uint32_t i2, glm::vec3 away) {
+        const glm::vec3& a = b.mesh.positions[i0];
+        if (glm::dot(glm::cross(b.mesh.positions[i1] - a, b.mesh.positions[i2] - a), away) < 0.0f) std::swap(i1, i2);
+        b.AddTriangle(i0, i1, i2);
+    };
+    for (std::uint32_t ring = 0; ring < 2; ++ring) {
+        for (std::uint32_t i = 0; i < kSides; ++i) {
+            std::uint32_t j = (i + 1) % kSides;
+            std::uint32_t b0 = first + ring * kSides + i, b1 = first + ring * kSides + j;
+            std::uint32_t t0 = b0 + kSides, t1 = b1 + kSides;
+            glm::vec3 away = (b.mesh.positions[b0] + b.mesh.positions[t1]) * 0.5f - axis;
+            away.y = 0.0f;
+            outward(b0, t0, t1, away);
+            outward(b0, t1, b1, away);
+        }
+    }
+    // The top: its own ring facing up, closed by a fan.
+    const std::uint32_t cap = static_cast<std::uint32_t>(b.mesh.VertexCount());
+    for (std::uint32_t i = 0; i < kSides; ++i) {
+        b.AddVertex(b.mesh.positions[first + 2 * kSides + i], {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f}, band);
+    }
+    for (std::uint32_t i = 1; i + 1 < kSides; ++i) outward(cap, cap + i, cap + i + 1, {0.0f, 1.0f, 0.0f});
+}
+
+/// Stacks of two tyres, every tyre's width along the road, with a coloured band on the top one.
+int TyreStacks(float length) {
+    return std::max(1, static_cast<int>(std::floor(length / (kTyreRadius * 2.1f))));
+}
+
+glm::vec4 TyreBand(const RoadStyle& style, int stack) {
+    return (stack % 2 == 0) ? style.railAccentColor : style.kerbColorB;
+}
+
 void AddTyres(MeshBuilder& b, const std::vector<RoadFrame>& frames, float offset, float side, const RoadStyle& style,
               float length) {
-    // Stacks of two tyres, every tyre's width along the road, with a coloured band on the top one.
-    int stacks = std::max(1, static_cast<int>(std::floor(length / (kTyreRadius * 2.1f))));
+    int stacks = TyreStacks(length);
     for (int k = 0; k < stacks; ++k) {
         float d = (static_cast<float>(k) + 0.5f) * length / static_cast<float>(stacks);
         RoadFrame f = FrameAt(frames, d);
         glm::vec3 base = f.point + f.right * (side * (offset + kTyreRadius));
         base.y = 0.0f;
-        glm::vec4 top = (k % 2 == 0) ? style.railAccentColor : style.kerbColorB;
-        b.AddFrustum(base, kTyreRadius, kTyreRadius, 0.42f, 7, style.railColor, style.railColor, false);
-        b.AddFrustum(base + glm::vec3(0, 0.42f, 0), kTyreRadius, kTyreRadius, 0.42f, 7, style.railColor, top, true);
+        AddTyreStack(b, base, style.railColor, TyreBand(style, k));
+    }
+}
+
+/// The tyre wall from afar: a wall as high as the stacks, as deep as a tyre, whose upper half on the road side
+/// fades into each stack's band and whose top carries the bands.
+void AddFarTyres(MeshBuilder& b, const std::vector<RoadFrame>& frames, float offset, float side, const RoadStyle& style,
+                 float length) {
+    const float in = offset + kFarTyreInset;
+    const float out = offset + 2.0f * kTyreRadius - kFarTyreInset;
+    const float middle = kTyreHeight;
+    const float top = 2.0f * kTyreHeight;
+    auto at = [&](float d, float across, float y) {
+        RoadFrame f = FrameAt(frames, d);
+        glm::vec3 p = f.point + f.right * (side * across);
+        p.y = y;
+        return p;
+    };
+    const glm::vec4 body = style.railColor;
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        const float d0 = frames[i].distance, d1 = frames[i + 1].distance;
+        const glm::vec3 toRoad = -frames[i].right * side;
+        AddFacingQuad(b, {at(d0, in, 0.0f), at(d0, in, middle), at(d1, in, middle), at(d1, in, 0.0f)}, body, toRoad);
+        AddFacingQuad(b, {at(d0, out, 0.0f), at(d0, out, top), at(d1, out, top), at(d1, out, 0.0f)}, body, -toRoad);
+    }
+    const int stacks = TyreStacks(length);
+    for (int k = 0; k < stacks; ++k) {
+        const float d0 = static_cast<float>(k) * length / static_cast<float>(stacks);
+        const float d1 = static_cast<float>(k + 1) * length / static_cast<float>(stacks);
+        const glm::vec4 band = TyreBand(style, k);
+        const glm::vec3 toRoad = -FrameAt(frames, (d0 + d1) * 0.5f).right * side;
+        AddShadedQuad(b, {at(d0, in, middle), at(d0, in, top), at(d1, in, top), at(d1, in, middle)},
+                      {body, band, band, body}, toRoad);
+        AddFacingQuad(b, {at(d0, in, top), at(d0, out, top), at(d1, out, top), at(d1, in, top)}, band,
+                      {0.0f, 1.0f, 0.0f});
+    }
+}
+
+/// The guardrail from afar: the beam's road face with its reflector band, its top and its back, and each post as
+/// its road and back faces.
+void AddFarGuardrail(MeshBuilder& b, const std::vector<RoadFrame>& frames, float offset, float side,
+                     const RoadStyle& style, float length) {
+    auto at = [&](const RoadFrame& f, float across, float y) {
+        glm::vec3 p = f.point + f.right * (side * across);
+        p.y = y;
+        return p;
+    };
+    const float bandBottom = (kBeamBottom + kBeamTop) * 0.5f - 0.06f, bandTop = bandBottom + 0.12f;
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        const RoadFrame& f0 = frames[i];
+        const RoadFrame& f1 = frames[i + 1];
+        const glm::vec3 toRoad = -f0.right * side;
+        const float in = offset, out = offset + kBeamDepth;
+        AddFacingQuad(b, {at(f0, in, kBeamBottom), at(f0, in, kBeamTop), at(f1, in, kBeamTop), at(f1, in, kBeamBottom)},
+                      style.railColor, toRoad);
+        AddFacingQuad(b, {at(f0, in, kBeamTop), at(f0, out, kBeamTop), at(f1, out, kBeamTop), at(f1, in, kBeamTop)},
+                      style.railColor, {0.0f, 1.0f, 0.0f});
+        AddFacingQuad(
+            b, {at(f0, out, kBeamBottom), at(f0, out, kBeamTop), at(f1, out, kBeamTop), at(f1, out, kBeamBottom)},
+            style.railColor, -toRoad);
+        AddFacingQuad(b,
+                      {at(f0, in - 0.01f, bandBottom), at(f0, in - 0.01f, bandTop), at(f1, in - 0.01f, bandTop),
+                       at(f1, in - 0.01f, bandBottom)},
+                      style.railAccentColor, toRoad);
+    }
+    const glm::vec4 foot = Darker(style.postColor, 0.5f);
+    int posts = std::max(1, static_cast<int>(std::floor(length / kPostSpacing)));
+    for (int k = 0; k < posts; ++k) {
+        float d = (static_cast<float>(k) + 0.5f) * length / static_cast<float>(posts);
+        RoadFrame f = FrameAt(frames, d);
+        const glm::vec3 toRoad = -f.right * side;
+        const glm::vec3 half = f.forward * (kPostSize * 0.5f);
+        for (float across : {offset + kBeamDepth, offset + kBeamDepth + kPostSize}) {
+            glm::vec3 c = at(f, across, 0.0f);
+            glm::vec3 up(0.0f, kPostHeight, 0.0f);
+            AddShadedQuad(b, {c - half, c - half + up, c + half + up, c + half},
+                          {foot, style.postColor, style.postColor, foot},
+                          across == offset + kBeamDepth ? toRoad : -toRoad);
+        }
+    }
+}
+
+void AddFarKerb(MeshBuilder& b, const std::vector<RoadFrame>& frames, float edge, float side, const RoadStyle& style) {
+    // The kerb's stripes as one flat band at its height: its lip toward the road spans no pixel from afar.
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        const RoadFrame& f0 = frames[i];
+        const RoadFrame& f1 = frames[i + 1];
+        glm::vec3 up(0.0f, style.kerbHeight, 0.0f);
+        glm::vec4 color = (i % 2 == 1) ? style.kerbColorB : style.kerbColorA;
+        float inner = side * edge, outer = side * (edge + style.kerbWidth);
+        AddFacingQuad(b,
+                      {f0.point + f0.right * inner + up, f1.point + f1.right * inner + up,
+                       f1.point + f1.right * outer + up, f0.point + f0.right * outer + up},
+                      color, {0.0f, 1.0f, 0.0f});
     }
 }
 
@@ -257,28 +429,44 @@ ChunkGeometry BuildChunk(float length, float width, int angle, float startDistan
 
     // Verge: kerbs on curves, then the shoulder out to the rail on both sides.
     MeshBuilder verge;
+    MeshBuilder far;
     float shoulderStart = edge;
     if (angle != 0) {
-        AddKerb(verge, frames, edge, -1.0f, style);
-        AddKerb(verge, frames, edge, 1.0f, style);
+        for (float side : {-1.0f, 1.0f}) {
+            AddKerb(verge, frames, edge, side, style);
+            AddFarKerb(far, frames, edge, side, style);
+        }
         shoulderStart = edge + style.kerbWidth;
     }
     float railOffset = std::max(edge + style.shoulderWidth, shoulderStart + 0.5f);
-    AddStrip(verge, frames, -shoulderStart, -railOffset - 1.0f, -kVergeDrop, style.shoulderColor, style.shoulderColor,
-             false);
-    AddStrip(verge, frames, shoulderStart, railOffset + 1.0f, -kVergeDrop, style.shoulderColor, style.shoulderColor,
-             false);
+    for (MeshBuilder* b : {&verge, &far}) {
+        AddStrip(*b, frames, -shoulderStart, -railOffset - 1.0f, -kVergeDrop, style.shoulderColor, style.shoulderColor,
+                 false);
+        AddStrip(*b, frames, shoulderStart, railOffset + 1.0f, -kVergeDrop, style.shoulderColor, style.shoulderColor,
+                 false);
+    }
     g.verge = std::move(verge.mesh);
 
     MeshBuilder rails;
     for (float side : {-1.0f, 1.0f}) {
         switch (style.railKind) {
-            case RailKind::Guardrail: AddGuardrail(rails, frames, railOffset, side, style, length); break;
-            case RailKind::ConcreteWall: AddWall(rails, frames, railOffset, side, style); break;
-            case RailKind::TyreWall: AddTyres(rails, frames, railOffset, side, style, length); break;
+            case RailKind::Guardrail:
+                AddGuardrail(rails, frames, railOffset, side, style, length);
+                AddFarGuardrail(far, frames, railOffset, side, style, length);
+                break;
+            case RailKind::ConcreteWall:
+                // Four faces a segment already: the same from afar.
+                AddWall(rails, frames, railOffset, side, style);
+                AddWall(far, frames, railOffset, side, style);
+                break;
+            case RailKind::TyreWall:
+                AddTyres(rails, frames, railOffset, side, style, length);
+                AddFarTyres(far, frames, railOffset, side, style, length);
+                break;
         }
     }
     g.rails = std::move(rails.mesh);
+    g.farEdges = std::move(far.mesh);
 
     // The walls follow the arc more closely than the drawn frames need.
     std::vector<RoadFrame> wallFrames = SampleFrames(length, angle, angle == 0 ? length : 8.0f);

@@ -53,6 +53,9 @@ struct ChunkGeometry {
     MeshData road;   ///< Textured asphalt: u across (0 left edge, 1 right edge), v along in texture repeats.
     MeshData verge;  ///< Shoulders and kerbs, vertex coloured.
     MeshData rails;  ///< Posts and beams or walls, vertex coloured.
+    /// Verge and rails as they read from afar, in the same colours and within their bounds: kerb stripes as flat
+    /// bands, tyre stacks as a wall with a band on top of each stack, beams without their hidden faces.
+    MeshData farEdges;
     MeshData roadCollider;
     std::vector<LocalBox> leftRailColliders;
     std::vector<LocalBox> rightRailColliders;

@@ -32,6 +32,9 @@ constexpr float kVergeColliderExtra = 60.0f;  ///< The verge collider is this mu
 constexpr float kVergeColliderDrop = 0.01f;   ///< Units below the road, so the road is always hit first.
 
 constexpr int kRoadTexturePixels = 512;
+/// Units beyond which a section's edges draw their stand-in: a tyre there spans a few pixels at 1280x720, and the
+/// stand-in gives the same picture (no visible switch).
+constexpr float kEdgesFarDistance = 150.0f;
 }  // namespace
 
 TrackBuilder::TrackBuilder(const TrackContent& content, const TrackDescription& track)
@@ -185,6 +188,7 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
 
     MeshData road;
     MeshData edges;
+    MeshData farEdges;
     glm::mat4 toSection = section.transform().WorldToLocal();
     glm::vec4 tint = parts::SurfaceTint(surface);
     for (RoadChunk* chunk : chunks) {
@@ -195,13 +199,21 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
         road.Append(g.road, m);
         edges.Append(g.verge, m);
         edges.Append(g.rails, m);
+        farEdges.Append(g.farEdges, m);
         // A patched piece keeps its base as the secondary surface, so that one primary lies under any point.
         BuildChunkColliders(*chunk, g, surface, patched.count(chunk->order) > 0);
         distance += chunk->Length();
     }
     GameObject& roadObject = AddDrawn("Road", section.transform(), road, _materials->road);
     roadObject.GetComponent<MeshRenderer>()->castShadows = false;
-    AddDrawn("Edges", section.transform(), edges, _materials->colored);
+    // One renderer for the whole section's edges: apart by piece they cull a little better, but the extra draws
+    // cost more than the vertices they save.
+    GameObject& edgesObject = AddDrawn("Edges", section.transform(), edges, _materials->colored);
+    if (farEdges.TriangleCount() < edges.TriangleCount()) {
+        MeshFilter& edgesFilter = *edgesObject.GetComponent<MeshFilter>();
+        edgesFilter.farMesh = ToMesh(farEdges);
+        edgesFilter.farDistance = kEdgesFarDistance;
+    }
 }
 
 void TrackBuilder::BuildChunkColliders(RoadChunk& chunk, const ChunkGeometry& g, RoadSurfaceData::SurfaceType surface,

@@ -19,6 +19,7 @@ constexpr glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kGroundMargin = 2600.0f;  ///< Units of land beyond the track's bounds, past every fog's end.
 constexpr float kGroundCell = 80.0f;      ///< Units per ground grid cell.
+constexpr int kGroundTileCells = 16;      ///< Cells along each side of one drawn tile of land.
 constexpr float kGroundLevel = -0.06f;    ///< The land lies just under the verge.
 constexpr float kSceneryStep = 12.0f;     ///< Units of road between scenery draws.
 constexpr float kNearClearance = 9.0f;    ///< Units from the rail foot to the nearest tree or rock.
@@ -189,24 +190,34 @@ void TrackBuilder::BuildGround() {
     glm::vec3 hi = _max + glm::vec3(kGroundMargin, 0, kGroundMargin);
     int nx = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / kGroundCell)));
     int nz = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / kGroundCell)));
-    MeshBuilder b;
-    for (int j = 0; j <= nz; ++j) {
-        for (int i = 0; i <= nx; ++i) {
-            float x = lo.x + (hi.x - lo.x) * static_cast<float>(i) / static_cast<float>(nx);
-            float z = lo.z + (hi.z - lo.z) * static_cast<float>(j) / static_cast<float>(nz);
-            glm::vec4 c = glm::mix(_environment.groundColor, _environment.groundAltColor, Patches(x, z));
-            b.AddVertex({x, kGroundLevel, z}, {0, 1, 0}, {x / 40.0f, z / 40.0f}, c);
+    auto corner = [&](int i, int j) {
+        float x = lo.x + (hi.x - lo.x) * static_cast<float>(i) / static_cast<float>(nx);
+        float z = lo.z + (hi.z - lo.z) * static_cast<float>(j) / static_cast<float>(nz);
+        return glm::vec2(x, z);
+    };
+    // In tiles, so that what lies behind the camera is culled; neighbours share their edges' corners exactly.
+    for (int tj = 0; tj < nz; tj += kGroundTileCells) {
+        for (int ti = 0; ti < nx; ti += kGroundTileCells) {
+            const int cx = std::min(kGroundTileCells, nx - ti), cz = std::min(kGroundTileCells, nz - tj);
+            MeshBuilder b;
+            for (int j = 0; j <= cz; ++j) {
+                for (int i = 0; i <= cx; ++i) {
+                    glm::vec2 p = corner(ti + i, tj + j);
+                    glm::vec4 c = glm::mix(_environment.groundColor, _environment.groundAltColor, Patches(p.x, p.y));
+                    b.AddVertex({p.x, kGroundLevel, p.y}, {0, 1, 0}, p / 40.0f, c);
+                }
+            }
+            auto at = [&](int i, int j) { return static_cast<std::uint32_t>(j * (cx + 1) + i); };
+            for (int j = 0; j < cz; ++j) {
+                for (int i = 0; i < cx; ++i) {
+                    b.AddTriangle(at(i, j), at(i, j + 1), at(i + 1, j + 1));
+                    b.AddTriangle(at(i, j), at(i + 1, j + 1), at(i + 1, j));
+                }
+            }
+            GameObject& ground = AddDrawn("Ground", _roadTrack->transform(), b.mesh, _materials->ground);
+            ground.GetComponent<MeshRenderer>()->castShadows = false;
         }
     }
-    auto at = [&](int i, int j) { return static_cast<std::uint32_t>(j * (nx + 1) + i); };
-    for (int j = 0; j < nz; ++j) {
-        for (int i = 0; i < nx; ++i) {
-            b.AddTriangle(at(i, j), at(i, j + 1), at(i + 1, j + 1));
-            b.AddTriangle(at(i, j), at(i + 1, j + 1), at(i + 1, j));
-        }
-    }
-    GameObject& ground = AddDrawn("Ground", _roadTrack->transform(), b.mesh, _materials->ground);
-    ground.GetComponent<MeshRenderer>()->castShadows = false;
 }
 
 void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
