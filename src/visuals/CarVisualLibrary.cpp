@@ -167,6 +167,8 @@ std::shared_ptr<const CarVisualAssets> CarVisualLibrary::SkinAssets(std::string_
             CarModelFile::CarMeshes meshes = CarModelFile::ReadCar(*file, *livery, model->ident);
             auto assets = std::make_shared<CarVisualAssets>(CarModeller::Assemble(
                 *model, *livery, std::move(meshes.body), std::move(meshes.parts), meshes.picture, meshes.exhausts));
+            assets->farBody = std::move(meshes.farBody);
+            if (assets->parts) assets->farParts = std::move(meshes.farParts);
             // The body's picture is only drawn: its pixels (4 MB at 1024 texels) go once they are on the GPU.
             if (meshes.reloadPicture) assets->bodyTexture->KeepOnlyOnGpu(std::move(meshes.reloadPicture));
             built = std::move(assets);
@@ -190,9 +192,12 @@ std::shared_ptr<const WheelVisualAssets> CarVisualLibrary::WheelAssets(std::stri
     std::shared_ptr<const WheelVisualAssets> built;
     if (const GltfModel* file = ModelFile(CarModelFile::kWheelsFolder, style->ident)) {
         try {
-            auto [spinning, fixed] = CarModelFile::ReadWheel(*file, radius, width, caliper, style->ident);
-            built = std::make_shared<const WheelVisualAssets>(
-                CarModeller::AssembleWheel(*style, std::move(spinning), std::move(fixed)));
+            CarModelFile::FileWheel meshes = CarModelFile::ReadWheel(*file, radius, width, caliper, style->ident);
+            auto assets = std::make_shared<WheelVisualAssets>(
+                CarModeller::AssembleWheel(*style, std::move(meshes.spinning), std::move(meshes.fixed)));
+            assets->farSpinning = std::move(meshes.farSpinning);
+            assets->farFixed = std::move(meshes.farFixed);
+            built = std::move(assets);
         } catch (const GltfError& e) {
             Log::Error("Car models: {}; the wheel is built from its source instead", e.what());
         }

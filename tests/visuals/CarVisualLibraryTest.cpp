@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/render/Mesh.h"
 #include "visuals/CarVisualLibrary.h"
 #include "visuals/model/CarBody.h"
+#include "visuals/model/CarModelFile.h"
 #include "visuals/model/CarShape.h"
 
 namespace sv::test {
@@ -62,40 +66,104 @@ TEST(CarVisualLibraryTest, AFaultySourceNamesItsFileAndEntry) {
 TEST(CarVisualLibraryTest, TheBodyIsClosedAndItsArchesAreCutAboveTheWheels) {
     auto library = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
     for (const CarShape& shape : library->Models()) {
-        CarBody body = CarBody::Build(shape);
-        // Every edge of a closed surface is shared by exactly two triangles.
-        std::map<std::pair<glm::vec3, glm::vec3>, int,
-                 bool (*)(const std::pair<glm::vec3, glm::vec3>&, const std::pair<glm::vec3, glm::vec3>&)>
-            edges([](const auto& a, const auto& b) {
-                auto key = [](const std::pair<glm::vec3, glm::vec3>& e) {
-                    return std::tuple(e.first.x, e.first.y, e.first.z, e.second.x, e.second.y, e.second.z);
-                };
-                return key(a) < key(b);
-            });
-        const auto& v = body.mesh.Vertices();
-        const auto& idx = body.mesh.Indices();
-        auto round = [](glm::vec3 p) { return glm::round(p * 1e4f) / 1e4f; };
-        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-            for (int k = 0; k < 3; ++k) {
-                glm::vec3 a = round(v[idx[t + k]].position);
-                glm::vec3 b = round(v[idx[t + (k + 1) % 3]].position);
-                if (a == b) continue;
-                auto lessKey = std::tuple(a.x, a.y, a.z) < std::tuple(b.x, b.y, b.z);
-                ++edges[lessKey ? std::pair(a, b) : std::pair(b, a)];
+        for (CarBody::Detail detail : {CarBody::Detail::Full, CarBody::Detail::Light}) {
+            SCOPED_TRACE(detail == CarBody::Detail::Full ? "full build" : "light build");
+            CarBody body = CarBody::Build(shape, detail);
+            // Every edge of a closed surface is shared by exactly two triangles.
+            std::map<std::pair<glm::vec3, glm::vec3>, int,
+                     bool (*)(const std::pair<glm::vec3, glm::vec3>&, const std::pair<glm::vec3, glm::vec3>&)>
+                edges([](const auto& a, const auto& b) {
+                    auto key = [](const std::pair<glm::vec3, glm::vec3>& e) {
+                        return std::tuple(e.first.x, e.first.y, e.first.z, e.second.x, e.second.y, e.second.z);
+                    };
+                    return key(a) < key(b);
+                });
+            const auto& v = body.mesh.Vertices();
+            const auto& idx = body.mesh.Indices();
+            auto round = [](glm::vec3 p) { return glm::round(p * 1e4f) / 1e4f; };
+            for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+                for (int k = 0; k < 3; ++k) {
+                    glm::vec3 a = round(v[idx[t + k]].position);
+                    glm::vec3 b = round(v[idx[t + (k + 1) % 3]].position);
+                    if (a == b) continue;
+                    auto lessKey = std::tuple(a.x, a.y, a.z) < std::tuple(b.x, b.y, b.z);
+                    ++edges[lessKey ? std::pair(a, b) : std::pair(b, a)];
+                }
+            }
+            int open = 0;
+            for (const auto& [edge, count] : edges) open += count == 1 ? 1 : 0;
+            EXPECT_EQ(open, 0) << shape.ident << ": the body has holes";
+            // Over each axle the body's lowest point clears the top of the tyre.
+            float axle = shape.wheelZOffset + 0.5f * shape.wheelbase;
+            float lowest = 1e9f;
+            for (const auto& vertex : v) {
+                if (std::abs(vertex.position.z - axle) < 0.02f && std::abs(vertex.position.x) < 1.2f) {
+                    lowest = std::min(lowest, vertex.position.y);
+                }
+            }
+            EXPECT_GT(lowest, 2.0f * shape.wheelRadius) << shape.ident;
+        }
+    }
+}
+
+TEST(CarVisualLibraryTest, TheLightBodyHasUnderHalfTheTrianglesAndWearsTheFullBodysTexture) {
+    auto library = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
+    for (const CarShape& shape : library->Models()) {
+        CarBody full = CarBody::Build(shape);
+        CarBody light = CarBody::Build(shape, CarBody::Detail::Light);
+        EXPECT_LT(light.mesh.TriangleCount() * 2, full.mesh.TriangleCount()) << shape.ident;
+        // Each of its points is one of the full body's, with the same place in the painted texture and the same
+        // normal, so that the livery lies and shines where it does on the full body.
+        auto key = [](const CarMeshBuilder::Vertex& v) {
+            glm::vec3 p = glm::round(v.position * 1e4f);
+            glm::vec2 uv = glm::round(v.uv * 1e5f);
+            return std::tuple(p.x, p.y, p.z, uv.x, uv.y);
+        };
+        // (Where an arch squeezes a section, some of its points fall together, each with its own normal.)
+        std::multimap<std::tuple<float, float, float, float, float>, glm::vec3> fullPoints;
+        for (const auto& v : full.mesh.Vertices()) fullPoints.emplace(key(v), v.normal);
+        int strays = 0;
+        int turned = 0;
+        for (const auto& v : light.mesh.Vertices()) {
+            auto [from, to] = fullPoints.equal_range(key(v));
+            if (from == to) {
+                ++strays;
+            } else if (std::none_of(from, to, [&](const auto& p) { return glm::dot(p.second, v.normal) > 0.999f; })) {
+                ++turned;
             }
         }
-        int open = 0;
-        for (const auto& [edge, count] : edges) open += count == 1 ? 1 : 0;
-        EXPECT_EQ(open, 0) << shape.ident << ": the body has holes";
-        // Over each axle the body's lowest point clears the top of the tyre.
-        float axle = shape.wheelZOffset + 0.5f * shape.wheelbase;
-        float lowest = 1e9f;
-        for (const auto& vertex : v) {
-            if (std::abs(vertex.position.z - axle) < 0.02f && std::abs(vertex.position.x) < 1.2f) {
-                lowest = std::min(lowest, vertex.position.y);
-            }
-        }
-        EXPECT_GT(lowest, 2.0f * shape.wheelRadius) << shape.ident;
+        EXPECT_EQ(strays, 0) << shape.ident << ": points or texture coordinates the full body does not have";
+        EXPECT_EQ(turned, 0) << shape.ident << ": normals that differ from the full body's";
+    }
+}
+
+TEST(CarVisualLibraryTest, ModelFilesCarryLighterTwinsThatReadBackBesideTheirMeshes) {
+    auto library = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
+    auto lighter = [](const std::shared_ptr<Mesh>& far, const std::shared_ptr<Mesh>& mesh, const char* what) {
+        ASSERT_TRUE(far) << what << ": no lighter twin read";
+        ASSERT_TRUE(mesh);
+        EXPECT_LT(far->IndexCount(0) * 2, mesh->IndexCount(0)) << what;
+        // Within the mesh's bounds, which cull both (a little slack for the coarser rounds).
+        glm::vec3 slack(0.005f);
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(far->GetBounds().Min(), mesh->GetBounds().Min() - slack))) << what;
+        EXPECT_TRUE(glm::all(glm::lessThanEqual(far->GetBounds().Max(), mesh->GetBounds().Max() + slack))) << what;
+    };
+    const CarShape& shape = library->Models().front();
+    GltfModel car = CarModelFile::GenerateCar(shape, 16);
+    for (const Livery& livery : shape.skins) {
+        CarModelFile::CarMeshes meshes = CarModelFile::ReadCar(car, livery, shape.ident);
+        lighter(meshes.farBody, meshes.body, "body");
+        if (meshes.parts) lighter(meshes.farParts, meshes.parts, "parts");
+    }
+    const WheelStyle& style = library->Wheels().front();
+    const glm::vec2 sizes[] = {{0.5f, 0.56f}};
+    GltfModel wheels = CarModelFile::GenerateWheels(style, sizes);
+    // At the size it was made for, and fitted to another.
+    for (glm::vec2 size : {sizes[0], glm::vec2(0.45f, 0.5f)}) {
+        CarModelFile::FileWheel wheel =
+            CarModelFile::ReadWheel(wheels, size.x, size.y, glm::vec3(1, 0, 0), style.ident);
+        lighter(wheel.farSpinning, wheel.spinning, "wheel");
+        lighter(wheel.farFixed, wheel.fixed, "calliper");
     }
 }
 

@@ -33,10 +33,18 @@ namespace sv {
 
 namespace {
 
+/// Units beyond which a car's body, parts and wheels draw their lighter builds: past the chase camera's car and
+/// the grid's neighbours, where a car spans too few pixels to show the difference.
+constexpr float kCarFarDistance = 15.0f;
+
 MeshRenderer& AddMesh(const char* name, Transform& parent, std::shared_ptr<Mesh> mesh,
-                      std::shared_ptr<Material> material) {
+                      std::shared_ptr<Material> material, std::shared_ptr<Mesh> farMesh = nullptr) {
     GameObject& go = GameObject::Create(name, &parent);
-    go.AddComponent<MeshFilter>(std::move(mesh));
+    MeshFilter& filter = go.AddComponent<MeshFilter>(std::move(mesh));
+    if (farMesh) {
+        filter.farMesh = std::move(farMesh);
+        filter.farDistance = kCarFarDistance;
+    }
     return go.AddComponent<MeshRenderer>(std::move(material));
 }
 
@@ -244,9 +252,9 @@ void BuildSpoiler(Transform& root, Transform& opaque, Transform& ghost, const Ca
                   const CarVisualAssets& a) {
     GameObject& holder = GameObject::Create("Spoiler", &root);
     GameObject& raised = GameObject::Create("Raised", &holder.transform());
-    MeshRenderer& wing = AddMesh("Wing", opaque, a.wing, a.partsMaterial);
+    MeshRenderer& wing = AddMesh("Wing", opaque, a.wing, a.partsMaterial, a.farWing);
     wing.transform().SetLocalPosition({0.0f, -shape.wing.standHeight, 0.0f});
-    AddMesh("Wing", ghost, a.wing, a.ghostPartsMaterial);
+    AddMesh("Wing", ghost, a.wing, a.ghostPartsMaterial, a.farWing);
     CarSpoiler& spoiler = holder.AddComponent<CarSpoiler>();
     spoiler.opaqueTransform = wing.transform();
     spoiler.ghostTransform = raised.transform();
@@ -274,11 +282,11 @@ GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a,
 
     GameObject& bodywork = GameObject::Create("Bodywork", &t);
     GameObject& opaque = GameObject::Create("Opaque", &bodywork.transform());
-    AddMesh("Body", opaque.transform(), a.body, a.bodyMaterial);
-    if (a.parts) AddMesh("Parts", opaque.transform(), a.parts, a.partsMaterial);
+    AddMesh("Body", opaque.transform(), a.body, a.bodyMaterial, a.farBody);
+    if (a.parts) AddMesh("Parts", opaque.transform(), a.parts, a.partsMaterial, a.farParts);
     GameObject& ghost = GameObject::Create("Ghost", &bodywork.transform());
-    AddMesh("Body", ghost.transform(), a.body, a.ghostBodyMaterial);
-    if (a.parts) AddMesh("Parts", ghost.transform(), a.parts, a.ghostPartsMaterial);
+    AddMesh("Body", ghost.transform(), a.body, a.ghostBodyMaterial, a.farBody);
+    if (a.parts) AddMesh("Parts", ghost.transform(), a.parts, a.ghostPartsMaterial, a.farParts);
     if (a.wing) BuildSpoiler(t, opaque.transform(), ghost.transform(), shape, a);
     MaterialOpacityGroup& ghostGroup = ghost.AddComponent<MaterialOpacityGroup>();
     ghostGroup.makeMaterialCopy = true;
@@ -357,15 +365,15 @@ GameObject& BuildWheelObject(const WheelVisualAssets& a, Transform* parent, bool
     auto makeRoot = [&](const char* name, const std::shared_ptr<Material>& material) -> GameObject& {
         GameObject& r = GameObject::Create(name, &root.transform());
         GameObject& spinning = GameObject::Create("Spinning", &r.transform());
-        AddMesh("Rim and tyre", spinning.transform(), a.spinning, material);
-        AddMesh("Calliper", r.transform(), a.fixed, material);
+        AddMesh("Rim and tyre", spinning.transform(), a.spinning, material, a.farSpinning);
+        AddMesh("Calliper", r.transform(), a.fixed, material, a.farFixed);
         return r;
     };
     GameObject& opaque = makeRoot("Opaque", a.material);
     // The rim's see-through twin, shown in its place while the wheel is blurred at speed.
     auto twinMaterial = std::make_shared<Material>(*a.ghostMaterial);
-    MeshRenderer& twin =
-        AddMesh(CarWheelMotionBlur::kRimTwinName, *opaque.transform().Children().front(), a.spinning, twinMaterial);
+    MeshRenderer& twin = AddMesh(CarWheelMotionBlur::kRimTwinName, *opaque.transform().Children().front(), a.spinning,
+                                 twinMaterial, a.farSpinning);
     twin.gameObject().SetActive(false);
     GameObject& ghost = makeRoot("Ghost", a.ghostMaterial);
     MaterialOpacityGroup& group = ghost.AddComponent<MaterialOpacityGroup>();

@@ -270,8 +270,14 @@ void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shade
     const glm::mat4 matrix = batch.Matrix();
     const Bounds bounds = batch.CombinedMesh().GetBounds().Transformed(matrix);
     const float depth = glm::dot(bounds.center - view.position, view.forward);
-    const bool anisotropic = _sqrAnisotropyReach <= 0.0f || bounds.SqrDistance(view.position) <= _sqrAnisotropyReach;
+    const float sqrDistance = bounds.SqrDistance(view.position);
+    const bool anisotropic = _sqrAnisotropyReach <= 0.0f || sqrDistance <= _sqrAnisotropyReach;
+    const float farReach = MeshFilter::FarReach(batch.FarDistance(), view);
+    const bool far = batch.FarMesh() && batch.FarDistance() > 0.0f && sqrDistance > farReach * farReach;
+    Mesh& mesh = far ? *batch.FarMesh() : batch.CombinedMesh();
     auto& entries = batch.Entries();
+    auto startOf = [far](const StaticBatch::Entry& e) { return far ? e.farStart : e.start; };
+    auto countOf = [far](const StaticBatch::Entry& e) { return far ? e.farCount : e.count; };
     std::size_t i = 0;
     while (i < entries.size()) {
         if (entries[i].visibleFrame != _pass) {
@@ -279,19 +285,19 @@ void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shade
             continue;
         }
         const int submesh = entries[i].submesh;
-        const std::uint32_t start = entries[i].start;
-        std::uint32_t end = start + entries[i].count;
+        const std::uint32_t start = startOf(entries[i]);
+        std::uint32_t end = start + countOf(entries[i]);
         std::size_t j = i + 1;
         while (j < entries.size() && entries[j].visibleFrame == _pass && entries[j].submesh == submesh &&
-               entries[j].start == end) {
-            end += entries[j].count;
+               startOf(entries[j]) == end) {
+            end += countOf(entries[j]);
             ++j;
         }
         Material* material = batch.Materials()[std::size_t(submesh)].get();
         if (material && end > start && (!replacement || Accepts(*material, camera))) {
             DrawItem item;
             item.matrix = matrix;
-            item.mesh = &batch.CombinedMesh();
+            item.mesh = &mesh;
             item.material = material;
             item.depth = depth;
             item.queue = material->RenderQueue();

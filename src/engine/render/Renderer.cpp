@@ -1,5 +1,8 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/CameraView.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -139,10 +142,19 @@ Mesh* MeshRenderer::PrepareMesh(const CameraView& view) {
     MeshFilter* filter = GetComponent<MeshFilter>();
     if (!filter) return nullptr;
     if (filter->farMesh && filter->farDistance > 0.0f) {
-        const float reach = filter->farDistance * QualitySettings::Current().cullDistanceScale;
+        const float reach = MeshFilter::FarReach(filter->farDistance, view);
         if (WorldBounds().SqrDistance(view.position) > reach * reach) return filter->farMesh.get();
     }
     return filter->sharedMesh.get();
+}
+
+float MeshFilter::FarReach(float farDistance, const CameraView& view) {
+    float zoom = 1.0f;
+    if (!view.orthographic && view.projection[1][1] > 0.0f) {
+        // The projection's vertical scale is 1 / tan(half the field of view).
+        zoom = std::max(1.0f, view.projection[1][1] * std::tan(glm::radians(kFarFieldOfView) * 0.5f));
+    }
+    return farDistance * QualitySettings::Current().cullDistanceScale * zoom;
 }
 
 Bounds MeshRendererBounds(const GameObject& root) {

@@ -95,10 +95,17 @@ public:
 
     std::shared_ptr<Mesh> sharedMesh;
     /// A lighter stand-in for far views: drawn instead of the mesh, with the same materials, by a camera that sees
-    /// the renderer's bounds wholly beyond `farDistance` units (scaled with the quality level's cull distances).
-    /// Its bounds must lie within the mesh's, which cull both. Not taken into static batches.
+    /// the renderer's bounds wholly beyond `farDistance` units (as FarReach scales them for the view).
+    /// Its bounds must lie within the mesh's, which cull both. A static batch combines its members' far meshes
+    /// into a far batch, drawn once the whole batch lies beyond the largest of their distances.
     std::shared_ptr<Mesh> farMesh;
     float farDistance = 0.0f;
+
+    /// The distance beyond which a view draws far meshes given for `farDistance`: scaled with the quality level's
+    /// cull distances, and for a view zoomed in narrower than kFarFieldOfView with its zoom, so that a far mesh
+    /// never shows larger on screen than it would through that lens at its distance.
+    static float FarReach(float farDistance, const CameraView& view);
+    static constexpr float kFarFieldOfView = 60.0f;  ///< Vertical, degrees: the lens far distances are given for.
 };
 
 /// Draws the mesh of the MeshFilter on its object, submesh i with material i.

@@ -1,6 +1,8 @@
 #include "engine/render/StaticBatch.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include "engine/platform/Log.h"
 #include "engine/render/Material.h"
@@ -33,15 +35,26 @@ glm::mat4 StaticBatch::Matrix() const {
     return glm::mat4(1.0f);
 }
 
-std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>& renderers, Transform* root) {
-    if (renderers.empty()) return nullptr;
-    auto batch = std::make_shared<StaticBatch>();
-    batch->_root = root ? Ref<Transform>(root) : Ref<Transform>();
-    const glm::mat4 toRoot = root ? root->WorldToLocal() : glm::mat4(1.0f);
+namespace {
 
+/// One member's submesh within a combined mesh.
+struct Piece {
+    MeshRenderer* renderer;
+    int submesh;  ///< Of the member's mesh.
+    int group;    ///< Submesh of the combined mesh: the material's place in the batch's list.
+    std::uint32_t start;
+    std::uint32_t count;
+};
+
+/// Combines the meshes that `meshOf` picks for the renderers into one mesh in the root's space, one submesh per
+/// material. Materials not yet in `materials` are added when `addMaterials`, else their submeshes are left out.
+std::shared_ptr<Mesh> CombineMeshes(const std::vector<MeshRenderer*>& renderers, const glm::mat4& toRoot,
+                                    const std::function<const Mesh*(MeshRenderer&)>& meshOf,
+                                    std::vector<std::shared_ptr<Material>>& materials, bool addMaterials,
+                                    std::vector<Piece>& pieces) {
     bool anyNormals = false, anyTangents = false, anyUV = false, anyUV2 = false, anyColors = false;
     for (MeshRenderer* r : renderers) {
-        const Mesh& m = *r->GetMesh();
+        const Mesh& m = *meshOf(*r);
         anyNormals |= !m.Normals().empty();
         anyTangents |= !m.Tangents().empty();
         anyUV |= !m.UV().empty();
@@ -52,17 +65,10 @@ std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>
     std::vector<glm::vec3> vertices, normals;
     std::vector<glm::vec4> tangents, colors;
     std::vector<glm::vec2> uv, uv2;
-    std::vector<std::vector<std::uint32_t>> groups;  // Indices per material.
-    struct Pending {
-        MeshRenderer* renderer;
-        int group;
-        std::uint32_t start;
-        std::uint32_t count;
-    };
-    std::vector<Pending> pending;
+    std::vector<std::vector<std::uint32_t>> groups(materials.size());  // Indices per material.
 
     for (MeshRenderer* r : renderers) {
-        const Mesh& m = *r->GetMesh();
+        const Mesh& m = *meshOf(*r);
         const glm::mat4 matrix = toRoot * r->transform().LocalToWorld();
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
         const auto base = std::uint32_t(vertices.size());
@@ -90,10 +96,11 @@ std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>
             if (s >= int(r->sharedMaterials.size()) || !r->sharedMaterials[std::size_t(s)]) continue;
             if (m.GetTopology(s) != MeshTopology::Triangles) continue;
             const std::shared_ptr<Material>& material = r->sharedMaterials[std::size_t(s)];
-            auto it = std::find(batch->_materials.begin(), batch->_materials.end(), material);
-            int group = int(it - batch->_materials.begin());
-            if (it == batch->_materials.end()) {
-                batch->_materials.push_back(material);
+            auto it = std::find(materials.begin(), materials.end(), material);
+            int group = int(it - materials.begin());
+            if (it == materials.end()) {
+                if (!addMaterials) continue;
+                materials.push_back(material);
                 groups.emplace_back();
             }
             auto& list = groups[std::size_t(group)];
@@ -104,13 +111,12 @@ std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>
                 list.push_back(base + indices[mirrored ? k + 2 : k + 1]);
                 list.push_back(base + indices[mirrored ? k + 1 : k + 2]);
             }
-            pending.push_back({r, group, start, std::uint32_t(list.size()) - start});
+            pieces.push_back({r, s, group, start, std::uint32_t(list.size()) - start});
         }
     }
-    if (pending.empty()) return nullptr;
+    if (pieces.empty()) return nullptr;
 
     auto mesh = std::make_shared<Mesh>();
-    mesh->name = root ? "Static batch of " + root->gameObject().name : "Static batch";
     mesh->SetVertices(vertices);
     if (anyNormals) mesh->SetNormals(normals);
     if (anyTangents) mesh->SetTangents(tangents);
@@ -124,7 +130,49 @@ std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>
     // more (the opaque and the ghost batch), some 0.7 MB a car in floats, beside the packed copy on the GPU.
     mesh->KeepOnlyOnGpu();
     mesh->UploadNow();
-    batch->_mesh = mesh;
+    return mesh;
+}
+
+}  // namespace
+
+std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>& renderers, Transform* root) {
+    if (renderers.empty()) return nullptr;
+    auto batch = std::make_shared<StaticBatch>();
+    batch->_root = root ? Ref<Transform>(root) : Ref<Transform>();
+    const glm::mat4 toRoot = root ? root->WorldToLocal() : glm::mat4(1.0f);
+
+    std::vector<Piece> pending;
+    batch->_mesh = CombineMeshes(
+        renderers, toRoot, [](MeshRenderer& r) -> const Mesh* { return r.GetMesh(); }, batch->_materials, true,
+        pending);
+    if (pending.empty()) return nullptr;
+    batch->_mesh->name = root ? "Static batch of " + root->gameObject().name : "Static batch";
+
+    // Members with a far mesh make a far batch of those meshes (the others' own meshes beside them), drawn once
+    // the whole batch lies beyond the farthest of their distances, so that no member turns lighter sooner than
+    // it would on its own.
+    std::vector<Piece> farPending;
+    for (MeshRenderer* r : renderers) {
+        const MeshFilter* filter = r->GetComponent<MeshFilter>();
+        if (filter && filter->farMesh && filter->farDistance > 0.0f) {
+            batch->_farDistance = std::max(batch->_farDistance, filter->farDistance);
+        }
+    }
+    if (batch->_farDistance > 0.0f) {
+        auto farOf = [](MeshRenderer& r) -> const Mesh* {
+            const MeshFilter* filter = r.GetComponent<MeshFilter>();
+            return filter && filter->farMesh && filter->farDistance > 0.0f ? filter->farMesh.get() : r.GetMesh();
+        };
+        batch->_farMesh = CombineMeshes(renderers, toRoot, farOf, batch->_materials, false, farPending);
+        if (batch->_farMesh) {
+            batch->_farMesh->name = batch->_mesh->name + " (far)";
+        } else {
+            batch->_farDistance = 0.0f;
+        }
+    }
+
+    std::map<std::pair<MeshRenderer*, int>, std::size_t> farPieces;
+    for (std::size_t i = 0; i < farPending.size(); ++i) farPieces[{farPending[i].renderer, farPending[i].submesh}] = i;
 
     // Entries in index order within each material, so neighbours can merge into one draw.
     std::vector<std::size_t> order(pending.size());
@@ -134,8 +182,17 @@ std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>
         return pending[a].start < pending[b].start;
     });
     for (std::size_t slot = 0; slot < order.size(); ++slot) {
-        const Pending& p = pending[order[slot]];
-        batch->_entries.push_back({p.group, p.start, p.count, 0});
+        const Piece& p = pending[order[slot]];
+        Entry entry{p.group, p.start, p.count, 0};
+        if (batch->_farMesh) {
+            // The same member's same submesh in the far batch; none (an empty range) when its far mesh lacks it.
+            auto far = farPieces.find({p.renderer, p.submesh});
+            if (far != farPieces.end()) {
+                entry.farStart = farPending[far->second].start;
+                entry.farCount = farPending[far->second].count;
+            }
+        }
+        batch->_entries.push_back(entry);
         MeshRenderer& r = *p.renderer;
         if (!r._batch) {
             r._batch = batch;
@@ -146,8 +203,9 @@ std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>
         }
         r._batchEntries.push_back(int(slot));
     }
-    Log::Debug("static batch: {} renderers, {} vertices, {} materials", batch->_rendererCount, vertices.size(),
-               batch->_materials.size());
+    Log::Debug("static batch: {} renderers, {} vertices, {} materials{}", batch->_rendererCount,
+               batch->_mesh->VertexCount(), batch->_materials.size(),
+               batch->_farMesh ? fmt::format(", far {} vertices", batch->_farMesh->VertexCount()) : std::string());
     return batch;
 }
 

@@ -20,7 +20,8 @@ class Transform;
 /// Meshes combined once into one buffer per material, in the space of a root that may still move. The renderers
 /// stay (they are culled and switched on and off one by one) but neighbours that are visible together draw in one
 /// call. Nothing below the root may move relative to it afterwards, and the members' property blocks and later
-/// material changes are not seen (the batch keeps the materials it was built with).
+/// material changes are not seen (the batch keeps the materials it was built with). Members' far meshes make a far
+/// batch beside it (see FarMesh).
 class StaticBatch {
 public:
     /// Combines the enabled mesh renderers on active objects below `root` (itself included). Renderers already
@@ -34,9 +35,17 @@ public:
         std::uint32_t start = 0;  ///< First index within that submesh.
         std::uint32_t count = 0;
         std::uint64_t visibleFrame = 0;  ///< The camera pass that last found its renderer visible.
+        std::uint32_t farStart = 0;      ///< The same range in the far mesh's submesh, when there is one.
+        std::uint32_t farCount = 0;
     };
 
     Mesh& CombinedMesh() const { return *_mesh; }
+    /// The members' far meshes combined the same way (the own mesh of a member without one), or null when no
+    /// member has a far mesh. Drawn instead of the combined mesh, with the same materials, by a camera that sees
+    /// the whole batch beyond FarDistance (scaled as MeshFilter::FarReach scales it).
+    Mesh* FarMesh() const { return _farMesh.get(); }
+    /// The largest far distance of the members with a far mesh; 0 without a far mesh.
+    float FarDistance() const { return _farDistance; }
     const std::vector<std::shared_ptr<Material>>& Materials() const { return _materials; }
     std::vector<Entry>& Entries() { return _entries; }
     /// Root-to-world matrix (identity for a world-space batch).
@@ -50,6 +59,8 @@ private:
     static std::shared_ptr<StaticBatch> Build(const std::vector<MeshRenderer*>& renderers, Transform* root);
 
     std::shared_ptr<Mesh> _mesh;
+    std::shared_ptr<Mesh> _farMesh;
+    float _farDistance = 0.0f;
     std::vector<std::shared_ptr<Material>> _materials;
     std::vector<Entry> _entries;
     Ref<Transform> _root;

@@ -14,6 +14,7 @@ namespace {
 constexpr float kStationSpacing = 0.11f;           ///< Units between cross-sections along the length.
 constexpr int kFilletStations = 6;                 ///< Cross-sections that round the nose and the tail.
 constexpr int kArchStations = 17;                  ///< Cross-sections over each arch.
+constexpr int kLightArchStride = 4;                ///< The lighter build keeps every fourth of them.
 constexpr float kArchEdgeGap = 0.004f;             ///< Units between the two sections at an arch's vertical edge.
 constexpr float kSillTuck = 0.07f;                 ///< The sill sits this far in from the widest point.
 constexpr float kMinimumRise = 0.02f;              ///< Least height between neighbouring corners of the outline.
@@ -25,6 +26,7 @@ constexpr float kUndersideTexelShare = 0.25f;      ///< Texture room the undersi
 struct Outline {
     std::vector<glm::vec2> points;  ///< Right half, from the bottom centre up to the top centre.
     std::vector<float> zones;
+    std::vector<bool> inLight;  ///< Kept by the lighter build: all but the points inside straight edges.
 };
 
 /// Appends the samples of the corner at `corner` (between `from` and `to`), rounded by `radius`, as `count`
@@ -69,6 +71,7 @@ void RoundedCorner(Outline& out, glm::vec2 from, glm::vec2 corner, glm::vec2 to,
         }
         out.points.push_back(p);
         out.zones.push_back(zone + (s - 0.5f) * 0.3f);
+        out.inLight.push_back(true);
     }
 }
 
@@ -77,6 +80,7 @@ void Edge(Outline& out, glm::vec2 from, glm::vec2 to, int count, float zoneFrom,
         float s = float(i) / float(count + 1);
         out.points.push_back(glm::mix(from, to, s));
         out.zones.push_back(zoneFrom + (zoneTo - zoneFrom) * s);
+        out.inLight.push_back(false);
     }
 }
 
@@ -128,9 +132,11 @@ Outline Section(const CarShape& s, float z, bool arches = true) {
     Outline o;
     o.points.push_back(k0);
     o.zones.push_back(CarBody::kZoneBottomCentre);
+    o.inLight.push_back(true);
     Edge(o, k0, k0b, 1, 0.0f, 0.6f);
     o.points.push_back(k0b);
     o.zones.push_back(0.7f);
+    o.inLight.push_back(true);
     RoundedCorner(o, k0b, k1, k2, 0.06f, 3, CarBody::kZoneSill);
     Edge(o, k1, k2, 1, 1.15f, 1.85f);
     RoundedCorner(o, k1, k2, k3, 0.9f, 4, CarBody::kZoneWaist);
@@ -143,6 +149,7 @@ Outline Section(const CarShape& s, float z, bool arches = true) {
     Edge(o, k5, k6, 1, 5.15f, 5.85f);
     o.points.push_back(k6);
     o.zones.push_back(CarBody::kZoneTopCentre);
+    o.inLight.push_back(true);
 
     // Raised bulges on the upper body.
     for (std::size_t i = 0; i < o.points.size(); ++i) {
@@ -177,12 +184,19 @@ std::vector<glm::vec2> OutlineNormals(const std::vector<glm::vec2>& p) {
     return n;
 }
 
-std::vector<float> Stations(const CarShape& s) {
+struct Station {
+    float z = 0.0f;
+    bool inLight = true;  ///< Kept by the lighter build.
+};
+
+/// The cross-sections along the length. The lighter build keeps every other one of the even spacing, every fourth
+/// over each arch, and every section that shapes an arch's vertical edge.
+std::vector<Station> Stations(const CarShape& s) {
     float z0 = s.zRear + s.tailRadius;
     float z1 = s.zFront - s.noseRadius;
-    std::vector<float> z;
+    std::vector<Station> z;
     int count = std::max(2, int(std::ceil((z1 - z0) / kStationSpacing)));
-    for (int i = 0; i <= count; ++i) z.push_back(z0 + (z1 - z0) * float(i) / float(count));
+    for (int i = 0; i <= count; ++i) z.push_back({z0 + (z1 - z0) * float(i) / float(count), i % 2 == 0 || i == count});
     std::vector<float> axles = {s.wheelZOffset + 0.5f * s.wheelbase, s.wheelZOffset - 0.5f * s.wheelbase};
     if (s.middleAxleZ) axles.push_back(*s.middleAxleZ);
     float cy = s.wheelRadius + s.archLift;
@@ -196,29 +210,35 @@ std::vector<float> Stations(const CarShape& s) {
         // Crowded towards the edges, where the opening is steep.
         for (int i = 0; i < kArchStations; ++i) {
             float t = -1.0f + 2.0f * float(i) / float(kArchStations - 1);
-            z.push_back(axle + edge * (1.0f - kArchEdgeGap) * std::sin(t * glm::half_pi<float>()));
+            z.push_back({axle + edge * (1.0f - kArchEdgeGap) * std::sin(t * glm::half_pi<float>()),
+                         i % kLightArchStride == 0 || i == kArchStations - 1});
         }
         for (float sign : {-1.0f, 1.0f}) {
-            z.push_back(axle + sign * (edge + kArchEdgeGap));
-            z.push_back(axle + sign * (edge + 0.06f));
+            z.push_back({axle + sign * (edge + kArchEdgeGap), true});
+            z.push_back({axle + sign * (edge + 0.06f), true});
         }
     }
-    std::sort(z.begin(), z.end());
-    std::vector<float> unique;
-    for (float v : z) {
-        if (v < z0 - 1e-4f || v > z1 + 1e-4f) continue;
-        if (!unique.empty() && v - unique.back() < 0.0025f) continue;
+    std::sort(z.begin(), z.end(), [](const Station& a, const Station& b) { return a.z < b.z; });
+    std::vector<Station> unique;
+    for (const Station& v : z) {
+        if (v.z < z0 - 1e-4f || v.z > z1 + 1e-4f) continue;
+        if (!unique.empty() && v.z - unique.back().z < 0.0025f) {
+            unique.back().inLight = unique.back().inLight || v.inLight;
+            continue;
+        }
         unique.push_back(v);
     }
+    unique.front().inLight = true;
+    unique.back().inLight = true;
     return unique;
 }
 
 }  // namespace
 
-CarBody CarBody::Build(const CarShape& s) {
+CarBody CarBody::Build(const CarShape& s, Detail detail) {
     CarBody body;
-    std::vector<float> stations = Stations(s);
-    Outline probe = Section(s, stations.front());
+    std::vector<Station> stations = Stations(s);
+    Outline probe = Section(s, stations.front().z);
     const std::size_t half = probe.points.size();
     // The ring goes up the left side from the bottom centre, over the top, and down the right side.
     const std::size_t ring = half * 2 - 1;
@@ -226,6 +246,7 @@ CarBody CarBody::Build(const CarShape& s) {
     struct Ring {
         std::vector<glm::vec3> points;
         std::vector<float> zones;
+        bool inLight = true;
     };
     auto makeRing = [&](const Outline& o, float z, float inset) {
         std::vector<glm::vec2> normals = OutlineNormals(o.points);
@@ -246,18 +267,31 @@ CarBody CarBody::Build(const CarShape& s) {
 
     std::vector<Ring> rings;
     // Tail round: from the end face in to the first full section.
-    Outline tailOutline = Section(s, stations.front(), false);
+    Outline tailOutline = Section(s, stations.front().z, false);
     for (int f = kFilletStations; f >= 1; --f) {
         float phi = glm::half_pi<float>() * float(f) / float(kFilletStations);
-        float z = stations.front() - s.tailRadius * std::sin(phi);
+        float z = stations.front().z - s.tailRadius * std::sin(phi);
         rings.push_back(makeRing(tailOutline, z, s.tailRadius * (1.0f - std::cos(phi))));
+        rings.back().inLight = f % 2 == 0;
     }
-    for (float z : stations) rings.push_back(makeRing(Section(s, z), z, 0.0f));
-    Outline noseOutline = Section(s, stations.back(), false);
+    for (const Station& station : stations) {
+        rings.push_back(makeRing(Section(s, station.z), station.z, 0.0f));
+        rings.back().inLight = station.inLight;
+    }
+    Outline noseOutline = Section(s, stations.back().z, false);
     for (int f = 1; f <= kFilletStations; ++f) {
         float phi = glm::half_pi<float>() * float(f) / float(kFilletStations);
-        float z = stations.back() + s.noseRadius * std::sin(phi);
+        float z = stations.back().z + s.noseRadius * std::sin(phi);
         rings.push_back(makeRing(noseOutline, z, s.noseRadius * (1.0f - std::cos(phi))));
+        rings.back().inLight = f % 2 == 0;
+    }
+    rings.front().inLight = true;
+    rings.back().inLight = true;
+    // The points of the ring the lighter build keeps, in the ring's order.
+    std::vector<std::size_t> keptPoints;
+    for (std::size_t k = 0; k < ring; ++k) {
+        std::size_t i = k < half - 1 ? k : (ring - 1 - k);
+        if (detail == Detail::Full || probe.inLight[i]) keptPoints.push_back(k);
     }
 
     // Rake of the end faces: a shear that grows towards each end.
@@ -305,12 +339,13 @@ CarBody CarBody::Build(const CarShape& s) {
     // Keep the texel size the same in both directions: the larger extent decides.
     float scale = std::max(2.0f * maxHalfAround / BodyAtlasLayout::kSkinRight, maxAlong);
 
-    CarMeshBuilder& m = body.mesh;
+    // The skin of every section, lit by the normals of this full grid whichever build is asked for, so that the
+    // lighter one shades as the full one does.
+    CarMeshBuilder full;
     for (std::size_t i = 0; i < stationsTotal; ++i) {
         for (std::size_t k = 0; k < ring; ++k) {
             glm::vec2 uv(0.5f * BodyAtlasLayout::kSkinRight + around[i][k] / scale, alongAt[i] / scale);
-            m.Add(rings[i].points[k], glm::vec3(0, 1, 0), glm::vec4(1.0f), uv);
-            body.zones.push_back(rings[i].zones[k]);
+            full.Add(rings[i].points[k], glm::vec3(0, 1, 0), glm::vec4(1.0f), uv);
         }
     }
     std::vector<std::uint32_t> indices;
@@ -323,33 +358,59 @@ CarBody CarBody::Build(const CarShape& s) {
             indices.insert(indices.end(), {a, b, c, a, c, d});
         }
     }
-    body.atlasScale = scale;
-    body.stationCount = int(stationsTotal);
-    body.ringSize = int(ring);
+    // The loop runs the same way round in every section, so one quad on the right flank tells the winding.
+    bool inward = false;
     {
-        // The loop runs the same way round in every section, so one quad on the right flank tells the winding.
         std::size_t i = stationsTotal / 2;
         std::size_t k = ring - 1 - half / 3;
-        glm::vec3 pa = m.Vertices()[i * ring + k].position;
-        glm::vec3 pb = m.Vertices()[i * ring + k + 1].position;
-        glm::vec3 pc = m.Vertices()[(i + 1) * ring + k + 1].position;
-        if (glm::cross(pb - pa, pc - pa).x < 0.0f) {
-            for (std::size_t t = 0; t < indices.size(); t += 3) std::swap(indices[t + 1], indices[t + 2]);
-        }
+        glm::vec3 pa = full.Vertices()[i * ring + k].position;
+        glm::vec3 pb = full.Vertices()[i * ring + k + 1].position;
+        glm::vec3 pc = full.Vertices()[(i + 1) * ring + k + 1].position;
+        inward = glm::cross(pb - pa, pc - pa).x < 0.0f;
+    }
+    if (inward) {
+        for (std::size_t t = 0; t < indices.size(); t += 3) std::swap(indices[t + 1], indices[t + 2]);
     }
     // Smooth normals of the skin from its (now outward) triangles.
-    std::vector<glm::vec3> sums(m.VertexCount(), glm::vec3(0.0f));
+    std::vector<glm::vec3> sums(full.VertexCount(), glm::vec3(0.0f));
     for (std::size_t t = 0; t < indices.size(); t += 3) {
-        const auto& vs = m.Vertices();
+        const auto& vs = full.Vertices();
         glm::vec3 n = glm::cross(vs[indices[t + 1]].position - vs[indices[t]].position,
                                  vs[indices[t + 2]].position - vs[indices[t]].position);
         for (int j = 0; j < 3; ++j) sums[indices[t + j]] += n;
     }
     for (std::size_t v = 0; v < sums.size(); ++v) {
         float len = glm::length(sums[v]);
-        m.EditVertices()[v].normal = len > 0.0f ? sums[v] / len : glm::vec3(0.0f, 1.0f, 0.0f);
+        full.EditVertices()[v].normal = len > 0.0f ? sums[v] / len : glm::vec3(0.0f, 1.0f, 0.0f);
     }
-    for (std::size_t t = 0; t < indices.size(); t += 3) m.Triangle(indices[t], indices[t + 1], indices[t + 2]);
+
+    // The sections and points this build keeps, joined into quads in the same order.
+    std::vector<std::size_t> keptRings;
+    for (std::size_t i = 0; i < stationsTotal; ++i) {
+        if (detail == Detail::Full || rings[i].inLight) keptRings.push_back(i);
+    }
+    CarMeshBuilder& m = body.mesh;
+    for (std::size_t i : keptRings) {
+        for (std::size_t k : keptPoints) {
+            m.Add(full.Vertices()[i * ring + k]);
+            body.zones.push_back(rings[i].zones[k]);
+        }
+    }
+    const std::size_t columns = keptPoints.size();
+    for (std::size_t i = 0; i + 1 < keptRings.size(); ++i) {
+        for (std::size_t k = 0; k + 1 < columns; ++k) {
+            auto a = std::uint32_t(i * columns + k);
+            auto b = std::uint32_t(i * columns + k + 1);
+            auto c = std::uint32_t((i + 1) * columns + k + 1);
+            auto d = std::uint32_t((i + 1) * columns + k);
+            if (inward) std::swap(b, d);
+            m.Triangle(a, b, c);
+            m.Triangle(a, c, d);
+        }
+    }
+    body.atlasScale = scale;
+    body.stationCount = int(keptRings.size());
+    body.ringSize = int(columns);
 
     // End faces: the last ring at each end closed towards its middle, with rings in between so that the painter's
     // interpolation stays close to the surface.
@@ -382,14 +443,15 @@ CarBody CarBody::Build(const CarShape& s) {
             return glm::vec2(BodyAtlasLayout::kSkinRight + (p.y - minY) / faceScale, v0 + 0.25f + x / faceScale);
         };
         std::vector<std::uint32_t> outer;
-        for (std::size_t k = 0; k < edge.points.size(); ++k) {
+        for (std::size_t k : keptPoints) {
             outer.push_back(body.mesh.Add(edge.points[k], normal, glm::vec4(1.0f), faceUv(edge.points[k])));
             body.zones.push_back(kZoneFace);
         }
         std::vector<std::uint32_t> previous = outer;
         for (float f : kCapRingScales) {
             std::vector<std::uint32_t> inner;
-            for (const glm::vec3& p : edge.points) {
+            for (std::size_t k : keptPoints) {
+                const glm::vec3& p = edge.points[k];
                 glm::vec3 q = centre + (p - centre) * f;
                 q.z = p.z + (centre.z - p.z) * (1.0f - f);
                 inner.push_back(body.mesh.Add(q, normal, glm::vec4(1.0f), faceUv(q)));

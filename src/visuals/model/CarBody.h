@@ -31,13 +31,19 @@ struct CarBody {
     /// The faces that close the nose and the tail.
     static constexpr float kZoneFace = 7.0f;
 
+    /// How finely the skin follows the shape. The light build keeps every other section along the length, every
+    /// fourth over the arches (and all that shape their edges), drops the points inside straight runs of the outline
+    /// and keeps the rest where the full build has them, with the same atlas coordinates and normals: it wears the same
+    /// painted texture.
+    enum class Detail { Full, Light };
+
     CarMeshBuilder mesh;       ///< Positions, normals and atlas coordinates; colours white.
     std::vector<float> zones;  ///< One per vertex of `mesh`.
     float atlasScale = 1.0f;   ///< Units of the skin per unit of its atlas coordinates.
     int stationCount = 0;
     int ringSize = 0;
 
-    static CarBody Build(const CarShape& shape);
+    static CarBody Build(const CarShape& shape, Detail detail = Detail::Full);
 };
 
 }  // namespace sv

@@ -1,5 +1,6 @@
 #include "visuals/model/CarMeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -23,6 +24,10 @@ glm::vec3 Direction(const glm::mat4& m, glm::vec3 d) {
 }
 
 }  // namespace
+
+int CarMeshBuilder::RoundSegments(int segments) const {
+    return light ? std::max(std::min(segments, kLightMinSegments), (segments + 2) / 3) : segments;
+}
 
 std::uint32_t CarMeshBuilder::Add(const Vertex& v) {
     _vertices.push_back(v);
@@ -87,6 +92,11 @@ void CarMeshBuilder::RoundedBox(const glm::mat4& place, glm::vec3 size, float ra
     // into the bands where the round is.
     glm::vec3 h = size * 0.5f;
     float r = std::max(0.0f, std::min({radius, h.x, h.y, h.z}));
+    if (light) {
+        // A plain box that stays within the round one whichever way it is turned, and so within its bounds.
+        Box(place, 2.0f * (h - glm::vec3(r)) + glm::vec3(2.0f * r / std::sqrt(3.0f)), color);
+        return;
+    }
     glm::vec3 inner = h - glm::vec3(r);
     int bands = std::max(1, segments);
     auto coordinates = [&](float half, float core) {
@@ -127,6 +137,7 @@ void CarMeshBuilder::RoundedBox(const glm::mat4& place, glm::vec3 size, float ra
 void CarMeshBuilder::Lathe(const glm::mat4& place, std::span<const glm::vec2> profile, int segments, glm::vec4 color,
                            bool flip, bool smooth) {
     if (profile.size() < 2 || segments < 3) return;
+    segments = RoundSegments(segments);
     // Profile normals in the (x, r) plane: perpendicular to the profile, pointing away from the axis side chosen
     // by `flip`.
     std::size_t m = profile.size();
@@ -157,7 +168,12 @@ void CarMeshBuilder::Lathe(const glm::mat4& place, std::span<const glm::vec2> pr
         } else {
             na = nb = profileNormal(k, k + 1);
         }
-        emitRing(k, na, ringA);
+        // A smooth profile's sections share their rings: the normal at a point is the same from both sides.
+        if (smooth && k > 0) {
+            std::swap(ringA, ringB);
+        } else {
+            emitRing(k, na, ringA);
+        }
         emitRing(k + 1, nb, ringB);
         for (int s = 0; s < segments; ++s) Quad(ringA[s], ringA[s + 1], ringB[s + 1], ringB[s]);
     }
@@ -165,6 +181,7 @@ void CarMeshBuilder::Lathe(const glm::mat4& place, std::span<const glm::vec2> pr
 
 void CarMeshBuilder::Cylinder(const glm::mat4& place, float radius, float z0, float z1, int segments, glm::vec4 color,
                               bool inward) {
+    segments = RoundSegments(segments);
     std::vector<std::uint32_t> a, b;
     for (int s = 0; s <= segments; ++s) {
         float ang = float(s) / float(segments) * glm::two_pi<float>();
@@ -178,6 +195,7 @@ void CarMeshBuilder::Cylinder(const glm::mat4& place, float radius, float z0, fl
 
 void CarMeshBuilder::Disc(const glm::mat4& place, float radius, float z, int segments, glm::vec4 color,
                           bool facingNegativeZ) {
+    segments = RoundSegments(segments);
     glm::vec3 n = Direction(place, glm::vec3(0, 0, facingNegativeZ ? -1.0f : 1.0f));
     std::uint32_t centre = Add(Point(place, glm::vec3(0, 0, z)), n, color);
     std::uint32_t previous = 0;

@@ -22,6 +22,11 @@ public:
         glm::vec4 color{1.0f};
     };
 
+    /// Builds the shapes lighter, for views from afar: round shapes take a third of their segments (never fewer
+    /// than kLightMinSegments) and rounded boxes come out as plain boxes just within the round ones.
+    bool light = false;
+    static constexpr int kLightMinSegments = 6;
+
     std::uint32_t Add(const Vertex& v);
     std::uint32_t Add(glm::vec3 position, glm::vec3 normal, glm::vec4 color, glm::vec2 uv = glm::vec2(0.0f));
     /// A triangle seen clockwise from its front.
@@ -63,6 +68,9 @@ public:
     std::shared_ptr<Mesh> ToMesh() const;
 
 private:
+    /// Segments for a round shape asked with `segments`, after `light`.
+    int RoundSegments(int segments) const;
+
     std::vector<Vertex> _vertices;
     std::vector<std::uint32_t> _indices;
 };

@@ -95,6 +95,11 @@ GltfModel CarModelFile::GenerateCar(const CarShape& shape, int textureSize) {
     bodyNode.mesh = FromBuilder(body.mesh, int(Keep::Uv));
     bodyNode.material = 0;
     file.nodes.push_back(std::move(bodyNode));
+    GltfNode farBodyNode;
+    farBodyNode.name = std::string(kFarPrefix) + kBodyNode;
+    farBodyNode.mesh = FromBuilder(CarBody::Build(shape, CarBody::Detail::Light).mesh, int(Keep::Uv));
+    farBodyNode.material = 0;
+    file.nodes.push_back(std::move(farBodyNode));
     for (const Livery& livery : shape.skins) {
         CarPainter painter(shape, livery);
         file.images.push_back({livery.ident, livery.ident + ".png", painter.Bake(body, textureSize), {}});
@@ -104,7 +109,11 @@ GltfModel CarModelFile::GenerateCar(const CarShape& shape, int textureSize) {
             GltfNode partsNode;
             partsNode.name = fmt::format("{}.{}", kPartsNode, livery.ident);
             partsNode.mesh = FromBuilder(parts.mesh, int(Keep::Colors));
+            GltfNode farPartsNode;
+            farPartsNode.name = kFarPrefix + partsNode.name;
+            farPartsNode.mesh = FromBuilder(CarParts::Build(shape, livery, true).mesh, int(Keep::Colors));
             file.nodes.push_back(std::move(partsNode));
+            file.nodes.push_back(std::move(farPartsNode));
         }
         if (&livery == &shape.skins.front()) {
             for (std::size_t i = 0; i < parts.exhausts.size(); ++i) {
@@ -134,7 +143,16 @@ GltfModel CarModelFile::GenerateWheels(const WheelStyle& style, std::span<const 
         GltfNode calliper;
         calliper.name = fmt::format("{}.{}", kCalliperNode, suffix);
         calliper.mesh = FromBuilder(meshes.fixed, int(Keep::Colors));
+        WheelMeshes far = WheelMeshes::Build(style, size.x, size.y, glm::vec3(1.0f), true);
+        GltfNode farWheel;
+        farWheel.name = fmt::format("{}{}.{}", kFarPrefix, kWheelNode, suffix);
+        farWheel.mesh = FromBuilder(far.spinning, int(Keep::Colors));
+        GltfNode farCalliper;
+        farCalliper.name = kFarPrefix + calliper.name;
+        farCalliper.mesh = FromBuilder(far.fixed, int(Keep::Colors));
         file.nodes.push_back(std::move(calliper));
+        file.nodes.push_back(std::move(farWheel));
+        file.nodes.push_back(std::move(farCalliper));
     }
     return file;
 }
@@ -179,6 +197,15 @@ CarModelFile::CarMeshes CarModelFile::ReadCar(const GltfModel& file, const Liver
     if (!parts) parts = file.FindNode(kPartsNode);
     if (parts && !parts->mesh.IsEmpty())
         out.parts = ToCarMesh(parts->mesh, MaterialColor(file, parts->material), "parts");
+    if (body->name == kBodyNode) {
+        if (const GltfNode* far = file.FindNode(std::string(kFarPrefix) + kBodyNode); far && !far->mesh.IsEmpty())
+            out.farBody = ToCarMesh(far->mesh, glm::vec4(1.0f), "body (far)");
+    }
+    if (out.parts) {
+        const GltfNode* farParts = file.FindNode(kFarPrefix + parts->name);
+        if (farParts && !farParts->mesh.IsEmpty())
+            out.farParts = ToCarMesh(farParts->mesh, MaterialColor(file, farParts->material), "parts (far)");
+    }
 
     std::string exhaustPrefix = std::string(kExhaustNode) + ".";
     for (const GltfNode& n : file.nodes) {
@@ -197,9 +224,8 @@ CarModelFile::CarMeshes CarModelFile::ReadCar(const GltfModel& file, const Liver
     return out;
 }
 
-std::pair<std::shared_ptr<Mesh>, std::shared_ptr<Mesh>> CarModelFile::ReadWheel(const GltfModel& file, float radius,
-                                                                                float width, glm::vec3 caliper,
-                                                                                const std::string& source) {
+CarModelFile::FileWheel CarModelFile::ReadWheel(const GltfModel& file, float radius, float width, glm::vec3 caliper,
+                                                const std::string& source) {
     std::string suffix = SizeName(radius, width);
     const GltfNode* wheel = FindPrefixed(file, fmt::format("{}.{}", kWheelNode, suffix), kWheelNode);
     if (!wheel || wheel->mesh.IsEmpty()) throw GltfError(source + ": has no \"Wheel\" mesh");
@@ -207,14 +233,26 @@ std::pair<std::shared_ptr<Mesh>, std::shared_ptr<Mesh>> CarModelFile::ReadWheel(
     const GltfNode* calliper = FindPrefixed(file, fmt::format("{}.{}", kCalliperNode, suffix), kCalliperNode);
 
     WheelFit fit(wheel->mesh, radius, width);
-    GltfMesh spinning = exact ? wheel->mesh : fit.Apply(wheel->mesh);
-    GltfMesh fixed;
-    if (calliper) fixed = exact ? calliper->mesh : fit.Apply(calliper->mesh);
-    if (fixed.colors.size() != fixed.positions.size())
-        fixed.colors.assign(fixed.positions.size(), glm::vec4(1.0f, 1.0f, 1.0f, CarSurface::kGloss));
-    for (glm::vec4& c : fixed.colors) c = glm::vec4(glm::vec3(c) * caliper, c.w);
-    return {ToCarMesh(std::move(spinning), MaterialColor(file, wheel->material), "wheel"),
-            ToCarMesh(std::move(fixed), glm::vec4(caliper, CarSurface::kGloss), "calliper")};
+    auto fitted = [&](const GltfMesh& mesh) { return exact ? mesh : fit.Apply(mesh); };
+    auto readCalliper = [&](const GltfNode* node, const char* what) {
+        GltfMesh fixed;
+        if (node) fixed = fitted(node->mesh);
+        if (fixed.colors.size() != fixed.positions.size())
+            fixed.colors.assign(fixed.positions.size(), glm::vec4(1.0f, 1.0f, 1.0f, CarSurface::kGloss));
+        for (glm::vec4& c : fixed.colors) c = glm::vec4(glm::vec3(c) * caliper, c.w);
+        return ToCarMesh(std::move(fixed), glm::vec4(caliper, CarSurface::kGloss), what);
+    };
+    FileWheel out;
+    out.spinning = ToCarMesh(fitted(wheel->mesh), MaterialColor(file, wheel->material), "wheel");
+    out.fixed = readCalliper(calliper, "calliper");
+    // The lighter twins of the very nodes read, fitted the same way.
+    const GltfNode* farWheel = file.FindNode(kFarPrefix + wheel->name);
+    if (farWheel && !farWheel->mesh.IsEmpty()) {
+        out.farSpinning = ToCarMesh(fitted(farWheel->mesh), MaterialColor(file, farWheel->material), "wheel (far)");
+        const GltfNode* farCalliper = calliper ? file.FindNode(kFarPrefix + calliper->name) : nullptr;
+        if (farCalliper && !farCalliper->mesh.IsEmpty()) out.farFixed = readCalliper(farCalliper, "calliper (far)");
+    }
+    return out;
 }
 
 }  // namespace sv

@@ -24,6 +24,8 @@ struct WheelStyle;
 /// - `cars/<model>.gltf` (or .glb): node "Body" (texture coordinates into the body picture), one material per skin
 ///   named after the skin with its body picture, nodes "Parts.<skin>" (or one "Parts") in vertex colours, and empty
 ///   nodes "Exhaust.<n>" whose extras give the gas's "direction".
+/// - Any of those meshes may have a lighter twin for views from afar, named with "Far." before the name
+///   ("Far.Body", "Far.Parts.<skin>", "Far.Wheel.<radius>x<width>"), in the same colours and texture coordinates.
 /// - `wheels/<style>.gltf` (or .glb): nodes "Wheel.<radius>x<width>" and "Calliper.<radius>x<width>" for each wheel
 ///   size the models use, or one "Wheel" and "Calliper" that are fitted to any size. A wheel's outer face lies at
 ///   x = 0 facing +x, its width runs to -x and it spins about x; the calliper is white and takes the skin's colour.
@@ -35,13 +37,16 @@ public:
     static constexpr const char* kExhaustNode = "Exhaust";
     static constexpr const char* kWheelNode = "Wheel";
     static constexpr const char* kCalliperNode = "Calliper";
+    static constexpr const char* kFarPrefix = "Far.";
     static constexpr const char* kCarsFolder = "cars/";
     static constexpr const char* kWheelsFolder = "wheels/";
 
     /// The meshes and picture of one skin, read from a model file.
     struct CarMeshes {
         std::shared_ptr<Mesh> body;
-        std::shared_ptr<Mesh> parts;  ///< Null when the file has none.
+        std::shared_ptr<Mesh> parts;    ///< Null when the file has none.
+        std::shared_ptr<Mesh> farBody;  ///< The lighter twins; null when the file has none.
+        std::shared_ptr<Mesh> farParts;
         Bitmap picture;
         /// Decodes `picture` again from the file's bytes; empty when the picture is a plain colour.
         std::function<Bitmap()> reloadPicture;
@@ -58,11 +63,16 @@ public:
 
     /// The meshes of a skin. Throws GltfError naming `source` when the file has no body.
     static CarMeshes ReadCar(const GltfModel& file, const Livery& livery, const std::string& source);
+    struct FileWheel {
+        std::shared_ptr<Mesh> spinning;
+        std::shared_ptr<Mesh> fixed;
+        std::shared_ptr<Mesh> farSpinning;  ///< The lighter twins; null when the file has none.
+        std::shared_ptr<Mesh> farFixed;
+    };
     /// The spinning wheel and the calliper at a size, the calliper in `caliper`'s colour. Throws GltfError naming
     /// `source` when the file has no wheel.
-    static std::pair<std::shared_ptr<Mesh>, std::shared_ptr<Mesh>> ReadWheel(const GltfModel& file, float radius,
-                                                                             float width, glm::vec3 caliper,
-                                                                             const std::string& source);
+    static FileWheel ReadWheel(const GltfModel& file, float radius, float width, glm::vec3 caliper,
+                               const std::string& source);
 };
 
 }  // namespace sv

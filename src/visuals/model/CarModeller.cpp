@@ -45,8 +45,16 @@ CarVisualAssets CarModeller::Build(const CarShape& shape, const Livery& livery, 
     CarPainter painter(shape, livery);
     Bitmap picture = painter.Bake(body, textureSize);
     CarParts parts = CarParts::Build(shape, livery);
-    return Assemble(shape, livery, body.mesh.ToMesh(), parts.mesh.IsEmpty() ? nullptr : parts.mesh.ToMesh(), picture,
-                    parts.exhausts);
+    CarVisualAssets a = Assemble(shape, livery, body.mesh.ToMesh(),
+                                 parts.mesh.IsEmpty() ? nullptr : parts.mesh.ToMesh(), picture, parts.exhausts);
+    a.farBody = CarBody::Build(shape, CarBody::Detail::Light).mesh.ToMesh();
+    a.farBody->name = shape.ident + " body (far)";
+    if (a.parts) {
+        CarParts farParts = CarParts::Build(shape, livery, true);
+        a.farParts = farParts.mesh.ToMesh();
+        a.farParts->name = shape.ident + " parts (far)";
+    }
+    return a;
 }
 
 CarVisualAssets CarModeller::Assemble(const CarShape& shape, const Livery& livery, std::shared_ptr<Mesh> body,
@@ -67,6 +75,8 @@ CarVisualAssets CarModeller::Assemble(const CarShape& shape, const Livery& liver
     if (!wing.IsEmpty()) {
         a.wing = wing.ToMesh();
         a.wing->name = shape.ident + " wing";
+        a.farWing = CarParts::BuildDeployingWing(shape, livery, true).ToMesh();
+        a.farWing->name = shape.ident + " wing (far)";
     }
     a.bodyMaterial = CarMaterial(a.bodyTexture);
     a.bodyMaterial->name = livery.ident + " body";
@@ -92,7 +102,13 @@ CarVisualAssets CarModeller::Assemble(const CarShape& shape, const Livery& liver
 
 WheelVisualAssets CarModeller::BuildWheel(const WheelStyle& style, float radius, float width, glm::vec3 caliper) {
     WheelMeshes meshes = WheelMeshes::Build(style, radius, width, caliper);
-    return AssembleWheel(style, meshes.spinning.ToMesh(), meshes.fixed.ToMesh());
+    WheelVisualAssets w = AssembleWheel(style, meshes.spinning.ToMesh(), meshes.fixed.ToMesh());
+    WheelMeshes far = WheelMeshes::Build(style, radius, width, caliper, true);
+    w.farSpinning = far.spinning.ToMesh();
+    w.farSpinning->name = style.ident + " wheel (far)";
+    w.farFixed = far.fixed.ToMesh();
+    w.farFixed->name = style.ident + " calliper (far)";
+    return w;
 }
 
 WheelVisualAssets CarModeller::AssembleWheel(const WheelStyle& style, std::shared_ptr<Mesh> spinning,

@@ -23,6 +23,11 @@ struct CarVisualAssets {
     std::shared_ptr<Mesh> body;
     std::shared_ptr<Mesh> parts;
     std::shared_ptr<Mesh> wing;  ///< A deploying wing, drawn with the parts' materials; null when none.
+    /// Lighter builds of the body, the parts and the wing for views from afar, wearing the same texture and
+    /// materials; null where there is none (a model file brings none).
+    std::shared_ptr<Mesh> farBody;
+    std::shared_ptr<Mesh> farParts;
+    std::shared_ptr<Mesh> farWing;
     std::shared_ptr<Texture2D> bodyTexture;
     std::shared_ptr<Material> bodyMaterial;
     std::shared_ptr<Material> partsMaterial;
@@ -38,6 +43,8 @@ struct CarVisualAssets {
 struct WheelVisualAssets {
     std::shared_ptr<Mesh> spinning;
     std::shared_ptr<Mesh> fixed;
+    std::shared_ptr<Mesh> farSpinning;  ///< Lighter builds for views from afar; null where there is none.
+    std::shared_ptr<Mesh> farFixed;
     std::shared_ptr<Material> material;
     std::shared_ptr<Material> ghostMaterial;
 };

@@ -211,14 +211,16 @@ void Extras(const CarShape& s, glm::vec4 paint, glm::vec4 trim, glm::vec4 chrome
 
 }  // namespace
 
-CarMeshBuilder CarParts::BuildDeployingWing(const CarShape& s, const Livery& livery) {
+CarMeshBuilder CarParts::BuildDeployingWing(const CarShape& s, const Livery& livery, bool light) {
     CarMeshBuilder wing;
+    wing.light = light;
     if (s.wing.deploys) Wing(s, WingColor(s, livery), glm::vec4(livery.trim, CarSurface::kMatte), wing);
     return wing;
 }
 
-CarParts CarParts::Build(const CarShape& s, const Livery& livery) {
+CarParts CarParts::Build(const CarShape& s, const Livery& livery, bool light) {
     CarParts parts;
+    parts.mesh.light = light;
     float paintCode = livery.matte ? CarSurface::kMattePaint : CarSurface::kGloss;
     glm::vec4 paint(livery.base, paintCode);
     glm::vec4 trim(livery.trim, CarSurface::kMatte);

@@ -23,10 +23,11 @@ struct CarParts {
     CarMeshBuilder mesh;
     std::vector<ExhaustPoint> exhausts;
 
-    /// Every part but a deploying wing, which moves on its own (see BuildDeployingWing).
-    static CarParts Build(const CarShape& shape, const Livery& livery);
+    /// Every part but a deploying wing, which moves on its own (see BuildDeployingWing). `light` builds the same
+    /// parts with fewer segments, for views from afar (see CarMeshBuilder::light).
+    static CarParts Build(const CarShape& shape, const Livery& livery, bool light = false);
     /// A deploying wing with its stands at its raised pose; empty when the shape's wing does not deploy.
-    static CarMeshBuilder BuildDeployingWing(const CarShape& shape, const Livery& livery);
+    static CarMeshBuilder BuildDeployingWing(const CarShape& shape, const Livery& livery, bool light = false);
 };
 
 }  // namespace sv

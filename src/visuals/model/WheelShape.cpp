@@ -84,8 +84,10 @@ std::vector<WheelStyle> WheelStyle::ListFromJson(const std::string& text, const 
     return list;
 }
 
-WheelMeshes WheelMeshes::Build(const WheelStyle& style, float radius, float width, glm::vec3 caliperColor) {
+WheelMeshes WheelMeshes::Build(const WheelStyle& style, float radius, float width, glm::vec3 caliperColor, bool light) {
     WheelMeshes out;
+    out.spinning.light = light;
+    out.fixed.light = light;
     CarMeshBuilder& m = out.spinning;
     const glm::mat4 identity(1.0f);
     float R = radius;

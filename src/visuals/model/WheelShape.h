@@ -34,7 +34,9 @@ struct WheelMeshes {
     CarMeshBuilder spinning;  ///< Tyre, rim, spokes, hub and brake disc.
     CarMeshBuilder fixed;     ///< The calliper, which stays put while the wheel turns.
 
-    static WheelMeshes Build(const WheelStyle& style, float radius, float width, glm::vec3 caliperColor);
+    /// `light` builds the same wheel with fewer segments, for views from afar (see CarMeshBuilder::light).
+    static WheelMeshes Build(const WheelStyle& style, float radius, float width, glm::vec3 caliperColor,
+                             bool light = false);
 };
 
 }  // namespace sv

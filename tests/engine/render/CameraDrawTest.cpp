@@ -221,6 +221,21 @@ TEST_F(CameraDrawTest, AFarMeshStandsInOnceTheBoundsLieWhollyBeyondItsDistance) 
         EXPECT_TRUE(Near(picture.At(160, 90), c.far ? kGreen : kRed)) << c.what;
     }
     preset.cullDistanceScale = scale;
+
+    // A view zoomed in reaches further in step with its zoom (20 units at 60 degrees are some 65 at 20 degrees);
+    // a wider one no shorter.
+    const struct {
+        float fieldOfView;
+        float distance;
+        bool far;
+    } lenses[] = {{20.0f, 50.0f, false}, {20.0f, 80.0f, true}, {90.0f, 19.0f, false}};
+    for (const auto& lens : lenses) {
+        camera.fieldOfView = lens.fieldOfView;
+        quad.transform().SetPosition({0, 0, lens.distance});
+        Bitmap picture = Draw();
+        EXPECT_TRUE(Near(picture.At(160, 90), lens.far ? kGreen : kRed))
+            << lens.fieldOfView << " degrees at " << lens.distance;
+    }
 }
 
 TEST_F(CameraDrawTest, BoundsFollowAMoveAtOnceAndCullingSkipsWhatIsOutOfView) {

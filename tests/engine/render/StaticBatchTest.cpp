@@ -1,5 +1,6 @@
 #include "RenderTestSupport.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/StaticBatch.h"
 
 namespace sv::test {
@@ -61,6 +62,87 @@ TEST_F(StaticBatchTest, RenderersMarkedStaticCombineInWorldSpace) {
     Bitmap after = Draw();
     EXPECT_EQ(Graphics::LastFrame().drawCalls, 3) << "one per material, and the one left out";
     EXPECT_EQ(before.rgba, after.rgba);
+}
+
+TEST_F(StaticBatchTest, MembersFarMeshesMakeAFarBatchDrawnOnceTheWholeBatchLiesBeyondTheLargestDistance) {
+    // Three quads side by side in one batch, one white material. The left one has a far mesh at 20 units (green
+    // against its red), the middle one at 15 (blue against red); the right one has none and stays red throughout.
+    Camera& camera = MakeCamera({0, 0, 0});
+    camera.farClipPlane = 200.0f;
+    auto white = Unlit({1, 1, 1, 1});
+    auto coloured = [](glm::vec4 colour) {
+        auto mesh = Mesh::Quad({1.5f, 1.5f});
+        mesh->SetColors(std::vector<glm::vec4>(std::size_t(mesh->VertexCount()), colour));
+        return mesh;
+    };
+    GameObject& root = GameObject::Create("Car");
+    struct Member {
+        float x;
+        float farDistance;  ///< 0 for none.
+        glm::vec4 far;
+    };
+    const Member members[] = {{-2.0f, 20.0f, {0, 1, 0, 1}}, {0.0f, 15.0f, {0, 0, 1, 1}}, {2.0f, 0.0f, {}}};
+    for (const Member& m : members) {
+        MeshRenderer& r = MakeRenderer("Part", coloured({1, 0, 0, 1}), white, {m.x, 0, 0});
+        r.transform().SetParent(&root.transform());
+        if (m.farDistance > 0.0f) {
+            MeshFilter& filter = *r.GetComponent<MeshFilter>();
+            filter.farMesh = coloured(m.far);
+            filter.farDistance = m.farDistance;
+        }
+    }
+    auto batch = StaticBatch::Combine(root);
+    ASSERT_TRUE(batch);
+    ASSERT_TRUE(batch->FarMesh());
+    EXPECT_FLOAT_EQ(batch->FarDistance(), 20.0f);
+
+    struct Case {
+        const char* what;
+        float distance;
+        float cullScale;
+        bool far;
+    };
+    const Case cases[] = {
+        {"near", 10.0f, 1.0f, false},
+        {"beyond one member's distance but not the other's", 18.0f, 1.0f, false},
+        {"beyond both", 24.0f, 1.0f, true},
+        {"within a level's longer reach", 30.0f, 2.0f, false},
+        {"beyond a level's shorter reach", 12.0f, 0.5f, true},
+    };
+    QualityPreset& preset = QualitySettings::Preset(QualitySettings::Level());
+    const float scale = preset.cullDistanceScale;
+    for (const Case& c : cases) {
+        preset.cullDistanceScale = c.cullScale;
+        root.transform().SetPosition({0, 0, c.distance});
+        Bitmap picture = Draw();
+        auto at = [&](float x) {
+            glm::vec3 p = camera.WorldToScreenPoint({x, 0, c.distance});
+            return picture.At(int(p.x), int(p.y));
+        };
+        EXPECT_TRUE(Near(at(-2.0f), c.far ? glm::u8vec4(0, 255, 0, 255) : glm::u8vec4(255, 0, 0, 255))) << c.what;
+        EXPECT_TRUE(Near(at(0.0f), c.far ? glm::u8vec4(0, 0, 255, 255) : glm::u8vec4(255, 0, 0, 255))) << c.what;
+        EXPECT_TRUE(Near(at(2.0f), {255, 0, 0, 255})) << c.what << ": a member without a far mesh draws its own";
+    }
+    preset.cullDistanceScale = scale;
+
+    // Zoomed in, the view reaches further as a single renderer's does.
+    camera.fieldOfView = 20.0f;
+    root.transform().SetPosition({0, 0, 40.0f});
+    Bitmap zoomed = Draw();
+    glm::vec3 centre = camera.WorldToScreenPoint({0.0f, 0, 40.0f});
+    EXPECT_TRUE(Near(zoomed.At(int(centre.x), int(centre.y)), {255, 0, 0, 255}));
+    camera.fieldOfView = 60.0f;
+
+    // Switched off, a member is missing from the far batch too.
+    preset.cullDistanceScale = 1.0f;
+    root.transform().SetPosition({0, 0, 24.0f});
+    root.transform().Children().front()->gameObject().GetComponent<MeshRenderer>()->SetEnabled(false);
+    Bitmap gap = Draw();
+    glm::vec3 left = camera.WorldToScreenPoint({-2.0f, 0, 24.0f});
+    glm::vec3 middle = camera.WorldToScreenPoint({0.0f, 0, 24.0f});
+    EXPECT_TRUE(Near(gap.At(int(left.x), int(left.y)), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(gap.At(int(middle.x), int(middle.y)), {0, 0, 255, 255}));
+    preset.cullDistanceScale = scale;
 }
 
 TEST_F(StaticBatchTest, ReplacementShaderDrawsOnlyMatchingTagsWithTheReplacement) {
