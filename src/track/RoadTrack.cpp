@@ -50,6 +50,8 @@ void RoadTrack::Initialize() {
 void RoadTrack::CollectSections() {
     _sections.clear();
     _sectionsRenderers.clear();
+    _renderersShownFrom = 0;
+    _renderersShownTo = -1;
     Transform* container = sectionsContainer.Get();
     if (!container) return;
     // The sections and their scenery start inactive, so renderers are collected whatever their objects' flags;
@@ -76,21 +78,30 @@ void RoadTrack::CollectSections() {
         }
         _sectionsRenderers.push_back(std::move(entry));
     }
+    _renderersShownFrom = 0;
+    _renderersShownTo = static_cast<int>(_sectionsRenderers.size()) - 1;
 }
 
 void RoadTrack::ShowSectionsIntervalRenderers(int start, int length) {
-    // First everything outside the window goes off, then everything inside comes on, both ends included.
-    for (bool inside : {false, true}) {
-        for (std::size_t i = 0; i < _sectionsRenderers.size(); ++i) {
-            int index = static_cast<int>(i);
-            if ((index >= start && index <= start + length) != inside) continue;
-            _sectionsRenderers[i].isEnabled = inside;
-            // Renderers destroyed since they were collected are skipped.
-            for (const Ref<Renderer>& r : _sectionsRenderers[i].renderers) {
-                if (Renderer* renderer = r.Get()) renderer->SetEnabled(inside);
-            }
+    const int count = static_cast<int>(_sectionsRenderers.size());
+    const int from = std::max(start, 0);
+    const int to = std::min(start + length, count - 1);
+    auto setEnabled = [this](int index, bool enabled) {
+        RoadSectionRenderers& entry = _sectionsRenderers[static_cast<std::size_t>(index)];
+        entry.isEnabled = enabled;
+        // Renderers destroyed since they were collected are skipped.
+        for (const Ref<Renderer>& r : entry.renderers) {
+            if (Renderer* renderer = r.Get()) renderer->SetEnabled(enabled);
         }
+    };
+    // The sections drawn always form one run, so only those leaving it are looked at: they go off first, then
+    // everything inside comes on, so that a renderer a leaving section shares with one inside stays on.
+    for (int i = _renderersShownFrom; i <= _renderersShownTo; ++i) {
+        if (i < from || i > to) setEnabled(i, false);
     }
+    for (int i = from; i <= to; ++i) setEnabled(i, true);
+    _renderersShownFrom = from;
+    _renderersShownTo = to;
 }
 
 void RoadTrack::MeasureTrackDistance() {
@@ -159,6 +170,8 @@ RoadSection& RoadTrack::InstantiateSection(const RoadSectionTrackValue& value, i
 void RoadTrack::ClearSections() {
     _sections.clear();
     _sectionsRenderers.clear();
+    _renderersShownFrom = 0;
+    _renderersShownTo = -1;
     Transform* container = sectionsContainer.Get();
     if (!container) return;
     std::vector<Transform*> children = container->Children();

@@ -82,6 +82,10 @@ private:
     std::vector<Ref<RoadSection>> _sections;
     float _trackDistance = 0.0f;
     std::vector<RoadSectionRenderers> _sectionsRenderers;
+    /// The sections whose renderers are on, first and last, both included (none when the last lies before the
+    /// first): all of them once collected, then the last interval shown.
+    int _renderersShownFrom = 0;
+    int _renderersShownTo = -1;
     bool _initialized = false;
 };
 

@@ -269,6 +269,35 @@ TEST_F(HudRaceTest, TheProgressStripHasAMarkerPerCarAndThePercentageStartsAtZero
     EXPECT_EQ(percentage.Percentage(), static_cast<int>(std::floor(inChunk * 100.0f / 1010.0f)));
 }
 
+TEST_F(HudRaceTest, ThePercentageFollowsTheCarAheadAndBackAcrossSections) {
+    StartRaceWithCamera(0);
+    GameObject& go = GameObject::Create("Percentage", nullptr, false);
+    HUDPercentage& percentage = go.AddComponent<HUDPercentage>();
+    go.SetActive(true);
+    Frame();
+    ASSERT_EQ(percentage.totalTrackLength(), 1010);
+    // Sections 1 to 5 count: 400, 80, 150, 80 and 300 units; the car stands in the middle of a chunk.
+    struct Case {
+        int section;
+        int chunk;
+        int percent;
+    };
+    const Case cases[] = {
+        {3, 1, 54},  // 400 + 80 + 50 + 25 of 1010
+        {5, 4, 92},  // 400 + 80 + 150 + 80 + 200 + 25
+        {1, 0, 2},   // back to the start: 25
+        {3, 2, 59},  // 400 + 80 + 100 + 25
+        {2, 0, 43},  // the curve: 400 + 40
+    };
+    for (const Case& c : cases) {
+        RoadChunk* chunk = track->Sections()[static_cast<std::size_t>(c.section)]->GetAllChunks()[std::size_t(c.chunk)];
+        Local().transform().SetPosition(chunk->GetWorldPointAtPercentage(0.5f));
+        Local().UpdateRoadChunkInfo();
+        ASSERT_EQ(Local().lastRoadChunkVisited(), chunk);
+        EXPECT_EQ(percentage.Percentage(), c.percent) << "section " << c.section << ", chunk " << c.chunk;
+    }
+}
+
 TEST_F(HudRaceTest, TheRoadSignShowsATemplatesCopyAndKeepsItsLastSection) {
     StartRaceWithCamera(0);
     GameObject& go = GameObject::Create("RoadSignal", nullptr, false);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "TrackTestSupport.h"
 #include "core/EventManager.h"
 #include "engine/render/Mesh.h"
@@ -217,7 +220,7 @@ TEST_F(EffectsGroupTest, AutoPlayStopsAndDestroysAfterItsDelaysUnlessPlayedAgain
 class RoadCullingTest : public ::testing::Test, public test::SceneFixture {
 protected:
     /// Ten sections of five 10-long straights each; each section draws one renderer of its own.
-    RoadTrack& BuildTrack(int sections) {
+    RoadTrack& BuildTrack(int sections, const std::function<void(RoadTrack&)>& beforeInitialize = {}) {
         std::vector<RoadSectionTrackValue> entries;
         for (int i = 0; i < sections; ++i) {
             auto data = test::MakeSection("S", i == 0 ? test::SectionType::Start : test::SectionType::Straight,
@@ -236,6 +239,7 @@ protected:
             drawn.AddComponent<MeshRenderer>();
             drawn.AddComponent<MeshFilter>();
         }
+        if (beforeInitialize) beforeInitialize(track);
         root.SetActive(true);
         track.Initialize();
         GameObject& roadObject = GameObject::Create("Road");
@@ -277,6 +281,55 @@ TEST_F(RoadCullingTest, IntervalShowsActivateSectionsEndExcludedAndRenderersEndI
     EXPECT_EQ(active, "..###..");
     track.ShowSectionsIntervalRenderers(2, 3);
     EXPECT_EQ(Drawn(track), "..####.");
+}
+
+TEST_F(RoadCullingTest, MovingWindowsDrawExactlyTheRenderersOfTheSectionsInsideSharedOnesIncluded) {
+    // Ground pieces shared by neighbouring sections, as terrain linked to two sections is: piece k belongs to
+    // sections k and k + 1, and one piece to sections 2 and 9 far apart.
+    constexpr int kSections = 12;
+    std::vector<std::vector<int>> owners;
+    for (int k = 0; k + 1 < kSections; ++k) owners.push_back({k, k + 1});
+    owners.push_back({2, 9});
+    std::vector<Renderer*> pieces;
+    RoadTrack& track = BuildTrack(kSections, [&](RoadTrack& t) {
+        t.terrainChunksContainer = GameObject::Create("Terrain", &t.transform()).transform();
+        t.sectionsAndTerrainsLinks.resize(kSections);
+        for (std::size_t k = 0; k < owners.size(); ++k) {
+            GameObject& piece = GameObject::Create("Piece", t.terrainChunksContainer.Get());
+            pieces.push_back(&piece.AddComponent<MeshRenderer>());
+            piece.AddComponent<MeshFilter>();
+            for (int section : owners[k]) {
+                t.sectionsAndTerrainsLinks[static_cast<std::size_t>(section)].linkables.emplace_back(piece.transform());
+            }
+        }
+    });
+    auto expected = [&](int start, int length) {
+        std::string own;
+        std::string shared;
+        for (int i = 0; i < kSections; ++i) own += i >= start && i <= start + length ? "#" : ".";
+        for (const std::vector<int>& sections : owners) {
+            bool inside =
+                std::any_of(sections.begin(), sections.end(), [&](int i) { return i >= start && i <= start + length; });
+            shared += inside ? "#" : ".";
+        }
+        return own + "|" + shared;
+    };
+    auto drawn = [&] {
+        std::string shared;
+        for (Renderer* r : pieces) shared += r->IsEnabled() ? "#" : ".";
+        std::string flags;
+        for (const auto& entry : track.SectionsRenderers()) flags += entry.isEnabled ? "#" : ".";
+        EXPECT_EQ(flags, Drawn(track));
+        return Drawn(track) + "|" + shared;
+    };
+    // Forward a section at a time, a jump ahead, the same window twice, a jump back to the start, windows hanging
+    // over either end, one that holds every section and one that lies wholly past the end.
+    const std::pair<int, int> windows[] = {{-2, 4}, {-1, 4}, {0, 4},  {1, 4}, {2, 4},   {7, 3},  {7, 3}, {8, 2},
+                                           {-2, 3}, {9, 5},  {10, 1}, {3, 0}, {-5, 30}, {20, 3}, {4, 5}};
+    for (auto [start, length] : windows) {
+        track.ShowSectionsIntervalRenderers(start, length);
+        EXPECT_EQ(drawn(), expected(start, length)) << "window " << start << " + " << length;
+    }
 }
 
 struct FakeSign {

@@ -135,6 +135,12 @@ std::size_t Engine::ComponentCount() const {
 
 void Engine::RegisterComponent(Component& component) {
     component._sequence = _nextSequence++;
+    // Destroyed components leave the list in batches, so that a race that creates and destroys effects every frame
+    // pays for its own objects and not for every component of the track.
+    if (_behaviours.size() >= _behavioursCompactAt) {
+        std::erase_if(_behaviours, [](ObjectId id) { return Object::Find(id) == nullptr; });
+        _behavioursCompactAt = std::max(kBehavioursCompactMinimum, 2 * _behaviours.size());
+    }
     _behaviours.push_back(component.Id());
     _behavioursDirty = true;
 }
@@ -178,12 +184,7 @@ void Engine::SortBehaviours() {
         if (ca->_order != cb->_order) return ca->_order < cb->_order;
         return ca->_sequence < cb->_sequence;
     });
-    _ticking.clear();
-    for (ObjectId id : _behaviours) {
-        auto* c = static_cast<Component*>(Object::Find(id));
-        c->_listedTicking = c->_wants != 0 && c->_enabledCalled;
-        if (c->_listedTicking) _ticking.push_back({id, c->_order, c->_sequence});
-    }
+    _behavioursCompactAt = std::max(kBehavioursCompactMinimum, 2 * _behaviours.size());
     _behavioursDirty = false;
 }
 
@@ -233,7 +234,6 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunPhase(int phase) {
-    if (_behavioursDirty) SortBehaviours();
     std::uint8_t want = phase == kFixed    ? Component::WantsFixedUpdate
                         : phase == kUpdate ? Component::WantsUpdate
                                            : Component::WantsLateUpdate;
@@ -244,7 +244,7 @@ void Engine::RunPhase(int phase) {
     for (_phaseCursor = 0; _phaseCursor < _phaseEnd && _phaseCursor < _ticking.size(); ++_phaseCursor) {
         const ObjectId id = _ticking[_phaseCursor].id;
         auto* c = static_cast<Component*>(Object::Find(id));
-        if (c && !c->_enabledCalled) shed = true;
+        if (!c || !c->_enabledCalled) shed = true;
         if (!c || !(c->_wants & want) || !c->_started || c->IsBeingDestroyed() || !c->IsActiveAndEnabled()) continue;
         switch (phase) {
             case kFixed: Guard(*c, "FixedUpdate", [&] { c->FixedUpdate(); }); break;

@@ -147,6 +147,7 @@ private:
     void RunPhase(int phase);
     void RunDestroys(bool timedOnly);
     void FreeObject(GameObject& object);
+    /// Drops destroyed components from `_behaviours` and orders it by execution order, then creation.
     void SortBehaviours();
     void ProcessDeferredActivations();
 
@@ -156,23 +157,28 @@ private:
     std::vector<std::unique_ptr<EngineModule>> _modules;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::unordered_map<std::uint32_t, std::size_t> _objectSlots;  ///< Registry index -> position in _objects.
+    /// Every registered component, for the application callbacks: sorted by execution order and creation only when
+    /// those run, and holding destroyed ones until the next compaction.
     std::vector<ObjectId> _behaviours;
+    static constexpr std::size_t kBehavioursCompactMinimum = 1024;  ///< Entries; the list is never compacted below.
+    std::size_t _behavioursCompactAt = kBehavioursCompactMinimum;   ///< Entries at which dead ones are dropped.
     /// A component that updates, with the keys it is ordered by.
     struct Ticking {
         ObjectId id;
         int order = 0;
         std::uint64_t sequence = 0;
     };
-    /// The enabled behaviours that still want a FixedUpdate, Update or LateUpdate, in the same order: most components
-    /// override none, and most of a track's scenery and templates stay inactive, so walking only these spares the
-    /// phases a look at every component. A disabled one leaves the list at the end of the next phase.
+    /// The enabled behaviours that still want a FixedUpdate, Update or LateUpdate, in execution order and then
+    /// creation: most components override none, and most of a track's scenery and templates stay inactive, so walking
+    /// only these spares the phases a look at every component. Kept in order as components are enabled; a disabled or
+    /// destroyed one leaves the list at the end of the next phase.
     std::vector<Ticking> _ticking;
     /// Inside a phase: the entry being updated and the end of the entries the phase visits, moved along when an
     /// enabled component joins the list.
     std::size_t _phaseCursor = 0;
     std::size_t _phaseEnd = 0;
     bool _inPhase = false;
-    bool _behavioursDirty = false;
+    bool _behavioursDirty = false;  ///< `_behaviours` needs sorting before the application callbacks walk it.
     std::vector<ObjectId> _pendingStarts;
     struct PendingDestroy {
         ObjectId id;

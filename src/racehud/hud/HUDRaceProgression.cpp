@@ -86,16 +86,25 @@ int HUDPercentage::Percentage() const {
     RoadTrack* track = game ? game->roadTrack.Get() : nullptr;
     Transform* container = track ? track->sectionsContainer.Get() : nullptr;
     if (!current || !container || _totalTrackLength <= 0) return 0;
-    int run = 0;
-    for (Transform* child : container->Children()) {
-        const RoadSection* section = child->gameObject().GetComponent<RoadSection>();
-        if (!section || section->order < _startSectionOrder || section->order >= _endSectionOrder + 1) continue;
-        if (section->order < current->order) {
-            run += static_cast<int>(section->length());
-        } else if (section == current) {
-            for (const RoadChunk* c : section->GetAllChunks()) {
-                if (c->order < chunk->order && c->data) run += c->data->length;
+    // The sections before the car's are summed again only when the car enters another section.
+    if (_sectionsRunFor.Get() != current) {
+        _sectionsRun = 0;
+        _sectionsRunHoldsCurrent = false;
+        for (Transform* child : container->Children()) {
+            const RoadSection* section = child->gameObject().GetComponent<RoadSection>();
+            if (!section || section->order < _startSectionOrder || section->order >= _endSectionOrder + 1) continue;
+            if (section->order < current->order) {
+                _sectionsRun += static_cast<int>(section->length());
+            } else if (section == current) {
+                _sectionsRunHoldsCurrent = true;
             }
+        }
+        _sectionsRunFor = *current;
+    }
+    int run = _sectionsRun;
+    if (_sectionsRunHoldsCurrent) {
+        for (const RoadChunk* c : current->GetAllChunks()) {
+            if (c->order < chunk->order && c->data) run += c->data->length;
         }
     }
     float inChunk =

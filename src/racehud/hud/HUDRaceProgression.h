@@ -11,6 +11,7 @@ namespace sv {
 
 class Car;
 class Label;
+class RoadSection;
 class Slider;
 
 /// The progress strip: one marker per car along the track, the local car's larger and on top.
@@ -47,6 +48,10 @@ private:
     int _totalTrackLength = 0;  ///< Units.
     int _startSectionOrder = 0;
     int _endSectionOrder = 0;
+    /// Units of the counted sections before `_sectionsRunFor`, and whether that section is counted itself.
+    mutable Ref<RoadSection> _sectionsRunFor;
+    mutable int _sectionsRun = 0;
+    mutable bool _sectionsRunHoldsCurrent = false;
 };
 
 }  // namespace sv
