@@ -8,6 +8,7 @@
 #include "track/RoadChunk.h"
 #include "track/tools/MeshBuilder.h"
 #include "track/tools/RoadGeometry.h"
+#include "track/tools/TrackBuilderParts.h"
 
 namespace sv {
 namespace {
@@ -46,6 +47,30 @@ TEST(MeshBuilderTest, ClosedShapesFaceOutward) {
     const glm::vec3 bottom[4] = {{0, 0, 0}, {0, 0, 2}, {1, 0, 2}, {1, 0, 0}};
     prism.AddPrism(bottom, 1.0f, glm::vec4(1), true);
     ExpectOutward(prism.mesh, {0.5f, 0.5f, 1.0f});
+
+    MeshBuilder coin;
+    parts::CoinDisc(coin, 1.2f);
+    ExpectOutward(coin.mesh, {0, 0, 0});
+}
+
+TEST(MeshBuilderTest, ABoxLeavesOutTheFacesItIsNotGiven) {
+    using namespace boxface;
+    const glm::quat turn = EulerToQuat({0, 30, 0});
+    const glm::vec3 up = turn * glm::vec3(0, 1, 0), right = turn * glm::vec3(1, 0, 0);
+    struct Case {
+        unsigned faces;
+        std::size_t triangles;
+        glm::vec3 missing;  ///< No triangle faces this way; zero when none is left out.
+    };
+    for (const Case& c : {Case{kAll, 12, {}}, Case{kAll & ~kBottom, 10, -up}, Case{kAll & ~(kTop | kBottom), 8, up},
+                          Case{kAll & ~kRight, 10, right}}) {
+        MeshBuilder box;
+        box.AddBox({1, 2, 3}, {2, 1, 4}, turn, glm::vec4(1), glm::vec4(0.5f), c.faces);
+        ExpectOutward(box.mesh, {1, 2, 3});
+        EXPECT_EQ(box.mesh.TriangleCount(), c.triangles) << c.faces;
+        if (glm::length(c.missing) == 0.0f) continue;
+        for (const glm::vec3& n : box.mesh.normals) EXPECT_LT(glm::dot(n, c.missing), 0.99f) << c.faces;
+    }
 }
 
 TEST(MeshBuilderTest, AppendMovesPositionsAndTurnsNormals) {

@@ -84,6 +84,11 @@ void MeshBuilder::AddBox(glm::vec3 center, glm::vec3 size, glm::quat rotation, g
 }
 
 void MeshBuilder::AddBox(glm::vec3 center, glm::vec3 size, glm::quat rotation, glm::vec4 color, glm::vec4 bottomColor) {
+    AddBox(center, size, rotation, color, bottomColor, boxface::kAll);
+}
+
+void MeshBuilder::AddBox(glm::vec3 center, glm::vec3 size, glm::quat rotation, glm::vec4 color, glm::vec4 bottomColor,
+                         unsigned faces) {
     glm::vec3 h = size * 0.5f;
     auto corner = [&](float x, float y, float z) { return center + rotation * glm::vec3(x * h.x, y * h.y, z * h.z); };
     // Corners named by (x, y, z) signs.
@@ -98,12 +103,12 @@ void MeshBuilder::AddBox(glm::vec3 center, glm::vec3 size, glm::quat rotation, g
         AddTriangle(i0, i1, i2);
         AddTriangle(i0, i2, i3);
     };
-    side(lbb, ltb, rtb, rbb);                  // back (-z), seen from -z
-    side(rbf, rtf, ltf, lbf);                  // front (+z)
-    side(lbf, ltf, ltb, lbb);                  // left (-x)
-    side(rbb, rtb, rtf, rbf);                  // right (+x)
-    AddQuad(ltb, ltf, rtf, rtb, color);        // top
-    AddQuad(lbf, lbb, rbb, rbf, bottomColor);  // bottom
+    if (faces & boxface::kBack) side(lbb, ltb, rtb, rbb);  // seen from -z
+    if (faces & boxface::kFront) side(rbf, rtf, ltf, lbf);
+    if (faces & boxface::kLeft) side(lbf, ltf, ltb, lbb);
+    if (faces & boxface::kRight) side(rbb, rtb, rtf, rbf);
+    if (faces & boxface::kTop) AddQuad(ltb, ltf, rtf, rtb, color);
+    if (faces & boxface::kBottom) AddQuad(lbf, lbb, rbb, rbf, bottomColor);
 }
 
 void MeshBuilder::AddPrism(const glm::vec3 (&bottom)[4], float height, glm::vec4 color, bool withBottom) {

@@ -28,6 +28,18 @@ struct MeshData {
     glm::vec3 Max() const;
 };
 
+/// Faces of a box, named by the side they face before the box is turned: for leaving out faces that are always
+/// hidden (standing on the ground, inside another shape).
+namespace boxface {
+constexpr unsigned kBack = 1u;     ///< -z
+constexpr unsigned kFront = 2u;    ///< +z
+constexpr unsigned kLeft = 4u;     ///< -x
+constexpr unsigned kRight = 8u;    ///< +x
+constexpr unsigned kTop = 16u;     ///< +y
+constexpr unsigned kBottom = 32u;  ///< -y
+constexpr unsigned kAll = 63u;
+}  // namespace boxface
+
 /// Appends shapes to a MeshData. Shapes are flat-shaded: each face has its own vertices.
 class MeshBuilder {
 public:
@@ -46,6 +58,9 @@ public:
     /// A box of `size` centred on `center`, turned by `rotation`; `bottomColor` shades the lower corners.
     void AddBox(glm::vec3 center, glm::vec3 size, glm::quat rotation, glm::vec4 color);
     void AddBox(glm::vec3 center, glm::vec3 size, glm::quat rotation, glm::vec4 color, glm::vec4 bottomColor);
+    /// The box with only the `faces` named (boxface bits).
+    void AddBox(glm::vec3 center, glm::vec3 size, glm::quat rotation, glm::vec4 color, glm::vec4 bottomColor,
+                unsigned faces);
     /// A box given by its four bottom corners (clockwise seen from above) and a height: fits along curves.
     void AddPrism(const glm::vec3 (&bottom)[4], float height, glm::vec4 color, bool withBottom = false);
     /// An upright cylinder or cone frustum standing on `base`; `sides` faces around.

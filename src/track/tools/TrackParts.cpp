@@ -180,7 +180,8 @@ void Ramp(MeshBuilder& b, float width, float length, float height) {
 }
 
 void CoinDisc(MeshBuilder& b, float radius) {
-    // An upright gold disc facing +z with a raised rim, spun about y by its component.
+    // An upright gold disc facing +z with a raised rim, spun about y by its component. A closed, convex shape: the
+    // rim faces only outward, as its inside is never seen.
     int sides = 16;
     glm::vec4 rim = Shade(kGold, 0.8f);
     for (int i = 0; i < sides; ++i) {
@@ -192,7 +193,6 @@ void CoinDisc(MeshBuilder& b, float radius) {
         b.AddOutwardTriangle(-d, p0 - d, p1 - d, glm::vec3(0, 0, 1), kGold, kGold, kGold);
         b.AddOutwardTriangle(d, p0 + d, p1 + d, glm::vec3(0, 0, -1), kGold, kGold, kGold);
         b.AddQuad(p0 - d, p0 + d, p1 + d, p1 - d, rim);
-        b.AddQuad(p1 - d, p1 + d, p0 + d, p0 - d, rim);
     }
 }
 

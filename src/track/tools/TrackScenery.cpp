@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/math/Quaternions.h"
 #include "engine/render/Material.h"
@@ -17,14 +19,15 @@ namespace sv {
 namespace {
 constexpr glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kTwoPi = 6.2831855f;
-constexpr float kGroundMargin = 2600.0f;  ///< Units of land beyond the track's bounds, past every fog's end.
-constexpr float kGroundCell = 80.0f;      ///< Units per ground grid cell.
-constexpr int kGroundTileCells = 16;      ///< Cells along each side of one drawn tile of land.
-constexpr float kGroundLevel = -0.06f;    ///< The land lies just under the verge.
-constexpr float kSceneryStep = 12.0f;     ///< Units of road between scenery draws.
-constexpr float kNearClearance = 9.0f;    ///< Units from the rail foot to the nearest tree or rock.
-constexpr float kSceneryReach = 140.0f;   ///< Units from the road to the farthest roadside scenery.
-constexpr float kSkylineNear = 700.0f;    ///< Units from any road to the nearest skyline shape.
+constexpr float kGroundMargin = 2600.0f;       ///< Units of land beyond the track's bounds, past every fog's end.
+constexpr float kGroundCell = 80.0f;           ///< Units per ground grid cell.
+constexpr int kGroundTileCells = 16;           ///< Cells along each side of one drawn tile of land.
+constexpr float kGroundLevel = -0.06f;         ///< The land lies just under the verge.
+constexpr float kSceneryStep = 12.0f;          ///< Units of road between scenery draws.
+constexpr float kNearClearance = 9.0f;         ///< Units from the rail foot to the nearest tree or rock.
+constexpr float kSceneryReach = 140.0f;        ///< Units from the road to the farthest roadside scenery.
+constexpr float kSceneryFarDistance = 150.0f;  ///< Units beyond which scenery draws its lighter stand-in.
+constexpr float kSkylineNear = 700.0f;         ///< Units from any road to the nearest skyline shape.
 constexpr float kSkylineFar = 1250.0f;
 constexpr float kLampPoolInset = 4.0f;  ///< Units inside the rail foot of a lamp's pool of light.
 constexpr float kLampPoolLift = 0.12f;  ///< Units above the road.
@@ -36,6 +39,30 @@ float Uniform(std::mt19937& random, float lo, float hi) {
 glm::vec4 Pick(std::mt19937& random, const std::vector<glm::vec4>& colors, glm::vec4 fallback) {
     if (colors.empty()) return fallback;
     return colors[std::uniform_int_distribution<std::size_t>(0, colors.size() - 1)(random)];
+}
+
+/// `mesh` without the triangles that lie wholly under `level`, where the land hides them, and without the vertices
+/// only they used.
+MeshData AboveGround(const MeshData& mesh, float level) {
+    MeshData kept;
+    std::vector<std::uint32_t> moved(mesh.VertexCount(), UINT32_MAX);
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t* tri = &mesh.indices[t];
+        if (mesh.positions[tri[0]].y < level && mesh.positions[tri[1]].y < level && mesh.positions[tri[2]].y < level)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            std::uint32_t& to = moved[tri[k]];
+            if (to == UINT32_MAX) {
+                to = static_cast<std::uint32_t>(kept.positions.size());
+                kept.positions.push_back(mesh.positions[tri[k]]);
+                kept.normals.push_back(mesh.normals[tri[k]]);
+                kept.uv.push_back(mesh.uv[tri[k]]);
+                kept.colors.push_back(mesh.colors[tri[k]]);
+            }
+            kept.indices.push_back(to);
+        }
+    }
+    return kept;
 }
 
 /// Smooth noise for the land's colour patches.
@@ -109,49 +136,83 @@ void Rock(MeshBuilder& b, std::mt19937& random, glm::vec4 color, glm::vec3 at, f
     b.AddBlob(at + glm::vec3(0, radii.y * 0.55f, 0), radii, color, parts::Shade(color, 0.55f));
 }
 
-void Building(MeshBuilder& b, std::mt19937& random, glm::vec4 color, glm::vec3 at, float yaw, bool lit) {
+/// A block of `color` with window bands, into `near` and a lighter copy into `far` for when it is seen from afar.
+void Building(MeshBuilder& near, MeshBuilder& far, std::mt19937& random, glm::vec4 color, glm::vec3 at, float yaw,
+              bool lit) {
+    using namespace boxface;
     float w = Uniform(random, 12.0f, 26.0f), d = Uniform(random, 12.0f, 24.0f), h = Uniform(random, 10.0f, 48.0f);
     glm::quat r = EulerToQuat({0, yaw, 0});
-    b.AddBox(at + glm::vec3(0, h * 0.5f, 0), {w, h, d}, r, color, parts::Shade(color, 0.5f));
-    b.AddBox(at + glm::vec3(0, h + 0.6f, 0), {w * 0.9f, 1.2f, d * 0.9f}, r, parts::Shade(color, 0.8f));
-    // Window bands: warm and lit at dusk, pale by day.
+    // The block stands on the ground and the roof on the block: their bottoms are never seen.
+    for (MeshBuilder* b : {&near, &far}) {
+        b->AddBox(at + glm::vec3(0, h * 0.5f, 0), {w, h, d}, r, color, parts::Shade(color, 0.5f), kAll & ~kBottom);
+        glm::vec4 roof = parts::Shade(color, 0.8f);
+        b->AddBox(at + glm::vec3(0, h + 0.6f, 0), {w * 0.9f, 1.2f, d * 0.9f}, r, roof, roof, kAll & ~kBottom);
+    }
+    // Window bands: warm and lit at dusk, pale by day. From afar their rims above and below are far under a pixel.
     glm::vec4 window = lit ? glm::vec4(1.0f, 0.82f, 0.45f, 1.0f) : glm::vec4(0.55f, 0.7f, 0.85f, 1.0f);
     for (float y = 4.0f; y < h - 2.0f; y += 4.0f) {
-        b.AddBox(at + glm::vec3(0, y, 0), {w + 0.1f, 1.1f, d + 0.1f}, r, window);
+        near.AddBox(at + glm::vec3(0, y, 0), {w + 0.1f, 1.1f, d + 0.1f}, r, window);
+        far.AddBox(at + glm::vec3(0, y, 0), {w + 0.1f, 1.1f, d + 0.1f}, r, window, window, kAll & ~(kTop | kBottom));
     }
 }
 
-void Grandstand(MeshBuilder& b, std::mt19937& random, const EnvironmentStyle& e, float length) {
-    // Stepped seats facing -x (the road side), with spectators as coloured blocks, and a roof.
+/// Stepped seats facing -x (the road side), with spectators as coloured blocks, and a roof; into `near`, and into
+/// `far` without the backs of the spectators below the top row, which only show from behind and up close.
+void Grandstand(MeshBuilder& near, MeshBuilder& far, std::mt19937& random, const EnvironmentStyle& e, float length) {
+    using namespace boxface;
+    constexpr int kRows = 5;
     const glm::vec4 concrete{0.72f, 0.72f, 0.74f, 1.0f};
-    for (int row = 0; row < 5; ++row) {
+    const glm::vec4 skin{0.85f, 0.66f, 0.5f, 1.0f};
+    for (int row = 0; row < kRows; ++row) {
         float x = 1.6f * static_cast<float>(row);
         float y = 0.9f * static_cast<float>(row + 1);
-        b.AddBox({x, y * 0.5f, 0}, {1.6f, y, length}, kIdentity, concrete, parts::Shade(concrete, 0.6f));
+        const bool top = row == kRows - 1;
+        // Each step stands on the ground, and its back lies inside the next, higher step.
+        const unsigned step = kAll & ~kBottom & ~(top ? 0u : kRight);
+        for (MeshBuilder* b : {&near, &far}) {
+            b->AddBox({x, y * 0.5f, 0}, {1.6f, y, length}, kIdentity, concrete, parts::Shade(concrete, 0.6f), step);
+        }
         for (float z = -length * 0.5f + 0.8f; z < length * 0.5f - 0.5f; z += 1.1f) {
             if (Uniform(random, 0.0f, 1.0f) < 0.2f) continue;
             glm::vec4 shirt = Pick(random, e.crowdColors, {0.9f, 0.2f, 0.2f, 1.0f});
             float tall = Uniform(random, 0.85f, 1.1f);
-            b.AddBox({x, y + 0.45f * tall, z}, {0.55f, 0.9f * tall, 0.6f}, kIdentity, shirt);
-            b.AddBox({x, y + 1.05f * tall, z}, {0.4f, 0.4f, 0.4f}, kIdentity, {0.85f, 0.66f, 0.5f, 1.0f});
+            // The body sits on the seat and the head on the body: neither bottom is ever seen.
+            const unsigned seen = kAll & ~kBottom;
+            const unsigned seenFar = top ? seen : seen & ~kRight;
+            near.AddBox({x, y + 0.45f * tall, z}, {0.55f, 0.9f * tall, 0.6f}, kIdentity, shirt, shirt, seen);
+            near.AddBox({x, y + 1.05f * tall, z}, {0.4f, 0.4f, 0.4f}, kIdentity, skin, skin, seen);
+            far.AddBox({x, y + 0.45f * tall, z}, {0.55f, 0.9f * tall, 0.6f}, kIdentity, shirt, shirt, seenFar);
+            far.AddBox({x, y + 1.05f * tall, z}, {0.4f, 0.4f, 0.4f}, kIdentity, skin, skin, seenFar);
         }
     }
     glm::vec4 roof = Pick(random, e.bannerColors, concrete);
-    b.AddBox({4.0f, 7.6f, 0}, {9.0f, 0.4f, length + 1.0f}, EulerToQuat({0, 0, -8}), roof);
-    for (float z : {-length * 0.5f, length * 0.5f}) b.AddBox({7.8f, 3.8f, z}, {0.4f, 7.6f, 0.4f}, kIdentity, concrete);
+    for (MeshBuilder* b : {&near, &far}) {
+        b->AddBox({4.0f, 7.6f, 0}, {9.0f, 0.4f, length + 1.0f}, EulerToQuat({0, 0, -8}), roof);
+        for (float z : {-length * 0.5f, length * 0.5f}) {
+            b->AddBox({7.8f, 3.8f, z}, {0.4f, 7.6f, 0.4f}, kIdentity, concrete, concrete, kAll & ~kBottom);
+        }
+    }
 }
 
-void Lamp(MeshBuilder& drawn, MeshBuilder& glow, glm::vec3 at, glm::vec3 towardRoad) {
+/// A lamp post into `drawn`, its lens's glow into `glow`, and into `far` the post as it reads from afar: without the
+/// thin lens under the housing and the cap on the pole's top, both far under a pixel there.
+void Lamp(MeshBuilder& drawn, MeshBuilder& far, MeshBuilder& glow, glm::vec3 at, glm::vec3 towardRoad) {
     const glm::vec4 pole{0.25f, 0.26f, 0.3f, 1.0f};
     drawn.AddFrustum(at, 0.2f, 0.14f, 9.0f, 5, pole, pole, true);
+    far.AddFrustum(at, 0.2f, 0.14f, 9.0f, 5, pole, pole, false);
     glm::vec3 head = at + glm::vec3(0, 9.0f, 0) + towardRoad * 2.2f;
     glm::quat arm = EulerToQuat({0, std::atan2(towardRoad.x, towardRoad.z) * 57.29578f, 0});
-    drawn.AddBox((at + glm::vec3(0, 9.0f, 0) + head) * 0.5f, {0.2f, 0.2f, 2.4f}, arm, pole);
     // The housing is always there; the lens under it glows only when the weather lights the lamps.
     const glm::vec4 housing{0.2f, 0.21f, 0.24f, 1.0f};
     const glm::vec4 lens{0.55f, 0.56f, 0.58f, 1.0f};
-    drawn.AddBox(head, {1.0f, 0.3f, 1.4f}, arm, housing);
-    drawn.AddBox(head + glm::vec3(0, -0.16f, 0), {0.86f, 0.04f, 1.24f}, arm, lens);
+    // The arm's end and the lens's top lie inside the housing.
+    for (MeshBuilder* b : {&drawn, &far}) {
+        b->AddBox((at + glm::vec3(0, 9.0f, 0) + head) * 0.5f, {0.2f, 0.2f, 2.4f}, arm, pole, pole,
+                  boxface::kAll & ~boxface::kFront);
+        b->AddBox(head, {1.0f, 0.3f, 1.4f}, arm, housing);
+    }
+    drawn.AddBox(head + glm::vec3(0, -0.16f, 0), {0.86f, 0.04f, 1.24f}, arm, lens, lens,
+                 boxface::kAll & ~boxface::kTop);
     glow.AddBox(head + glm::vec3(0, -0.19f, 0), {0.9f, 0.06f, 1.28f}, arm, {1.0f, 0.9f, 0.65f, 1.0f});
 }
 
@@ -225,8 +286,15 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
     std::mt19937 random(static_cast<std::uint32_t>((_track.data ? _track.data->linkablesRandomSeed : 1) * 7919 +
                                                    static_cast<int>(index) * 104729));
     MeshBuilder b;
+    MeshBuilder far;  // What the section's scenery draws when it lies wholly far from the camera.
     MeshBuilder glow;
     MeshBuilder pools;
+    MeshBuilder one;  // A tree or rock, for both.
+    auto both = [&] {
+        b.mesh.Append(one.mesh);
+        far.mesh.Append(one.mesh);
+        one.mesh.Clear();
+    };
     const EnvironmentStyle& e = _environment;
     bool isStart = section.value.data && section.value.data->IsStartSection();
     bool isFinish = section.value.data && section.value.data->IsFinishSection();
@@ -246,20 +314,27 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
                 if (e.trees != TreeKind::None && reachRoll < e.treeDensity * kSceneryStep / 10.0f * 0.5f) {
                     float offset = minRoadDistance + Uniform(random, 0.0f, 1.0f) * Uniform(random, 0.0f, kSceneryReach);
                     glm::vec3 at = centre + right * side * offset + forward * Uniform(random, -4.0f, 4.0f);
-                    if (DistanceToRoad(at) > minRoadDistance) Tree(b, random, e, local(at));
+                    if (DistanceToRoad(at) > minRoadDistance) {
+                        Tree(one, random, e, local(at));
+                        both();
+                    }
                 }
                 if (Uniform(random, 0.0f, 1.0f) < e.rockDensity * 0.5f) {
                     float offset = minRoadDistance + Uniform(random, 2.0f, kSceneryReach);
                     glm::vec3 at = centre + right * side * offset;
                     float size = Uniform(random, 1.0f, 4.5f) * (e.skyline == SkylineKind::Mesas ? 1.8f : 1.0f);
-                    if (DistanceToRoad(at) > minRoadDistance + size) Rock(b, random, e.rockColor, local(at), size);
+                    if (DistanceToRoad(at) > minRoadDistance + size) {
+                        Rock(one, random, e.rockColor, local(at), size);
+                        both();
+                    }
                 }
                 if (!e.buildingColors.empty() && Uniform(random, 0.0f, 1.0f) < e.buildingDensity * 0.5f) {
                     float offset = minRoadDistance + Uniform(random, 25.0f, 120.0f);
                     glm::vec3 at = centre + right * side * offset;
                     if (DistanceToRoad(at) > minRoadDistance + 22.0f) {
                         float yaw = chunk->GetForwardAngleAtWorldPoint(centre) - section.transform().EulerAngles().y;
-                        Building(b, random, Pick(random, e.buildingColors, glm::vec4(0.6f)), local(at), yaw, e.night);
+                        Building(b, far, random, Pick(random, e.buildingColors, glm::vec4(0.6f)), local(at), yaw,
+                                 e.night);
                     }
                 }
             }
@@ -267,29 +342,11 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
                 for (float side : {-1.0f, 1.0f}) {
                     glm::vec3 at = centre + right * side * (_railOffset + 1.8f);
                     glm::vec3 toward = glm::mat3(toLocal) * (-right * side);
-                    Lamp(b, glow, local(at), toward);
+                    Lamp(b, far, glow, local(at), toward);
                     // Under the lamp's head, where the light falls on the outer lane, lifted clear of the road.
                     glm::vec3 lit = centre + right * side * (_railOffset - kLampPoolInset);
                     LampPool(pools, local(lit + glm::vec3(0.0f, kLampPoolLift, 0.0f)));
                 }
-            }
-        }
-    }
-
-    // Grandstands face the grid and the finish line.
-    if (isStart || isFinish) {
-        if (RoadChunk* chunk = section.GetFirstChunk()) {
-            for (float side : {-1.0f, 1.0f}) {
-                glm::vec3 centre = chunk->GetWorldPointAtPercentage(isStart ? 0.6f : 0.3f);
-                glm::vec3 forward = chunk->GetForwardDirectionAtWorldPoint(centre);
-                glm::vec3 right{forward.z, 0.0f, -forward.x};
-                MeshBuilder stand;
-                Grandstand(stand, random, e, 40.0f);
-                glm::vec3 at = local(centre + right * side * (_railOffset + 6.0f));
-                float yaw = chunk->GetForwardAngleAtWorldPoint(centre) - section.transform().EulerAngles().y +
-                            (side > 0 ? 0.0f : 180.0f);
-                glm::mat4 m = glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(EulerToQuat({0, yaw, 0}));
-                b.mesh.Append(stand.mesh, m);
             }
         }
     }
@@ -299,8 +356,43 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
         go.transform().SetPositionAndRotation(section.transform().Position(), section.transform().Rotation());
         _roadTrack->sectionsAndOthersLinks[index].linkables.emplace_back(go.transform());
     };
+    auto withFar = [&](GameObject& go, const MeshData& drawn, const MeshData& lighter) {
+        if (lighter.TriangleCount() >= drawn.TriangleCount()) return;
+        MeshFilter& filter = *go.GetComponent<MeshFilter>();
+        filter.farMesh = ToMesh(lighter);
+        filter.farDistance = kSceneryFarDistance;
+    };
+
+    // Grandstands face the grid and the finish line: drawn on their own, so that they are culled apart from the
+    // rest of the section's scenery once behind the camera.
+    if (isStart || isFinish) {
+        if (RoadChunk* chunk = section.GetFirstChunk()) {
+            MeshBuilder stands;
+            MeshBuilder farStands;
+            for (float side : {-1.0f, 1.0f}) {
+                glm::vec3 centre = chunk->GetWorldPointAtPercentage(isStart ? 0.6f : 0.3f);
+                glm::vec3 forward = chunk->GetForwardDirectionAtWorldPoint(centre);
+                glm::vec3 right{forward.z, 0.0f, -forward.x};
+                MeshBuilder stand;
+                MeshBuilder farStand;
+                Grandstand(stand, farStand, random, e, 40.0f);
+                glm::vec3 at = local(centre + right * side * (_railOffset + 6.0f));
+                float yaw = chunk->GetForwardAngleAtWorldPoint(centre) - section.transform().EulerAngles().y +
+                            (side > 0 ? 0.0f : 180.0f);
+                glm::mat4 m = glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(EulerToQuat({0, yaw, 0}));
+                stands.mesh.Append(stand.mesh, m);
+                farStands.mesh.Append(farStand.mesh, m);
+            }
+            GameObject& go =
+                AddDrawn("Grandstands " + std::to_string(index), scenery, stands.mesh, _materials->colored);
+            withFar(go, stands.mesh, farStands.mesh);
+            link(go);
+        }
+    }
+
     if (!b.mesh.Empty()) {
         GameObject& go = AddDrawn("Scenery " + std::to_string(index), scenery, b.mesh, _materials->colored);
+        withFar(go, b.mesh, far.mesh);
         link(go);
     }
     if (!glow.mesh.Empty()) {
@@ -364,7 +456,8 @@ void TrackBuilder::BuildSkyline() {
             }
         }
     }
-    GameObject& go = AddDrawn("Skyline", _roadTrack->transform(), b.mesh, _materials->colored);
+    GameObject& go =
+        AddDrawn("Skyline", _roadTrack->transform(), AboveGround(b.mesh, kGroundLevel), _materials->colored);
     go.GetComponent<MeshRenderer>()->castShadows = false;
 }
 
