@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include "CarShotsSupport.h"
 #include "content/visuals/CarVisualTemplates.h"
+
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenModule.h"
 #include "race/GamePrefabsManager.h"
@@ -206,6 +208,48 @@ TEST_F(CarModelTest, ExhaustEffectsUseTheRaceTemplates) {
     car.engine->EnableNeutral(false, false, false);
     Frame();
     EXPECT_FALSE(idle.IsPlaying());
+}
+
+TEST_F(CarModelTest, EachExhaustKeepsOneCopyOfEachFlameAndPlaysItAgain) {
+    GamePrefabsManager& registry = MakeRegistry();
+    // A spit that bursts when it wakes, kept as the race keeps its templates: itself active, under a hidden holder.
+    GameObject& holder = GameObject::Create("Templates", nullptr, false);
+    GameObject& spit = GameObject::Create("Spit", &holder.transform());
+    ParticleSystem& look = spit.AddComponent<ParticleSystem>();
+    registry.exhaustSpitFlame = spit;
+    look.looping = false;
+    look.duration = 0.1f;
+    look.rateOverTime = 0.0f;
+    look.bursts = {ParticleBurst{0.0f, 6, 1, 0.0f}};
+    Car& car = MakeCar();
+    CarModel& m = MakeModel(&car.transform());
+    Frame();
+    Transform& pipe = m.GetExhaust(0);
+
+    m.PlayExhaustSpitFlameParticles();
+    ASSERT_EQ(CountChildrenNamed(pipe, "Spit"), 1);
+    ParticleSystem& flame = *pipe.Find("Spit")->gameObject().GetComponent<ParticleSystem>();
+    flame.Simulate(0.05f);
+    EXPECT_EQ(flame.ParticleCount(), 6);
+    m.PlayExhaustSpitFlameParticles();
+    flame.Simulate(0.01f);
+    EXPECT_EQ(CountChildrenNamed(pipe, "Spit"), 1) << "the same copy plays again";
+    EXPECT_EQ(flame.ParticleCount(), 12) << "a second burst beside the first one's particles";
+    flame.Simulate(0.2f);
+    ASSERT_FALSE(flame.IsPlaying());
+    // Exhausts hidden and shown again (a ghost fading back) do not fire it on their own.
+    m.SetGhostOpacity(0.0f);
+    m.SetGhostOpacity(1.0f);
+    EXPECT_FALSE(flame.IsPlaying());
+    m.PlayExhaustSpitFlameParticles();
+    EXPECT_TRUE(flame.IsPlaying());
+
+    // The boost's burst likewise, at every boost that starts the loop.
+    for (int boost = 0; boost < 3; ++boost) {
+        m.PlayExhaustBoostParticles();
+        m.StopExhaustBoostParticles();
+    }
+    EXPECT_EQ(CountChildrenNamed(pipe, "Boost burst"), 1);
 }
 
 TEST_F(CarModelTest, AnEngineOutOfNeutralStartsAndStopsTheIdleSmokeAtOnce) {
