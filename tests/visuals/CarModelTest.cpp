@@ -5,6 +5,7 @@
 #include "content/visuals/CarVisualTemplates.h"
 
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/tween/TweenModule.h"
 #include "race/GamePrefabsManager.h"
 #include "race/car/Car.h"
@@ -250,6 +251,50 @@ TEST_F(CarModelTest, EachExhaustKeepsOneCopyOfEachFlameAndPlaysItAgain) {
         m.StopExhaustBoostParticles();
     }
     EXPECT_EQ(CountChildrenNamed(pipe, "Boost burst"), 1);
+}
+
+TEST_F(CarModelTest, SpeedStreaksComeFromAFewKeptCopies) {
+    Car& car = MakeCar();
+    Racer racer;
+    racer.profile.isLocalPlayer = true;
+    car.Initialize(racer);
+    car.engine->SetSpeedUnits(30.0f);
+    CarModel& m = MakeModel(&car.transform());
+    Transform& streaks = *m.transform().Find("Speed trails");
+    std::vector<ObjectId> copies;
+    std::set<std::uint64_t> onTheCar;
+    int flights = 0;
+    bool leftInTheWorld = false;
+    for (int i = 0; i < 240; ++i) {
+        Frame();
+        std::set<std::uint64_t> now;
+        for (const Transform* c : car.transform().Children()) {
+            const GameObject& streak = c->gameObject();
+            if (streak.name != "Streak") continue;
+            EXPECT_TRUE(streak.ActiveSelf());
+            now.insert(streak.Id().Key());
+            if (std::find(copies.begin(), copies.end(), streak.Id()) == copies.end()) copies.push_back(streak.Id());
+        }
+        for (std::uint64_t key : now) flights += onTheCar.count(key) ? 0 : 1;
+        onTheCar = now;
+        for (ObjectId id : copies) {
+            auto* streak = dynamic_cast<GameObject*>(Object::Find(id));
+            if (streak && !streak->transform().Parent() && streak->ActiveSelf()) leftInTheWorld = true;
+        }
+    }
+    EXPECT_GE(flights, 18) << "five streaks a second, for four seconds";
+    EXPECT_LE(copies.size(), 4u) << "each streak flies again once it has faded";
+    EXPECT_TRUE(leftInTheWorld) << "a streak stays behind where it let go of the car";
+    // Stopped, the car sends out no more: every copy comes back hidden, without its old ribbon, to fly again later.
+    car.engine->SetSpeedUnits(0.0f);
+    for (int i = 0; i < 60; ++i) Frame();
+    for (ObjectId id : copies) {
+        auto* streak = dynamic_cast<GameObject*>(Object::Find(id));
+        ASSERT_NE(streak, nullptr);
+        EXPECT_FALSE(streak->ActiveSelf());
+        EXPECT_EQ(streak->transform().Parent(), &streaks);
+        EXPECT_EQ(streak->GetComponent<TrailRenderer>()->PositionCount(), 0);
+    }
 }
 
 TEST_F(CarModelTest, AnEngineOutOfNeutralStartsAndStopsTheIdleSmokeAtOnce) {
