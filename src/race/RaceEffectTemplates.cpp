@@ -363,7 +363,8 @@ void InstallRaceEffectTemplates(GamePrefabsManager& prefabs, Transform& holder) 
     spit.growth = 0.4f;
     spit.color = kFlameHot;
     spit.colorAlt = kFlameOrange;
-    spit.lifeSeconds = 0.5f;
+    // No timer on it or on the boost flame made from it: a car keeps one copy of each at every exhaust point and
+    // plays that copy again each time.
     prefabs.exhaustSpitFlame = BuildEffect(spit, holder);
 
     EffectLook boost = spit;

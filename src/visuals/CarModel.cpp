@@ -30,6 +30,27 @@ GameObject* SpawnAt(const Ref<GameObject>& templateRef, Transform& parent) {
     return &copy;
 }
 
+/// Plays a one-shot effect at an exhaust point. The first time, a copy of the template is made there and kept in
+/// `slot`; every later time that copy starts over (the particles of its last burst still flying) instead of a new one
+/// being made and removed again. It plays only if the template plays when it wakes, and it never starts on its own
+/// again: the exhausts shown once more after a fade do not fire it.
+void ReplayAt(Ref<ParticleSystem>& slot, const Ref<GameObject>& templateRef, Transform& point) {
+    GameObject* original = templateRef.Get();
+    if (!original) return;
+    const ParticleSystem* look = original->GetComponentInChildren<ParticleSystem>(true);
+    if (!look) return;
+    ParticleSystem* particles = slot.Get();
+    if (!particles) {
+        GameObject* copy = SpawnAt(templateRef, point);
+        particles = copy ? copy->GetComponentInChildren<ParticleSystem>(true) : nullptr;
+        if (!particles) return;
+        particles->playOnAwake = false;
+        slot = particles;
+    }
+    particles->Stop();
+    if (look->playOnAwake) particles->Play();
+}
+
 void SetActive(const Ref<Transform>& t, bool active) {
     if (Transform* tr = t.Get()) tr->gameObject().SetActive(active);
 }
@@ -158,20 +179,22 @@ void CarModel::PlayExhaustSpitFlameParticles() {
     if (!exhaustsRoot || !exhaustsRoot->gameObject().ActiveInHierarchy()) return;
     GamePrefabsManager* registry = GamePrefabsManager::instance.Get();
     if (!registry) return;
-    for (const Ref<Transform>& point : _exhausts) {
-        if (Transform* p = point.Get()) SpawnAt(registry->exhaustSpitFlame, *p);
+    _exhaustSpitFlames.resize(_exhausts.size());
+    for (std::size_t i = 0; i < _exhausts.size(); ++i) {
+        if (Transform* p = _exhausts[i].Get()) ReplayAt(_exhaustSpitFlames[i], registry->exhaustSpitFlame, *p);
     }
 }
 
 void CarModel::PlayExhaustBoostParticles() {
     if (!exhaustsRoot || !exhaustsRoot->gameObject().ActiveInHierarchy()) return;
     GamePrefabsManager* registry = GamePrefabsManager::instance.Get();
+    _exhaustBoostFlames.resize(_exhaustBoostParticles.size());
     for (std::size_t i = 0; i < _exhaustBoostParticles.size(); ++i) {
         ParticleSystem* loop = _exhaustBoostParticles[i].Get();
         if (!loop || loop->IsPlaying()) continue;
         loop->Play();
         Transform* point = i < _exhausts.size() ? _exhausts[i].Get() : nullptr;
-        if (registry && point) SpawnAt(registry->exhaustBoostFlame, *point);
+        if (registry && point) ReplayAt(_exhaustBoostFlames[i], registry->exhaustBoostFlame, *point);
     }
 }
 
@@ -274,6 +297,8 @@ void CarModel::PopulateOpacityGroups() {
 
 void CarModel::PopulateExhausts() {
     _exhausts.clear();
+    _exhaustSpitFlames.clear();
+    _exhaustBoostFlames.clear();
     Transform* root = exhaustsRoot.Get();
     if (!root) return;
     for (Transform* child : root->Children()) _exhausts.emplace_back(*child);

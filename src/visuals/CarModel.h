@@ -97,6 +97,9 @@ private:
 
     std::vector<Ref<ParticleSystem>> _exhaustBoostParticles;
     std::vector<Ref<ParticleSystem>> _exhaustIdleParticles;
+    /// Per exhaust point, the copies of the one-shot flames, made on first use and played again after.
+    std::vector<Ref<ParticleSystem>> _exhaustSpitFlames;
+    std::vector<Ref<ParticleSystem>> _exhaustBoostFlames;
     glm::vec3 _bodyworkInitialLocalPosition{0.0f};
     bool _enableBodyworkJolting = false;
     Tween _bodyworkJoltingTweener;

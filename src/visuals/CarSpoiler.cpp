@@ -248,12 +248,11 @@ Routine CarSpeedTrailRenderer::Spawn() {
         CarEngine* engine = car ? car->engine.Get() : nullptr;
         TrailRenderer* original = streakTemplate.Get();
         if (car && engine && original && engine->speedUnits() > 0.0f && numTrailRenderersPerSecond > 0) {
-            GameObject& copy = GameObject::Instantiate(original->gameObject(), &car->transform());
-            copy.transform().SetLocalPosition(
+            TrailRenderer& trail = TakeStreak(*original, car->transform());
+            trail.transform().SetLocalPosition(
                 {Random::Range(-radiusX, radiusX), Random::Range(0.0f, radiusY), Random::Range(-radiusZ, radiusZ)});
-            copy.SetActive(true);
-            TrailRenderer* trail = copy.GetComponent<TrailRenderer>();
-            if (trail) StartRoutine(Release(*trail, trail->time));
+            trail.gameObject().SetActive(true);
+            StartRoutine(Release(trail, trail.time));
             co_await WaitSeconds{1.0f / float(numTrailRenderersPerSecond)};
         } else {
             co_await NextFrame{};
@@ -261,11 +260,46 @@ Routine CarSpeedTrailRenderer::Spawn() {
     }
 }
 
+TrailRenderer& CarSpeedTrailRenderer::TakeStreak(const TrailRenderer& original, Transform& car) {
+    while (!_idleStreaks.empty()) {
+        Ref<TrailRenderer> idle = _idleStreaks.back();
+        _idleStreaks.pop_back();
+        TrailRenderer* trail = idle.Get();
+        if (!trail) continue;
+        // Posed under the car as a fresh copy of the template would be, without the ribbon of its last flight.
+        Transform& t = trail->transform();
+        t.SetParent(&car, false);
+        t.SetLocalRotation(original.transform().LocalRotation());
+        t.SetLocalScale(original.transform().LocalScale());
+        trail->Clear();
+        return *trail;
+    }
+    GameObject& copy = GameObject::Instantiate(original.gameObject(), &car);
+    TrailRenderer& trail = *copy.GetComponent<TrailRenderer>();
+    _streaks.emplace_back(trail);
+    return trail;
+}
+
 Routine CarSpeedTrailRenderer::Release(Ref<TrailRenderer> trail, float delay) {
     co_await WaitSeconds{delay};
     if (TrailRenderer* t = trail.Get()) t->transform().SetParent(nullptr, true);
     co_await WaitSeconds{kDetachedSeconds};
-    if (TrailRenderer* t = trail.Get()) GameObject::Destroy(t->gameObject());
+    if (TrailRenderer* t = trail.Get()) {
+        // Hidden and kept under this object for a later streak.
+        t->gameObject().SetActive(false);
+        t->Clear();
+        t->transform().SetParent(&transform(), false);
+        _idleStreaks.push_back(trail);
+    }
+}
+
+void CarSpeedTrailRenderer::OnDestroy() {
+    // Streaks out in the world, or still under a car that stays, go with this object.
+    for (const Ref<TrailRenderer>& ref : _streaks) {
+        TrailRenderer* trail = ref.Get();
+        if (!trail || trail->transform().IsChildOf(transform())) continue;
+        if (!trail->gameObject().IsBeingDestroyed()) GameObject::Destroy(trail->gameObject());
+    }
 }
 
 // Reflections.

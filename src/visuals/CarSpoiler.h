@@ -98,11 +98,16 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
     Routine Spawn();
+    /// A hidden streak from an earlier flight, or else a new copy of the template, under `car`.
+    TrailRenderer& TakeStreak(const TrailRenderer& original, Transform& car);
     Routine Release(Ref<TrailRenderer> trail, float delay);
     Ref<Car> _car;
+    std::vector<Ref<TrailRenderer>> _streaks;      ///< Every copy made, flying or hidden.
+    std::vector<Ref<TrailRenderer>> _idleStreaks;  ///< Hidden under this object until the next streak.
 };
 
 /// Turns the sky reflections of the local car as it drives: three global reflection rotations grow with the

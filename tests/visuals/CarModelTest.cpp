@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include "CarShotsSupport.h"
 #include "content/visuals/CarVisualTemplates.h"
+
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/tween/TweenModule.h"
 #include "race/GamePrefabsManager.h"
 #include "race/car/Car.h"
@@ -206,6 +209,92 @@ TEST_F(CarModelTest, ExhaustEffectsUseTheRaceTemplates) {
     car.engine->EnableNeutral(false, false, false);
     Frame();
     EXPECT_FALSE(idle.IsPlaying());
+}
+
+TEST_F(CarModelTest, EachExhaustKeepsOneCopyOfEachFlameAndPlaysItAgain) {
+    GamePrefabsManager& registry = MakeRegistry();
+    // A spit that bursts when it wakes, kept as the race keeps its templates: itself active, under a hidden holder.
+    GameObject& holder = GameObject::Create("Templates", nullptr, false);
+    GameObject& spit = GameObject::Create("Spit", &holder.transform());
+    ParticleSystem& look = spit.AddComponent<ParticleSystem>();
+    registry.exhaustSpitFlame = spit;
+    look.looping = false;
+    look.duration = 0.1f;
+    look.rateOverTime = 0.0f;
+    look.bursts = {ParticleBurst{0.0f, 6, 1, 0.0f}};
+    Car& car = MakeCar();
+    CarModel& m = MakeModel(&car.transform());
+    Frame();
+    Transform& pipe = m.GetExhaust(0);
+
+    m.PlayExhaustSpitFlameParticles();
+    ASSERT_EQ(CountChildrenNamed(pipe, "Spit"), 1);
+    ParticleSystem& flame = *pipe.Find("Spit")->gameObject().GetComponent<ParticleSystem>();
+    flame.Simulate(0.05f);
+    EXPECT_EQ(flame.ParticleCount(), 6);
+    m.PlayExhaustSpitFlameParticles();
+    flame.Simulate(0.01f);
+    EXPECT_EQ(CountChildrenNamed(pipe, "Spit"), 1) << "the same copy plays again";
+    EXPECT_EQ(flame.ParticleCount(), 12) << "a second burst beside the first one's particles";
+    flame.Simulate(0.2f);
+    ASSERT_FALSE(flame.IsPlaying());
+    // Exhausts hidden and shown again (a ghost fading back) do not fire it on their own.
+    m.SetGhostOpacity(0.0f);
+    m.SetGhostOpacity(1.0f);
+    EXPECT_FALSE(flame.IsPlaying());
+    m.PlayExhaustSpitFlameParticles();
+    EXPECT_TRUE(flame.IsPlaying());
+
+    // The boost's burst likewise, at every boost that starts the loop.
+    for (int boost = 0; boost < 3; ++boost) {
+        m.PlayExhaustBoostParticles();
+        m.StopExhaustBoostParticles();
+    }
+    EXPECT_EQ(CountChildrenNamed(pipe, "Boost burst"), 1);
+}
+
+TEST_F(CarModelTest, SpeedStreaksComeFromAFewKeptCopies) {
+    Car& car = MakeCar();
+    Racer racer;
+    racer.profile.isLocalPlayer = true;
+    car.Initialize(racer);
+    car.engine->SetSpeedUnits(30.0f);
+    CarModel& m = MakeModel(&car.transform());
+    Transform& streaks = *m.transform().Find("Speed trails");
+    std::vector<ObjectId> copies;
+    std::set<std::uint64_t> onTheCar;
+    int flights = 0;
+    bool leftInTheWorld = false;
+    for (int i = 0; i < 240; ++i) {
+        Frame();
+        std::set<std::uint64_t> now;
+        for (const Transform* c : car.transform().Children()) {
+            const GameObject& streak = c->gameObject();
+            if (streak.name != "Streak") continue;
+            EXPECT_TRUE(streak.ActiveSelf());
+            now.insert(streak.Id().Key());
+            if (std::find(copies.begin(), copies.end(), streak.Id()) == copies.end()) copies.push_back(streak.Id());
+        }
+        for (std::uint64_t key : now) flights += onTheCar.count(key) ? 0 : 1;
+        onTheCar = now;
+        for (ObjectId id : copies) {
+            auto* streak = dynamic_cast<GameObject*>(Object::Find(id));
+            if (streak && !streak->transform().Parent() && streak->ActiveSelf()) leftInTheWorld = true;
+        }
+    }
+    EXPECT_GE(flights, 18) << "five streaks a second, for four seconds";
+    EXPECT_LE(copies.size(), 4u) << "each streak flies again once it has faded";
+    EXPECT_TRUE(leftInTheWorld) << "a streak stays behind where it let go of the car";
+    // Stopped, the car sends out no more: every copy comes back hidden, without its old ribbon, to fly again later.
+    car.engine->SetSpeedUnits(0.0f);
+    for (int i = 0; i < 60; ++i) Frame();
+    for (ObjectId id : copies) {
+        auto* streak = dynamic_cast<GameObject*>(Object::Find(id));
+        ASSERT_NE(streak, nullptr);
+        EXPECT_FALSE(streak->ActiveSelf());
+        EXPECT_EQ(streak->transform().Parent(), &streaks);
+        EXPECT_EQ(streak->GetComponent<TrailRenderer>()->PositionCount(), 0);
+    }
 }
 
 TEST_F(CarModelTest, AnEngineOutOfNeutralStartsAndStopsTheIdleSmokeAtOnce) {
