@@ -2,9 +2,10 @@
 // each quality level. Every frame is waited for until the GPU has finished it. Times are given as multiples of one
 // full-screen bilinear textured pass timed in the same run, so that figures from different machines compare.
 //
-//   sorvanta-bench [--frames N] [--track NAME] [--menu [--census] | --logic]
+//   sorvanta-bench [--frames N] [--track NAME] [--menu [--census] | --logic | --load]
 //
 // --menu measures the menu alone (for profiling it); --census then lists what it keeps alive and draws.
+// --load measures the work of loading the race alone, at a first start and at a later one (for profiling it).
 // --logic measures the game logic alone, on the track and on the longer track, drawn and then with nothing drawn
 // (for profiling it: every sample of the second part belongs to the logic).
 //
@@ -129,7 +130,8 @@ struct Figures {
 
 class Bench {
 public:
-    Bench() {
+    /// Races at `level`: the player's choice, set over the one the save manager starts a fresh game at.
+    explicit Bench(GameQualitySettings::QualityLevel level) {
         Paths::SetDataFolder(_folder);
         PlayerPrefs::UseFile(_folder.path / "prefs.json");
         Settings::SetCurrent(Settings::Load(Paths::AssetFolder() / "settings.json", {}));
@@ -160,6 +162,7 @@ public:
         PlayerStats::SetInstance(nullptr);
         PlayerStats::instance().OnLoad("");
         GameObject::Create("EventManager").AddComponent<EventManager>();
+        GameQualitySettings::SetQualityLevel(level);
     }
 
     ~Bench() {
@@ -317,7 +320,7 @@ void BenchLogic(const TrackContent& content, const TrackDescription& description
     const TrackDescription longer = LongerTrack(description, longerTimes);
     std::printf("logic at Medium, in ms and in passes:  drawn        nothing drawn\n");
     for (const TrackDescription* track : {&description, &longer}) {
-        if (!bench) bench = std::make_unique<Bench>();
+        if (!bench) bench = std::make_unique<Bench>(GameQualitySettings::QualityLevel::Medium);
         bench->LoadRace(content, *track);
         bench->RunToTheRace();
         bench->Race(std::max(10, frames / 10));
@@ -342,6 +345,7 @@ int main(int argc, char** argv) {
     bool menuOnly = false;
     bool census = false;
     bool logicOnly = false;
+    bool loadOnly = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
@@ -354,8 +358,11 @@ int main(int argc, char** argv) {
             census = true;
         } else if (arg == "--logic") {
             logicOnly = true;
+        } else if (arg == "--load") {
+            loadOnly = true;
         } else {
-            std::fprintf(stderr, "usage: sorvanta-bench [--frames N] [--track NAME] [--menu [--census] | --logic]\n");
+            std::fprintf(stderr,
+                         "usage: sorvanta-bench [--frames N] [--track NAME] [--menu [--census] | --logic | --load]\n");
             return 2;
         }
     }
@@ -371,14 +378,14 @@ int main(int argc, char** argv) {
             std::printf("peak memory: %.0f MB in the menu\n", sv::PeakMemoryMegabytes());
             return 0;
         }
-        auto bench = std::make_unique<sv::Bench>();
+        using Level = sv::GameQualitySettings::QualityLevel;
+        auto bench = std::make_unique<sv::Bench>(Level::Low);
         std::shared_ptr<const sv::TrackContent> content = sv::TrackContent::Shipped();
         if (!content) throw std::runtime_error("the shipped tracks cannot be read");
         if (trackName.empty()) trackName = bench->HeaviestTrack(*content);
         double pass = bench->ReferencePass();
         std::printf("unit: one full-screen bilinear textured pass at %dx%d = %.3f ms\n", sv::kScreen.x, sv::kScreen.y,
                     pass);
-        sv::GameQualitySettings::SetQualityLevel(sv::GameQualitySettings::QualityLevel::Low);
         const sv::TrackDescription* description = content->FindTrack(trackName);
         if (!description) throw std::runtime_error("no track " + trackName);
         if (logicOnly) {
@@ -389,12 +396,27 @@ int main(int argc, char** argv) {
         double loading = bench->LoadRace(*content, *description);
         const std::uint64_t loaded = sv::Shader::ProgramsCompiled();
         const std::uint64_t compiledInLoad = loaded - compiledBefore;
+        // The same load in a later start, the race's shaders in the cache since the first load.
+        auto printLoading = [&] {
+            bench = std::make_unique<sv::Bench>(Level::Low);
+            const double cachedLoading = bench->LoadRace(*content, *description);
+            bench.reset();
+            std::printf(
+                "loading the race: %.0fx (%.0f ms) at a first start, %.0fx (%.0f ms) at a later one, "
+                "%llu shader programs compiled\n",
+                loading / pass, loading, cachedLoading / pass, cachedLoading,
+                static_cast<unsigned long long>(compiledInLoad));
+        };
+        if (loadOnly) {
+            bench.reset();
+            printLoading();
+            return 0;
+        }
         std::vector<std::vector<double>> intros{bench->RunToTheRace()};
         std::vector<double> medians;
         std::printf("race: four cars on %s with the HUD, %d frames a level\n", trackName.c_str(), frames);
         std::printf("%-8s %10s %10s %12s %9s\n", "level", "median", "99th", "logic", "compiled");
         bool loadedLevel = true;
-        using Level = sv::GameQualitySettings::QualityLevel;
         constexpr Level kLevels[] = {Level::Low, Level::Medium, Level::High};
         for (Level level : kLevels) {
             sv::GameQualitySettings::SetQualityLevel(level);
@@ -417,8 +439,7 @@ int main(int argc, char** argv) {
         // What a player sees between the load and the start, the fly-by and the countdown, in a race loaded at
         // each level: its worst frame, and how many frames take over three times the level's race median.
         for (Level level : {Level::Medium, Level::High}) {
-            sv::GameQualitySettings::SetQualityLevel(level);
-            bench = std::make_unique<sv::Bench>();
+            bench = std::make_unique<sv::Bench>(level);
             bench->LoadRace(*content, *description);
             intros.push_back(bench->RunToTheRace());
             bench.reset();
@@ -432,20 +453,10 @@ int main(int argc, char** argv) {
             std::printf("%-8s %9.2fx %10lld %9zu\n", sv::GameQualitySettings::Name(kLevels[i]), worst / pass,
                         static_cast<long long>(over), frames.size());
         }
-        // The same load in a later start, the race's shaders in the cache since the first load.
-        sv::GameQualitySettings::SetQualityLevel(Level::Low);
-        bench = std::make_unique<sv::Bench>();
-        const double cachedLoading = bench->LoadRace(*content, *description);
-        bench.reset();
-        std::printf(
-            "loading the race: %.0fx (%.0f ms) at a first start, %.0fx (%.0f ms) at a later one, "
-            "%llu shader programs compiled\n",
-            loading / pass, loading, cachedLoading / pass, cachedLoading,
-            static_cast<unsigned long long>(compiledInLoad));
+        printLoading();
 
         // The same race on a track whose middle is driven four times over, at Medium.
-        bench = std::make_unique<sv::Bench>();
-        sv::GameQualitySettings::SetQualityLevel(sv::GameQualitySettings::QualityLevel::Medium);
+        bench = std::make_unique<sv::Bench>(Level::Medium);
         const sv::TrackDescription longer = sv::LongerTrack(*description, kLongerTimes);
         bench->LoadRace(*content, longer);
         bench->RunToTheRace();
