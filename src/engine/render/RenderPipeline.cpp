@@ -437,9 +437,6 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     } leave{*this, saved};
 
     ++Graphics::CurrentFrame().cameras;
-    // A camera drawn on request before the frame's cameras (a picture taken while a scene starts) reflects the same
-    // sky as they do, rather than the stand-in cube: the rasteriser keys its code on the textures bound too.
-    if (_depth == 1) BeginFrame();
     const std::shared_ptr<RenderTexture> destination = camera.targetTexture;
     const glm::ivec4 destinationRect = camera.PixelRect();
     camera.onPreRender.Raise(camera);

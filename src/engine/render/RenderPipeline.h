@@ -29,8 +29,7 @@ class RenderPipeline {
 public:
     static RenderPipeline& Instance();
 
-    /// Per frame, before the cameras, and before each camera drawn on its own: the sky reflection and other
-    /// scene-wide values.
+    /// Per frame, before the cameras: the sky reflection and other scene-wide values.
     void BeginFrame();
     void RenderCamera(Camera& camera);
 
