@@ -9,11 +9,12 @@
 // --logic measures the game logic alone, on the track and on the longer track, drawn and then with nothing drawn
 // (for profiling it: every sample of the second part belongs to the logic).
 //
-// Prints, per level: the median and 99th-percentile frame, the game logic of a frame (everything but drawing) and
-// the shader programs compiled while it ran (none may be); then, per level, the worst frame between the load and the
-// start (the fly-by and the countdown, in a race loaded at that level) and the count of those frames over three times
-// the level's race median; then the work of loading the race, at a first start and at a later one, the same frame
-// figures for the menu at home, and the peak memory.
+// Prints, per level: the median and 99th-percentile frame, the game logic of a frame (everything but drawing), and
+// the shader programs compiled and the pieces of machine code generated while it ran (none may be); then, per level,
+// the worst frame between the load and the start (the fly-by and the countdown, in a race loaded at that level) and
+// the count of those frames over three times the level's race median; then the work of loading the race, at a first
+// start and at a later one, with the programs and the pieces of code its first start made; the same frame figures
+// for the menu at home, and the peak memory.
 //
 // The run keeps the compiled shaders in a cache folder of its own, empty at its start: its first load is a first
 // start's, whose shaders the software rasteriser compiles; a later load takes them from that cache, as every start
@@ -28,6 +29,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchFigures.h"
@@ -307,7 +309,31 @@ public:
     ShaderCacheFolder(const ShaderCacheFolder&) = delete;
     ShaderCacheFolder& operator=(const ShaderCacheFolder&) = delete;
 
+    /// The pieces of machine code the driver has kept so far (a program's, or a shader's for one draw state), once
+    /// its writes, which run beside the game, have settled: a count of the work of code generation that does not
+    /// swing with the machine's load.
+    std::size_t Entries() const {
+        constexpr auto kSettle = std::chrono::milliseconds(200);
+        std::size_t last = 0;
+        std::size_t count = Count();
+        while (count != last) {
+            last = count;
+            std::this_thread::sleep_for(kSettle);
+            count = Count();
+        }
+        return count;
+    }
+
 private:
+    std::size_t Count() const {
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(_path)) {
+            // Each entry is a file of its own; the index is the cache's bookkeeping.
+            if (entry.is_regular_file() && entry.path().filename() != "index") ++count;
+        }
+        return count;
+    }
+
     std::filesystem::path _path =
         std::filesystem::temp_directory_path() / ("sorvanta-bench-shaders-" + std::to_string(::getpid()));
 };
@@ -396,6 +422,7 @@ int main(int argc, char** argv) {
         double loading = bench->LoadRace(*content, *description);
         const std::uint64_t loaded = sv::Shader::ProgramsCompiled();
         const std::uint64_t compiledInLoad = loaded - compiledBefore;
+        const std::size_t codeInLoad = shaderCache.Entries();
         // The same load in a later start, the race's shaders in the cache since the first load.
         auto printLoading = [&] {
             bench = std::make_unique<sv::Bench>(Level::Low);
@@ -403,9 +430,9 @@ int main(int argc, char** argv) {
             bench.reset();
             std::printf(
                 "loading the race: %.0fx (%.0f ms) at a first start, %.0fx (%.0f ms) at a later one, "
-                "%llu shader programs compiled\n",
+                "%llu shader programs compiled, %zu pieces of code generated\n",
                 loading / pass, loading, cachedLoading / pass, cachedLoading,
-                static_cast<unsigned long long>(compiledInLoad));
+                static_cast<unsigned long long>(compiledInLoad), codeInLoad);
         };
         if (loadOnly) {
             bench.reset();
@@ -415,7 +442,7 @@ int main(int argc, char** argv) {
         std::vector<std::vector<double>> intros{bench->RunToTheRace()};
         std::vector<double> medians;
         std::printf("race: four cars on %s with the HUD, %d frames a level\n", trackName.c_str(), frames);
-        std::printf("%-8s %10s %10s %12s %9s\n", "level", "median", "99th", "logic", "compiled");
+        std::printf("%-8s %10s %10s %12s %9s %9s\n", "level", "median", "99th", "logic", "compiled", "code");
         bool loadedLevel = true;
         constexpr Level kLevels[] = {Level::Low, Level::Medium, Level::High};
         for (Level level : kLevels) {
@@ -425,13 +452,15 @@ int main(int argc, char** argv) {
             // its settling frames.
             bench->Race(std::max(10, frames / 10));
             const std::uint64_t measuredStart = sv::Shader::ProgramsCompiled();
+            const std::size_t codeStart = shaderCache.Entries();
             sv::Figures f = bench->Race(frames);
             const std::uint64_t compiled = sv::Shader::ProgramsCompiled() - (loadedLevel ? loaded : measuredStart);
+            const std::size_t code = shaderCache.Entries() - (loadedLevel ? codeInLoad : codeStart);
             loadedLevel = false;
             medians.push_back(sv::Percentile(f.frames, 0.5));
-            std::printf("%-8s %9.2fx %9.2fx %11.3fx %9llu\n", sv::GameQualitySettings::Name(level),
+            std::printf("%-8s %9.2fx %9.2fx %11.3fx %9llu %9zu\n", sv::GameQualitySettings::Name(level),
                         sv::Percentile(f.frames, 0.5) / pass, sv::Percentile(f.frames, 0.99) / pass,
-                        sv::Percentile(f.logic, 0.5) / pass, static_cast<unsigned long long>(compiled));
+                        sv::Percentile(f.logic, 0.5) / pass, static_cast<unsigned long long>(compiled), code);
         }
         bench.reset();
         const double racePeak = sv::PeakMemoryMegabytes();
