@@ -1,20 +1,25 @@
-// The soft dark patch under a car: the texture's alpha times "_Color", faded by "_Opacity".
+// A car's shadow on the ground, the body's and each wheel's: the soft footprint texture, darkened per corner by the
+// vertex alpha (the wheels' contact and the stretch along the sun), faded by "_Opacity" and, under the car, by
+// "_ShadowOpacity".
 #pragma tag RenderType Transparent
 #pragma queue 2900
 #pragma blend SrcAlpha OneMinusSrcAlpha Zero One
 #pragma zwrite off
 #pragma offset -1 -1
 #pragma property _MainTex white
-#pragma property _Color 0 0 0.02 0.85
+#pragma property _Color 0 0 0.02 1
 #pragma property _Opacity 1
+#pragma property _ShadowOpacity 1
 
 #pragma vertex
 out vec2 vUV;
+out float vAlpha;
 out float vFog;
 
 void main() {
     vec3 world = SvObjectToWorldPos(sv_Position);
     vUV = sv_UV0;
+    vAlpha = sv_Color.a;
     vFog = SvFogFactor(length(world - sv_CameraPosition.xyz));
     gl_Position = SvWorldToClip(world);
 }
@@ -23,10 +28,12 @@ void main() {
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform float _Opacity;
+uniform float _ShadowOpacity;
 in vec2 vUV;
+in float vAlpha;
 in float vFog;
 
 void main() {
-    float a = texture(_MainTex, vUV).a * _Color.a * _Opacity * vFog;
+    float a = texture(_MainTex, vUV).a * vAlpha * _Color.a * _Opacity * _ShadowOpacity * vFog;
     sv_Target = vec4(_Color.rgb, a);
 }

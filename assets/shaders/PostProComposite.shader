@@ -1,11 +1,11 @@
 // The race camera's last pass: the scene from "_ColorTex" with depth of field, the radial speed blur, a colour
-// multiply, a vignette, rain drops on the lens and a sun flare, each switched by its keyword.
+// multiply, a vignette, rain drops on the lens and a sun flare, each switched by its keyword but the vignette, which a
+// "_VignettePower" of 0 leaves out: the camera states switch it often, and each variant costs its own code.
 #pragma ztest Always
 #pragma zwrite off
 #pragma cull off
 #pragma multi_compile _ POSTPRO_DOF_ENABLED
 #pragma multi_compile _ POSTPRO_RADIAL_BLUR_ENABLED
-#pragma multi_compile _ POSTPRO_VIGNETTE_ENABLED
 #pragma multi_compile _ POSTPRO_RAINDROPS_ENABLED
 #pragma multi_compile _ POSTPRO_LENSFLARE_ENABLED
 #pragma property _ColorTex black
@@ -13,7 +13,7 @@
 #pragma property _BlurTex black
 #pragma property _RadialBlurTex black
 #pragma property _ColorMult 1 1 1 1
-#pragma property _VignettePower 10
+#pragma property _VignettePower 0
 #pragma property _VignetteThreshold 0.2
 #pragma property _DOFFocusDistance 0.1
 #pragma property _DOFNearFocusRange 0.01
@@ -92,11 +92,9 @@ void main() {
     c = mix(c, radial.rgb, radial.a);
 #endif
     c *= _ColorMult.rgb;
-#ifdef POSTPRO_VIGNETTE_ENABLED
     float r = length(vUV - 0.5) * 1.4142;
     float edge = max(r - _VignetteThreshold, 0.0) / max(1.0 - _VignetteThreshold, 1e-3);
     c *= 1.0 - clamp(edge * edge * _VignettePower * 0.08, 0.0, 0.85);
-#endif
 #ifdef POSTPRO_RAINDROPS_ENABLED
     c += vec3(0.8, 0.85, 0.9) * drops.z;
 #endif

@@ -88,7 +88,6 @@ public:
     // Shader contract.
     static constexpr const char* kDofKeyword = "POSTPRO_DOF_ENABLED";
     static constexpr const char* kRadialBlurKeyword = "POSTPRO_RADIAL_BLUR_ENABLED";
-    static constexpr const char* kVignetteKeyword = "POSTPRO_VIGNETTE_ENABLED";
     static constexpr const char* kRaindropsKeyword = "POSTPRO_RAINDROPS_ENABLED";
     static constexpr const char* kLensFlareKeyword = "POSTPRO_LENSFLARE_ENABLED";
 

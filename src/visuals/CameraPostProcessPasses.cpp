@@ -236,8 +236,7 @@ void CameraPostProcess::WarmUpPasses(RenderTexture& source, RenderTexture* desti
     m.SetTexture("_ColorTex", std::shared_ptr<Texture>(std::shared_ptr<Texture>(), &source));
     for (const std::vector<std::string>& set : _compositeVariants) {
         auto has = [&set](const char* keyword) { return std::find(set.begin(), set.end(), keyword) != set.end(); };
-        for (const char* keyword :
-             {kDofKeyword, kRadialBlurKeyword, kVignetteKeyword, kRaindropsKeyword, kLensFlareKeyword}) {
+        for (const char* keyword : {kDofKeyword, kRadialBlurKeyword, kRaindropsKeyword, kLensFlareKeyword}) {
             SetKeyword(m, keyword, has(keyword));
         }
         m.SetTexture("_BlurTex", has(kDofKeyword) ? pong : _rtBlurPong);
@@ -315,8 +314,9 @@ void CameraPostProcess::RadialBlur(RenderTexture& source, RenderTexture& destina
 
 void CameraPostProcess::DeclareCompositeVariants() {
     if (!_materialPostPro) return;
-    // The camera states turn the vignette, the depth of field and the radial blur on and off through a race, where
-    // the quality has them; rain drops and the flare stay as the track's weather set them.
+    // The camera states turn the depth of field and the radial blur on and off through a race, where the quality has
+    // them (and the vignette, which needs no variant of its own); rain drops and the flare stay as the track's
+    // weather set them.
     const bool dof = GameQualitySettings::IsDepthOfFieldEnabled();
     const bool radial = GameQualitySettings::IsRadialBlurEnabled();
     const int key = (dof ? 1 : 0) | (radial ? 2 : 0) | (enableRaindrops ? 4 : 0) | (enableLensFlare ? 8 : 0);
@@ -325,15 +325,12 @@ void CameraPostProcess::DeclareCompositeVariants() {
     std::vector<std::vector<std::string>> sets;
     for (bool withDof : {false, true}) {
         for (bool withRadial : {false, true}) {
-            for (bool withVignette : {false, true}) {
-                if ((withDof && !dof) || (withRadial && !radial)) continue;
-                std::vector<std::string>& set = sets.emplace_back();
-                if (withDof) set.emplace_back(kDofKeyword);
-                if (withRadial) set.emplace_back(kRadialBlurKeyword);
-                if (withVignette) set.emplace_back(kVignetteKeyword);
-                if (enableRaindrops) set.emplace_back(kRaindropsKeyword);
-                if (enableLensFlare) set.emplace_back(kLensFlareKeyword);
-            }
+            if ((withDof && !dof) || (withRadial && !radial)) continue;
+            std::vector<std::string>& set = sets.emplace_back();
+            if (withDof) set.emplace_back(kDofKeyword);
+            if (withRadial) set.emplace_back(kRadialBlurKeyword);
+            if (enableRaindrops) set.emplace_back(kRaindropsKeyword);
+            if (enableLensFlare) set.emplace_back(kLensFlareKeyword);
         }
     }
     _materialPostPro->SetKeywordSetsToWarm(sets);
@@ -361,11 +358,9 @@ void CameraPostProcess::Composite(RenderTexture& source, RenderTexture* destinat
         m.DisableKeyword(kDofKeyword);
     }
     SetKeyword(m, kRadialBlurKeyword, enableRadialBlur && _rtRadialBlur);
-    SetKeyword(m, kVignetteKeyword, enableVignette);
-    if (enableVignette) {
-        m.SetFloat("_VignettePower", vignettePower);
-        m.SetFloat("_VignetteThreshold", vignetteThreshold);
-    }
+    // No vignette at all at a power of 0.
+    m.SetFloat("_VignettePower", enableVignette ? vignettePower : 0.0f);
+    m.SetFloat("_VignetteThreshold", vignetteThreshold);
     SetKeyword(m, kRaindropsKeyword, enableRaindrops);
     m.SetColor("_ColorMult", glm::mix(glm::vec4(1.0f), colorMult, _currentColorMult));
     std::shared_ptr<Texture> image = enableMotionBlur && _rtAccum ? std::shared_ptr<Texture>(_rtAccum)

@@ -53,7 +53,11 @@ std::shared_ptr<Texture2D> CarShadow::WheelShadowTexture() {
                 b.Set(x, y, {0, 0, 0, std::uint8_t(a * a * (3.0f - 2.0f * a) * 255.0f)});
             }
         }
-        return Texture2D::FromBitmap(std::move(b), true);
+        auto made = Texture2D::FromBitmap(std::move(b), true);
+        // As the body's footprint: one shader code for both. The patch is symmetric, so that the edges' filtering
+        // reads alike either way.
+        made->SetWrapMode(TextureWrap::Clamp);
+        return made;
     }();
     return texture;
 }

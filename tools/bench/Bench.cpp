@@ -2,17 +2,19 @@
 // each quality level. Every frame is waited for until the GPU has finished it. Times are given as multiples of one
 // full-screen bilinear textured pass timed in the same run, so that figures from different machines compare.
 //
-//   sorvanta-bench [--frames N] [--track NAME] [--menu [--census] | --logic]
+//   sorvanta-bench [--frames N] [--track NAME] [--menu [--census] | --logic | --load]
 //
 // --menu measures the menu alone (for profiling it); --census then lists what it keeps alive and draws.
+// --load measures the work of loading the race alone, at a first start and at a later one (for profiling it).
 // --logic measures the game logic alone, on the track and on the longer track, drawn and then with nothing drawn
 // (for profiling it: every sample of the second part belongs to the logic).
 //
-// Prints, per level: the median and 99th-percentile frame, the game logic of a frame (everything but drawing) and
-// the shader programs compiled while it ran (none may be); then, per level, the worst frame between the load and the
-// start (the fly-by and the countdown, in a race loaded at that level) and the count of those frames over three times
-// the level's race median; then the work of loading the race, at a first start and at a later one, the same frame
-// figures for the menu at home, and the peak memory.
+// Prints, per level: the median and 99th-percentile frame, the game logic of a frame (everything but drawing), and
+// the shader programs compiled and the pieces of machine code generated while it ran (none may be); then, per level,
+// the worst frame between the load and the start (the fly-by and the countdown, in a race loaded at that level) and
+// the count of those frames over three times the level's race median; then the work of loading the race, at a first
+// start and at a later one, with the programs and the pieces of code its first start made; the same frame figures
+// for the menu at home, and the peak memory.
 //
 // The run keeps the compiled shaders in a cache folder of its own, empty at its start: its first load is a first
 // start's, whose shaders the software rasteriser compiles; a later load takes them from that cache, as every start
@@ -27,6 +29,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchFigures.h"
@@ -129,7 +132,8 @@ struct Figures {
 
 class Bench {
 public:
-    Bench() {
+    /// Races at `level`: the player's choice, set over the one the save manager starts a fresh game at.
+    explicit Bench(GameQualitySettings::QualityLevel level) {
         Paths::SetDataFolder(_folder);
         PlayerPrefs::UseFile(_folder.path / "prefs.json");
         Settings::SetCurrent(Settings::Load(Paths::AssetFolder() / "settings.json", {}));
@@ -160,6 +164,7 @@ public:
         PlayerStats::SetInstance(nullptr);
         PlayerStats::instance().OnLoad("");
         GameObject::Create("EventManager").AddComponent<EventManager>();
+        GameQualitySettings::SetQualityLevel(level);
     }
 
     ~Bench() {
@@ -304,7 +309,31 @@ public:
     ShaderCacheFolder(const ShaderCacheFolder&) = delete;
     ShaderCacheFolder& operator=(const ShaderCacheFolder&) = delete;
 
+    /// The pieces of machine code the driver has kept so far (a program's, or a shader's for one draw state), once
+    /// its writes, which run beside the game, have settled: a count of the work of code generation that does not
+    /// swing with the machine's load.
+    std::size_t Entries() const {
+        constexpr auto kSettle = std::chrono::milliseconds(200);
+        std::size_t last = 0;
+        std::size_t count = Count();
+        while (count != last) {
+            last = count;
+            std::this_thread::sleep_for(kSettle);
+            count = Count();
+        }
+        return count;
+    }
+
 private:
+    std::size_t Count() const {
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(_path)) {
+            // Each entry is a file of its own; the index is the cache's bookkeeping.
+            if (entry.is_regular_file() && entry.path().filename() != "index") ++count;
+        }
+        return count;
+    }
+
     std::filesystem::path _path =
         std::filesystem::temp_directory_path() / ("sorvanta-bench-shaders-" + std::to_string(::getpid()));
 };
@@ -317,7 +346,7 @@ void BenchLogic(const TrackContent& content, const TrackDescription& description
     const TrackDescription longer = LongerTrack(description, longerTimes);
     std::printf("logic at Medium, in ms and in passes:  drawn        nothing drawn\n");
     for (const TrackDescription* track : {&description, &longer}) {
-        if (!bench) bench = std::make_unique<Bench>();
+        if (!bench) bench = std::make_unique<Bench>(GameQualitySettings::QualityLevel::Medium);
         bench->LoadRace(content, *track);
         bench->RunToTheRace();
         bench->Race(std::max(10, frames / 10));
@@ -342,6 +371,7 @@ int main(int argc, char** argv) {
     bool menuOnly = false;
     bool census = false;
     bool logicOnly = false;
+    bool loadOnly = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
@@ -354,8 +384,11 @@ int main(int argc, char** argv) {
             census = true;
         } else if (arg == "--logic") {
             logicOnly = true;
+        } else if (arg == "--load") {
+            loadOnly = true;
         } else {
-            std::fprintf(stderr, "usage: sorvanta-bench [--frames N] [--track NAME] [--menu [--census] | --logic]\n");
+            std::fprintf(stderr,
+                         "usage: sorvanta-bench [--frames N] [--track NAME] [--menu [--census] | --logic | --load]\n");
             return 2;
         }
     }
@@ -371,14 +404,14 @@ int main(int argc, char** argv) {
             std::printf("peak memory: %.0f MB in the menu\n", sv::PeakMemoryMegabytes());
             return 0;
         }
-        auto bench = std::make_unique<sv::Bench>();
+        using Level = sv::GameQualitySettings::QualityLevel;
+        auto bench = std::make_unique<sv::Bench>(Level::Low);
         std::shared_ptr<const sv::TrackContent> content = sv::TrackContent::Shipped();
         if (!content) throw std::runtime_error("the shipped tracks cannot be read");
         if (trackName.empty()) trackName = bench->HeaviestTrack(*content);
         double pass = bench->ReferencePass();
         std::printf("unit: one full-screen bilinear textured pass at %dx%d = %.3f ms\n", sv::kScreen.x, sv::kScreen.y,
                     pass);
-        sv::GameQualitySettings::SetQualityLevel(sv::GameQualitySettings::QualityLevel::Low);
         const sv::TrackDescription* description = content->FindTrack(trackName);
         if (!description) throw std::runtime_error("no track " + trackName);
         if (logicOnly) {
@@ -389,12 +422,28 @@ int main(int argc, char** argv) {
         double loading = bench->LoadRace(*content, *description);
         const std::uint64_t loaded = sv::Shader::ProgramsCompiled();
         const std::uint64_t compiledInLoad = loaded - compiledBefore;
+        const std::size_t codeInLoad = shaderCache.Entries();
+        // The same load in a later start, the race's shaders in the cache since the first load.
+        auto printLoading = [&] {
+            bench = std::make_unique<sv::Bench>(Level::Low);
+            const double cachedLoading = bench->LoadRace(*content, *description);
+            bench.reset();
+            std::printf(
+                "loading the race: %.0fx (%.0f ms) at a first start, %.0fx (%.0f ms) at a later one, "
+                "%llu shader programs compiled, %zu pieces of code generated\n",
+                loading / pass, loading, cachedLoading / pass, cachedLoading,
+                static_cast<unsigned long long>(compiledInLoad), codeInLoad);
+        };
+        if (loadOnly) {
+            bench.reset();
+            printLoading();
+            return 0;
+        }
         std::vector<std::vector<double>> intros{bench->RunToTheRace()};
         std::vector<double> medians;
         std::printf("race: four cars on %s with the HUD, %d frames a level\n", trackName.c_str(), frames);
-        std::printf("%-8s %10s %10s %12s %9s\n", "level", "median", "99th", "logic", "compiled");
+        std::printf("%-8s %10s %10s %12s %9s %9s\n", "level", "median", "99th", "logic", "compiled", "code");
         bool loadedLevel = true;
-        using Level = sv::GameQualitySettings::QualityLevel;
         constexpr Level kLevels[] = {Level::Low, Level::Medium, Level::High};
         for (Level level : kLevels) {
             sv::GameQualitySettings::SetQualityLevel(level);
@@ -403,13 +452,15 @@ int main(int argc, char** argv) {
             // its settling frames.
             bench->Race(std::max(10, frames / 10));
             const std::uint64_t measuredStart = sv::Shader::ProgramsCompiled();
+            const std::size_t codeStart = shaderCache.Entries();
             sv::Figures f = bench->Race(frames);
             const std::uint64_t compiled = sv::Shader::ProgramsCompiled() - (loadedLevel ? loaded : measuredStart);
+            const std::size_t code = shaderCache.Entries() - (loadedLevel ? codeInLoad : codeStart);
             loadedLevel = false;
             medians.push_back(sv::Percentile(f.frames, 0.5));
-            std::printf("%-8s %9.2fx %9.2fx %11.3fx %9llu\n", sv::GameQualitySettings::Name(level),
+            std::printf("%-8s %9.2fx %9.2fx %11.3fx %9llu %9zu\n", sv::GameQualitySettings::Name(level),
                         sv::Percentile(f.frames, 0.5) / pass, sv::Percentile(f.frames, 0.99) / pass,
-                        sv::Percentile(f.logic, 0.5) / pass, static_cast<unsigned long long>(compiled));
+                        sv::Percentile(f.logic, 0.5) / pass, static_cast<unsigned long long>(compiled), code);
         }
         bench.reset();
         const double racePeak = sv::PeakMemoryMegabytes();
@@ -417,8 +468,7 @@ int main(int argc, char** argv) {
         // What a player sees between the load and the start, the fly-by and the countdown, in a race loaded at
         // each level: its worst frame, and how many frames take over three times the level's race median.
         for (Level level : {Level::Medium, Level::High}) {
-            sv::GameQualitySettings::SetQualityLevel(level);
-            bench = std::make_unique<sv::Bench>();
+            bench = std::make_unique<sv::Bench>(level);
             bench->LoadRace(*content, *description);
             intros.push_back(bench->RunToTheRace());
             bench.reset();
@@ -432,20 +482,10 @@ int main(int argc, char** argv) {
             std::printf("%-8s %9.2fx %10lld %9zu\n", sv::GameQualitySettings::Name(kLevels[i]), worst / pass,
                         static_cast<long long>(over), frames.size());
         }
-        // The same load in a later start, the race's shaders in the cache since the first load.
-        sv::GameQualitySettings::SetQualityLevel(Level::Low);
-        bench = std::make_unique<sv::Bench>();
-        const double cachedLoading = bench->LoadRace(*content, *description);
-        bench.reset();
-        std::printf(
-            "loading the race: %.0fx (%.0f ms) at a first start, %.0fx (%.0f ms) at a later one, "
-            "%llu shader programs compiled\n",
-            loading / pass, loading, cachedLoading / pass, cachedLoading,
-            static_cast<unsigned long long>(compiledInLoad));
+        printLoading();
 
         // The same race on a track whose middle is driven four times over, at Medium.
-        bench = std::make_unique<sv::Bench>();
-        sv::GameQualitySettings::SetQualityLevel(sv::GameQualitySettings::QualityLevel::Medium);
+        bench = std::make_unique<sv::Bench>(Level::Medium);
         const sv::TrackDescription longer = sv::LongerTrack(*description, kLongerTimes);
         bench->LoadRace(*content, longer);
         bench->RunToTheRace();

@@ -141,7 +141,7 @@ std::optional<glm::vec4> NeonColor(const CarShape& shape) {
 /// The blob shadow: the body's, stretched along the sun, and one under each wheel, fading with the ghost.
 void BuildShadow(GameObject& shadow, const CarShape& shape, const CarVisualAssets& a) {
     Transform& t = shadow.transform();
-    auto bodyMaterial = std::make_shared<Material>(Shader::Find("CarShadowBody"));
+    auto bodyMaterial = std::make_shared<Material>(Shader::Find("CarShadow"));
     bodyMaterial->SetMainTexture(a.shadowMaterial->MainTexture());
     bodyMaterial->name = a.shadowMaterial->name;
     GameObject& body = GameObject::Create("Body", &t);

@@ -289,7 +289,8 @@ Texture2D& Device::BumpTexture() {
 Cubemap& Device::GreyCube() {
     if (!_greyCube) {
         glm::vec4 grey(0.5f, 0.5f, 0.5f, 1.0f);
-        _greyCube = Cubemap::Gradient(grey, grey, grey, 1);
+        // Two texels a side, so that it has mipmaps as the sky's reflection has (see Texture2D::Solid).
+        _greyCube = Cubemap::Gradient(grey, grey, grey, 2);
     }
     return *_greyCube;
 }

@@ -212,9 +212,14 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& path, bo
 }
 
 std::shared_ptr<Texture2D> Texture2D::Solid(glm::u8vec4 color) {
-    const std::uint8_t rgba[4] = {color.x, color.y, color.z, color.w};
-    auto texture = FromPixels(1, 1, rgba, false);
-    texture->SetFilterMode(FilterMode::Point);
+    // Sampled as most pictures are, repeated, with mipmaps and trilinear filtering (one colour reads the same any
+    // way): the software rasteriser generates a shader's code anew for each kind of texture it samples, so a
+    // material left with a default then draws with the code of one that has a picture.
+    constexpr int kSize = 2;  ///< The least with a level below it.
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < kSize * kSize; ++i) rgba.insert(rgba.end(), {color.x, color.y, color.z, color.w});
+    auto texture = FromPixels(kSize, kSize, rgba, true);
+    texture->SetFilterMode(FilterMode::Trilinear);
     return texture;
 }
 

@@ -23,9 +23,29 @@ constexpr const char* kBodyShader = "CarBody";
 constexpr const char* kShadowShader = "CarShadow";
 constexpr const char* kGhostKeyword = "CAR_GHOST";
 
+/// Filtered as the bodies' pictures are, so that a surface coloured by its vertices alone draws with the same code
+/// as a painted body: the software rasteriser generates a shader's code anew for each kind of texture it samples.
+void SetCarSampling(Texture2D& texture) {
+    texture.SetWrapMode(TextureWrap::Clamp);
+    texture.SetFilterMode(FilterMode::Bilinear);
+}
+
+/// White, for the parts and wheels, which take their colours from their vertices.
+std::shared_ptr<Texture2D> PlainTexture() {
+    static std::weak_ptr<Texture2D> shared;
+    std::shared_ptr<Texture2D> texture = shared.lock();
+    if (!texture) {
+        texture = Texture2D::Solid({255, 255, 255, 255});
+        texture->name = "car plain";
+        SetCarSampling(*texture);
+        shared = texture;
+    }
+    return texture;
+}
+
 std::shared_ptr<Material> CarMaterial(std::shared_ptr<Texture2D> texture) {
     auto material = std::make_shared<Material>(Shader::Find(kBodyShader));
-    if (texture) material->SetMainTexture(std::move(texture));
+    material->SetMainTexture(texture ? std::move(texture) : PlainTexture());
     return material;
 }
 
@@ -62,8 +82,7 @@ CarVisualAssets CarModeller::Assemble(const CarShape& shape, const Livery& liver
                                       std::vector<ExhaustPoint> exhausts) {
     CarVisualAssets a;
     a.bodyTexture = Texture2D::FromBitmap(picture, true);
-    a.bodyTexture->SetWrapMode(TextureWrap::Clamp);
-    a.bodyTexture->SetFilterMode(FilterMode::Bilinear);
+    SetCarSampling(*a.bodyTexture);
     a.body = std::move(body);
     a.body->name = shape.ident + " body";
     a.exhausts = std::move(exhausts);
