@@ -75,6 +75,9 @@ Text::Text(const Text& other)
 void Text::Push() {
     TextSettings s = _settings;
     s.color = color;
+    // Labels hand their whole look over again whenever one part of it changes: the same settings again leave the
+    // text as it was, so that its canvas is not batched afresh.
+    if (s == _layout.Settings()) return;
     _layout.SetSettings(s);
     SetVerticesDirty();
 }

@@ -145,6 +145,16 @@ TEST_F(CanvasDrawTest, TextDrawsCrispGlyphsAndCostsNothingWhenUnchanged) {
     Draw();
     EXPECT_EQ(text.Layout().LayoutCount(), layouts);
     EXPECT_EQ(ui->RebuildCount(), rebuilds);
+    // A label hands over its whole look again each frame, and a fitter asks for the bounds: nothing changed.
+    text.SetFontSize(300);
+    text.SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
+    text.SetText("HI <color=#FF0000>RED</color>");
+    text.TextBounds();
+    Draw();
+    EXPECT_EQ(ui->RebuildCount(), rebuilds) << "the same settings again leave the canvas's batches as they were";
+    text.SetFontSize(200);
+    Draw();
+    EXPECT_EQ(ui->RebuildCount(), rebuilds + 1) << "a setting that changed lays the text out again";
     glm::vec2 preferred = text.PreferredSize();
     EXPECT_GT(preferred.x, 600.0f);
     EXPECT_LT(preferred.x, 1800.0f);
