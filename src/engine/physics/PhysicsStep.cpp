@@ -164,7 +164,7 @@ void PhysicsWorld::Rebuild(ColliderState& c) {
     const Transform& t = *c.transform;
     c.shape = c.collider->Shape();
     c.scale = t.LossyScale();
-    c.isTrigger = c.collider->isTrigger;
+    c.isTrigger = c.collider->IsTrigger();
     c.layer = std::clamp(c.collider->gameObject().Layer(), 0, Physics::kLayerCount - 1);
     c.pose = ReadPose(t);
     BuildShape(c);
@@ -173,7 +173,7 @@ void PhysicsWorld::Rebuild(ColliderState& c) {
 
 void PhysicsWorld::SyncColliderSettings(ColliderState& c) {
     Collider& collider = *c.collider;
-    if (!(collider.Shape() == c.shape) || collider.isTrigger != c.isTrigger) {
+    if (!(collider.Shape() == c.shape) || collider.IsTrigger() != c.isTrigger) {
         Rebuild(c);
         return;
     }
@@ -186,6 +186,22 @@ void PhysicsWorld::SyncColliderSettings(ColliderState& c) {
         RemoveStandalone(c);
         CreateStandalone(c);
     }
+}
+
+void PhysicsWorld::MarkSettingsDirty(ColliderState& c) {
+    if (c.settingsDirty) return;
+    c.settingsDirty = true;
+    _dirtySettings.push_back(&c);
+}
+
+void PhysicsWorld::OnColliderChanged(const Collider& collider) {
+    if (ColliderState* c = FindCollider(collider)) MarkSettingsDirty(*c);
+}
+
+void PhysicsWorld::OnLayerChanged(const GameObject& object) {
+    auto it = _watched.find(&object.transform());
+    if (it == _watched.end()) return;
+    for (ColliderState* c : it->second) MarkSettingsDirty(*c);
 }
 
 void PhysicsWorld::OnPoseChanged(const Transform& t) {
@@ -261,8 +277,13 @@ void PhysicsWorld::Step(float dt) {
     }
     for (BodyState* b : std::vector<BodyState*>(_bodyList)) SyncBody(*b, dt, true);
     std::vector<SweepRequest> requests;
-    // Settings are polled (they are plain fields); poses come in as their transforms report changes.
-    for (ColliderState* c : std::vector<ColliderState*>(_colliderList)) SyncColliderSettings(*c);
+    // Settings and poses come in as their colliders, objects and transforms report changes.
+    std::vector<ColliderState*> changed;
+    changed.swap(_dirtySettings);
+    for (ColliderState* c : changed) {
+        c->settingsDirty = false;
+        SyncColliderSettings(*c);
+    }
     for (ColliderState* c : _fresh) c->fresh = false;
     _fresh.clear();
     SyncDirtyPoses(&requests);

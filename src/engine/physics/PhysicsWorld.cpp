@@ -173,7 +173,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     c.id = collider.Id();
     c.shape = collider.Shape();
     c.scale = t.LossyScale();
-    c.isTrigger = collider.isTrigger;
+    c.isTrigger = collider.IsTrigger();
     c.layer = ClampLayer(collider.gameObject().Layer());
     c.pose = ReadPose(t);
     c.transform = &collider.transform();
@@ -202,6 +202,7 @@ void PhysicsWorld::RemoveCollider(const Collider& collider) {
         }
     }
     if (c->poseDirty) std::erase(_dirtyPoses, c);
+    if (c->settingsDirty) std::erase(_dirtySettings, c);
     if (c->fresh) std::erase(_fresh, c);
     ColliderState* last = _colliderList.back();
     _colliderList[c->listIndex] = last;

@@ -22,6 +22,7 @@
 namespace sv {
 
 class CollisionMesh;
+class GameObject;
 class Rigidbody;
 class Transform;
 
@@ -60,6 +61,7 @@ struct ColliderState {
     Pose pose;                            ///< The transform's pose as last synced.
     Transform* transform = nullptr;       ///< The collider's own transform.
     bool poseDirty = false;               ///< Its transform moved since the last sync.
+    bool settingsDirty = false;           ///< Its shape, trigger flag or layer changed since the last step.
     bool fresh = false;                   ///< Added since the last step: its settings are still being filled.
 
     /// Solid convex shapes of a simulated body become children of its compound; the rest stand alone.
@@ -121,6 +123,10 @@ public:
     void OnParentChanged(Transform& moved);
     /// A transform that colliders follow has moved.
     void OnPoseChanged(const Transform& t);
+    /// A collider's shape or trigger flag changed: it is rebuilt at the next step.
+    void OnColliderChanged(const Collider& collider);
+    /// An object's layer changed: its colliders are filtered anew at the next step.
+    void OnLayerChanged(const GameObject& object);
 
     Rigidbody* AttachedBody(const Collider& collider) const;
     /// World centre of mass of a registered simulated body; otherwise its transform's position.
@@ -203,6 +209,7 @@ private:
     void SyncBody(BodyState& b, float dt, bool atStep);
     void Rebuild(ColliderState& c);
     void SyncColliderSettings(ColliderState& c);
+    void MarkSettingsDirty(ColliderState& c);
     void SyncColliderPose(ColliderState& c, std::vector<SweepRequest>* sweeps);
     void SyncDirtyPoses(std::vector<SweepRequest>* sweeps);
     void Sweep(const SweepRequest& request, std::vector<SweepHit>& out);
@@ -229,6 +236,7 @@ private:
     /// The colliders on each followed transform, and those whose transform moved since the last sync.
     std::unordered_map<const Transform*, std::vector<ColliderState*>> _watched;
     std::vector<ColliderState*> _dirtyPoses;
+    std::vector<ColliderState*> _dirtySettings;  ///< Colliders whose shape, trigger flag or layer changed.
     std::vector<ColliderState*> _fresh;
 
     std::array<std::uint32_t, Physics::kLayerCount> _layerRows{};  ///< Bit b of row a: layers a and b collide.
