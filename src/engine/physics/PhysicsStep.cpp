@@ -157,6 +157,27 @@ void PhysicsWorld::MoveStandalone(ColliderState& c, bool motion) {
     // A kinematic object keeps its last step's pose as the interpolation pose, so the step derives its velocity.
     if (!motion) c.object->setInterpolationWorldTransform(w);
     _world->updateSingleAabb(c.object.get());
+    Wake(c);
+}
+
+void PhysicsWorld::Wake(ColliderState& c) {
+    if (!c.object) return;
+    // Bullet would send a slow kinematic object to sleep by itself, and never wakes a static one.
+    c.object->forceActivationState(c.body ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    // Two steps: a move between steps is tested at the next one, and the step after it sees the object at rest.
+    c.awakeUntilStep = _steps + 2;
+    if (c.awake) return;
+    c.awake = true;
+    _awake.push_back(&c);
+}
+
+void PhysicsWorld::SleepSettled() {
+    std::erase_if(_awake, [this](ColliderState* c) {
+        if (c->awakeUntilStep > _steps) return false;
+        c->object->forceActivationState(ISLAND_SLEEPING);
+        c->awake = false;
+        return true;
+    });
 }
 
 void PhysicsWorld::Rebuild(ColliderState& c) {
@@ -269,6 +290,7 @@ void PhysicsWorld::Sweep(const SweepRequest& request, std::vector<SweepHit>& out
 
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0.0f) return;
+    ++_steps;
     _lastDt = dt;
     if (_refilter) Refilter();
     if (_rebalanceCountdown > 0 && --_rebalanceCountdown == 0) {
@@ -292,6 +314,7 @@ void PhysicsWorld::Step(float dt) {
     for (const SweepRequest& r : requests) Sweep(r, sweeps);
 
     _world->stepSimulation(dt, 0, dt);
+    SleepSettled();
     AfterStep(dt);
     _world->updateAabbs();
 

@@ -193,24 +193,65 @@ TEST_F(ContactsTest, ChangesMadeAtRunTimeTakeEffectAtTheNextStep) {
     Physics::IgnoreLayerCollision(kGhost, kCar);
     auto wallBox = [](GameObject& wall) -> BoxCollider& { return *wall.GetComponent<BoxCollider>(); };
     const ChangeCase cases[] = {
-        {"the wall resized", false, [&](GameObject& w, GameObject&) { wallBox(w).SetSize({6, 1, 1}); }, {"enter"},
+        {"the wall resized",
+         false,
+         [&](GameObject& w, GameObject&) {
+             wallBox(w).SetSize({6, 1, 1});
+         },
+         {"enter"},
          2.0f},
-        {"the wall re-centred", false, [&](GameObject& w, GameObject&) { wallBox(w).SetCenter({2.5f, 0, 0}); },
-         {"enter"}, 7.0f},
-        {"the wall moved by its transform", false,
-         [](GameObject& w, GameObject&) { w.transform().SetPosition({2.5f, 0, 0}); }, {"enter"}, 7.0f},
-        {"the car's box grown", false,
-         [&](GameObject&, GameObject& c) { c.GetComponent<BoxCollider>()->SetSize({6, 1, 1}); }, {"enter"}, 4.5f},
-        {"the wall turned into a trigger", true, [&](GameObject& w, GameObject&) { wallBox(w).SetTrigger(true); },
-         {"exit", "trigger-enter"}, 5.3f},
-        {"the wall put on a layer the car ignores", true, [](GameObject& w, GameObject&) { w.SetLayer(kGhost); },
-         {"exit"}, 5.3f},
-        {"the car put on a layer the wall ignores", true, [](GameObject&, GameObject& c) { c.SetLayer(kGhost); },
-         {"exit"}, 4.5f},
+        {"the wall re-centred",
+         false,
+         [&](GameObject& w, GameObject&) {
+             wallBox(w).SetCenter({2.5f, 0, 0});
+         },
+         {"enter"},
+         7.0f},
+        {"the wall moved by its transform",
+         false,
+         [](GameObject& w, GameObject&) {
+             w.transform().SetPosition({2.5f, 0, 0});
+         },
+         {"enter"},
+         7.0f},
+        {"the car's box grown",
+         false,
+         [&](GameObject&, GameObject& c) {
+             c.GetComponent<BoxCollider>()->SetSize({6, 1, 1});
+         },
+         {"enter"},
+         4.5f},
+        {"the wall turned into a trigger",
+         true,
+         [&](GameObject& w, GameObject&) { wallBox(w).SetTrigger(true); },
+         {"exit", "trigger-enter"},
+         5.3f},
+        {"the wall put on a layer the car ignores",
+         true,
+         [](GameObject& w, GameObject&) { w.SetLayer(kGhost); },
+         {"exit"},
+         5.3f},
+        {"the car put on a layer the wall ignores",
+         true,
+         [](GameObject&, GameObject& c) { c.SetLayer(kGhost); },
+         {"exit"},
+         4.5f},
         // A collider that leaves the world takes its contacts with it, unreported.
         {"the wall disabled", true, [&](GameObject& w, GameObject&) { wallBox(w).SetEnabled(false); }, {}, 5.3f},
-        {"the wall shrunk away from the car", true,
-         [&](GameObject& w, GameObject&) { wallBox(w).SetSize({0.2f, 1, 1}); }, {"exit"}, 4.9f},
+        {"the wall moved off the car by its transform",
+         true,
+         [](GameObject& w, GameObject&) {
+             w.transform().SetPosition({-3, 0, 0});
+         },
+         {"exit"},
+         1.5f},
+        {"the wall shrunk away from the car",
+         true,
+         [&](GameObject& w, GameObject&) {
+             wallBox(w).SetSize({0.2f, 1, 1});
+         },
+         {"exit"},
+         4.9f},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,16 +259,18 @@ TEST_F(ContactsTest, ChangesMadeAtRunTimeTakeEffectAtTheNextStep) {
         GameObject& car = Box("Car", {c.touching ? 0.8f : 3.0f, 0, 0}, {1, 1, 1}, kCar);
         car.AddComponent<Rigidbody>().isKinematic = true;
         ContactLog& log = car.AddComponent<ContactLog>();
-        Step(2);
-        EXPECT_EQ(log.Kinds(), c.touching ? (std::vector<std::string>{"enter", "stay"}) : std::vector<std::string>{});
+        // Long enough for both to come to rest: a resting contact goes on being reported.
+        Step(5);
+        EXPECT_EQ(log.Kinds(), c.touching ? (std::vector<std::string>{"enter", "stay", "stay", "stay", "stay"})
+                                          : std::vector<std::string>{});
         log.entries.clear();
 
         c.change(wall, car);
         Step();
         EXPECT_EQ(log.Kinds(), c.expected);
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast({-5, 0, 0}, {1, 0, 0}, 20.0f, ~(1u << kGhost), hit,
-                                     QueryTriggerInteraction::Ignore));
+        ASSERT_TRUE(
+            Physics::Raycast({-5, 0, 0}, {1, 0, 0}, 20.0f, ~(1u << kGhost), hit, QueryTriggerInteraction::Ignore));
         EXPECT_NEAR(hit.distance, c.rayDistance, 1e-3f);
 
         GameObject::DestroyImmediate(wall);
