@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "PhysicsFixture.h"
 
 namespace sv::test {
@@ -178,78 +176,51 @@ TEST_F(ContactsTest, LayerMatrixDecidesWhichPairsMeet) {
     EXPECT_EQ(railLog.Kinds(), (std::vector<std::string>{"exit", "exit", "enter", "enter"}));
 }
 
+BoxCollider& BoxOf(GameObject& go) {
+    return *go.GetComponent<BoxCollider>();
+}
+
 struct ChangeCase {
     const char* name;
     bool touching;  ///< The car starts overlapping the wall, else 2 units from it.
-    std::function<void(GameObject& wall, GameObject& car)> change;
+    void (*change)(GameObject& wall, GameObject& car);
     std::vector<std::string> expected;  ///< The car's callbacks at the step after the change.
     float rayDistance;                  ///< Where a ray along +x from x = -5 first meets a solid, seen collider.
 };
 
+constexpr int kCar = 8;
+constexpr int kGhost = 10;  ///< Meets neither the car nor the wall.
+
 TEST_F(ContactsTest, ChangesMadeAtRunTimeTakeEffectAtTheNextStep) {
-    constexpr int kCar = 8;
-    constexpr int kGhost = 10;  ///< Meets neither the car nor the wall.
     Physics::IgnoreLayerCollision(kGhost, 0);
     Physics::IgnoreLayerCollision(kGhost, kCar);
-    auto wallBox = [](GameObject& wall) -> BoxCollider& { return *wall.GetComponent<BoxCollider>(); };
+    using W = GameObject&;
     const ChangeCase cases[] = {
-        {"the wall resized",
-         false,
-         [&](GameObject& w, GameObject&) {
-             wallBox(w).SetSize({6, 1, 1});
-         },
-         {"enter"},
-         2.0f},
-        {"the wall re-centred",
-         false,
-         [&](GameObject& w, GameObject&) {
-             wallBox(w).SetCenter({2.5f, 0, 0});
-         },
-         {"enter"},
-         7.0f},
+        {"the wall resized", false, [](W w, W) { BoxOf(w).SetSize(glm::vec3(6, 1, 1)); }, {"enter"}, 2.0f},
+        {"the wall re-centred", false, [](W w, W) { BoxOf(w).SetCenter(glm::vec3(2.5f, 0, 0)); }, {"enter"}, 7.0f},
         {"the wall moved by its transform",
          false,
-         [](GameObject& w, GameObject&) {
-             w.transform().SetPosition({2.5f, 0, 0});
-         },
+         [](W w, W) { w.transform().SetPosition(glm::vec3(2.5f, 0, 0)); },
          {"enter"},
          7.0f},
-        {"the car's box grown",
-         false,
-         [&](GameObject&, GameObject& c) {
-             c.GetComponent<BoxCollider>()->SetSize({6, 1, 1});
-         },
-         {"enter"},
-         4.5f},
+        {"the car's box grown", false, [](W, W c) { BoxOf(c).SetSize(glm::vec3(6, 1, 1)); }, {"enter"}, 4.5f},
         {"the wall turned into a trigger",
          true,
-         [&](GameObject& w, GameObject&) { wallBox(w).SetTrigger(true); },
+         [](W w, W) { BoxOf(w).SetTrigger(true); },
          {"exit", "trigger-enter"},
          5.3f},
-        {"the wall put on a layer the car ignores",
-         true,
-         [](GameObject& w, GameObject&) { w.SetLayer(kGhost); },
-         {"exit"},
-         5.3f},
-        {"the car put on a layer the wall ignores",
-         true,
-         [](GameObject&, GameObject& c) { c.SetLayer(kGhost); },
-         {"exit"},
-         4.5f},
+        {"the wall put on a layer the car ignores", true, [](W w, W) { w.SetLayer(kGhost); }, {"exit"}, 5.3f},
+        {"the car put on a layer the wall ignores", true, [](W, W c) { c.SetLayer(kGhost); }, {"exit"}, 4.5f},
         // A collider that leaves the world takes its contacts with it, unreported.
-        {"the wall disabled", true, [&](GameObject& w, GameObject&) { wallBox(w).SetEnabled(false); }, {}, 5.3f},
+        {"the wall disabled", true, [](W w, W) { BoxOf(w).SetEnabled(false); }, {}, 5.3f},
         {"the wall moved off the car by its transform",
          true,
-         [](GameObject& w, GameObject&) {
-             w.transform().SetPosition({-3, 0, 0});
-         },
+         [](W w, W) { w.transform().SetPosition(glm::vec3(-3, 0, 0)); },
          {"exit"},
          1.5f},
         {"the wall shrunk away from the car",
          true,
-         [&](GameObject& w, GameObject&) {
-             wallBox(w).SetSize({0.2f, 1, 1});
-         },
+         [](W w, W) { BoxOf(w).SetSize(glm::vec3(0.2f, 1, 1)); },
          {"exit"},
          4.9f},
     };
