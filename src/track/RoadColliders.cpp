@@ -219,7 +219,7 @@ void RoadColliderPassingBy::OnTriggerEnter(Collider& other) {
 // --- Finish line ---
 
 void RoadColliderFinish::Start() {
-    if (auto* box = GetComponent<BoxCollider>()) box->center -= glm::vec3(0.0f, 0.0f, kTriggerShift);
+    if (auto* box = GetComponent<BoxCollider>()) box->SetCenter(box->Center() - glm::vec3(0.0f, 0.0f, kTriggerShift));
 }
 
 Camera* RoadColliderFinish::ChooseCamera(bool cameraOnLeft, bool closeFinish) const {

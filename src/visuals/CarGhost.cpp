@@ -32,12 +32,12 @@ struct OrientedBox {
 OrientedBox WorldBox(const BoxCollider& box) {
     const glm::mat4& m = box.transform().LocalToWorld();
     OrientedBox o;
-    o.centre = glm::vec3(m * glm::vec4(box.center, 1.0f));
+    o.centre = glm::vec3(m * glm::vec4(box.Center(), 1.0f));
     for (int i = 0; i < 3; ++i) {
         glm::vec3 axis(m[i]);
         float scale = glm::length(axis);
         o.axes[i] = scale > 0.0f ? axis / scale : glm::vec3(0.0f);
-        o.half[i] = std::abs(box.size[i]) * 0.5f * scale;
+        o.half[i] = std::abs(box.Size()[i]) * 0.5f * scale;
     }
     return o;
 }

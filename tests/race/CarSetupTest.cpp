@@ -193,12 +193,12 @@ TEST(RaycastColliderCheckerTest, AFastBodyReportsTheThinColliderItPassedThrough)
     GameObject& wall = GameObject::Create("Wall");
     wall.transform().SetPosition({0, 0, 5});
     BoxCollider& thin = wall.AddComponent<BoxCollider>();
-    thin.size = {10, 10, 0.1f};
-    thin.isTrigger = true;
+    thin.SetSize({10, 10, 0.1f});
+    thin.SetTrigger(true);
     GameObject& bullet = GameObject::Create("Bullet");
     Rigidbody& body = bullet.AddComponent<Rigidbody>();
     body.isKinematic = true;
-    bullet.AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+    bullet.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
     RaycastColliderChecker& checker = bullet.AddComponent<RaycastColliderChecker>();
     checker.sendTriggerMessage = true;
     int hits = 0;

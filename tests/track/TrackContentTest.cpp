@@ -233,8 +233,8 @@ TEST_P(ShippedTrackTest, EveryPieceHasItsRoadVergeAndBothRails) {
                 auto* box = wall->gameObject().GetComponent<BoxCollider>();
                 ASSERT_NE(box, nullptr);
                 EXPECT_TRUE(wall->gameObject().GetComponent<RoadColliderGuardrail>());
-                EXPECT_GE(box->size.x, 4.0f);
-                EXPECT_GE(box->size.y, 10.0f);
+                EXPECT_GE(box->Size().x, 4.0f);
+                EXPECT_GE(box->Size().y, 10.0f);
                 (c->transform().InverseTransformPoint(wall->Position()).x < 0 ? left : right) += 1;
             }
             EXPECT_GT(left, 0);
@@ -292,7 +292,7 @@ TEST_P(ShippedTrackTest, ObstaclesKeepToTheirLanesOnStraightsAndOutOfFirstPieces
             EXPECT_NE(piece, first);
             EXPECT_TRUE(piece->IsStraight());
             auto* box = obstacle->GetComponent<BoxCollider>();
-            float half = box->size.x * 0.5f / piece->Width();
+            float half = box->Size().x * 0.5f / piece->Width();
             float lane = piece->GetPerpendicularPercentageAtWorldPoint(p);
             bool left = lane < 0.5f;
             EXPECT_GE(lane - half, left ? -0.01f : 0.6f);
@@ -307,9 +307,9 @@ TEST_P(ShippedTrackTest, TheFinishSpansTheRoadWithItsCamerasAndEverythingStartsH
     RoadColliderFinish& finish = *finishes.front();
     auto* box = finish.GetComponent<BoxCollider>();
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->isTrigger);
-    EXPECT_FLOAT_EQ(box->size.z, 20.0f);
-    EXPECT_GT(box->size.x, 28.0f);
+    EXPECT_TRUE(box->IsTrigger());
+    EXPECT_FLOAT_EQ(box->Size().z, 20.0f);
+    EXPECT_GT(box->Size().x, 28.0f);
     EXPECT_TRUE(finish.cameraTightVictoryLeft && finish.cameraTightVictoryRight);
     EXPECT_FALSE(finish.cameraRandomLeft.empty());
     EXPECT_FALSE(finish.cameraRandomRight.empty());

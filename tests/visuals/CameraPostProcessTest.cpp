@@ -262,7 +262,7 @@ TEST_F(CameraPostProcessTest, TheFlareFollowsTheShareOfFreeRaysToTheSun) {
     GameObject& wall = GameObject::Create("Wall");
     wall.transform().SetPosition({351.0f, 0.0f, 100.0f});
     BoxCollider& box = wall.AddComponent<BoxCollider>();
-    box.size = {100.0f, 100.0f, 1.0f};
+    box.SetSize({100.0f, 100.0f, 1.0f});
     EXPECT_NEAR(post.SunVisibility(), 6.0f / 9.0f, 1e-5f);
     // ...and moved over the middle, the centre and the samples above and below it too.
     wall.transform().SetPosition({349.0f, 0.0f, 100.0f});

@@ -24,8 +24,8 @@ TEST_F(CarGhostTest, BoxesOverlapByTheirPosesAndScale) {
         go.transform().SetRotation(EulerToQuat({0.0f, yaw, 0.0f}));
         go.transform().SetLocalScale(scale);
         BoxCollider& b = go.AddComponent<BoxCollider>();
-        b.size = {3.0f, 1.4f, 6.5f};
-        b.center = {0.0f, 0.7f, 0.0f};
+        b.SetSize({3.0f, 1.4f, 6.5f});
+        b.SetCenter({0.0f, 0.7f, 0.0f});
         b.SetEnabled(false);
         return b;
     };

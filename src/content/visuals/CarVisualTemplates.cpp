@@ -342,8 +342,8 @@ GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a,
     model.exhaustsRoot = exhausts.transform();
     model.lightSystem = *lights.GetComponent<CarLightSystem>();
     BoxCollider& box = root.AddComponent<BoxCollider>();
-    box.center = a.bounds.center;
-    box.size = a.bounds.Size();
+    box.SetCenter(a.bounds.center);
+    box.SetSize(a.bounds.Size());
     box.SetEnabled(false);
     model.carCollider = box;
 

@@ -41,6 +41,10 @@ void Collider::OnDestroy() {
     if (auto* m = PhysicsModule::Active()) m->World().RemoveCollider(*this);
 }
 
+void Collider::Changed() {
+    if (auto* m = PhysicsModule::Active()) m->World().OnColliderChanged(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     auto* m = PhysicsModule::Active();
     return m ? m->World().AttachedBody(*this) : nullptr;
@@ -82,26 +86,26 @@ Bounds Collider::bounds() const {
 ColliderShape BoxCollider::Shape() const {
     ColliderShape s;
     s.kind = ColliderShapeKind::Box;
-    s.center = center;
-    s.size = size;
+    s.center = _center;
+    s.size = _size;
     return s;
 }
 
 ColliderShape SphereCollider::Shape() const {
     ColliderShape s;
     s.kind = ColliderShapeKind::Sphere;
-    s.center = center;
-    s.radius = radius;
+    s.center = _center;
+    s.radius = _radius;
     return s;
 }
 
 ColliderShape CapsuleCollider::Shape() const {
     ColliderShape s;
     s.kind = ColliderShapeKind::Capsule;
-    s.center = center;
-    s.radius = radius;
-    s.height = height;
-    s.direction = direction;
+    s.center = _center;
+    s.radius = _radius;
+    s.height = _height;
+    s.direction = _direction;
     return s;
 }
 

@@ -30,7 +30,7 @@ struct ColliderShape {
 /// Base of the shapes that take part in contacts, triggers and queries. A collider moves with the nearest
 /// Rigidbody on its object or an ancestor; without one it is static. It joins the physics world when it is enabled
 /// on an active object and leaves it when disabled, deactivated or destroyed. Contacts and triggers are reported
-/// for pairs where at least one side moves with a Rigidbody. Changes to the shape's fields, `isTrigger` and the
+/// for pairs where at least one side moves with a Rigidbody. Changes to the shape, the trigger flag and the
 /// object's layer take effect at the next physics step (at once for queries on a collider added since the last
 /// step); moves of its transform are seen at once.
 class Collider : public Component {
@@ -40,7 +40,8 @@ public:
     ~Collider() override;
 
     /// A trigger reports OnTriggerEnter/Exit instead of collisions and never pushes anything.
-    bool isTrigger = false;
+    bool IsTrigger() const { return _isTrigger; }
+    void SetTrigger(bool trigger) { Assign(_isTrigger, trigger); }
 
     virtual ColliderShape Shape() const = 0;
 
@@ -52,32 +53,68 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+protected:
+    /// Sets a field that the physics world builds from, and tells the world when it changes.
+    template <class T>
+    void Assign(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        Changed();
+    }
+
+private:
+    void Changed();
+
+    bool _isTrigger = false;
 };
 
 class BoxCollider : public Collider {
 public:
-    glm::vec3 center{0.0f};  ///< Local units.
-    glm::vec3 size{1.0f};    ///< Local units, edge lengths.
+    glm::vec3 Center() const { return _center; }  ///< Local units.
+    void SetCenter(glm::vec3 center) { Assign(_center, center); }
+    glm::vec3 Size() const { return _size; }  ///< Local units, edge lengths.
+    void SetSize(glm::vec3 size) { Assign(_size, size); }
 
     ColliderShape Shape() const override;
+
+private:
+    glm::vec3 _center{0.0f};
+    glm::vec3 _size{1.0f};
 };
 
 class SphereCollider : public Collider {
 public:
-    glm::vec3 center{0.0f};
-    float radius = 0.5f;  ///< Scaled by the largest axis of the object's scale.
+    glm::vec3 Center() const { return _center; }
+    void SetCenter(glm::vec3 center) { Assign(_center, center); }
+    float Radius() const { return _radius; }  ///< Scaled by the largest axis of the object's scale.
+    void SetRadius(float radius) { Assign(_radius, radius); }
 
     ColliderShape Shape() const override;
+
+private:
+    glm::vec3 _center{0.0f};
+    float _radius = 0.5f;
 };
 
 class CapsuleCollider : public Collider {
 public:
-    glm::vec3 center{0.0f};
-    float radius = 0.5f;
-    float height = 2.0f;  ///< End to end, both caps included.
-    int direction = 1;    ///< Axis: 0 x, 1 y, 2 z.
+    glm::vec3 Center() const { return _center; }
+    void SetCenter(glm::vec3 center) { Assign(_center, center); }
+    float Radius() const { return _radius; }
+    void SetRadius(float radius) { Assign(_radius, radius); }
+    float Height() const { return _height; }  ///< End to end, both caps included.
+    void SetHeight(float height) { Assign(_height, height); }
+    int Direction() const { return _direction; }  ///< Axis: 0 x, 1 y, 2 z.
+    void SetDirection(int direction) { Assign(_direction, direction); }
 
     ColliderShape Shape() const override;
+
+private:
+    glm::vec3 _center{0.0f};
+    float _radius = 0.5f;
+    float _height = 2.0f;
+    int _direction = 1;
 };
 
 }  // namespace sv

@@ -41,6 +41,21 @@ void Deliver(Collider& collider, Rigidbody* body, const char* what, F&& f) {
     }
 }
 
+bool MayHandleStay(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+        if (c->MayHandleCollisionStay()) return true;
+    }
+    return false;
+}
+
+/// Whether a lasting contact of `c` reaches a component that may act on it, as Deliver would hand it out.
+bool StayHeard(const ColliderState& c) {
+    const GameObject& own = c.collider->gameObject();
+    if (MayHandleStay(own)) return true;
+    const GameObject* body = c.body ? &c.body->body->gameObject() : nullptr;
+    return body && body != &own && MayHandleStay(*body);
+}
+
 bool Alive(const Ref<Collider>& ref) {
     Collider* c = ref.Get();
     return c && !c->IsBeingDestroyed();
@@ -56,7 +71,6 @@ const char* CallbackName(Phase phase, bool trigger) {
 }
 
 void Dispatch(const ContactEvent& e) {
-    if (e.trigger && e.phase == Phase::Stay) return;
     const char* what = CallbackName(e.phase, e.trigger);
     for (int side = 0; side < 2; ++side) {
         // Checked again for the second side: the first side's callbacks may have removed either collider.
@@ -159,13 +173,15 @@ void PhysicsWorld::ReportContacts(std::map<PairKey, PairContacts> current) {
                 events.push_back({Phase::Exit, before->second.trigger, first, second, firstBody, secondBody, {}});
             }
         }
+        next[key] = PairRecord{trigger, first, second};
+        // Resting props touch the ground the whole race: what nobody handles is not reported.
+        if (phase == Phase::Stay && (trigger || (!StayHeard(*p.first) && !StayHeard(*p.second)))) continue;
         ContactEvent e{phase, trigger, first, second, firstBody, secondBody, {}};
         if (!trigger) {
             e.contacts.reserve(p.contacts.size());
             for (const Contact& c : p.contacts) e.contacts.push_back({c.point, c.normal, c.separation, first, second});
         }
         events.push_back(std::move(e));
-        next[key] = PairRecord{trigger, first, second};
     }
     for (auto& [key, record] : _pairs) {
         if (current.contains(key)) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace sv {
@@ -13,11 +14,15 @@ void ParentChanged(Transform& moved) {
 void PoseChanged(Transform& changed) {
     if (auto* m = PhysicsModule::Active()) m->World().OnPoseChanged(changed);
 }
+void LayerChanged(GameObject& changed) {
+    if (auto* m = PhysicsModule::Active()) m->World().OnLayerChanged(changed);
+}
 }  // namespace
 
 PhysicsModule::PhysicsModule() : _world(std::make_unique<PhysicsWorld>()) {
     Transform::onParentChanged = &ParentChanged;
     Transform::onWatchedPoseChanged = &PoseChanged;
+    GameObject::onLayerChanged = &LayerChanged;
 }
 
 PhysicsModule::~PhysicsModule() = default;

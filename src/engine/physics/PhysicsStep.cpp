@@ -157,6 +157,27 @@ void PhysicsWorld::MoveStandalone(ColliderState& c, bool motion) {
     // A kinematic object keeps its last step's pose as the interpolation pose, so the step derives its velocity.
     if (!motion) c.object->setInterpolationWorldTransform(w);
     _world->updateSingleAabb(c.object.get());
+    Wake(c);
+}
+
+void PhysicsWorld::Wake(ColliderState& c) {
+    if (!c.object) return;
+    // Bullet would send a slow kinematic object to sleep by itself, and never wakes a static one.
+    c.object->forceActivationState(c.body ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    // Two steps: a move between steps is tested at the next one, and the step after it sees the object at rest.
+    c.awakeUntilStep = _steps + 2;
+    if (c.awake) return;
+    c.awake = true;
+    _awake.push_back(&c);
+}
+
+void PhysicsWorld::SleepSettled() {
+    std::erase_if(_awake, [this](ColliderState* c) {
+        if (c->awakeUntilStep > _steps) return false;
+        c->object->forceActivationState(ISLAND_SLEEPING);
+        c->awake = false;
+        return true;
+    });
 }
 
 void PhysicsWorld::Rebuild(ColliderState& c) {
@@ -164,7 +185,7 @@ void PhysicsWorld::Rebuild(ColliderState& c) {
     const Transform& t = *c.transform;
     c.shape = c.collider->Shape();
     c.scale = t.LossyScale();
-    c.isTrigger = c.collider->isTrigger;
+    c.isTrigger = c.collider->IsTrigger();
     c.layer = std::clamp(c.collider->gameObject().Layer(), 0, Physics::kLayerCount - 1);
     c.pose = ReadPose(t);
     BuildShape(c);
@@ -173,7 +194,7 @@ void PhysicsWorld::Rebuild(ColliderState& c) {
 
 void PhysicsWorld::SyncColliderSettings(ColliderState& c) {
     Collider& collider = *c.collider;
-    if (!(collider.Shape() == c.shape) || collider.isTrigger != c.isTrigger) {
+    if (!(collider.Shape() == c.shape) || collider.IsTrigger() != c.isTrigger) {
         Rebuild(c);
         return;
     }
@@ -186,6 +207,22 @@ void PhysicsWorld::SyncColliderSettings(ColliderState& c) {
         RemoveStandalone(c);
         CreateStandalone(c);
     }
+}
+
+void PhysicsWorld::MarkSettingsDirty(ColliderState& c) {
+    if (c.settingsDirty) return;
+    c.settingsDirty = true;
+    _dirtySettings.push_back(&c);
+}
+
+void PhysicsWorld::OnColliderChanged(const Collider& collider) {
+    if (ColliderState* c = FindCollider(collider)) MarkSettingsDirty(*c);
+}
+
+void PhysicsWorld::OnLayerChanged(const GameObject& object) {
+    auto it = _watched.find(&object.transform());
+    if (it == _watched.end()) return;
+    for (ColliderState* c : it->second) MarkSettingsDirty(*c);
 }
 
 void PhysicsWorld::OnPoseChanged(const Transform& t) {
@@ -253,6 +290,7 @@ void PhysicsWorld::Sweep(const SweepRequest& request, std::vector<SweepHit>& out
 
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0.0f) return;
+    ++_steps;
     _lastDt = dt;
     if (_refilter) Refilter();
     if (_rebalanceCountdown > 0 && --_rebalanceCountdown == 0) {
@@ -261,8 +299,13 @@ void PhysicsWorld::Step(float dt) {
     }
     for (BodyState* b : std::vector<BodyState*>(_bodyList)) SyncBody(*b, dt, true);
     std::vector<SweepRequest> requests;
-    // Settings are polled (they are plain fields); poses come in as their transforms report changes.
-    for (ColliderState* c : std::vector<ColliderState*>(_colliderList)) SyncColliderSettings(*c);
+    // Settings and poses come in as their colliders, objects and transforms report changes.
+    std::vector<ColliderState*> changed;
+    changed.swap(_dirtySettings);
+    for (ColliderState* c : changed) {
+        c->settingsDirty = false;
+        SyncColliderSettings(*c);
+    }
     for (ColliderState* c : _fresh) c->fresh = false;
     _fresh.clear();
     SyncDirtyPoses(&requests);
@@ -271,6 +314,7 @@ void PhysicsWorld::Step(float dt) {
     for (const SweepRequest& r : requests) Sweep(r, sweeps);
 
     _world->stepSimulation(dt, 0, dt);
+    SleepSettled();
     AfterStep(dt);
     _world->updateAabbs();
 

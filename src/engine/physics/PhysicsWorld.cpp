@@ -56,6 +56,32 @@ private:
     const PhysicsWorld& _world;
 };
 
+/// Bullet's world, left to refresh only what it moves itself. Static and kinematic objects get their boxes when
+/// they are added or placed (CreateStandalone, MoveStandalone), so a step walks the bodies that are not static
+/// rather than every object of the track.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isActive() && !body->isKinematicObject()) updateSingleAabb(body);
+        }
+    }
+
+protected:
+    // Kinematic objects keep their flags from the moment they are added, so Bullet's own list of them suffices.
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) {
+                body->saveKinematicState(timeStep);
+            }
+        }
+    }
+};
+
 std::uint32_t LayerBits(const btCollisionObject& object) {
     if (object.getUserIndex() == kOwnerCollider) {
         return 1u << static_cast<const ColliderState*>(object.getUserPointer())->layer;
@@ -104,12 +130,11 @@ PhysicsWorld::PhysicsWorld() {
     _dispatcher = std::make_unique<Dispatcher>(_configuration.get(), *this);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _configuration.get());
+    _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _configuration.get());
     _filter = std::make_unique<PairFilter>(*this);
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(ToBt(_gravity));
-    // Static colliders are many and rarely move: their boxes are refreshed when they do, not every step.
+    // Static and kinematic colliders are many and rarely move: their boxes are refreshed when they do.
     _world->setForceUpdateAllAabbs(false);
     _emptyShape = std::make_unique<btEmptyShape>();
 }
@@ -173,7 +198,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     c.id = collider.Id();
     c.shape = collider.Shape();
     c.scale = t.LossyScale();
-    c.isTrigger = collider.isTrigger;
+    c.isTrigger = collider.IsTrigger();
     c.layer = ClampLayer(collider.gameObject().Layer());
     c.pose = ReadPose(t);
     c.transform = &collider.transform();
@@ -202,6 +227,7 @@ void PhysicsWorld::RemoveCollider(const Collider& collider) {
         }
     }
     if (c->poseDirty) std::erase(_dirtyPoses, c);
+    if (c->settingsDirty) std::erase(_dirtySettings, c);
     if (c->fresh) std::erase(_fresh, c);
     ColliderState* last = _colliderList.back();
     _colliderList[c->listIndex] = last;
@@ -333,13 +359,13 @@ void PhysicsWorld::CreateStandalone(ColliderState& c) {
     flags |= c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c.object->setCollisionFlags(flags);
-    if (c.body) c.object->setActivationState(DISABLE_DEACTIVATION);
     c.object->setUserPointer(&c);
     c.object->setUserIndex(kOwnerCollider);
     btTransform w = c.ShapeWorld();
     c.object->setWorldTransform(w);
     c.object->setInterpolationWorldTransform(w);
     _world->addRigidBody(c.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    Wake(c);
     // Moving objects settle by themselves; a track's static colliders come in bulk and in a row.
     if (!c.body && ++_addedSinceRebalance >= kRebalanceAfterAdds &&
         static_cast<std::size_t>(_addedSinceRebalance) * kRebalanceShare >= _colliderList.size()) {
@@ -349,6 +375,10 @@ void PhysicsWorld::CreateStandalone(ColliderState& c) {
 
 void PhysicsWorld::RemoveStandalone(ColliderState& c) {
     if (!c.object) return;
+    if (c.awake) {
+        std::erase(_awake, &c);
+        c.awake = false;
+    }
     _world->removeRigidBody(c.object.get());
     c.object.reset();
 }
@@ -457,6 +487,7 @@ void PhysicsWorld::Refilter() {
         if (!c->object) continue;
         _world->removeRigidBody(c->object.get());
         _world->addRigidBody(c->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        Wake(*c);
     }
     for (BodyState* b : _bodyList) {
         if (!b->object) continue;

@@ -22,6 +22,7 @@
 namespace sv {
 
 class CollisionMesh;
+class GameObject;
 class Rigidbody;
 class Transform;
 
@@ -60,7 +61,11 @@ struct ColliderState {
     Pose pose;                            ///< The transform's pose as last synced.
     Transform* transform = nullptr;       ///< The collider's own transform.
     bool poseDirty = false;               ///< Its transform moved since the last sync.
-    bool fresh = false;                   ///< Added since the last step: its settings are still being filled.
+    bool settingsDirty = false;           ///< Its shape, trigger flag or layer changed since the last step.
+    /// The standalone object takes part in Bullet's contact tests until this step has run (see PhysicsWorld::Wake).
+    std::uint64_t awakeUntilStep = 0;
+    bool awake = false;
+    bool fresh = false;  ///< Added since the last step: its settings are still being filled.
 
     /// Solid convex shapes of a simulated body become children of its compound; the rest stand alone.
     bool WantsCompound() const;
@@ -121,6 +126,10 @@ public:
     void OnParentChanged(Transform& moved);
     /// A transform that colliders follow has moved.
     void OnPoseChanged(const Transform& t);
+    /// A collider's shape or trigger flag changed: it is rebuilt at the next step.
+    void OnColliderChanged(const Collider& collider);
+    /// An object's layer changed: its colliders are filtered anew at the next step.
+    void OnLayerChanged(const GameObject& object);
 
     Rigidbody* AttachedBody(const Collider& collider) const;
     /// World centre of mass of a registered simulated body; otherwise its transform's position.
@@ -203,10 +212,15 @@ private:
     void SyncBody(BodyState& b, float dt, bool atStep);
     void Rebuild(ColliderState& c);
     void SyncColliderSettings(ColliderState& c);
+    void MarkSettingsDirty(ColliderState& c);
     void SyncColliderPose(ColliderState& c, std::vector<SweepRequest>* sweeps);
     void SyncDirtyPoses(std::vector<SweepRequest>* sweeps);
     void Sweep(const SweepRequest& request, std::vector<SweepHit>& out);
     void MoveStandalone(ColliderState& c, bool motion);
+    /// Has Bullet test a standalone object's pairs again, from the next step until one step after it stands still.
+    void Wake(ColliderState& c);
+    /// Sends the objects that stood still through a step back to sleep.
+    void SleepSettled();
     /// Bullet's pose of a simulated body: its transform's pose moved to the centre of mass.
     btTransform CenterOfMassTransform(const BodyState& b, const Pose& pose) const;
     void AfterStep(float dt);
@@ -229,7 +243,12 @@ private:
     /// The colliders on each followed transform, and those whose transform moved since the last sync.
     std::unordered_map<const Transform*, std::vector<ColliderState*>> _watched;
     std::vector<ColliderState*> _dirtyPoses;
+    std::vector<ColliderState*> _dirtySettings;  ///< Colliders whose shape, trigger flag or layer changed.
     std::vector<ColliderState*> _fresh;
+    /// Standalone objects Bullet tests. The others stand where their contacts were last found: a pair of two of them
+    /// keeps its contacts as they were, so resting props cost the step nothing.
+    std::vector<ColliderState*> _awake;
+    std::uint64_t _steps = 0;  ///< Steps begun.
 
     std::array<std::uint32_t, Physics::kLayerCount> _layerRows{};  ///< Bit b of row a: layers a and b collide.
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};

@@ -61,6 +61,10 @@ public:
     /// The object's path from its scene root, for log lines.
     std::string Path() const;
 
+    /// False once the component has shown, at its first lasting contact, that it does nothing with one (it does
+    /// not override OnCollisionStay): physics then leaves lasting contacts that nobody handles unreported.
+    bool MayHandleCollisionStay() const { return !_ignoresCollisionStay; }
+
     // Lifecycle, called by the engine. Public so that the frame loop and tests can reach them through the base.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -73,7 +77,7 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) { _ignoresCollisionStay = true; }
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
@@ -94,6 +98,7 @@ private:
     bool _enabledCalled = false;
     bool _destroyed = false;
     bool _listedTicking = false;  ///< In the engine's list of components that update.
+    bool _ignoresCollisionStay = false;
     int _order = 0;
     std::uint8_t _wants = WantsFixedUpdate | WantsUpdate | WantsLateUpdate;
     std::uint64_t _sequence = 0;  ///< Creation order, the tie-breaker within one execution order.

@@ -67,7 +67,10 @@ void GameObject::SetScene(int scene) {
 }
 
 void GameObject::SetLayer(int layer) {
-    _layer = std::clamp(layer, 0, 31);
+    layer = std::clamp(layer, 0, 31);
+    if (layer == _layer) return;
+    _layer = layer;
+    if (onLayerChanged) onLayerChanged(*this);
 }
 
 void GameObject::SetLayerRecursively(int layer) {

@@ -43,6 +43,8 @@ public:
     int Layer() const { return _layer; }
     void SetLayer(int layer);
     void SetLayerRecursively(int layer);
+    /// Told after any object's layer changes; modules that filter by layer (physics) keep in step.
+    static inline void (*onLayerChanged)(GameObject& changed) = nullptr;
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const;

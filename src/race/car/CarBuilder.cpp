@@ -28,8 +28,8 @@ GameObject& BuildCarObject(Transform* parent) {
     body.isKinematic = true;
     body.useGravity = false;
     BoxCollider& box = root.AddComponent<BoxCollider>();
-    box.size = kBodyBoxSize;
-    box.center = {0.0f, kBodyBoxSize.y * 0.5f, 0.0f};
+    box.SetSize(kBodyBoxSize);
+    box.SetCenter({0.0f, kBodyBoxSize.y * 0.5f, 0.0f});
 
     GameObject& yaw = GameObject::Create("yaw", &root.transform());
     GameObject& spin = GameObject::Create("spin", &yaw.transform());

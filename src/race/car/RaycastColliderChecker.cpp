@@ -33,7 +33,7 @@ void RaycastColliderChecker::FixedUpdate() {
                              QueryTriggerInteraction::Collide)) {
             Collider* other = hit.collider.Get();
             if (other && &other->gameObject() != &gameObject()) {
-                bool send = other->isTrigger ? sendTriggerMessage : sendCollisionMessage;
+                bool send = other->IsTrigger() ? sendTriggerMessage : sendCollisionMessage;
                 if (send) onRaycastColliderCheckerCollision.Raise(hit);
             }
         }

@@ -26,7 +26,7 @@ void HUDCarOverlay::LateUpdate() {
     // The car's one box collider sits on its root; without one, its measured size stands in.
     glm::vec3 local{0.0f, car->size.y, 0.0f};
     if (const BoxCollider* box = car->GetComponent<BoxCollider>())
-        local = box->center + glm::vec3(0.0f, box->size.y * 0.5f, 0.0f);
+        local = box->Center() + glm::vec3(0.0f, box->Size().y * 0.5f, 0.0f);
     glm::vec3 world = car->transform().TransformPoint(local + offset);
     SetScreenPosition(*rect, glm::vec2(camera->WorldToScreenPoint(world)));
 }

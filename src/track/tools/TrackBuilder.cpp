@@ -243,7 +243,7 @@ void TrackBuilder::BuildChunkColliders(RoadChunk& chunk, const ChunkGeometry& g,
             wall.transform().SetLocalPosition(box.center);
             wall.transform().SetLocalRotation(box.rotation);
             BoxCollider& collider = wall.AddComponent<BoxCollider>();
-            collider.size = box.size;
+            collider.SetSize(box.size);
             wall.AddComponent<RoadColliderGuardrail>();
             ++index;
         }

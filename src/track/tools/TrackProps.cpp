@@ -52,9 +52,9 @@ void PlaceOnRoad(GameObject& go, const RoadChunk& chunk, float along, float acro
 
 BoxCollider& AddBox(GameObject& go, glm::vec3 center, glm::vec3 size, bool trigger) {
     BoxCollider& box = go.AddComponent<BoxCollider>();
-    box.center = center;
-    box.size = size;
-    box.isTrigger = trigger;
+    box.SetCenter(center);
+    box.SetSize(size);
+    box.SetTrigger(trigger);
     return box;
 }
 
@@ -210,8 +210,8 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             parts::CoinDisc(b, 1.2f);
             Draw(go, b, _materials->glow);
             SphereCollider& sphere = go.AddComponent<SphereCollider>();
-            sphere.radius = 1.6f;
-            sphere.isTrigger = true;
+            sphere.SetRadius(1.6f);
+            sphere.SetTrigger(true);
             Coin& coin = go.AddComponent<Coin>();
             coin.isFloorCoin = floor;
             coin.coinModel = CoinModel();
@@ -222,8 +222,8 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             parts::MoneyBundle(b);
             Draw(go, b, _materials->glow);
             SphereCollider& sphere = go.AddComponent<SphereCollider>();
-            sphere.radius = 1.8f;
-            sphere.isTrigger = true;
+            sphere.SetRadius(1.8f);
+            sphere.SetTrigger(true);
             go.AddComponent<RoadColliderMoney>().height = kPickupHeight;
             AddFloorShadow(go, kMoneyShadowSize);
             break;

@@ -84,7 +84,7 @@ TEST_F(ContactsTest, TriggerEntersAndExitsOnceEachAtAnySpeed) {
         GameObject& car = GameObject::Create("Car");
         car.transform().SetPosition({8.0f, 0.0f, 0.0f});
         car.AddComponent<Rigidbody>().isKinematic = true;
-        car.AddComponent<SphereCollider>().radius = 0.5f;
+        car.AddComponent<SphereCollider>().SetRadius(0.5f);
         car.AddComponent<Mover>().velocity = {speed, 0.0f, 0.0f};
         auto& carLog = car.AddComponent<ContactLog>();
 
@@ -174,6 +174,79 @@ TEST_F(ContactsTest, LayerMatrixDecidesWhichPairsMeet) {
     Physics::IgnoreLayerCollision(kCar, kRail, false);
     Step();
     EXPECT_EQ(railLog.Kinds(), (std::vector<std::string>{"exit", "exit", "enter", "enter"}));
+}
+
+BoxCollider& BoxOf(GameObject& go) {
+    return *go.GetComponent<BoxCollider>();
+}
+
+struct ChangeCase {
+    const char* name;
+    bool touching;  ///< The car starts overlapping the wall, else 2 units from it.
+    void (*change)(GameObject& wall, GameObject& car);
+    std::vector<std::string> expected;  ///< The car's callbacks at the step after the change.
+    float rayDistance;                  ///< Where a ray along +x from x = -5 first meets a solid, seen collider.
+};
+
+constexpr int kCar = 8;
+constexpr int kGhost = 10;  ///< Meets neither the car nor the wall.
+
+TEST_F(ContactsTest, ChangesMadeAtRunTimeTakeEffectAtTheNextStep) {
+    Physics::IgnoreLayerCollision(kGhost, 0);
+    Physics::IgnoreLayerCollision(kGhost, kCar);
+    using W = GameObject&;
+    const ChangeCase cases[] = {
+        {"the wall resized", false, [](W w, W) { BoxOf(w).SetSize(glm::vec3(6, 1, 1)); }, {"enter"}, 2.0f},
+        {"the wall re-centred", false, [](W w, W) { BoxOf(w).SetCenter(glm::vec3(2.5f, 0, 0)); }, {"enter"}, 7.0f},
+        {"the wall moved by its transform",
+         false,
+         [](W w, W) { w.transform().SetPosition(glm::vec3(2.5f, 0, 0)); },
+         {"enter"},
+         7.0f},
+        {"the car's box grown", false, [](W, W c) { BoxOf(c).SetSize(glm::vec3(6, 1, 1)); }, {"enter"}, 4.5f},
+        {"the wall turned into a trigger",
+         true,
+         [](W w, W) { BoxOf(w).SetTrigger(true); },
+         {"exit", "trigger-enter"},
+         5.3f},
+        {"the wall put on a layer the car ignores", true, [](W w, W) { w.SetLayer(kGhost); }, {"exit"}, 5.3f},
+        {"the car put on a layer the wall ignores", true, [](W, W c) { c.SetLayer(kGhost); }, {"exit"}, 4.5f},
+        // A collider that leaves the world takes its contacts with it, unreported.
+        {"the wall disabled", true, [](W w, W) { BoxOf(w).SetEnabled(false); }, {}, 5.3f},
+        {"the wall moved off the car by its transform",
+         true,
+         [](W w, W) { w.transform().SetPosition(glm::vec3(-3, 0, 0)); },
+         {"exit"},
+         1.5f},
+        {"the wall shrunk away from the car",
+         true,
+         [](W w, W) { BoxOf(w).SetSize(glm::vec3(0.2f, 1, 1)); },
+         {"exit"},
+         4.9f},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& wall = Box("Wall", {0, 0, 0}, {1, 1, 1});
+        GameObject& car = Box("Car", {c.touching ? 0.8f : 3.0f, 0, 0}, {1, 1, 1}, kCar);
+        car.AddComponent<Rigidbody>().isKinematic = true;
+        ContactLog& log = car.AddComponent<ContactLog>();
+        // Long enough for both to come to rest: a resting contact goes on being reported.
+        Step(5);
+        EXPECT_EQ(log.Kinds(), c.touching ? (std::vector<std::string>{"enter", "stay", "stay", "stay", "stay"})
+                                          : std::vector<std::string>{});
+        log.entries.clear();
+
+        c.change(wall, car);
+        Step();
+        EXPECT_EQ(log.Kinds(), c.expected);
+        RaycastHit hit;
+        ASSERT_TRUE(
+            Physics::Raycast({-5, 0, 0}, {1, 0, 0}, 20.0f, ~(1u << kGhost), hit, QueryTriggerInteraction::Ignore));
+        EXPECT_NEAR(hit.distance, c.rayDistance, 1e-3f);
+
+        GameObject::DestroyImmediate(wall);
+        GameObject::DestroyImmediate(car);
+    }
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ protected:
         go.transform().SetPosition(position);
         go.SetLayer(layer);
         auto& box = go.AddComponent<BoxCollider>();
-        box.size = size;
-        box.isTrigger = trigger;
+        box.SetSize(size);
+        box.SetTrigger(trigger);
         return go;
     }
     /// A flat square of two triangles facing up (clockwise seen from above), `half` units from its centre.
