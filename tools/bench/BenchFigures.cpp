@@ -64,7 +64,9 @@ double TimeReferencePass(glm::ivec2 screen) {
     for (int y = 0; y < screen.y; ++y) {
         for (int x = 0; x < screen.x; ++x) picture.Set(x, y, glm::u8vec4(x * 7, y * 5, (x ^ y) & 255, 255));
     }
-    auto texture = Texture2D::FromBitmap(picture, false);
+    auto texture = Texture2D::FromBitmap(std::move(picture), false);
+    // Uploaded now and kept only on the GPU: the memory figures taken after it are the game's, not the unit's.
+    texture->Apply(true);
     texture->SetFilterMode(FilterMode::Bilinear);
     RenderTextureDescriptor d;
     d.width = screen.x;

@@ -1,7 +1,10 @@
 #include "app/audio/SoundBank.h"
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <future>
+#include <numeric>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +34,7 @@ constexpr const char* kEnginesFile = "engines.json";
 constexpr const char* kMusicFolder = "music";
 constexpr const char* kPlaylistFile = "playlist.json";
 constexpr const char* kEngineObjectName = "EngineSound";
+constexpr std::size_t kTuneRenderWorkers = 2;  ///< Threads that render a race tune's parts.
 
 nlohmann::json ReadJson(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -94,20 +98,30 @@ std::optional<AudioManager::AudioTrack> LoadRaceTrack(const std::filesystem::pat
     }
     if (track.trackOrder.empty()) return std::nullopt;
     track.render = [song, parts = std::move(parts), id = track.trackId] {
-        // Each part renders on a thread of its own, so that the tune takes about as long as its longest part. They
-        // render beside the race's load and give way to it: at the normal priority, the five of them made a first
-        // start's load a quarter slower.
-        std::vector<std::future<AudioManager::Clip>> rendering;
-        for (const Part& part : parts) {
-            rendering.push_back(std::async(std::launch::async, [&song, &part] {
+        // The parts render beside the race's load and give way to it: at the normal priority, a thread a part made
+        // a first start's load a quarter slower. A few workers share them, longest first so that they end close
+        // together: a part holds its whole mix in floats while it renders (some 17 MB for 20 seconds), and a thread
+        // for each of the five parts held 60 MB at once at the moment the track itself builds.
+        std::vector<std::size_t> longestFirst(parts.size());
+        std::iota(longestFirst.begin(), longestFirst.end(), std::size_t{0});
+        auto seconds = [&](std::size_t i) { return song->Seconds(song->Clips().at(parts[i].clip)); };
+        std::stable_sort(longestFirst.begin(), longestFirst.end(),
+                         [&](std::size_t a, std::size_t b) { return seconds(a) > seconds(b); });
+        std::vector<AudioManager::Clip> clips(parts.size());
+        std::atomic<std::size_t> next{0};
+        std::vector<std::future<void>> workers;
+        for (std::size_t w = 0; w < std::min(kTuneRenderWorkers, parts.size()); ++w) {
+            workers.push_back(std::async(std::launch::async, [&] {
                 MainThread::LowerThisWorkersPriority();
-                return song->RenderClip(part.clip, part.loop);
+                for (std::size_t k = next++; k < longestFirst.size(); k = next++) {
+                    const Part& part = parts[longestFirst[k]];
+                    clips[longestFirst[k]] = song->RenderClip(part.clip, part.loop);
+                }
             }));
         }
-        std::vector<AudioManager::Clip> clips;
+        for (std::future<void>& worker : workers) worker.get();
         for (std::size_t i = 0; i < parts.size(); ++i) {
-            clips.push_back(rendering[i].get());
-            if (clips.back()) clips.back()->name = id + " " + parts[i].clip;
+            if (clips[i]) clips[i]->name = id + " " + parts[i].clip;
         }
         return clips;
     };

@@ -66,6 +66,9 @@ std::shared_ptr<Sprite> ArtFolder::SpriteNamed(std::string_view name) {
                 // code for each mix of power-of-two and other sides a shader samples, some 80 ms at a first draw.
                 const glm::vec2 size(float(bitmap.width), float(bitmap.height));
                 auto texture = Texture2D::FromBitmap(bitmap.OnPowerOfTwoSides(), true);
+                // The picture as decoded goes before the padded one is uploaded below, so that it does not stand
+                // beside both of theirs (4 MB for the interstitial's poster, which shows over a race's end).
+                bitmap = Bitmap();
                 texture->SetWrapMode(TextureWrap::Clamp);
                 texture->SetFilterMode(FilterMode::Trilinear);
                 texture->name = key;

@@ -68,6 +68,10 @@ GLuint Link(const std::string& defines, const std::string& common, const std::st
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
+    // Detached, the stages are deleted now rather than with the program: the driver keeps each one's source and
+    // compiled form while it is attached, and the linked program needs neither.
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = GL_FALSE;

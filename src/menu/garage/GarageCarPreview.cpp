@@ -2,6 +2,8 @@
 
 #include "engine/platform/Display.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -153,14 +155,16 @@ void GarageCarPreview::ShowTextureOutput(RawImage& image, float hiddenBelow) {
 }
 
 void GarageCarPreview::Clear() {
+    Empty([](GameObject& object) { GameObject::Destroy(object); });
+}
+
+void GarageCarPreview::Empty(const std::function<void(GameObject&)>& destroy) {
     _current.reset();
     _model = {};
     _wheels.clear();
-    if (Transform* root = carRoot()) {
-        for (Transform* child : std::vector<Transform*>(root->Children())) GameObject::Destroy(child->gameObject());
-    }
-    if (Transform* mirror = reflectionRoot.Get()) {
-        for (Transform* child : std::vector<Transform*>(mirror->Children())) GameObject::Destroy(child->gameObject());
+    for (Transform* holder : {carRoot(), static_cast<Transform*>(reflectionRoot.Get())}) {
+        if (!holder) continue;
+        for (Transform* child : std::vector<Transform*>(holder->Children())) destroy(child->gameObject());
     }
 }
 
@@ -412,9 +416,12 @@ void GarageCarPreview::EnsureAllSnapshotsExist(bool forceRetake) {
         Preview(car.get(), car->GetSelectedSkin(), car->GetSelectedWheelData(), true);
         // A picture that cannot be written is logged; the others are still taken.
         TakeSnapshot("");
-        // Each car is assembled only for its picture: its meshes and textures (some 10 MB, half of it in the
-        // driver) go with its model when the next car is built, rather than all of them piling up until the end.
+        // Each car is assembled only for its picture: its model goes at once, and with it its meshes and textures
+        // (some 10 MB, half of it in the driver) and the heap's pages that building it left free, before the next
+        // is built, rather than two cars standing together or all of them piling up until the end.
+        Empty([](GameObject& object) { GameObject::DestroyImmediate(object); });
         if (looks.releaseUnused) looks.releaseUnused();
+        malloc_trim(0);
     }
     if (noted) Preview(noted->carStats, noted->skin, noted->wheelData, true);
 }

@@ -183,6 +183,8 @@ private:
     void PlayInterfaceClip(bool big);
     void PlayWhoosh(float volume);
     void SetSteer(float degrees);
+    /// Forgets the configuration and empties the car root and its mirror image with `destroy`.
+    void Empty(const std::function<void(GameObject&)>& destroy);
 
     std::optional<PreviewConfig> _current;
     Ref<CarModel> _model;
