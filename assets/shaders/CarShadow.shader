@@ -1,6 +1,8 @@
 // The soft dark patch under a car: the texture's alpha times "_Color", faded by "_Opacity".
 #pragma tag RenderType Transparent
-#pragma queue 2900
+// Just after the body shadows (2900): the same colour laid over in either order gives the same picture, so every
+// car's body shadow draws before all the wheels' patches, with one change of shader between them.
+#pragma queue 2901
 #pragma blend SrcAlpha OneMinusSrcAlpha Zero One
 #pragma zwrite off
 #pragma offset -1 -1
