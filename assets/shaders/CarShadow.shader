@@ -2,7 +2,9 @@
 // vertex alpha (the wheels' contact and the stretch along the sun), faded by "_Opacity" and, under the car, by
 // "_ShadowOpacity".
 #pragma tag RenderType Transparent
-#pragma queue 2900
+// Just after the body shadows (2900): the same colour laid over in either order gives the same picture, so every
+// car's body shadow draws before all the wheels' patches, with one change of shader between them.
+#pragma queue 2901
 #pragma blend SrcAlpha OneMinusSrcAlpha Zero One
 #pragma zwrite off
 #pragma offset -1 -1

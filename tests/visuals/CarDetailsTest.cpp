@@ -231,6 +231,10 @@ TEST_F(CarDetailsTest, WheelBlurCrossFadesWithSpeedDownToAFloor) {
     CarWheel& wheel = *wheelObject.GetComponent<CarWheel>();
     Transform& twin = *wheel.opaqueSpinning->Find(CarWheelMotionBlur::kRimTwinName);
     MeshRenderer& rim = *wheel.opaqueSpinning->Find("Rim and tyre")->gameObject().GetComponent<MeshRenderer>();
+    // Under the blurred picture the twin draws the rim's lighter build, near the camera too.
+    const MeshFilter& rimFilter = *rim.gameObject().GetComponent<MeshFilter>();
+    ASSERT_TRUE(rimFilter.farMesh);
+    EXPECT_EQ(twin.gameObject().GetComponent<MeshFilter>()->sharedMesh, rimFilter.farMesh);
     CarWheelMotionBlur::SetMotionBlurRenderersOpacity(wheel, 0.5f);
     EXPECT_TRUE(twin.gameObject().ActiveSelf());
     EXPECT_FALSE(rim.IsEnabled());

@@ -370,10 +370,11 @@ GameObject& BuildWheelObject(const WheelVisualAssets& a, Transform* parent, bool
         return r;
     };
     GameObject& opaque = makeRoot("Opaque", a.material);
-    // The rim's see-through twin, shown in its place while the wheel is blurred at speed.
+    // The rim's see-through twin, shown in its place while the wheel is blurred at speed. Under the blurred picture
+    // of the rim that then covers it, the lighter build shows as the full one does, near the camera too.
     auto twinMaterial = std::make_shared<Material>(*a.ghostMaterial);
-    MeshRenderer& twin = AddMesh(CarWheelMotionBlur::kRimTwinName, *opaque.transform().Children().front(), a.spinning,
-                                 twinMaterial, a.farSpinning);
+    MeshRenderer& twin = AddMesh(CarWheelMotionBlur::kRimTwinName, *opaque.transform().Children().front(),
+                                 a.farSpinning ? a.farSpinning : a.spinning, twinMaterial);
     twin.gameObject().SetActive(false);
     GameObject& ghost = makeRoot("Ghost", a.ghostMaterial);
     MaterialOpacityGroup& group = ghost.AddComponent<MaterialOpacityGroup>();

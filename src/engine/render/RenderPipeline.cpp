@@ -62,6 +62,19 @@ glm::ivec4 ScissorPixels(glm::ivec4 viewport, glm::vec4 share) {
     return {viewport.x + from.x, viewport.y + from.y, to.x - from.x, to.y - from.y};
 }
 
+/// Opaque things sort by bands of distance along the view, each twice as deep as the one before; band 0 holds
+/// what lies nearer than kFirstDepthBand units.
+constexpr float kFirstDepthBand = 4.0f;
+
+int DepthBand(float depth) {
+    return depth < kFirstDepthBand ? 0 : 1 + std::ilogb(depth / kFirstDepthBand);
+}
+
+/// The program a draw of `material` uses, under a camera's replacement shader when it has one.
+gpu::Program& ProgramFor(Material& material, Shader* replacement) {
+    return replacement ? replacement->Variant(material.Keywords()) : material.Program();
+}
+
 GLenum ToGl(MeshTopology t) {
     return t == MeshTopology::Lines ? GL_LINES : GL_TRIANGLES;
 }
@@ -316,7 +329,7 @@ void RenderPipeline::Draw(Mesh& mesh, int submesh, std::uint32_t firstIndex, std
                           Shader* replacement) {
     gpu::Device& device = gpu::Device::Get();
     Shader& shader = replacement ? *replacement : *material.GetShader();
-    gpu::Program& program = replacement ? replacement->Variant(material.Keywords()) : material.Program();
+    gpu::Program& program = ProgramFor(material, replacement);
     device.ApplyState(replacement ? replacement->DefaultState() : material.state);
     device.UseProgram(program.handle);
     gpu::ApplyProperties(program, shader, &material, block);
@@ -519,6 +532,10 @@ void RenderPipeline::RenderCamera(Camera& camera) {
 
     _sqrAnisotropyReach = SquaredAnisotropyReach(camera, view, viewport.w);
     Collect(camera, view);
+    for (DrawItem& item : _items) {
+        item.depthBand = DepthBand(item.depth);
+        item.program = ProgramFor(*item.material, replacement).handle;
+    }
     _order.resize(_items.size());
     for (std::uint32_t i = 0; i < _order.size(); ++i) _order[i] = i;
     std::sort(_order.begin(), _order.end(), [this](std::uint32_t a, std::uint32_t b) {
@@ -526,7 +543,11 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         const DrawItem& y = _items[b];
         if (x.queue != y.queue) return x.queue < y.queue;
         if (x.queue <= RenderQueue::kOpaqueLast) {
-            // Front to back lets the depth test reject hidden pixels before they are shaded.
+            // Front to back lets the depth test reject hidden pixels before they are shaded. Within a band of
+            // distances, where things seldom hide one another, those of one shader program go together: a
+            // change of program costs the rasteriser more than the few pixels shaded in vain.
+            if (x.depthBand != y.depthBand) return x.depthBand < y.depthBand;
+            if (x.program != y.program) return x.program < y.program;
             if (x.depth != y.depth) return x.depth < y.depth;
         } else {
             if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;

@@ -59,6 +59,8 @@ private:
         Material* material = nullptr;
         const PropertySheet* block = nullptr;
         float depth = 0.0f;
+        int depthBand = 0;          ///< Opaque things sort by band, then by program, then by depth.
+        std::uint32_t program = 0;  ///< The material's shader program.
         int queue = 0;
         int sortingOrder = 0;
         int submesh = 0;

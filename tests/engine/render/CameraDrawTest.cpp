@@ -428,6 +428,23 @@ TEST_F(CameraDrawTest, ManyObjectsOfOneShaderDrawWithoutSwitchingProgramOrState)
     EXPECT_LE(frame.textureBinds, 1) << "both use the default white texture";
 }
 
+TEST_F(CameraDrawTest, OpaqueThingsOfTwoShadersAtMixedDepthsInOneBandSwitchProgramOnce) {
+    MakeCamera({0, 0, -30});
+    auto unlit = Unlit({1, 0, 0, 1});
+    auto lit = std::make_shared<Material>(Shader::Find("Standard"));
+    for (int i = 0; i < 40; ++i) {
+        // 33 to 57 units ahead, all within one doubling of distance; sorted by depth alone the shaders alternate.
+        glm::vec3 p(float(i % 8) * 2.0f - 7.0f, float(i / 8) * 2.0f - 4.0f, 3.0f + float((i * 7) % 13) * 2.0f);
+        MakeRenderer("Tile", Mesh::Quad({1.5f, 1.5f}), i % 2 ? unlit : lit, p);
+    }
+    // The first frame also makes the lit shader's sky reflection.
+    Draw();
+    Draw();
+    const Graphics::Statistics& frame = Graphics::LastFrame();
+    EXPECT_EQ(frame.drawCalls, 40);
+    EXPECT_LE(frame.programChanges, 2);
+}
+
 TEST_F(CameraDrawTest, AScreenshotIsTakenFromTheBackBufferBeforeThePresent) {
     MakeCamera({0, 0, -5}, {0, 1, 0, 1});
     MakeRenderer("Red", Mesh::Quad({2, 2}), Unlit({1, 0, 0, 1}));
