@@ -73,6 +73,7 @@ CarModel::CarModel(const CarModel& other)
       carCollider(other.carCollider),
       bodyworkRoot(other.bodyworkRoot),
       opaqueBodywork(other.opaqueBodywork),
+      opaqueBody(other.opaqueBody),
       ghostBodywork(other.ghostBodywork),
       shadowRoot(other.shadowRoot),
       exhaustsRoot(other.exhaustsRoot) {}

@@ -13,6 +13,7 @@ namespace sv {
 class BoxCollider;
 class Car;
 class MaterialOpacityGroup;
+class MeshFilter;
 class ParticleSystem;
 class Transform;
 
@@ -41,6 +42,8 @@ public:
     Ref<BoxCollider> carCollider;
     Ref<Transform> bodyworkRoot;  ///< Shaken by jolting; its local position at set-up is its rest.
     Ref<Transform> opaqueBodywork;
+    /// The opaque body's mesh: its lighter build keeps the outline and the painted texture of the full one.
+    Ref<MeshFilter> opaqueBody;
     Ref<Transform> ghostBodywork;
     Ref<Transform> shadowRoot;
     Ref<Transform> exhaustsRoot;  ///< Its direct children are the exhaust points, forward axis out of the pipe.

@@ -7,6 +7,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/ObjectCensus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +22,7 @@
 #include "menu/garage/GarageCamera.h"
 #include "menu/garage/GarageCarPreview.h"
 #include "menu/prizes/MenuPendingPrizesPanel.h"
+#include "visuals/CarModel.h"
 
 namespace sv {
 namespace {
@@ -128,6 +130,18 @@ TEST(Showroom, TheGarageShowsTheCarAndTakesDragPressAndWheel) {
     ASSERT_NE(viewer->currentModel(), nullptr);
     GarageCamera* camera = viewer->mainCamera();
     journey.Shot("garage-16x9");
+
+    // The mirrored copy under the floor draws the body's lighter build; the car on show keeps its full one.
+    const CarModel* shown = viewer->currentModel();
+    const CarModel* mirrored = viewer->reflectionRoot->gameObject().GetComponentInChildren<CarModel>(true);
+    ASSERT_NE(mirrored, nullptr);
+    ASSERT_NE(mirrored, shown);
+    const MeshFilter* body = shown->opaqueBody.Get();
+    const MeshFilter* mirroredBody = mirrored->opaqueBody.Get();
+    ASSERT_TRUE(body && mirroredBody && body != mirroredBody);
+    ASSERT_NE(body->farMesh, nullptr);
+    EXPECT_NE(body->sharedMesh, body->farMesh);
+    EXPECT_EQ(mirroredBody->sharedMesh, body->farMesh);
 
     // A drag to the left turns the orbit angle up; the release leaves inertia that decays.
     const float before = camera->rotateDegrees();

@@ -282,7 +282,7 @@ GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a,
 
     GameObject& bodywork = GameObject::Create("Bodywork", &t);
     GameObject& opaque = GameObject::Create("Opaque", &bodywork.transform());
-    AddMesh("Body", opaque.transform(), a.body, a.bodyMaterial, a.farBody);
+    MeshRenderer& body = AddMesh("Body", opaque.transform(), a.body, a.bodyMaterial, a.farBody);
     if (a.parts) AddMesh("Parts", opaque.transform(), a.parts, a.partsMaterial, a.farParts);
     GameObject& ghost = GameObject::Create("Ghost", &bodywork.transform());
     AddMesh("Body", ghost.transform(), a.body, a.ghostBodyMaterial, a.farBody);
@@ -336,6 +336,7 @@ GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a,
     model.driverOffset = glm::vec3(-0.55f, shape.sill.Evaluate(0.0f) + 0.15f, -0.35f);
     model.bodyworkRoot = bodywork.transform();
     model.opaqueBodywork = opaque.transform();
+    if (MeshFilter* filter = body.GetComponent<MeshFilter>()) model.opaqueBody = *filter;
     model.ghostBodywork = ghost.transform();
     model.shadowRoot = shadow.transform();
     shadow.GetComponent<CarShadow>()->carModel = model;

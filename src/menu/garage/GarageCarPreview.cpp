@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "app/audio/AudioManager.h"
 #include "core/EventManager.h"
@@ -253,10 +254,15 @@ void GarageCarPreview::RebuildReflection() {
     for (Transform* child : std::vector<Transform*>(mirror->Children()))
         GameObject::DestroyImmediate(child->gameObject());
     // The glossy floor shows the car upside down below it: a copy under a root scaled -1 in height. It belongs to
-    // the set's layer, so that views that hide the set hide it too.
+    // the set's layer, so that views that hide the set hide it too. Seen through the floor's lacquer, its body draws
+    // the lighter build, which cannot be told apart there; the parts' and wheels' lighter builds show their facets.
     for (Transform* child : std::vector<Transform*>(root->Children())) {
         GameObject& copy = GameObject::Instantiate(child->gameObject(), mirror);
-        for (CarModel* m : copy.GetComponentsInChildren<CarModel>(true)) m->SetEnabled(false);
+        for (CarModel* m : copy.GetComponentsInChildren<CarModel>(true)) {
+            m->SetEnabled(false);
+            MeshFilter* body = m->opaqueBody.Get();
+            if (body && body->farMesh) body->sharedMesh = std::exchange(body->farMesh, nullptr);
+        }
         for (CarWheel* w : copy.GetComponentsInChildren<CarWheel>(true)) w->SetEnabled(false);
         copy.SetLayerRecursively(mirror->gameObject().Layer());
     }
