@@ -5,6 +5,7 @@
 #pragma tag RenderType Opaque
 #pragma queue 2000
 #pragma multi_compile _ CAR_GHOST
+#pragma multi_compile _ SV_ONE_POINT_LIGHT SV_NO_POINT_LIGHTS
 #pragma property _MainTex white
 #pragma property _Color 1 1 1 1
 #pragma property _Opacity 1

@@ -5,6 +5,7 @@
 #pragma multi_compile _ _ALPHATEST_ON
 #pragma multi_compile _ VSM
 #pragma multi_compile _ SURFACE_REFLECTION_DISABLED
+#pragma multi_compile _ SV_ONE_POINT_LIGHT SV_NO_POINT_LIGHTS
 #pragma property _Color 1 1 1 1
 #pragma property _MainTex white
 #pragma property _Specular 0.25

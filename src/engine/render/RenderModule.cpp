@@ -107,6 +107,7 @@ void RenderModule::RenderCameras() {
 
 int RenderModule::WarmUp() {
     if (!gpu::Device::Available()) return 0;
+    RenderPipeline::ApplyQualityKeywords();
     const int compiled = Shader::WarmUp();
     FitScreenStandIn();
     // Not a frame the player sees: its counts are left out of the frame's.

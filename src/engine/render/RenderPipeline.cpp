@@ -45,6 +45,9 @@ float SquaredAnisotropyReach(const Camera& camera, const CameraView& view, int p
 
 constexpr int kSkyCubeSize = 32;  ///< Texels per face of the gradient reflection; blurred anyway.
 constexpr int kMaxPointLights = 2;
+/// The lit shaders' keywords for fewer point lights than kMaxPointLights (ShaderPrelude's SvLight).
+constexpr const char* kOnePointLightKeyword = "SV_ONE_POINT_LIGHT";
+constexpr const char* kNoPointLightsKeyword = "SV_NO_POINT_LIGHTS";
 /// Share of the sky direction's size by which a pixel must look below the horizon to be left to the fog-coloured
 /// clear, and whole rows kept on top of that: the interpolated direction is not exact.
 constexpr float kHorizonMargin = 1e-3f;
@@ -102,7 +105,23 @@ const RenderSettings& RenderPipeline::ActiveSettings() {
     return scene ? scene->renderSettings : defaults;
 }
 
+void RenderPipeline::ApplyQualityKeywords() {
+    // The shaders loop over a count fixed when they are compiled: the software rasteriser shades every pixel
+    // through a light that is switched off, as each pixel runs both sides of a branch.
+    const int lights = std::clamp(QualitySettings::Current().pixelLightCount, 0, kMaxPointLights);
+    const auto set = [](const char* keyword, bool enabled) {
+        if (enabled) {
+            Shader::EnableKeyword(keyword);
+        } else {
+            Shader::DisableKeyword(keyword);
+        }
+    };
+    set(kOnePointLightKeyword, lights == 1);
+    set(kNoPointLightsKeyword, lights == 0);
+}
+
 void RenderPipeline::BeginFrame() {
+    ApplyQualityKeywords();
     const RenderSettings& s = ActiveSettings();
     if (s.customReflection) {
         Shader::SetGlobalTexture("sv_ReflectionCube", s.customReflection);

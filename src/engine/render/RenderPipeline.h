@@ -31,6 +31,9 @@ public:
 
     /// Per frame, before the cameras: the sky reflection and other scene-wide values.
     void BeginFrame();
+    /// Selects the lit shaders' variant for the quality preset's count of point lights, so that the lights it
+    /// leaves out cost no shading. The frame does it; a warm-up does it before it compiles the variants.
+    static void ApplyQualityKeywords();
     void RenderCamera(Camera& camera);
 
     /// One draw with everything resolved; `count` 0 draws the whole submesh from `firstIndex`.

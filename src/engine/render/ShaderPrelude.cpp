@@ -112,7 +112,17 @@ float SvSunShadow(vec3 worldPos) {
 float SvSunShadow(vec3 worldPos) { return 1.0; }
 #endif
 
-// Sun, two point lights, hemisphere ambient and the sky reflection.
+// The point lights a shader declaring the group "_ SV_ONE_POINT_LIGHT SV_NO_POINT_LIGHTS" shades: the quality
+// preset's count, selected by the frame (unused ones would still cost every pixel their shading).
+#if defined(SV_NO_POINT_LIGHTS)
+#define SV_POINT_LIGHTS 0
+#elif defined(SV_ONE_POINT_LIGHT)
+#define SV_POINT_LIGHTS 1
+#else
+#define SV_POINT_LIGHTS 2
+#endif
+
+// Sun, up to two point lights, hemisphere ambient and the sky reflection.
 vec3 SvLight(SvSurface s, vec3 worldPos) {
     vec3 n = normalize(s.normal);
     vec3 v = normalize(sv_CameraPosition.xyz - worldPos);
@@ -127,7 +137,7 @@ vec3 SvLight(SvSurface s, vec3 worldPos) {
         diffuse += sv_SunColor.rgb * ndl * shadow;
         highlight += sv_SunColor.rgb * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * step(0.0, ndl) * shadow;
     }
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < SV_POINT_LIGHTS; ++i) {
         if (sv_PointLightPosition[i].w <= 0.0) continue;
         vec3 toLight = sv_PointLightPosition[i].xyz - worldPos;
         float d2 = dot(toLight, toLight);

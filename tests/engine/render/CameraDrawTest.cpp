@@ -8,6 +8,7 @@
 #include "engine/math/Quaternions.h"
 #include "engine/render/GpuDevice.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
@@ -426,6 +427,40 @@ TEST_F(CameraDrawTest, ManyObjectsOfOneShaderDrawWithoutSwitchingProgramOrState)
     EXPECT_LE(frame.programChanges, 1);
     EXPECT_LE(frame.stateChanges, 2) << "the clear and the first draw at most";
     EXPECT_LE(frame.textureBinds, 1) << "both use the default white texture";
+}
+
+TEST_F(CameraDrawTest, LitSurfacesShadeThePointLightsTheQualityAllowsAndNoOthers) {
+    // A white matte wall in the dark between a red lamp, the nearer to the camera, and a green one.
+    scene->renderSettings.ambientColor = {0, 0, 0, 1};
+    MakeCamera();
+    auto lit = std::make_shared<Material>(Shader::Find("Standard"));
+    lit->SetFloat("_Specular", 0.0f);
+    lit->SetFloat("_Reflectivity", 0.0f);
+    MakeRenderer("Wall", Mesh::Quad({8, 8}), lit);
+    auto lamp = [&](const char* name, glm::vec3 position, glm::vec4 color) {
+        GameObject& go = GameObject::Create(name);
+        go.transform().SetPosition(position);
+        Light& light = go.AddComponent<Light>(LightType::Point);
+        light.color = color;
+        light.range = 12.0f;
+    };
+    lamp("Red lamp", {-1, 0, -4}, {1, 0, 0, 1});
+    lamp("Green lamp", {1, 0, -2}, {0, 1, 0, 1});
+    struct Case {
+        int lights;
+        bool red;
+        bool green;
+    };
+    const Case cases[] = {{2, true, true}, {1, true, false}, {0, false, false}, {2, true, true}};
+    QualityPreset& preset = QualitySettings::Preset(QualitySettings::Level());
+    const int allowed = preset.pixelLightCount;
+    for (const Case& c : cases) {
+        preset.pixelLightCount = c.lights;
+        const glm::u8vec4 centre = Draw().At(160, 90);
+        EXPECT_EQ(centre.x > 40, c.red) << c.lights << " lights allowed: red " << int(centre.x);
+        EXPECT_EQ(centre.y > 40, c.green) << c.lights << " lights allowed: green " << int(centre.y);
+    }
+    preset.pixelLightCount = allowed;
 }
 
 TEST_F(CameraDrawTest, OpaqueThingsOfTwoShadersAtMixedDepthsInOneBandSwitchProgramOnce) {
