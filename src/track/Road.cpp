@@ -1,18 +1,23 @@
 #include "track/Road.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "race/GameManager.h"
 #include "race/car/Car.h"
 #include "track/RoadChunk.h"
 #include "track/RoadSkidmarks.h"
+#include "track/RoadSurfaceData.h"
 #include "track/RoadTrack.h"
 
 namespace sv {
 
 namespace {
 constexpr float kCullingReach = 1.5f;  ///< The window reaches this many far-clip distances ahead.
-}
+constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+}  // namespace
 
 void Road::SetTrack(RoadTrack& track) {
     _track = track;
@@ -37,8 +42,28 @@ RoadSkidmarks* Road::CreateSkidmarks() {
     return marks ? marks : &go.AddComponent<RoadSkidmarks>();
 }
 
+void Road::PrepareSkidmarksForWarmUp() {
+    GameManager* game = GameManager::Current();
+    if (!game) return;
+    std::vector<const Material*> prepared;
+    for (const std::shared_ptr<const RoadSurfaceData>& surface : game->race.surfaces) {
+        const Material* material = surface ? surface->skidMarksMaterial.get() : nullptr;
+        if (!material || std::find(prepared.begin(), prepared.end(), material) != prepared.end()) continue;
+        prepared.push_back(material);
+        RoadSkidmarks* marks = CreateSkidmarks();
+        marks->gameObject().name = "Skidmarks warm-up";
+        marks->skidmarksMaterial = surface->skidMarksMaterial;
+        marks->Initialize();
+        const int first = marks->AddSkidMark(glm::vec3(0.0f), kUp, 1.0f, 1.0f, -1);
+        marks->AddSkidMark(glm::vec3(0.0f, 0.0f, 1.0f), kUp, 1.0f, 1.0f, first);
+        marks->UploadMesh();
+        marks->gameObject().SetActive(false);
+    }
+}
+
 void Road::Start() {
     _started = true;
+    PrepareSkidmarksForWarmUp();
     if (RoadTrack* t = _track.Get()) t->ShowAllSections();
 }
 

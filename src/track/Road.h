@@ -29,6 +29,9 @@ public:
     void SetTrack(RoadTrack& track);
     /// A new skidmark strip under the skidmark root at the world origin.
     RoadSkidmarks* CreateSkidmarks();
+    /// One inactive strip holding one mark for each tyre-mark material of the race's surfaces: never shown, but
+    /// reached by the drawing warm-up, so that the wheels' first marks on a surface generate no code mid-race.
+    void PrepareSkidmarksForWarmUp();
 
     /// Draws the sections from two behind the car's chunk's section to where 1.5 times `farClip` of road lies
     /// ahead; all other sections' renderers are off.

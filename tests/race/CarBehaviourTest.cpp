@@ -263,6 +263,8 @@ TEST_F(CarBehaviourTest, AnArmedDriftLapsesAfterASecondUntilTheLine) {
 }  // namespace sv
 
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "race/car/CarWheelSystem.h"
 #include "track/Road.h"
@@ -298,6 +300,26 @@ void main() { sv_Target = vec4(0.1); }
     for (CarWheel* wheel : Local().wheelSystem->GetAllWheels()) {
         EXPECT_FALSE(std::isnan(wheel->transform().Position().x));
     }
+}
+
+TEST_F(CarBehaviourTest, TheRoadKeepsOneHiddenMarkedStripPerTyreMarkMaterialForTheWarmUp) {
+    // The drawing warm-up reaches hidden renderers: each strip needs a mark to draw, and the surfaces sharing a
+    // material need only one.
+    auto shared = std::make_shared<RoadSurfaceData>();
+    shared->skidMarksMaterial = RoadSkidmarks::CreateMaterial({0.1f, 0.1f, 0.1f, 0.8f});
+    auto sharing = std::make_shared<RoadSurfaceData>(*shared);
+    auto dirt = std::make_shared<RoadSurfaceData>();
+    dirt->skidMarksMaterial = RoadSkidmarks::CreateMaterial({0.4f, 0.3f, 0.2f, 0.8f});
+    game->race.surfaces = {shared, nullptr, sharing, std::make_shared<RoadSurfaceData>(), dirt};
+    game->road->PrepareSkidmarksForWarmUp();
+    std::vector<RoadSkidmarks*> strips = game->road->gameObject().GetComponentsInChildren<RoadSkidmarks>(true);
+    ASSERT_EQ(strips.size(), 2u);
+    for (RoadSkidmarks* strip : strips) {
+        EXPECT_FALSE(strip->gameObject().ActiveInHierarchy());
+        EXPECT_GT(strip->marksMesh()->IndexCount(0), 0u);
+    }
+    EXPECT_EQ(strips[0]->GetComponent<MeshRenderer>()->SharedMaterial(), shared->skidMarksMaterial);
+    EXPECT_EQ(strips[1]->GetComponent<MeshRenderer>()->SharedMaterial(), dirt->skidMarksMaterial);
 }
 
 }  // namespace

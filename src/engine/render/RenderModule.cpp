@@ -15,6 +15,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 
 namespace sv {
 namespace {
@@ -113,12 +115,32 @@ int RenderModule::WarmUp() {
     // Not a frame the player sees: its counts are left out of the frame's.
     const Graphics::Statistics counted = Graphics::CurrentFrame();
     RenderPipeline& pipeline = RenderPipeline::Instance();
+    // Registered for this pass alone; drawing makes and destroys no objects, so the pointers hold until the end.
+    std::vector<Renderer*> hidden = HiddenRenderers();
+    for (Renderer* r : hidden) r->Register();
     pipeline.SetWarmingUp(true);
     DrawCamerasAndOverlays();
     pipeline.SetWarmingUp(false);
+    for (Renderer* r : hidden) r->Unregister();
     gpu::Device::Get().SetScissor(false);
     Graphics::CurrentFrame() = counted;
     return compiled;
+}
+
+std::vector<Renderer*> RenderModule::HiddenRenderers() {
+    std::vector<Renderer*> hidden;
+    if (!Engine::HasCurrent()) return hidden;
+    SceneManager& scenes = Engine::Current().Scenes();
+    std::vector<Scene*> loaded = scenes.Scenes();
+    loaded.push_back(&scenes.Persistent());
+    for (Scene* scene : loaded) {
+        for (GameObject* root : scene->roots) {
+            for (Renderer* r : root->GetComponentsInChildren<Renderer>(true)) {
+                if (r->_registryIndex < 0) hidden.push_back(r);
+            }
+        }
+    }
+    return hidden;
 }
 
 void RenderModule::DrawCameras(float seconds, float unscaledSeconds) {

@@ -12,6 +12,7 @@
 namespace sv {
 
 class Camera;
+class Renderer;
 
 /// Draws every enabled camera of the loaded scenes in order in the frame's camera phase, then the overlays,
 /// then presents. Owns the display. Works headless with the offscreen video driver.
@@ -32,9 +33,11 @@ public:
     /// Compiles what the scenes can draw (`Shader::WarmUp`), then has every enabled camera and overlay make each
     /// draw it can reach once, into its real targets with its real materials and states but one pixel of each
     /// target (`RenderPipeline::SetWarmingUp`): the software rasteriser generates code per program and draw state
-    /// on a state's first draw, which would hold that frame for tens of milliseconds. Meant for the end of a scene's
-    /// load, after its first frame, while the loading screen shows; the targets keep their pictures but for that
-    /// one pixel, and the next frame draws them anew. Returns the programs compiled.
+    /// on a state's first draw, which would hold that frame for tens of milliseconds. The cameras also reach the
+    /// renderers that the scenes hold but do not show yet (disabled, or on inactive objects: the templates copies
+    /// are made from, what is switched on later), so that showing one later generates no code. Meant for the end of
+    /// a scene's load, after its first frame, while the loading screen shows; the targets keep their pictures but
+    /// for that one pixel, and the next frame draws them anew. Returns the programs compiled.
     int WarmUp();
     void Present();
     /// Presenting can be switched off for capture runs.
@@ -64,6 +67,8 @@ private:
     /// The cameras and overlays; particles advance by the given time.
     void DrawCameras(float seconds, float unscaledSeconds);
     void DrawCamerasAndOverlays();
+    /// The renderers of the loaded scenes that are not registered for drawing: disabled, or on inactive objects.
+    static std::vector<Renderer*> HiddenRenderers();
 
     std::unique_ptr<Display> _ownedDisplay;
     /// An offscreen window keeps the surface it was made with; after a resize the screen is drawn into this

@@ -75,6 +75,7 @@ protected:
 
 private:
     friend class StaticBatch;
+    friend class RenderModule;  ///< Its warm-up draws the renderers not registered too.
     void Register();
     void Unregister();
 

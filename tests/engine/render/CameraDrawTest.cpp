@@ -273,6 +273,24 @@ TEST_F(CameraDrawTest, AWarmUpDrawsWhatCullingSkipsAndAnIdleParticleSystemIntoOn
     EXPECT_TRUE(Near(picture.At(20, 20), kBlack));
 }
 
+TEST_F(CameraDrawTest, AWarmUpAlsoDrawsWhatIsNotShownYetAndLeavesItUnshown) {
+    // A template under an inactive holder and a renderer switched on later: their first real draw must find its
+    // code made, so the warm-up reaches them, and the frames after it still leave them out.
+    MakeCamera();
+    MakeRenderer("Shown", Mesh::Quad({2, 2}), Unlit({1, 0, 0, 1}));
+    MeshRenderer& later = MakeRenderer("Switched on later", Mesh::Quad({2, 2}), Unlit({0, 1, 0, 1}), {0, 0, -1});
+    later.SetEnabled(false);
+    GameObject& holder = GameObject::Create("Templates", nullptr, false);
+    MeshRenderer& kept = MakeRenderer("Template", Mesh::Quad({2, 2}), Unlit({0, 0, 1, 1}), {0, 0, -2});
+    kept.transform().SetParent(&holder.transform());
+    const std::uint64_t before = gpu::Device::Get().counters.draws;
+    module->WarmUp();
+    EXPECT_EQ(gpu::Device::Get().counters.draws - before, 3u);
+    module->RenderCameras();
+    EXPECT_EQ(Graphics::CurrentFrame().drawCalls, 1) << "only the shown one draws in a frame";
+    module->Present();
+}
+
 TEST_F(CameraDrawTest, CamerasDrawByDepthIntoTheirViewportRectangles) {
     Camera& left = MakeCamera({0, 0, -5}, {0, 0, 1, 1});
     Camera& right = MakeCamera({0, 0, -5}, {0, 1, 0, 1});
