@@ -268,7 +268,9 @@ TEST_F(PendingPrizeTest, TheSummaryKeepsItsCardsApartAndClearOfItsButtonAndTheHe
     for (std::size_t i = 0; i < faces.size(); ++i) {
         EXPECT_GT(faces[i][0].y, ok[1].y) << "card " << i << " stands above the OK button";
         EXPECT_LT(faces[i][1].y, screenTop * (1.0f - 150.0f / 1080.0f)) << "card " << i << " stays under the header";
-        if (i > 0) EXPECT_LT(faces[i - 1][2].x, faces[i][0].x) << "cards " << i - 1 << " and " << i << " apart";
+        if (i > 0) {
+            EXPECT_LT(faces[i - 1][2].x, faces[i][0].x) << "cards " << i - 1 << " and " << i << " apart";
+        }
     }
 }
 
