@@ -14,8 +14,10 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
 #include "visuals/GameQualitySettings.h"
 
 namespace sv {
@@ -99,6 +101,27 @@ TEST_F(SceneLoaderTest, FirstStartGoesThroughLoadingTwiceAndCountsItsSteps) {
     nlohmann::json keys = DiagnosticsFiles::ReadCrashKeys();
     EXPECT_EQ(keys.value("Is emulator", ""), "False");
     EXPECT_EQ(keys.value("Last event", ""), "ftue_splash_loading_complete");
+}
+
+TEST_F(SceneLoaderTest, TheLoadingSceneShowsTheFirstScenesBackdropRatherThanLoadingItAgain) {
+    // The single-mode pass drops the first scene before it builds the loading scene again. A second copy of the
+    // picture is some 11 MB in the driver, which kept the first copy's storage after its deletion.
+    auto backdrop = [](const char* path) -> const Texture2D* {
+        GameObject* object = GameObject::Find(path);
+        Image* image = object ? object->GetComponent<Image>() : nullptr;
+        return image && image->sprite ? image->sprite->texture.get() : nullptr;
+    };
+    engine.Frame(1.0 / 60.0);
+    const Texture2D* first = backdrop("Splash/Backdrop");
+    ASSERT_NE(first, nullptr);
+    const ObjectId shown = first->Id();
+    const Texture2D* loading = nullptr;
+    for (int i = 0; i < 2000 && !loading; ++i) {
+        engine.Frame(1.0 / 60.0);
+        if (!GameObject::Find("Splash")) loading = backdrop("LoadingCanvas/Visible/Backdrop");
+    }
+    ASSERT_NE(loading, nullptr) << "the single-mode pass built no loading scene";
+    EXPECT_EQ(loading->Id(), shown);
 }
 
 TEST_F(SceneLoaderTest, LaterChangesStartFromTheCountAndSaveWhatIsAsked) {

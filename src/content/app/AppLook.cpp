@@ -64,14 +64,11 @@ void BuildBackdrop(Transform& parent) {
     RectOf(backdrop).Stretch();
     Image& image = backdrop.AddComponent<Image>();
     image.color = kNavy;
-    // The boot, loading and menu scenes overlap while one replaces another: they share one picture (some 10 MB in
-    // the driver) rather than each holding its own copy, and it goes when the last of them does.
-    static std::weak_ptr<Texture2D> shared;
-    std::shared_ptr<Texture2D> picture = shared.lock();
-    if (!picture) {
-        picture = LoadPicture(kBackdropPicture);
-        shared = picture;
-    }
+    // The boot, loading and menu scenes share one picture (some 11 MB in the driver) for the whole run. Let go when
+    // the boot scene went and loaded again for the loading scene, the first copy's storage stayed in the software
+    // rasteriser beside the second after its texture was deleted.
+    static std::shared_ptr<Texture2D> picture;
+    if (!picture) picture = LoadPicture(kBackdropPicture);
     if (picture) {
         image.SetSprite(Sprite::Whole(picture));
         image.color = glm::vec4(1.0f);
