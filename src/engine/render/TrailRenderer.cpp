@@ -23,6 +23,8 @@ std::vector<TrailRenderer*>& Registry() {
 TrailRenderer::TrailRenderer() : _mesh(std::make_shared<Mesh>()) {
     _mesh->name = "Trail";
     _mesh->MarkDynamic();
+    // Given now rather than when it wakes, so that a template that never wakes still draws in the load's warm-up.
+    sharedMaterials.push_back(detail::DefaultRibbonMaterial());
 }
 
 TrailRenderer::TrailRenderer(const TrailRenderer& other)
@@ -41,10 +43,6 @@ TrailRenderer::TrailRenderer(const TrailRenderer& other)
 
 TrailRenderer::~TrailRenderer() {
     OnDisable();
-}
-
-void TrailRenderer::Awake() {
-    if (sharedMaterials.empty()) sharedMaterials.push_back(detail::DefaultRibbonMaterial());
 }
 
 void TrailRenderer::OnEnable() {

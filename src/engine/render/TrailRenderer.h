@@ -42,7 +42,6 @@ public:
     static void RecordAll();
 
 protected:
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

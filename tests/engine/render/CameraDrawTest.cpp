@@ -13,6 +13,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace sv::test {
 namespace {
@@ -283,9 +284,12 @@ TEST_F(CameraDrawTest, AWarmUpAlsoDrawsWhatIsNotShownYetAndLeavesItUnshown) {
     GameObject& holder = GameObject::Create("Templates", nullptr, false);
     MeshRenderer& kept = MakeRenderer("Template", Mesh::Quad({2, 2}), Unlit({0, 0, 1, 1}), {0, 0, -2});
     kept.transform().SetParent(&holder.transform());
+    // A trail template that never wakes draws with the material it was made with.
+    GameObject& streak = GameObject::Create("Streak template", &holder.transform());
+    streak.AddComponent<TrailRenderer>();
     const std::uint64_t before = gpu::Device::Get().counters.draws;
     module->WarmUp();
-    EXPECT_EQ(gpu::Device::Get().counters.draws - before, 3u);
+    EXPECT_EQ(gpu::Device::Get().counters.draws - before, 4u);
     module->RenderCameras();
     EXPECT_EQ(Graphics::CurrentFrame().drawCalls, 1) << "only the shown one draws in a frame";
     module->Present();
