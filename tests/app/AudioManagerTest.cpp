@@ -100,7 +100,7 @@ TEST_F(AudioManagerTest, ATrackWithAnEmptyOrderOrABadIndexPlaysNothing) {
 }
 
 TEST_F(AudioManagerTest, MenuMusicFadesInThenCrossFades) {
-    manager->audioClipsMenu = {{{manager->audioTracksGame[0].clips[3]}, {}}};
+    manager->audioClipsMenu = {{{manager->audioTracksGame[0].clips[3]}, {}, {}}};
     AudioManager::PlayMenuMusic();
     engine.Frame(1.0 / 60.0);
     EXPECT_TRUE(manager->musicSource->loop);
@@ -125,7 +125,7 @@ TEST_F(AudioManagerTest, PreparingMusicRendersOnlyWhatLoadsNextAndDropsTheRest) 
             return made;
         };
     };
-    manager->audioClipsMenu = {{{}, notes(1)}};
+    manager->audioClipsMenu = {{{}, notes(1), {}}};
     const std::string readyMade = manager->audioTracksGame[0].trackId;
     AudioManager::AudioTrack fromNotes;
     fromNotes.trackId = "notes";
