@@ -160,6 +160,78 @@ TEST_F(CanvasDrawTest, TextDrawsCrispGlyphsAndCostsNothingWhenUnchanged) {
     EXPECT_LT(preferred.x, 1800.0f);
 }
 
+TEST_F(CanvasDrawTest, TextsInDifferentLooksShareADrawAndEachKeepsItsOwn) {
+    auto label = [&](const char* name, glm::vec2 pos, std::shared_ptr<Material> look) -> Text& {
+        GameObject& go = GameObject::CreateWith<RectTransform>(name, &canvas->transform());
+        Rect(go).SetAnchoredPosition(pos);
+        Rect(go).SetSizeDelta({900, 400});
+        Text& text = go.AddComponent<Text>();
+        text.SetFont(test::SharedRegularFont());
+        text.SetFontSize(300);
+        text.SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
+        text.SetText("HI");
+        text.material = std::move(look);
+        return text;
+    };
+    SdfStyle red;
+    red.faceColor = {1, 0, 0, 1};
+    SdfStyle outlined;
+    outlined.faceColor = {0, 0, 1, 1};
+    outlined.outlineWidth = 0.6f;
+    outlined.outlineColor = {0, 1, 0, 1};
+    auto redLook = Text::CreateMaterial(red);
+    label("Red", {-480, 0}, redLook);
+    label("Outlined", {480, 0}, Text::CreateMaterial(outlined));
+    auto added = Text::CreateMaterial(SdfStyle{});
+    added->state.blend = false;  // Another blend state: a draw of its own.
+    label("Apart", {0, -400}, added);
+
+    // Counts the pixels of each colour on one half of the picture.
+    auto count = [](const Bitmap& b, bool right, glm::bvec3 channels) {
+        int n = 0;
+        for (int y = 60; y < b.height; ++y) {
+            for (int x = right ? b.width / 2 : 0; x < (right ? b.width : b.width / 2); ++x) {
+                const glm::u8vec4 p = b.At(x, y);
+                n += glm::bvec3(p.x > 160, p.y > 160, p.z > 160) == channels;
+            }
+        }
+        return n;
+    };
+    Bitmap b = Draw();
+    ASSERT_EQ(List().batches.size(), 2u) << "the two looks of one blend state share a draw";
+    EXPECT_EQ(List().batches[0].looks.size(), 2u);
+    EXPECT_GT(count(b, false, {true, false, false}), 50) << "red letters on the left";
+    EXPECT_EQ(count(b, false, {false, true, false}), 0) << "with no outline";
+    EXPECT_GT(count(b, true, {false, false, true}), 50) << "blue letters on the right";
+    EXPECT_GT(count(b, true, {false, true, false}), 50) << "outlined in green";
+
+    // A look's values are read as it draws, as a material's own are, without batching the canvas again.
+    const std::uint64_t rebuilds = ui->RebuildCount();
+    redLook->SetColor("_FaceColor", {1, 1, 0, 1});
+    b = Draw();
+    EXPECT_EQ(ui->RebuildCount(), rebuilds);
+    EXPECT_GT(count(b, false, {true, true, false}), 50) << "the red letters turned yellow";
+}
+
+TEST_F(CanvasDrawTest, LooksBeyondOneTableTakeAnotherDraw) {
+    for (int i = 0; i <= Text::kLooksPerDraw; ++i) {
+        GameObject& go = GameObject::CreateWith<RectTransform>("Label", &canvas->transform());
+        Rect(go).SetAnchoredPosition({-900.0f + 100.0f * float(i), 0.0f});
+        Rect(go).SetSizeDelta({90, 200});
+        Text& text = go.AddComponent<Text>();
+        text.SetFont(test::SharedRegularFont());
+        text.SetFontSize(100);
+        text.SetText("I");
+        SdfStyle look;
+        look.faceColor = {1.0f, float(i) / float(Text::kLooksPerDraw), 0.0f, 1.0f};
+        text.material = Text::CreateMaterial(look);
+    }
+    Draw();
+    ASSERT_EQ(List().batches.size(), 2u);
+    EXPECT_EQ(List().batches[0].looks.size(), std::size_t(Text::kLooksPerDraw));
+    EXPECT_EQ(List().batches[1].looks.size(), 1u);
+}
+
 }  // namespace
 }  // namespace sv
 
