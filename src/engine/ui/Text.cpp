@@ -11,13 +11,14 @@ namespace sv {
 namespace {
 
 struct AtlasUpload {
-    std::weak_ptr<Font> font;
+    std::weak_ptr<GlyphAtlas> atlas;
     std::shared_ptr<Texture2D> texture;
     std::uint64_t version = 0;
 };
 
-std::unordered_map<const Font*, AtlasUpload>& Uploads() {
-    static std::unordered_map<const Font*, AtlasUpload> uploads;
+/// One texture for each atlas, which faces may share.
+std::unordered_map<const GlyphAtlas*, AtlasUpload>& Uploads() {
+    static std::unordered_map<const GlyphAtlas*, AtlasUpload> uploads;
     return uploads;
 }
 
@@ -294,14 +295,14 @@ std::shared_ptr<Texture2D> Text::AtlasTexture(const std::shared_ptr<Font>& font)
             u.texture->SetFilterMode(FilterMode::Bilinear);
         }
         u.texture->SetPixels(std::span<const std::uint8_t>(atlas.AtlasPixels()));
-        // The font keeps the field: the texture's copy goes once it is on the GPU.
-        u.texture->KeepOnlyOnGpu([weak = std::weak_ptr<Font>(font)] {
-            std::shared_ptr<Font> kept = weak.lock();
-            return kept ? AtlasPicture(kept->Atlas()) : Bitmap();
+        // The atlas keeps the field: the texture's copy goes once it is on the GPU.
+        u.texture->KeepOnlyOnGpu([weak = std::weak_ptr<GlyphAtlas>(shared)] {
+            std::shared_ptr<GlyphAtlas> kept = weak.lock();
+            return kept ? AtlasPicture(*kept) : Bitmap();
         });
         u.version = atlas.Version();
-        // Forget fonts that are gone (erasing others keeps `u` valid).
-        std::erase_if(uploads, [](const auto& entry) { return entry.second.font.expired(); });
+        // Forget atlases that are gone (erasing others keeps `u` valid).
+        std::erase_if(uploads, [](const auto& entry) { return entry.second.atlas.expired(); });
     }
     return u.texture;
 }
