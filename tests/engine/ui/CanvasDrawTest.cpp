@@ -48,6 +48,18 @@ protected:
         return target->ReadPixels();
     }
     const UIDrawList& List() { return *ui->DrawListOf(*canvas); }
+    /// A text in the regular face, centred in its rectangle.
+    Text& Label(glm::vec2 pos, glm::vec2 size, float fontSize, std::string_view content) {
+        GameObject& go = GameObject::CreateWith<RectTransform>("Label", &canvas->transform());
+        Rect(go).SetAnchoredPosition(pos);
+        Rect(go).SetSizeDelta(size);
+        Text& text = go.AddComponent<Text>();
+        text.SetFont(test::SharedRegularFont());
+        text.SetFontSize(fontSize);
+        text.SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
+        text.SetText(content);
+        return text;
+    }
 
     UIModule* ui = nullptr;
     Canvas* canvas = nullptr;
@@ -118,13 +130,7 @@ TEST_F(CanvasDrawTest, NestedCanvasWithItsOwnSortingDrawsOverLaterSiblings) {
 }
 
 TEST_F(CanvasDrawTest, TextDrawsCrispGlyphsAndCostsNothingWhenUnchanged) {
-    GameObject& go = GameObject::CreateWith<RectTransform>("Label", &canvas->transform());
-    Rect(go).SetSizeDelta({1800, 400});
-    Text& text = go.AddComponent<Text>();
-    text.SetFont(test::SharedRegularFont());
-    text.SetFontSize(300);
-    text.SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
-    text.SetText("HI <color=#FF0000>RED</color>");
+    Text& text = Label({0, 0}, {1800, 400}, 300, "HI <color=#FF0000>RED</color>");
     Bitmap b = Draw();
     int white = 0;
     int red = 0;
@@ -161,17 +167,8 @@ TEST_F(CanvasDrawTest, TextDrawsCrispGlyphsAndCostsNothingWhenUnchanged) {
 }
 
 TEST_F(CanvasDrawTest, TextsInDifferentLooksShareADrawAndEachKeepsItsOwn) {
-    auto label = [&](const char* name, glm::vec2 pos, std::shared_ptr<Material> look) -> Text& {
-        GameObject& go = GameObject::CreateWith<RectTransform>(name, &canvas->transform());
-        Rect(go).SetAnchoredPosition(pos);
-        Rect(go).SetSizeDelta({900, 400});
-        Text& text = go.AddComponent<Text>();
-        text.SetFont(test::SharedRegularFont());
-        text.SetFontSize(300);
-        text.SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
-        text.SetText("HI");
-        text.material = std::move(look);
-        return text;
+    auto label = [&](glm::vec2 pos, std::shared_ptr<Material> look) {
+        Label(pos, {900, 400}, 300, "HI").material = look;
     };
     SdfStyle red;
     red.faceColor = {1, 0, 0, 1};
@@ -180,11 +177,11 @@ TEST_F(CanvasDrawTest, TextsInDifferentLooksShareADrawAndEachKeepsItsOwn) {
     outlined.outlineWidth = 0.6f;
     outlined.outlineColor = {0, 1, 0, 1};
     auto redLook = Text::CreateMaterial(red);
-    label("Red", {-480, 0}, redLook);
-    label("Outlined", {480, 0}, Text::CreateMaterial(outlined));
+    label({-480, 0}, redLook);
+    label({480, 0}, Text::CreateMaterial(outlined));
     auto added = Text::CreateMaterial(SdfStyle{});
     added->state.blend = false;  // Another blend state: a draw of its own.
-    label("Apart", {0, -400}, added);
+    label({0, -400}, added);
 
     // Counts the pixels of each colour on one half of the picture.
     auto count = [](const Bitmap& b, bool right, glm::bvec3 channels) {
@@ -215,13 +212,7 @@ TEST_F(CanvasDrawTest, TextsInDifferentLooksShareADrawAndEachKeepsItsOwn) {
 
 TEST_F(CanvasDrawTest, LooksBeyondOneTableTakeAnotherDraw) {
     for (int i = 0; i <= Text::kLooksPerDraw; ++i) {
-        GameObject& go = GameObject::CreateWith<RectTransform>("Label", &canvas->transform());
-        Rect(go).SetAnchoredPosition({-900.0f + 100.0f * float(i), 0.0f});
-        Rect(go).SetSizeDelta({90, 200});
-        Text& text = go.AddComponent<Text>();
-        text.SetFont(test::SharedRegularFont());
-        text.SetFontSize(100);
-        text.SetText("I");
+        Text& text = Label({-900.0f + 100.0f * float(i), 0.0f}, {90, 200}, 100, "I");
         SdfStyle look;
         look.faceColor = {1.0f, float(i) / float(Text::kLooksPerDraw), 0.0f, 1.0f};
         text.material = Text::CreateMaterial(look);
