@@ -137,6 +137,18 @@ void PrintMenuCensus() {
             std::printf("canvas %-16s sorting %3d: %4d graphics, %3zu batches, %6zu vertices, covering %.2f\n",
                         canvas->gameObject().name.c_str(), canvas->sortingOrder, list->graphicsDrawn,
                         list->batches.size(), list->positions.size(), covered);
+            for (const UIBatch& b : list->batches) {
+                double area = 0.0;
+                for (std::uint32_t i = b.firstIndex; i + 2 < b.firstIndex + b.indexCount; i += 3) {
+                    const glm::vec3 a = list->positions[list->indices[i]], bb = list->positions[list->indices[i + 1]],
+                                    c = list->positions[list->indices[i + 2]];
+                    area += 0.5 * std::abs(double(glm::cross(bb - a, c - a).z));
+                }
+                area /= std::max(1e-6, double(size.x) * double(size.y));
+                std::printf("    batch %5u tris %-14s %-20s %.3f\n", b.indexCount / 3,
+                            b.material && b.material->GetShader() ? b.material->GetShader()->name.c_str() : "UI",
+                            b.texture ? b.texture->name.c_str() : "-", area);
+            }
         }
     }
     const Graphics::Statistics& frame = Graphics::LastFrame();

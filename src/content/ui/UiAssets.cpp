@@ -30,7 +30,8 @@ UiAssets& UiAssets::Get() {
     return assets;
 }
 
-UiAssets::UiAssets() : _art(kArtFolder, "interface sprite"), _fonts({kRobotoFolder, kIconFolder}) {
+UiAssets::UiAssets()
+    : _art(kArtFolder, "interface sprite"), _fonts({kRobotoFolder, kIconFolder}, AtlasSharing::AllFaces) {
     // Every widget's slices come from here: without them the panels would stretch their corners.
     if (_art.Bundle() && !_art.HasSlices())
         Log::Error("[UiAssets] the common bundle has no {}sprites.json", kArtFolder);

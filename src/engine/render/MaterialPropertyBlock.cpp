@@ -45,6 +45,12 @@ void PropertySheet::SetTexture(int id, std::shared_ptr<Texture> texture) {
     v.texture = std::move(texture);
 }
 
+void PropertySheet::SetVectorArray(int id, std::span<const glm::vec4> values) {
+    PropertyValue& v = Slot(id);
+    v.type = PropertyType::VectorArray;
+    v.vectors.assign(values.begin(), values.end());
+}
+
 void PropertySheet::Remove(int id) {
     auto it = std::lower_bound(_entries.begin(), _entries.end(), id,
                                [](const std::pair<int, PropertyValue>& e, int key) { return e.first < key; });

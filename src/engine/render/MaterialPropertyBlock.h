@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace sv {
 
 class Texture;
 
-enum class PropertyType : std::uint8_t { Float, Vector, Matrix, Texture };
+enum class PropertyType : std::uint8_t { Float, Vector, Matrix, Texture, VectorArray };
 
 /// One named value of a material, a property block or the globals.
 struct PropertyValue {
@@ -19,6 +20,7 @@ struct PropertyValue {
     glm::vec4 vector{0.0f};  ///< Floats live in x; colours and vectors use all four.
     glm::mat4 matrix{1.0f};
     std::shared_ptr<Texture> texture;
+    std::vector<glm::vec4> vectors;  ///< A uniform array of vectors; the shader takes as many as it declares.
 };
 
 /// Named values keyed by property id (Shader::PropertyToID). Bumps a version on every change so that the draw
@@ -29,6 +31,7 @@ public:
     void SetVector(int id, glm::vec4 value);
     void SetMatrix(int id, const glm::mat4& value);
     void SetTexture(int id, std::shared_ptr<Texture> texture);
+    void SetVectorArray(int id, std::span<const glm::vec4> values);
     void Remove(int id);
     void Clear();
 
@@ -56,6 +59,7 @@ public:
     void SetMatrix(std::string_view name, const glm::mat4& value);
     void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);
     void SetTexture(int id, std::shared_ptr<Texture> texture) { _sheet.SetTexture(id, std::move(texture)); }
+    void SetVectorArray(int id, std::span<const glm::vec4> values) { _sheet.SetVectorArray(id, values); }
 
     float GetFloat(std::string_view name) const;
     glm::vec4 GetVector(std::string_view name) const;

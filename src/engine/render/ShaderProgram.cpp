@@ -1,5 +1,7 @@
 #include "engine/render/ShaderProgram.h"
 
+#include <algorithm>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/platform/Log.h"
@@ -121,6 +123,7 @@ void Reflect(Program& p) {
         slot.propertyId = Shader::PropertyToID(uniformName);
         slot.location = location;
         slot.type = type;
+        slot.count = size;
         if (type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_2D_SHADOW) {
             if (unit >= kTextureUnits) {
                 Log::Error("a shader uses more than {} textures; {} is left unbound", kTextureUnits, uniformName);
@@ -158,7 +161,14 @@ void Upload(const UniformSlot& slot, const PropertyValue* value) {
         case GL_FLOAT: glUniform1f(slot.location, v.x); break;
         case GL_FLOAT_VEC2: glUniform2f(slot.location, v.x, v.y); break;
         case GL_FLOAT_VEC3: glUniform3f(slot.location, v.x, v.y, v.z); break;
-        case GL_FLOAT_VEC4: glUniform4f(slot.location, v.x, v.y, v.z, v.w); break;
+        case GL_FLOAT_VEC4:
+            if (value && value->type == PropertyType::VectorArray) {
+                const auto count = std::min<std::size_t>(std::size_t(slot.count), value->vectors.size());
+                if (count > 0) glUniform4fv(slot.location, GLsizei(count), glm::value_ptr(value->vectors.front()));
+            } else {
+                glUniform4f(slot.location, v.x, v.y, v.z, v.w);
+            }
+            break;
         case GL_INT:
         case GL_BOOL: glUniform1i(slot.location, int(v.x)); break;
         case GL_FLOAT_MAT4: {

@@ -21,6 +21,7 @@ struct UniformSlot {
     int propertyId = -1;
     GLint location = -1;
     GLenum type = 0;
+    GLint count = 1;       ///< Elements of an array uniform.
     int textureUnit = -1;  ///< For samplers.
     enum class Auto : std::uint8_t { None, TexelSize, ScaleOffset } automatic = Auto::None;
     int textureProperty = -1;  ///< For "<tex>_TexelSize": the texture it describes.

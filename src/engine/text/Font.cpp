@@ -120,6 +120,11 @@ void Font::Shape(std::u32string_view text, std::vector<ShapedGlyph>& out) const 
     hb_buffer_destroy(buffer);
 }
 
+void Font::UseAtlas(std::shared_ptr<GlyphAtlas> atlas) {
+    _atlas = std::move(atlas);
+    _fields.clear();
+}
+
 GlyphField Font::Field(uint32_t glyph) {
     auto it = _fields.find(glyph);
     if (it != _fields.end()) return it->second;
@@ -148,7 +153,7 @@ GlyphField Font::Render(uint32_t glyph) {
     const int width = inkWidth + 2 * kFieldSpread;
     const int height = inkHeight + 2 * kFieldSpread;
     const std::vector<uint8_t> field = DistanceField(coverage, inkWidth, inkHeight, kFieldSpread);
-    std::optional<AtlasRect> rect = _atlas.Add(width, height, field.data());
+    std::optional<AtlasRect> rect = _atlas->Add(width, height, field.data());
     if (!rect) {
         Log::Error("Glyph atlas of {} is full", _name);
         return {};

@@ -41,7 +41,8 @@ struct ShapedGlyph {
 };
 
 /// One face of one font file. A style (bold condensed italic, say) is just another file and another `Font`.
-/// Glyphs become signed distance fields on first use, packed into the font's own atlas.
+/// Glyphs become signed distance fields on first use, packed into the font's atlas: its own, or one it shares with
+/// other faces so that texts in all of them can draw together.
 class Font {
 public:
     static constexpr int kFieldPixelsPerEm = 64;  ///< Texels per em of the distance fields.
@@ -70,9 +71,13 @@ public:
     /// The field of a glyph, rendered into the atlas the first time it is asked for.
     GlyphField Field(uint32_t glyph);
 
-    const GlyphAtlas& Atlas() const { return _atlas; }
+    const GlyphAtlas& Atlas() const { return *_atlas; }
     /// For the drawing layer, which marks the atlas uploaded.
-    GlyphAtlas& Atlas() { return _atlas; }
+    GlyphAtlas& Atlas() { return *_atlas; }
+    const std::shared_ptr<GlyphAtlas>& SharedAtlas() const { return _atlas; }
+    /// Packs the glyphs into this atlas, which other faces may share. Meant for before the first glyph is asked
+    /// for: layouts keep the places of the glyphs they were given.
+    void UseAtlas(std::shared_ptr<GlyphAtlas> atlas);
 
 private:
     struct Native;
@@ -84,7 +89,7 @@ private:
     std::unique_ptr<Native> _native;
     std::string _name;
     FontMetrics _metrics;
-    GlyphAtlas _atlas;
+    std::shared_ptr<GlyphAtlas> _atlas = std::make_shared<GlyphAtlas>();
     std::unordered_map<uint32_t, GlyphField> _fields;
 };
 

@@ -43,7 +43,12 @@ std::shared_ptr<Font> FontLibrary::Get(std::string_view name) {
         return nullptr;
     }
     std::shared_ptr<Font> font = Font::Load(*file);
-    if (font) _loaded.emplace(key, font);
+    if (!font) return nullptr;
+    if (_sharing == AtlasSharing::AllFaces) {
+        if (!_atlas) _atlas = font->SharedAtlas();
+        font->UseAtlas(_atlas);
+    }
+    _loaded.emplace(key, font);
     return font;
 }
 

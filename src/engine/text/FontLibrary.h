@@ -12,11 +12,15 @@
 namespace sv {
 
 /// Finds faces by file name in the folders it is given and loads each once, so that every text in one face shares
-/// one atlas (and one draw batch).
+/// one atlas (and one draw batch). With `AtlasSharing::AllFaces` its faces pack into one atlas, and texts in all of
+/// them share draws too.
+enum class AtlasSharing : std::uint8_t { PerFace, AllFaces };
+
 class FontLibrary {
 public:
     FontLibrary() = default;
-    explicit FontLibrary(std::vector<std::filesystem::path> folders) : _folders(std::move(folders)) {}
+    explicit FontLibrary(std::vector<std::filesystem::path> folders, AtlasSharing sharing = AtlasSharing::PerFace)
+        : _folders(std::move(folders)), _sharing(sharing) {}
 
     void AddFolder(std::filesystem::path folder) { _folders.push_back(std::move(folder)); }
 
@@ -26,6 +30,8 @@ public:
 
 private:
     std::vector<std::filesystem::path> _folders;
+    AtlasSharing _sharing = AtlasSharing::PerFace;
+    std::shared_ptr<GlyphAtlas> _atlas;  ///< The faces' one atlas, with AtlasSharing::AllFaces.
     std::unordered_map<std::string, std::shared_ptr<Font>> _loaded;
 };
 

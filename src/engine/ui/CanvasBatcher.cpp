@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 namespace sv {
 namespace {
@@ -25,6 +26,7 @@ struct Item {
     float alpha = 1.0f;
     glm::vec4 clip{-CanvasBatcher::kNoClip, -CanvasBatcher::kNoClip, CanvasBatcher::kNoClip, CanvasBatcher::kNoClip};
     std::shared_ptr<Material> material;
+    std::shared_ptr<Material> look;  ///< A text's own material, its values drawn from the batch's table.
     std::shared_ptr<Texture> texture;
     UIStencil stencil = UIStencil::None;
     int stencilRef = 0;
@@ -130,6 +132,7 @@ private:
             item.mesh = &mesh;
             item.material = g.MaterialForRendering();
             item.texture = g.MainTexture();
+            TakeLook(item);
             items.push_back(item);
         }
         for (const UIMeshPart& part : g.ExtraParts()) {
@@ -138,8 +141,15 @@ private:
             extra.mesh = &part.mesh;
             extra.material = part.material;
             extra.texture = part.texture;
+            TakeLook(extra);
             items.push_back(extra);
         }
+    }
+
+    /// A text's material is its look, and one that differs from the plain one only in its values draws as that.
+    static void TakeLook(Item& item) {
+        item.look = item.material && Text::HasLook(*item.material) ? item.material : nullptr;
+        if (item.look && Text::DrawsAsLook(*item.look)) item.material = Text::DefaultMaterial();
     }
 
     static bool Outside(const UIMesh& mesh, const std::vector<UIMeshPart>& parts, const glm::mat4& m,
@@ -303,6 +313,7 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
         hash.Value(item.alpha);
         hash.Value(item.clip);
         hash.Value(item.material.get());
+        hash.Value(item.look.get());
         hash.Value(item.texture.get());
         hash.Value(item.stencil);
         hash.Value(item.stencilRef);
@@ -323,29 +334,39 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
         const Item& item = walker.items[index];
         const bool covers = item.covers;
         if (covers) list.coversCanvas = true;
-        auto base = static_cast<std::uint32_t>(list.positions.size());
-        for (const UIVertex& v : item.mesh->vertices) {
-            list.positions.push_back(glm::vec3(item.matrix * glm::vec4(v.position, 1.0f)));
-            list.colors.push_back({v.color.x, v.color.y, v.color.z, v.color.w * item.alpha});
-            list.uv0.push_back(v.uv);
-            list.uv1.push_back(v.uv1);
-            list.clips.push_back(item.clip);
-        }
         auto first = static_cast<std::uint32_t>(list.indices.size());
-        for (std::uint32_t i : item.mesh->indices) list.indices.push_back(base + i);
         auto count = static_cast<std::uint32_t>(item.mesh->indices.size());
         bool merge = false;
         if (!list.batches.empty() && !covers) {
             const UIBatch& b = list.batches.back();
             merge = !b.opaque && b.material == item.material && b.texture == item.texture &&
                     b.stencil == item.stencil && b.stencilRef == item.stencilRef && b.colorWrite == item.colorWrite;
+            // A full table of looks takes no other.
+            merge = merge && (!item.look || std::find(b.looks.begin(), b.looks.end(), item.look) != b.looks.end() ||
+                              b.looks.size() < std::size_t(Text::kLooksPerDraw));
         }
         if (merge) {
             list.batches.back().indexCount += count;
         } else {
-            list.batches.push_back(
-                {item.material, item.texture, first, count, item.stencil, item.stencilRef, item.colorWrite, covers});
+            list.batches.push_back({item.material, item.texture, first, count, item.stencil, item.stencilRef,
+                                    item.colorWrite, covers, /*looks=*/{}});
         }
+        std::vector<std::shared_ptr<Material>>& looks = list.batches.back().looks;
+        float look = 0.0f;
+        if (item.look) {
+            auto at = std::find(looks.begin(), looks.end(), item.look);
+            if (at == looks.end()) at = looks.insert(looks.end(), item.look);
+            look = float(at - looks.begin());
+        }
+        auto base = static_cast<std::uint32_t>(list.positions.size());
+        for (const UIVertex& v : item.mesh->vertices) {
+            list.positions.push_back(glm::vec3(item.matrix * glm::vec4(v.position, 1.0f)));
+            list.colors.push_back({v.color.x, v.color.y, v.color.z, v.color.w * item.alpha});
+            list.uv0.push_back(v.uv);
+            list.uv1.push_back(item.look ? glm::vec2(look, v.uv1.y) : v.uv1);
+            list.clips.push_back(item.clip);
+        }
+        for (std::uint32_t i : item.mesh->indices) list.indices.push_back(base + i);
     }
     return true;
 }

@@ -35,11 +35,14 @@ struct UIBatch {
     /// An opaque picture over the whole canvas (`UIDrawList::coversCanvas`), alone in its batch: drawn without
     /// blending, which the rasteriser fills faster and which gives the same pixels.
     bool opaque = false;
+    /// The text looks it draws (materials of the text shader), which its vertices name by uv1.x: texts whose
+    /// materials differ only in their values share a batch.
+    std::vector<std::shared_ptr<Material>> looks;
 };
 
 /// The triangles of one canvas in canvas units (its rectangle's local space), in drawing order, merged into as few
 /// batches as order allows. Each vertex carries the clip rectangle that applies to it, so clipping never splits a
-/// batch.
+/// batch, and a text's vertex its look, so that neither do texts' looks.
 struct UIDrawList {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec4> colors;

@@ -11,13 +11,14 @@ namespace sv {
 namespace {
 
 struct AtlasUpload {
-    std::weak_ptr<Font> font;
+    std::weak_ptr<GlyphAtlas> atlas;
     std::shared_ptr<Texture2D> texture;
     std::uint64_t version = 0;
 };
 
-std::unordered_map<const Font*, AtlasUpload>& Uploads() {
-    static std::unordered_map<const Font*, AtlasUpload> uploads;
+/// One texture for each atlas, which faces may share.
+std::unordered_map<const GlyphAtlas*, AtlasUpload>& Uploads() {
+    static std::unordered_map<const GlyphAtlas*, AtlasUpload> uploads;
     return uploads;
 }
 
@@ -257,12 +258,34 @@ std::shared_ptr<Material> Text::DefaultMaterial() {
     return material;
 }
 
+bool Text::HasLook(const Material& material) {
+    // By name: the plain material may hold a copy of the shader loaded before the library was last released.
+    return material.GetShader() && material.GetShader()->name == DefaultMaterial()->GetShader()->name;
+}
+
+bool Text::DrawsAsLook(const Material& material) {
+    const Shader* shader = material.GetShader().get();
+    return HasLook(material) && material.state == shader->DefaultState() &&
+           material.RenderQueue() == shader->RenderQueue() && material.Keywords().empty();
+}
+
+std::array<glm::vec4, Text::kLookVectors> Text::PackLook(const Material& m) {
+    const glm::vec4 glowOffset = m.GetVector("_GlowOffset");
+    return {
+        m.GetColor("_FaceColor"),
+        m.GetColor("_OutlineColor"),
+        m.GetColor("_GlowColor"),
+        {m.GetFloat("_FaceDilate"), m.GetFloat("_FaceSoftness"), m.GetFloat("_OutlineWidth"), m.GetFloat("_GlowOuter")},
+        {glowOffset.x, glowOffset.y, m.GetFloat("_GlowSoftness"), 0.0f}};
+}
+
 std::shared_ptr<Texture2D> Text::AtlasTexture(const std::shared_ptr<Font>& font) {
     if (!font) return nullptr;
     auto& uploads = Uploads();
-    AtlasUpload& u = uploads[font.get()];
-    if (u.font.lock() != font) u = AtlasUpload{font, nullptr, 0};
-    const GlyphAtlas& atlas = font->Atlas();
+    const std::shared_ptr<GlyphAtlas>& shared = font->SharedAtlas();
+    AtlasUpload& u = uploads[shared.get()];
+    if (u.atlas.lock() != shared) u = AtlasUpload{shared, nullptr, 0};
+    const GlyphAtlas& atlas = *shared;
     if (!u.texture || u.version != atlas.Version()) {
         const glm::ivec2 size = atlas.Size();
         if (!u.texture || u.texture->Width() != size.x || u.texture->Height() != size.y) {
@@ -272,14 +295,14 @@ std::shared_ptr<Texture2D> Text::AtlasTexture(const std::shared_ptr<Font>& font)
             u.texture->SetFilterMode(FilterMode::Bilinear);
         }
         u.texture->SetPixels(std::span<const std::uint8_t>(atlas.AtlasPixels()));
-        // The font keeps the field: the texture's copy goes once it is on the GPU.
-        u.texture->KeepOnlyOnGpu([weak = std::weak_ptr<Font>(font)] {
-            std::shared_ptr<Font> kept = weak.lock();
-            return kept ? AtlasPicture(kept->Atlas()) : Bitmap();
+        // The atlas keeps the field: the texture's copy goes once it is on the GPU.
+        u.texture->KeepOnlyOnGpu([weak = std::weak_ptr<GlyphAtlas>(shared)] {
+            std::shared_ptr<GlyphAtlas> kept = weak.lock();
+            return kept ? AtlasPicture(*kept) : Bitmap();
         });
         u.version = atlas.Version();
-        // Forget fonts that are gone (erasing others keeps `u` valid).
-        std::erase_if(uploads, [](const auto& entry) { return entry.second.font.expired(); });
+        // Forget atlases that are gone (erasing others keeps `u` valid).
+        std::erase_if(uploads, [](const auto& entry) { return entry.second.atlas.expired(); });
     }
     return u.texture;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,6 +85,18 @@ public:
     static void ApplyStyle(Material& material, const SdfStyle& style);
     /// The plain white text material used when a text has none.
     static std::shared_ptr<Material> DefaultMaterial();
+
+    /// Vectors a look takes in the shader's table "_Looks", and the looks a table holds: texts in different looks
+    /// share one draw, each vertex naming its look by its uv1.x.
+    static constexpr int kLookVectors = 5;
+    static constexpr int kLooksPerDraw = 16;
+    /// Whether the material is of the "UI/Text" shader, which reads its values from the table.
+    static bool HasLook(const Material& material);
+    /// Whether texts of this material may draw with the plain one, their look in the table: it has the shader's blend
+    /// state and queue and no keywords, so that it differs from others in its values alone.
+    static bool DrawsAsLook(const Material& material);
+    /// The material's look as the table takes it.
+    static std::array<glm::vec4, kLookVectors> PackLook(const Material& material);
     /// The texture of a font's atlas, uploaded again whenever the atlas changed.
     static std::shared_ptr<Texture2D> AtlasTexture(const std::shared_ptr<Font>& font);
 

@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
 
 namespace sv {
 namespace {
@@ -181,7 +182,9 @@ void UIModule::DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld) {
     if (!_defaultMaterial) _defaultMaterial = std::make_shared<Material>(Shader::Find("UI"));
     if (!_opaqueMaterial) _opaqueMaterial = std::make_shared<Material>(Shader::Find("UIOpaque"));
     static const int mainTex = Shader::PropertyToID("_MainTex");
+    static const int looksId = Shader::PropertyToID("_Looks");
     MaterialPropertyBlock block;
+    std::vector<glm::vec4> looks;
     for (const UIBatch& b : list.batches) {
         const std::shared_ptr<Material>& chosen = b.material ? b.material
                                                   : b.opaque ? _opaqueMaterial
@@ -194,6 +197,15 @@ void UIModule::DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld) {
             block.SetTexture(mainTex, b.texture);
         } else {
             block.SetTexture(mainTex, PlainTexture());
+        }
+        if (!b.looks.empty()) {
+            // Read as they are drawn, as a material's own values would be.
+            looks.clear();
+            for (const std::shared_ptr<Material>& look : b.looks) {
+                const auto packed = Text::PackLook(*look);
+                looks.insert(looks.end(), packed.begin(), packed.end());
+            }
+            block.SetVectorArray(looksId, looks);
         }
         ApplyStencil(b);
         Graphics::DrawMeshRange(*cache.mesh, canvasToWorld, *material, 0, b.firstIndex, b.indexCount, &block);

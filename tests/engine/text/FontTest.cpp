@@ -113,5 +113,21 @@ TEST(FontLibrary, FindsFacesByNameInFoldersAndLoadsEachOnce) {
     EXPECT_EQ(errors.lines.size(), 2u);
 }
 
+TEST(FontLibrary, FacesOfALibraryThatSharesAnAtlasPackTheirGlyphsSideBySide) {
+    FontLibrary apart({test::kRobotoFolder});
+    EXPECT_NE(apart.Get("Roboto-Regular")->SharedAtlas(), apart.Get("RobotoCondensed-BoldItalic")->SharedAtlas());
+
+    FontLibrary shared({test::kRobotoFolder}, AtlasSharing::AllFaces);
+    auto regular = shared.Get("Roboto-Regular");
+    auto condensed = shared.Get("RobotoCondensed-BoldItalic");
+    ASSERT_EQ(regular->SharedAtlas(), condensed->SharedAtlas());
+    const AtlasRect a = regular->Field(regular->GlyphIndex(U'A')).rect;
+    const AtlasRect b = condensed->Field(condensed->GlyphIndex(U'A')).rect;
+    ASSERT_FALSE(a.Empty() || b.Empty());
+    EXPECT_TRUE(a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y)
+        << "the two faces' A take places of their own";
+    EXPECT_EQ(regular->Field(regular->GlyphIndex(U'A')).rect.x, a.x) << "and keep them";
+}
+
 }  // namespace
 }  // namespace sv

@@ -48,6 +48,18 @@ protected:
         return target->ReadPixels();
     }
     const UIDrawList& List() { return *ui->DrawListOf(*canvas); }
+    /// A text in the regular face, centred in its rectangle.
+    Text& Label(glm::vec2 pos, glm::vec2 size, float fontSize, std::string_view content) {
+        GameObject& go = GameObject::CreateWith<RectTransform>("Label", &canvas->transform());
+        Rect(go).SetAnchoredPosition(pos);
+        Rect(go).SetSizeDelta(size);
+        Text& text = go.AddComponent<Text>();
+        text.SetFont(test::SharedRegularFont());
+        text.SetFontSize(fontSize);
+        text.SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
+        text.SetText(content);
+        return text;
+    }
 
     UIModule* ui = nullptr;
     Canvas* canvas = nullptr;
@@ -118,13 +130,7 @@ TEST_F(CanvasDrawTest, NestedCanvasWithItsOwnSortingDrawsOverLaterSiblings) {
 }
 
 TEST_F(CanvasDrawTest, TextDrawsCrispGlyphsAndCostsNothingWhenUnchanged) {
-    GameObject& go = GameObject::CreateWith<RectTransform>("Label", &canvas->transform());
-    Rect(go).SetSizeDelta({1800, 400});
-    Text& text = go.AddComponent<Text>();
-    text.SetFont(test::SharedRegularFont());
-    text.SetFontSize(300);
-    text.SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
-    text.SetText("HI <color=#FF0000>RED</color>");
+    Text& text = Label({0, 0}, {1800, 400}, 300, "HI <color=#FF0000>RED</color>");
     Bitmap b = Draw();
     int white = 0;
     int red = 0;
@@ -158,6 +164,63 @@ TEST_F(CanvasDrawTest, TextDrawsCrispGlyphsAndCostsNothingWhenUnchanged) {
     glm::vec2 preferred = text.PreferredSize();
     EXPECT_GT(preferred.x, 600.0f);
     EXPECT_LT(preferred.x, 1800.0f);
+}
+
+TEST_F(CanvasDrawTest, TextsInDifferentLooksShareADrawAndEachKeepsItsOwn) {
+    auto label = [&](glm::vec2 pos, std::shared_ptr<Material> look) {
+        Label(pos, {900, 400}, 300, "HI").material = look;
+    };
+    SdfStyle red;
+    red.faceColor = {1, 0, 0, 1};
+    SdfStyle outlined;
+    outlined.faceColor = {0, 0, 1, 1};
+    outlined.outlineWidth = 0.6f;
+    outlined.outlineColor = {0, 1, 0, 1};
+    auto redLook = Text::CreateMaterial(red);
+    label({-480, 0}, redLook);
+    label({480, 0}, Text::CreateMaterial(outlined));
+    auto added = Text::CreateMaterial(SdfStyle{});
+    added->state.blend = false;  // Another blend state: a draw of its own.
+    label({0, -400}, added);
+
+    // Counts the pixels of each colour on one half of the picture.
+    auto count = [](const Bitmap& b, bool right, glm::bvec3 channels) {
+        int n = 0;
+        for (int y = 60; y < b.height; ++y) {
+            for (int x = right ? b.width / 2 : 0; x < (right ? b.width : b.width / 2); ++x) {
+                const glm::u8vec4 p = b.At(x, y);
+                n += glm::bvec3(p.x > 160, p.y > 160, p.z > 160) == channels;
+            }
+        }
+        return n;
+    };
+    Bitmap b = Draw();
+    ASSERT_EQ(List().batches.size(), 2u) << "the two looks of one blend state share a draw";
+    EXPECT_EQ(List().batches[0].looks.size(), 2u);
+    EXPECT_GT(count(b, false, {true, false, false}), 50) << "red letters on the left";
+    EXPECT_EQ(count(b, false, {false, true, false}), 0) << "with no outline";
+    EXPECT_GT(count(b, true, {false, false, true}), 50) << "blue letters on the right";
+    EXPECT_GT(count(b, true, {false, true, false}), 50) << "outlined in green";
+
+    // A look's values are read as it draws, as a material's own are, without batching the canvas again.
+    const std::uint64_t rebuilds = ui->RebuildCount();
+    redLook->SetColor("_FaceColor", {1, 1, 0, 1});
+    b = Draw();
+    EXPECT_EQ(ui->RebuildCount(), rebuilds);
+    EXPECT_GT(count(b, false, {true, true, false}), 50) << "the red letters turned yellow";
+}
+
+TEST_F(CanvasDrawTest, LooksBeyondOneTableTakeAnotherDraw) {
+    for (int i = 0; i <= Text::kLooksPerDraw; ++i) {
+        Text& text = Label({-900.0f + 100.0f * float(i), 0.0f}, {90, 200}, 100, "I");
+        SdfStyle look;
+        look.faceColor = {1.0f, float(i) / float(Text::kLooksPerDraw), 0.0f, 1.0f};
+        text.material = Text::CreateMaterial(look);
+    }
+    Draw();
+    ASSERT_EQ(List().batches.size(), 2u);
+    EXPECT_EQ(List().batches[0].looks.size(), std::size_t(Text::kLooksPerDraw));
+    EXPECT_EQ(List().batches[1].looks.size(), 1u);
 }
 
 }  // namespace
