@@ -1,5 +1,8 @@
 // Speed blur: the picture smeared towards the vanishing point, more the farther from the centre; the amount goes
-// in alpha so that the composite keeps the middle sharp.
+// in alpha so that the composite keeps the middle sharp. The smear is drawn in two passes of this one shader (two
+// materials, so that the software rasteriser generates its code once): the first averages a few taps close together,
+// the second a few taps of the first's picture spread over the whole smear. Together they take as many points along
+// the smear as the product of their counts, at the cost of their sum.
 #pragma ztest Always
 #pragma zwrite off
 #pragma cull off
@@ -10,7 +13,9 @@
 #pragma property _VerticalFactor 1
 #pragma property _CenterScreenCoords 0.5 0.35 0 0
 #pragma property _VanishingPointScreenCoords 0.5 0.65 0 0
-#pragma property _Taps 16
+#pragma property _Taps 4
+#pragma property _TapSpacing 0.75
+#pragma property _Jitter 0
 
 #pragma vertex
 out vec2 vUV;
@@ -25,19 +30,20 @@ uniform float _VerticalFactor;
 uniform vec4 _CenterScreenCoords;
 uniform vec4 _VanishingPointScreenCoords;
 uniform float _Taps;
+uniform float _TapSpacing;
+uniform float _Jitter;
 in vec2 vUV;
 void main() {
-    // The smear spans three steps, enough to streak the scenery at speed and still show what lies ahead; sixteen taps
-    // over it, started at a per-pixel offset, blend it into a streak instead of a stack of copies. The count is a
-    // property, not a constant, so that the loop stays a loop: unrolled, the software rasteriser would generate code
-    // for every tap when the pass is first drawn.
+    // Taps "_TapSpacing" steps apart; a "_Jitter" of 1 starts them at a per-pixel offset of up to one spacing, which
+    // blends the first pass's few taps into a streak instead of a stack of copies. The count is a property, not a
+    // constant, so that the loop stays a loop: unrolled, the software rasteriser would generate code for every tap
+    // when the pass is first drawn.
     int taps = int(_Taps);
-    const float kStepsSpanned = 3.0;
     vec2 toVanish = _VanishingPointScreenCoords.xy - vUV;
-    float jitter = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+    float jitter = _Jitter * fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
     vec3 c = vec3(0.0);
     for (int i = 0; i < taps; ++i) {
-        float t = (float(i) + jitter) * kStepsSpanned / float(taps);
+        float t = (float(i) + jitter) * _TapSpacing;
         c += texture(_MainTex, vUV + toVanish * _StepBlur * t).rgb;
     }
     c /= float(taps);

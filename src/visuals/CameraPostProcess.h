@@ -133,7 +133,8 @@ private:
     /// needs to look smooth, where each frame's takes nine.
     void BlurInto(RenderTexture& source, float radius, RenderTexture& ping, RenderTexture& pong, bool frozen);
     void MotionBlur(RenderTexture& source);
-    void RadialBlur(RenderTexture& source, RenderTexture& destination);
+    /// The speed blur in two passes: taps close together into `fine`, then taps of it spread over the smear.
+    void RadialBlur(RenderTexture& source, RenderTexture& fine, RenderTexture& destination);
     void Composite(RenderTexture& source, RenderTexture* destination);
     /// For `RenderModule::WarmUp`: the passes a race can switch on, drawn once into textures made as their own
     /// are, and the composite in each keyword set it may use; nothing the next frame draws changes.
@@ -149,10 +150,12 @@ private:
     std::shared_ptr<RenderTexture> _rtBlurPing;
     std::shared_ptr<RenderTexture> _rtBlurPong;
     std::shared_ptr<RenderTexture> _rtAccum;
+    std::shared_ptr<RenderTexture> _rtRadialBlurFine;
     std::shared_ptr<RenderTexture> _rtRadialBlur;
     std::shared_ptr<Material> _materialBlurH;
     std::shared_ptr<Material> _materialBlurV;
     std::shared_ptr<Material> _materialMotionBlur;
+    std::shared_ptr<Material> _materialRadialBlurFine;
     std::shared_ptr<Material> _materialRadialBlur;
     std::shared_ptr<Material> _materialPostPro;
     bool _isPostProRequired = false;

@@ -30,6 +30,10 @@ constexpr int kFrameBlurTapPairs = 4;           ///< Taps each side of a blur dr
 /// enough that the copies merge, and few enough that the frame the screen comes up in is not a hitch.
 constexpr float kFrozenBlurTapTexels = 2.0f;
 constexpr int kFrozenBlurMaxTapPairs = 32;
+/// The speed blur smears each pixel over three steps towards the vanishing point: enough to streak the scenery at
+/// speed and still show what lies ahead. Each of its two passes takes four taps, sixteen points along the smear in all.
+constexpr float kRadialStepsSpanned = 3.0f;
+constexpr int kRadialTapsPerPass = 4;
 
 /// The blurs' textures: half the colour texture's size, colour only.
 RenderTextureDescriptor HalfSize(glm::ivec2 colorSize) {
@@ -109,6 +113,7 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
     MaterialFor(_materialBlurH, shaderBlurH, "PostProBlur");
     MaterialFor(_materialBlurV, shaderBlurV, "PostProBlur");
     MaterialFor(_materialMotionBlur, shaderMotionBlur, "PostProMotionBlur");
+    MaterialFor(_materialRadialBlurFine, shaderRadialBlur, "PostProRadialBlur");
     MaterialFor(_materialRadialBlur, shaderRadialBlur, "PostProRadialBlur");
     MaterialFor(_materialPostPro, shaderPostPro, "PostProComposite");
     DeclareCompositeVariants();
@@ -153,6 +158,7 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
     accum.msaaSamples = 1;
     bool motion = _isPostProRequired && enableMotionBlur;
     if (Keep(_rtAccum, accum, motion) || !enableMotionBlur) _blitRtAccum = true;
+    Keep(_rtRadialBlurFine, half, _isPostProRequired && enableRadialBlur);
     Keep(_rtRadialBlur, half, _isPostProRequired && enableRadialBlur);
 
     RegisterImageStep(_isPostProRequired);
@@ -178,6 +184,7 @@ void CameraPostProcess::DestroyTextures() {
     _rtBlurPing.reset();
     _rtBlurPong.reset();
     _rtAccum.reset();
+    _rtRadialBlurFine.reset();
     _rtRadialBlur.reset();
 }
 
@@ -214,7 +221,7 @@ void CameraPostProcess::ImageStep(RenderTexture& source, RenderTexture* destinat
     }
     if (enableMotionBlur && _rtAccum) MotionBlur(source);
     if (enableDOF && _rtBlurPing && _rtBlurPong) BlurInto(source, dofBlurRadius, *_rtBlurPing, *_rtBlurPong, false);
-    if (enableRadialBlur && _rtRadialBlur) RadialBlur(source, *_rtRadialBlur);
+    if (enableRadialBlur && _rtRadialBlurFine && _rtRadialBlur) RadialBlur(source, *_rtRadialBlurFine, *_rtRadialBlur);
     Composite(source, destination);
 }
 
@@ -223,15 +230,17 @@ void CameraPostProcess::WarmUpPasses(RenderTexture& source, RenderTexture* desti
     const RenderTextureDescriptor half = HalfSize({std::max(2, source.Width()), std::max(2, source.Height())});
     std::shared_ptr<RenderTexture> ping;
     std::shared_ptr<RenderTexture> pong;
+    std::shared_ptr<RenderTexture> radialFine;
     std::shared_ptr<RenderTexture> radial;
     Keep(ping, half, true);
     Keep(pong, half, true);
+    Keep(radialFine, half, true);
     Keep(radial, half, true);
     // The frozen background of the results and the pause, and the depth of field's blur: one code for both, whose
     // count of taps is a property, so the quicker count compiles it.
     BlurInto(source, backgroundBlurRadius, *ping, *pong, false);
     Graphics::Blit(pong.get(), destination);
-    if (GameQualitySettings::IsRadialBlurEnabled()) RadialBlur(source, *radial);
+    if (GameQualitySettings::IsRadialBlurEnabled()) RadialBlur(source, *radialFine, *radial);
     Material& m = *_materialPostPro;
     m.SetTexture("_ColorTex", std::shared_ptr<Texture>(std::shared_ptr<Texture>(), &source));
     for (const std::vector<std::string>& set : _compositeVariants) {
@@ -299,17 +308,29 @@ void CameraPostProcess::MotionBlur(RenderTexture& source) {
     Graphics::Blit(&source, _rtAccum.get(), &m);
 }
 
-void CameraPostProcess::RadialBlur(RenderTexture& source, RenderTexture& destination) {
-    Material& m = *_materialRadialBlur;
-    m.SetFloat("_StepBlur", radialBlurStep);
-    m.SetFloat("_MinDistanceBlur", radialBlurMinDistance);
-    m.SetFloat("_MaxDistanceBlur", radialBlurMaxDistance);
-    m.SetFloat("_VerticalFactor", radialBlurVerticalFactor);
-    m.SetVector("_CenterScreenCoords", {radialBlurCenterScreenCoords.x, radialBlurCenterScreenCoords.y, 0.0f, 0.0f});
-    m.SetVector("_VanishingPointScreenCoords",
-                {radialBlurVanishingPointScreenCoords.x, radialBlurVanishingPointScreenCoords.y, 0.0f, 0.0f});
+void CameraPostProcess::RadialBlur(RenderTexture& source, RenderTexture& fine, RenderTexture& destination) {
+    for (Material* m : {_materialRadialBlurFine.get(), _materialRadialBlur.get()}) {
+        m->SetFloat("_StepBlur", radialBlurStep);
+        m->SetFloat("_MinDistanceBlur", radialBlurMinDistance);
+        m->SetFloat("_MaxDistanceBlur", radialBlurMaxDistance);
+        m->SetFloat("_VerticalFactor", radialBlurVerticalFactor);
+        m->SetVector("_CenterScreenCoords",
+                     {radialBlurCenterScreenCoords.x, radialBlurCenterScreenCoords.y, 0.0f, 0.0f});
+        m->SetVector("_VanishingPointScreenCoords",
+                     {radialBlurVanishingPointScreenCoords.x, radialBlurVanishingPointScreenCoords.y, 0.0f, 0.0f});
+        m->SetFloat("_Taps", float(kRadialTapsPerPass));
+    }
+    // The fine pass fills the gaps between the spread pass's taps: its taps, a sixteenth of the smear apart and
+    // jittered by up to one spacing, cover a quarter of it.
+    const float spread = kRadialStepsSpanned / float(kRadialTapsPerPass);
+    _materialRadialBlurFine->SetFloat("_TapSpacing", spread / float(kRadialTapsPerPass));
+    _materialRadialBlurFine->SetFloat("_Jitter", 1.0f);
+    _materialRadialBlur->SetFloat("_TapSpacing", spread);
+    _materialRadialBlur->SetFloat("_Jitter", 0.0f);
+    fine.DiscardContents();
     destination.DiscardContents();
-    Graphics::Blit(&source, &destination, &m);
+    Graphics::Blit(&source, &fine, _materialRadialBlurFine.get());
+    Graphics::Blit(&fine, &destination, _materialRadialBlur.get());
 }
 
 void CameraPostProcess::DeclareCompositeVariants() {

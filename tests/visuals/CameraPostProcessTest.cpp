@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/math/Quaternions.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsModule.h"
@@ -306,6 +308,41 @@ TEST_F(CameraPostProcessTest, AtLowQualityTheRadialBlurIsSwitchedOffEveryFrame) 
     post.enableRadialBlur = true;
     Frames(1);
     EXPECT_TRUE(post.enableRadialBlur);
+}
+
+TEST_F(CameraPostProcessTest, TheSpeedBlurSmearsAnEdgeInAnEvenRampOverItsWholeReach) {
+    // White below the middle of the view, black above, and the vanishing point at the top: each pixel of the white
+    // takes the picture on its way up over three steps of its distance to the top, so the white darkens towards
+    // its edge in a ramp. Sixteen points along the smear make it even; the fine pass missing would leave four
+    // stairs, the spread pass missing a ramp a quarter as long.
+    CameraPostProcess& post = MakeRaceCamera();
+    post.GetComponent<Camera>()->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    MakeRenderer("White", Mesh::Cube({100.0f, 10.0f, 0.1f}), Unlit({1.0f, 1.0f, 1.0f, 1.0f}), {0.0f, -5.0f, 10.0f});
+    post.enableRadialBlur = true;
+    post.radialBlurStep = 0.1f;
+    post.radialBlurVanishingPointScreenCoords = {0.5f, 1.0f};
+    Frames(1);
+    ASSERT_NE(post.radialBlurTexture(), nullptr);
+    const Bitmap picture = post.radialBlurTexture()->ReadPixels();
+    const int height = picture.height;
+    auto row = [&picture](int y) {
+        int sum = 0;
+        for (int x = 0; x < picture.width; ++x) sum += picture.At(x, y).x;
+        return float(sum) / float(picture.width);
+    };
+    // The share of white a row at `v` (a fraction of the height, up from the bottom) takes in, below the edge at
+    // one half: the part of its smear of 3 * 0.1 * (1 - v) that lies below the edge.
+    auto expected = [](float v) { return 255.0f * std::clamp((0.5f - v) / (0.3f * (1.0f - v)), 0.0f, 1.0f); };
+    const int edge = height / 2;
+    const int rampStart = int(0.2f * float(height));  // Fully white below about 0.29 of the height.
+    EXPECT_GT(row(rampStart - 2), 235.0f);
+    EXPECT_LT(row(edge + 2), 10.0f) << "above the edge the smear runs into black only";
+    for (int y = rampStart; y < edge; ++y) {
+        const float v = (float(y) + 0.5f) / float(height);
+        EXPECT_NEAR(row(y), expected(v), 30.0f) << "row " << y;
+        EXPECT_LT(row(y) - row(y - 1), 4.0f) << "row " << y << " is lighter than the one below it";
+        EXPECT_GT(row(y) - row(y - 1), -32.0f) << "a stair between rows " << y - 1 << " and " << y;
+    }
 }
 
 TEST_F(CameraPostProcessTest, TheColourMultiplyBlendsInAtThreePerSecond) {
