@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/scene/GameObject.h"
 #include "track/EffectsGroup.h"
 #include "track/Obstacle.h"
@@ -82,10 +83,21 @@ void TrackBuilder::AddFloorShadow(GameObject& pickup, float size) {
     b.AddQuad({-h, kFloorShadowLift, -h}, {-h, kFloorShadowLift, h}, {h, kFloorShadowLift, h},
               {h, kFloorShadowLift, -h}, glm::vec4(1.0f));
     MeshRenderer& renderer = shadow.AddComponent<MeshRenderer>(_materials->floorShadow);
-    shadow.AddComponent<MeshFilter>(TrackBuilder::ToMesh(b.mesh));
+    // Its arrays stay for the batch to combine (a quad's worth); it draws through the batch alone.
+    shadow.AddComponent<MeshFilter>(TrackBuilder::ToMesh(b.mesh, /*keepArrays=*/true));
     renderer.castShadows = false;
     renderer.receiveShadows = false;
     shadow.AddComponent<FloorShadow>().meshRenderer = renderer;
+    _floorShadows.emplace_back(renderer);
+}
+
+void TrackBuilder::CombineFloorShadows() {
+    std::vector<MeshRenderer*> shadows;
+    for (const Ref<MeshRenderer>& r : _floorShadows) {
+        if (MeshRenderer* renderer = r.Get()) shadows.push_back(renderer);
+    }
+    StaticBatch::Combine(shadows);
+    _floorShadows.clear();
 }
 
 void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropPlacement& prop, float along,

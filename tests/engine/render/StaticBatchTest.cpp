@@ -64,6 +64,35 @@ TEST_F(StaticBatchTest, RenderersMarkedStaticCombineInWorldSpace) {
     EXPECT_EQ(before.rgba, after.rgba);
 }
 
+TEST_F(StaticBatchTest, RenderersGivenWhileInactiveCombineAndDrawOnceShown) {
+    // As a builder does: the members are made under an inactive holder, combined, then shown.
+    MakeCamera({0, 0, -12});
+    auto red = Unlit({1, 0, 0, 1});
+    GameObject& holder = GameObject::Create("Props");
+    std::vector<MeshRenderer*> members;
+    for (int i = 0; i < 4; ++i) {
+        MeshRenderer& r = MakeRenderer("Patch", Mesh::Cube(), red, {float(i - 2) * 2.0f, 0, 0});
+        r.transform().SetParent(&holder.transform());
+        members.push_back(&r);
+    }
+    Bitmap before = Draw();
+    holder.SetActive(false);
+    auto batch = StaticBatch::Combine(members);
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(batch->RendererCount(), 4);
+    EXPECT_FALSE(StaticBatch::Combine(members)) << "members already batched are left alone";
+    Draw();
+    EXPECT_EQ(Graphics::LastFrame().drawCalls, 0) << "nothing shows while the members are hidden";
+    holder.SetActive(true);
+    Bitmap after = Draw();
+    EXPECT_EQ(Graphics::LastFrame().drawCalls, 1);
+    EXPECT_EQ(before.rgba, after.rgba);
+    // A member destroyed (a pick-up taken) leaves its place empty and the rest in two runs.
+    GameObject::DestroyImmediate(members[1]->gameObject());
+    Draw();
+    EXPECT_EQ(Graphics::LastFrame().drawCalls, 2);
+}
+
 TEST_F(StaticBatchTest, MembersFarMeshesMakeAFarBatchDrawnOnceTheWholeBatchLiesBeyondTheLargestDistance) {
     // Three quads side by side in one batch, one white material. The left one has a far mesh at 20 units (green
     // against its red), the middle one at 15 (blue against red); the right one has none and stays red throughout.
