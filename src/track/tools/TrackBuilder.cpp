@@ -163,7 +163,7 @@ RoadTrack& TrackBuilder::Build() {
     if (!track.Sections().empty()) {
         if (RoadChunk* last = track.Sections().back()->GetLastChunk()) BuildEndWall(*last);
     }
-    CombineFloorShadows();
+    CombineStillPickupParts();
     BuildGround();
     BuildSkyline();
     BuildAudience();

@@ -61,11 +61,12 @@ private:
     void BuildSigns();
     Ref<GameObject> CoinModel();
     /// A floor shadow `size` units across on the road under a floating pick-up, combined with the others once the
-    /// track is built (CombineFloorShadows).
+    /// track is built (CombineStillPickupParts).
     void AddFloorShadow(GameObject& pickup, float size);
-    /// The pick-ups' floor shadows in one static batch: the pick-ups spin but never leave their place, so their
-    /// shadows on the road never move, and those in view draw in one call rather than one each.
-    void CombineFloorShadows();
+    /// The pick-ups' parts that never move in one static batch: the floor coins, and the shadows of the floating
+    /// pick-ups, which spin but never leave their place. Those in view draw in one call a material rather than one
+    /// each; a part taken with its pick-up leaves the batch's draws.
+    void CombineStillPickupParts();
     void BuildGround();
     void BuildScenery(RoadSection& section, std::size_t index);
     void BuildSkyline();
@@ -92,8 +93,8 @@ private:
     std::map<std::string, Ref<GameObject>> _signs;  ///< Warning sign templates by name.
     Ref<Transform> _templates;                      ///< Inactive parent of the scene's templates.
     Ref<GameObject> _coinModel;
-    std::vector<Ref<MeshRenderer>> _floorShadows;  ///< Until CombineFloorShadows.
-    PropHitEffects _hitEffects;                    ///< Templates under `_templates`.
+    std::vector<Ref<MeshRenderer>> _stillPickupParts;  ///< Until CombineStillPickupParts.
+    PropHitEffects _hitEffects;                        ///< Templates under `_templates`.
     float _roadWidth = 28.0f;
     float _railOffset = 17.0f;  ///< Units from the centre line to the foot of the rail.
 };
