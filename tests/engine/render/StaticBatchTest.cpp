@@ -6,18 +6,25 @@
 namespace sv::test {
 namespace {
 
-using StaticBatchTest = RenderTest;
+class StaticBatchTest : public RenderTest {
+protected:
+    /// `count` red cubes in a row along x, two units apart, under `root`.
+    std::vector<MeshRenderer*> RedRow(GameObject& root, int count) {
+        auto red = Unlit({1, 0, 0, 1});
+        std::vector<MeshRenderer*> row;
+        for (int i = 0; i < count; ++i) {
+            MeshRenderer& part = MakeRenderer("Part", Mesh::Cube(), red, {float(i - 2) * 2.0f, 0, 0});
+            part.transform().SetParent(&root.transform());
+            row.push_back(&part);
+        }
+        return row;
+    }
+};
 
 TEST_F(StaticBatchTest, CombinedChildrenDrawInOneCallFollowTheRootAndStillSwitchOneByOne) {
     MakeCamera({0, 0, -12});
-    auto red = Unlit({1, 0, 0, 1});
     GameObject& root = GameObject::Create("Body");
-    std::vector<MeshRenderer*> parts;
-    for (int i = 0; i < 5; ++i) {
-        MeshRenderer& part = MakeRenderer("Part", Mesh::Cube(), red, {float(i - 2) * 2.0f, 0, 0});
-        part.transform().SetParent(&root.transform());
-        parts.push_back(&part);
-    }
+    std::vector<MeshRenderer*> parts = RedRow(root, 5);
     Bitmap before = Draw();
     EXPECT_EQ(Graphics::LastFrame().drawCalls, 5);
 
@@ -67,14 +74,8 @@ TEST_F(StaticBatchTest, RenderersMarkedStaticCombineInWorldSpace) {
 TEST_F(StaticBatchTest, RenderersGivenWhileInactiveCombineAndDrawOnceShown) {
     // As a builder does: the members are made under an inactive holder, combined, then shown.
     MakeCamera({0, 0, -12});
-    auto red = Unlit({1, 0, 0, 1});
     GameObject& holder = GameObject::Create("Props");
-    std::vector<MeshRenderer*> members;
-    for (int i = 0; i < 4; ++i) {
-        MeshRenderer& r = MakeRenderer("Patch", Mesh::Cube(), red, {float(i - 2) * 2.0f, 0, 0});
-        r.transform().SetParent(&holder.transform());
-        members.push_back(&r);
-    }
+    std::vector<MeshRenderer*> members = RedRow(holder, 4);
     Bitmap before = Draw();
     holder.SetActive(false);
     auto batch = StaticBatch::Combine(members);
