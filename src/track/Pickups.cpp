@@ -41,12 +41,7 @@ void pickups::Collect(Component& pickup, Car& car, const std::shared_ptr<AudioCl
 // --- Coin ---
 
 void Coin::Start() {
-    if (isFloorCoin) {
-        transform().SetRotation(EulerToQuat({90.0f, 0.0f, 0.0f}));
-        transform().SetPosition(transform().Position() + glm::vec3(0.0f, kFloorLift, 0.0f));
-    } else {
-        _spinning = true;
-    }
+    _spinning = !isFloorCoin;
 }
 
 void Coin::Update() {

@@ -22,10 +22,10 @@ class Coin : public Component {
 public:
     std::shared_ptr<AudioClip> audioClipCollect;
     Ref<GameObject> coinModel;  ///< The model that jumps over the car.
-    bool isFloorCoin = false;   ///< Lies flat on the road instead of spinning.
+    bool isFloorCoin = false;   ///< Lies flat on the road (as the track builder lays it) instead of spinning.
 
     static constexpr float kSpinDegreesPerSecond = 180.0f;
-    static constexpr float kFloorLift = 0.5f;  ///< Units a floor coin is raised.
+    static constexpr float kFloorLift = 0.5f;  ///< Units above the road of a floor coin's centre.
 
     void CoinOverCar(Car& car);
 

@@ -15,6 +15,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -273,6 +274,24 @@ TEST_F(TrackPropsPictureTest, HitPropsThrowOffTheirEffects) {
     ASSERT_NE(shadow, nullptr);
     ASSERT_NE(shadow->gameObject().GetComponent<FloorShadow>(), nullptr);
     EXPECT_NEAR(shadow->Position().y, 0.0f, 1e-4f);
+    // Every pick-up's shadow and every floor coin draw through one batch; a floating coin spins on its own.
+    const MeshRenderer* shadowRenderer = shadow->gameObject().GetComponent<MeshRenderer>();
+    ASSERT_NE(shadowRenderer, nullptr);
+    ASSERT_TRUE(shadowRenderer->Batch());
+    int floorCoins = 0;
+    for (auto* other : track.gameObject().GetComponentsInChildren<Coin>(true)) {
+        const MeshRenderer* own = other->GetComponent<MeshRenderer>();
+        if (other->isFloorCoin) {
+            ++floorCoins;
+            EXPECT_EQ(own->Batch().get(), shadowRenderer->Batch().get());
+        } else {
+            EXPECT_FALSE(own->Batch());
+            Transform* t = other->transform().Find("FloorShadow");
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->gameObject().GetComponent<MeshRenderer>()->Batch().get(), shadowRenderer->Batch().get());
+        }
+    }
+    EXPECT_GT(floorCoins, 0) << "the track shows floor coins";
     EXPECT_GT(coin->transform().Position().y, 1.0f);
     camera.transform().SetPosition(coin->transform().Position() + glm::vec3(-3.0f, 2.0f, -6.0f));
     camera.transform().LookAt(coin->transform().Position() - glm::vec3(0.0f, 0.7f, 0.0f));

@@ -25,9 +25,17 @@ std::shared_ptr<StaticBatch> StaticBatch::CombineMarked() {
     std::vector<MeshRenderer*> renderers;
     for (Renderer* r : Renderer::All()) {
         auto* m = dynamic_cast<MeshRenderer*>(r);
-        if (m && m->isStatic && !m->Batch() && m->GetMesh()) renderers.push_back(m);
+        if (m && m->isStatic) renderers.push_back(m);
     }
-    return Build(renderers, nullptr);
+    return Combine(renderers);
+}
+
+std::shared_ptr<StaticBatch> StaticBatch::Combine(const std::vector<MeshRenderer*>& renderers) {
+    std::vector<MeshRenderer*> members;
+    for (MeshRenderer* r : renderers) {
+        if (!r->Batch() && r->GetMesh()) members.push_back(r);
+    }
+    return Build(members, nullptr);
 }
 
 glm::mat4 StaticBatch::Matrix() const {

@@ -29,6 +29,9 @@ public:
     static std::shared_ptr<StaticBatch> Combine(GameObject& root);
     /// Combines, in world space, every registered mesh renderer marked `isStatic`.
     static std::shared_ptr<StaticBatch> CombineMarked();
+    /// Combines `renderers` in world space, whether or not they are registered yet (a builder's objects may still be
+    /// inactive), leaving out those already batched or without a mesh. Their meshes must still hold their arrays.
+    static std::shared_ptr<StaticBatch> Combine(const std::vector<MeshRenderer*>& renderers);
 
     struct Entry {
         int submesh = 0;          ///< Submesh of the combined mesh (one per material).

@@ -47,13 +47,14 @@ TrackBuilder::TrackBuilder(const TrackContent& content, const TrackDescription& 
 
 TrackBuilder::~TrackBuilder() = default;
 
-std::shared_ptr<Mesh> TrackBuilder::ToMesh(const MeshData& data) {
+std::shared_ptr<Mesh> TrackBuilder::ToMesh(const MeshData& data, bool keepArrays) {
     auto mesh = std::make_shared<Mesh>();
     mesh->SetVertices(data.positions);
     if (data.normals.size() == data.positions.size()) mesh->SetNormals(data.normals);
     if (data.uv.size() == data.positions.size()) mesh->SetUV(data.uv);
     if (data.colors.size() == data.positions.size()) mesh->SetColors(data.colors);
     mesh->SetTriangles(data.indices);
+    if (keepArrays) return mesh;
     // The track's meshes are only drawn (its colliders have their own): a race would hold them twice otherwise,
     // and a track's load all of them at once before its first frame.
     mesh->KeepOnlyOnGpu();
@@ -162,6 +163,7 @@ RoadTrack& TrackBuilder::Build() {
     if (!track.Sections().empty()) {
         if (RoadChunk* last = track.Sections().back()->GetLastChunk()) BuildEndWall(*last);
     }
+    CombineStillPickupParts();
     BuildGround();
     BuildSkyline();
     BuildAudience();

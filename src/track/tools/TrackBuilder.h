@@ -18,6 +18,7 @@ namespace sv {
 class GameObject;
 class Material;
 class Mesh;
+class MeshRenderer;
 class RoadChunk;
 class RoadSection;
 class RoadTrack;
@@ -40,8 +41,9 @@ public:
     /// Sky, fog, ambient light and the sun of the track's environment.
     void ApplyEnvironment(Scene& scene);
 
-    /// Turns CPU geometry into a shared mesh (normals as given).
-    static std::shared_ptr<Mesh> ToMesh(const MeshData& data);
+    /// Turns CPU geometry into a shared mesh (normals as given), uploaded at once and kept only on the GPU unless
+    /// `keepArrays` (for a mesh that a static batch combines).
+    static std::shared_ptr<Mesh> ToMesh(const MeshData& data, bool keepArrays = false);
 
     const EnvironmentStyle& Environment() const { return _environment; }
 
@@ -58,8 +60,13 @@ private:
     void BuildEndWall(RoadChunk& chunk);
     void BuildSigns();
     Ref<GameObject> CoinModel();
-    /// A floor shadow `size` units across on the road under a floating pick-up.
+    /// A floor shadow `size` units across on the road under a floating pick-up, combined with the others once the
+    /// track is built (CombineStillPickupParts).
     void AddFloorShadow(GameObject& pickup, float size);
+    /// The pick-ups' parts that never move in one static batch: the floor coins, and the shadows of the floating
+    /// pick-ups, which spin but never leave their place. Those in view draw in one call a material rather than one
+    /// each; a part taken with its pick-up leaves the batch's draws.
+    void CombineStillPickupParts();
     void BuildGround();
     void BuildScenery(RoadSection& section, std::size_t index);
     void BuildSkyline();
@@ -86,7 +93,8 @@ private:
     std::map<std::string, Ref<GameObject>> _signs;  ///< Warning sign templates by name.
     Ref<Transform> _templates;                      ///< Inactive parent of the scene's templates.
     Ref<GameObject> _coinModel;
-    PropHitEffects _hitEffects;  ///< Templates under `_templates`.
+    std::vector<Ref<MeshRenderer>> _stillPickupParts;  ///< Until CombineStillPickupParts.
+    PropHitEffects _hitEffects;                        ///< Templates under `_templates`.
     float _roadWidth = 28.0f;
     float _railOffset = 17.0f;  ///< Units from the centre line to the foot of the rail.
 };

@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/scene/GameObject.h"
 #include "track/EffectsGroup.h"
 #include "track/Obstacle.h"
@@ -82,10 +83,21 @@ void TrackBuilder::AddFloorShadow(GameObject& pickup, float size) {
     b.AddQuad({-h, kFloorShadowLift, -h}, {-h, kFloorShadowLift, h}, {h, kFloorShadowLift, h},
               {h, kFloorShadowLift, -h}, glm::vec4(1.0f));
     MeshRenderer& renderer = shadow.AddComponent<MeshRenderer>(_materials->floorShadow);
-    shadow.AddComponent<MeshFilter>(TrackBuilder::ToMesh(b.mesh));
+    // Its arrays stay for the batch to combine (a quad's worth); it draws through the batch alone.
+    shadow.AddComponent<MeshFilter>(TrackBuilder::ToMesh(b.mesh, /*keepArrays=*/true));
     renderer.castShadows = false;
     renderer.receiveShadows = false;
     shadow.AddComponent<FloorShadow>().meshRenderer = renderer;
+    _stillPickupParts.emplace_back(renderer);
+}
+
+void TrackBuilder::CombineStillPickupParts() {
+    std::vector<MeshRenderer*> parts;
+    for (const Ref<MeshRenderer>& r : _stillPickupParts) {
+        if (MeshRenderer* renderer = r.Get()) parts.push_back(renderer);
+    }
+    StaticBatch::Combine(parts);
+    _stillPickupParts.clear();
 }
 
 void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropPlacement& prop, float along,
@@ -206,9 +218,18 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
         case Kind::Coin:
         case Kind::FloorCoin: {
             bool floor = prop.kind == Kind::FloorCoin;
-            go.transform().SetPosition(go.transform().Position() + glm::vec3(0, floor ? 0.0f : kPickupHeight, 0));
             parts::CoinDisc(b, 1.2f);
-            Draw(go, b, _materials->glow);
+            if (floor) {
+                // Laid flat, a little above the road, where it stays until taken: it draws through the batch of
+                // the pick-ups' still parts.
+                go.transform().SetPositionAndRotation(go.transform().Position() + glm::vec3(0, Coin::kFloorLift, 0),
+                                                      EulerToQuat({90.0f, 0.0f, 0.0f}));
+                go.AddComponent<MeshFilter>(TrackBuilder::ToMesh(b.mesh, /*keepArrays=*/true));
+                _stillPickupParts.emplace_back(go.AddComponent<MeshRenderer>(_materials->glow));
+            } else {
+                go.transform().SetPosition(go.transform().Position() + glm::vec3(0, kPickupHeight, 0));
+                Draw(go, b, _materials->glow);
+            }
             SphereCollider& sphere = go.AddComponent<SphereCollider>();
             sphere.SetRadius(1.6f);
             sphere.SetTrigger(true);

@@ -6,18 +6,25 @@
 namespace sv::test {
 namespace {
 
-using StaticBatchTest = RenderTest;
+class StaticBatchTest : public RenderTest {
+protected:
+    /// `count` red cubes in a row along x, two units apart, under `root`.
+    std::vector<MeshRenderer*> RedRow(GameObject& root, int count) {
+        auto red = Unlit({1, 0, 0, 1});
+        std::vector<MeshRenderer*> row;
+        for (int i = 0; i < count; ++i) {
+            MeshRenderer& part = MakeRenderer("Part", Mesh::Cube(), red, {float(i - 2) * 2.0f, 0, 0});
+            part.transform().SetParent(&root.transform());
+            row.push_back(&part);
+        }
+        return row;
+    }
+};
 
 TEST_F(StaticBatchTest, CombinedChildrenDrawInOneCallFollowTheRootAndStillSwitchOneByOne) {
     MakeCamera({0, 0, -12});
-    auto red = Unlit({1, 0, 0, 1});
     GameObject& root = GameObject::Create("Body");
-    std::vector<MeshRenderer*> parts;
-    for (int i = 0; i < 5; ++i) {
-        MeshRenderer& part = MakeRenderer("Part", Mesh::Cube(), red, {float(i - 2) * 2.0f, 0, 0});
-        part.transform().SetParent(&root.transform());
-        parts.push_back(&part);
-    }
+    std::vector<MeshRenderer*> parts = RedRow(root, 5);
     Bitmap before = Draw();
     EXPECT_EQ(Graphics::LastFrame().drawCalls, 5);
 
@@ -62,6 +69,29 @@ TEST_F(StaticBatchTest, RenderersMarkedStaticCombineInWorldSpace) {
     Bitmap after = Draw();
     EXPECT_EQ(Graphics::LastFrame().drawCalls, 3) << "one per material, and the one left out";
     EXPECT_EQ(before.rgba, after.rgba);
+}
+
+TEST_F(StaticBatchTest, RenderersGivenWhileInactiveCombineAndDrawOnceShown) {
+    // As a builder does: the members are made under an inactive holder, combined, then shown.
+    MakeCamera({0, 0, -12});
+    GameObject& holder = GameObject::Create("Props");
+    std::vector<MeshRenderer*> members = RedRow(holder, 4);
+    Bitmap before = Draw();
+    holder.SetActive(false);
+    auto batch = StaticBatch::Combine(members);
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(batch->RendererCount(), 4);
+    EXPECT_FALSE(StaticBatch::Combine(members)) << "members already batched are left alone";
+    Draw();
+    EXPECT_EQ(Graphics::LastFrame().drawCalls, 0) << "nothing shows while the members are hidden";
+    holder.SetActive(true);
+    Bitmap after = Draw();
+    EXPECT_EQ(Graphics::LastFrame().drawCalls, 1);
+    EXPECT_EQ(before.rgba, after.rgba);
+    // A member destroyed (a pick-up taken) leaves its place empty and the rest in two runs.
+    GameObject::DestroyImmediate(members[1]->gameObject());
+    Draw();
+    EXPECT_EQ(Graphics::LastFrame().drawCalls, 2);
 }
 
 TEST_F(StaticBatchTest, MembersFarMeshesMakeAFarBatchDrawnOnceTheWholeBatchLiesBeyondTheLargestDistance) {
