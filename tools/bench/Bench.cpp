@@ -439,40 +439,39 @@ int main(int argc, char** argv) {
             printLoading();
             return 0;
         }
-        std::vector<std::vector<double>> intros{bench->RunToTheRace()};
+        // Each level races in a race loaded at it, as a player gets it: what the load and the chase view switch on
+        // (the sun's soft shadows, the speed blur, the weather) stays as the level chose it. The first load is the
+        // first start's, at Low.
+        std::vector<std::vector<double>> intros;
         std::vector<double> medians;
         std::printf("race: four cars on %s with the HUD, %d frames a level\n", trackName.c_str(), frames);
         std::printf("%-8s %10s %10s %12s %9s %9s\n", "level", "median", "99th", "logic", "compiled", "code");
-        bool loadedLevel = true;
         constexpr Level kLevels[] = {Level::Low, Level::Medium, Level::High};
         for (Level level : kLevels) {
-            sv::GameQualitySettings::SetQualityLevel(level);
-            // The race loaded at Low compiles nothing from its load on, fly-by and countdown included; a level
-            // switched to mid-race (the game does not: the settings are in the menu) compiles its own variants in
-            // its settling frames.
+            std::uint64_t compiledAfterLoad = loaded;
+            std::size_t codeAfterLoad = codeInLoad;
+            if (level != Level::Low) {
+                bench = std::make_unique<sv::Bench>(level);
+                bench->LoadRace(*content, *description);
+                compiledAfterLoad = sv::Shader::ProgramsCompiled();
+                codeAfterLoad = shaderCache.Entries();
+            }
+            // From the load on nothing compiles: not in the fly-by and the countdown, nor in the race.
+            intros.push_back(bench->RunToTheRace());
             bench->Race(std::max(10, frames / 10));
-            const std::uint64_t measuredStart = sv::Shader::ProgramsCompiled();
-            const std::size_t codeStart = shaderCache.Entries();
             sv::Figures f = bench->Race(frames);
-            const std::uint64_t compiled = sv::Shader::ProgramsCompiled() - (loadedLevel ? loaded : measuredStart);
-            const std::size_t code = shaderCache.Entries() - (loadedLevel ? codeInLoad : codeStart);
-            loadedLevel = false;
+            const std::uint64_t compiled = sv::Shader::ProgramsCompiled() - compiledAfterLoad;
+            const std::size_t code = shaderCache.Entries() - codeAfterLoad;
+            bench.reset();
             medians.push_back(sv::Percentile(f.frames, 0.5));
             std::printf("%-8s %9.2fx %9.2fx %11.3fx %9llu %9zu\n", sv::GameQualitySettings::Name(level),
                         sv::Percentile(f.frames, 0.5) / pass, sv::Percentile(f.frames, 0.99) / pass,
                         sv::Percentile(f.logic, 0.5) / pass, static_cast<unsigned long long>(compiled), code);
         }
-        bench.reset();
         const double racePeak = sv::PeakMemoryMegabytes();
 
-        // What a player sees between the load and the start, the fly-by and the countdown, in a race loaded at
-        // each level: its worst frame, and how many frames take over three times the level's race median.
-        for (Level level : {Level::Medium, Level::High}) {
-            bench = std::make_unique<sv::Bench>(level);
-            bench->LoadRace(*content, *description);
-            intros.push_back(bench->RunToTheRace());
-            bench.reset();
-        }
+        // What a player sees between the load and the start, the fly-by and the countdown, at each level: its worst
+        // frame, and how many frames take over three times the level's race median.
         std::printf("%-8s %10s %10s %9s\n", "intro", "worst", "over 3x", "frames");
         for (std::size_t i = 0; i < intros.size(); ++i) {
             const std::vector<double>& frames = intros[i];
