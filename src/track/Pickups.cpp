@@ -2,6 +2,7 @@
 
 #include "engine/math/Quaternions.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -19,6 +20,13 @@ constexpr float kCoinJumpHeight = 6.0f;  ///< Units above the car.
 constexpr float kCoinJumpHalf = 0.25f;   ///< Seconds up, and again down.
 constexpr float kCoinJumpTurn = 540.0f;  ///< Degrees turned over the whole jump.
 constexpr float kWrenchTurnsPerSecond = 360.0f;
+
+/// The pick-ups strewn along the whole track turn only while a camera draws them: one the player cannot see
+/// costs no transform, bounds or collider update each frame, however long the track.
+bool Shown(const Ref<Renderer>& look) {
+    const Renderer* r = look.Get();
+    return r && r->IsVisible();
+}
 
 void Spin(Transform& t, float degreesPerSecond) {
     glm::vec3 euler = t.LocalEulerAngles();
@@ -41,11 +49,12 @@ void pickups::Collect(Component& pickup, Car& car, const std::shared_ptr<AudioCl
 // --- Coin ---
 
 void Coin::Start() {
+    _look = GetComponent<Renderer>();
     _spinning = !isFloorCoin;
 }
 
 void Coin::Update() {
-    if (_spinning) Spin(transform(), kSpinDegreesPerSecond);
+    if (_spinning && Shown(_look)) Spin(transform(), kSpinDegreesPerSecond);
 }
 
 void Coin::OnTriggerEnter(Collider& other) {
@@ -80,12 +89,13 @@ void Coin::CoinOverCar(Car& car) {
 // --- Money ---
 
 void RoadColliderMoney::Start() {
+    _look = GetComponent<Renderer>();
     glm::vec3 p = transform().Position();
     transform().SetPosition({p.x, height, p.z});
 }
 
 void RoadColliderMoney::Update() {
-    Spin(transform(), Coin::kSpinDegreesPerSecond);
+    if (Shown(_look)) Spin(transform(), Coin::kSpinDegreesPerSecond);
 }
 
 void RoadColliderMoney::OnTriggerEnter(Collider& other) {
@@ -117,7 +127,12 @@ void FloorBoost::OnTriggerEnter(Collider& other) {
 
 // --- Wrench ---
 
+void RepairWrench::Start() {
+    _look = GetComponent<Renderer>();
+}
+
 void RepairWrench::Update() {
+    if (!Shown(_look)) return;
     glm::vec3 euler = transform().EulerAngles();
     transform().SetRotation(EulerToQuat(euler + glm::vec3(0.0f, kWrenchTurnsPerSecond * Time::DeltaTime(), 0.0f)));
 }

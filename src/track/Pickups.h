@@ -10,6 +10,7 @@ namespace sv {
 class AudioClip;
 class Car;
 class EffectsGroup;
+class Renderer;
 
 namespace pickups {
 /// What every taken pick-up does: the shared collect effect at its place, its clip on the taking car, and the end
@@ -34,6 +35,7 @@ public:
     void OnTriggerEnter(Collider& other) override;
 
 private:
+    Ref<Renderer> _look;  ///< Turns only while this is drawn.
     bool _spinning = false;
     bool _taken = false;
 };
@@ -49,6 +51,7 @@ public:
     void OnTriggerEnter(Collider& other) override;
 
 private:
+    Ref<Renderer> _look;  ///< Turns only while this is drawn.
     bool _taken = false;
 };
 
@@ -75,10 +78,12 @@ class RepairWrench : public Component {
 public:
     std::shared_ptr<AudioClip> audioClipCollect;
 
+    void Start() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
 
 private:
+    Ref<Renderer> _look;  ///< Turns only while this is drawn.
     bool _taken = false;
 };
 

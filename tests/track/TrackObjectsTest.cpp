@@ -6,6 +6,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "race/RaceTestSupport.h"
 #include "race/Trick.h"
 #include "race/car/CarAudio.h"
@@ -141,6 +142,24 @@ TEST_F(TrackObjectsTest, ACoinJumpsOverTheCarThatTookIt) {
     EXPECT_GT(jumper->LocalPosition().y, 4.0f);
     Frame(20);
     EXPECT_EQ(CarOf(2).transform().Find("CoinModel"), nullptr) << "gone after the half-second jump";
+}
+
+TEST_F(TrackObjectsTest, APickUpTurnsOnlyWhileACameraDrawsIt) {
+    const std::vector<Component*> pickups{&Make<Coin>("Coin"), &Make<RoadColliderMoney>("Money"),
+                                          &Make<RepairWrench>("Wrench")};
+    for (Component* pickup : pickups) pickup->gameObject().AddComponent<MeshRenderer>();
+    const glm::quat still(1.0f, 0.0f, 0.0f, 0.0f);
+    Frame(5);
+    for (Component* pickup : pickups) {
+        EXPECT_EQ(pickup->transform().Rotation(), still) << pickup->gameObject().name << " turned unseen";
+    }
+    // As a camera does when the renderer is in its view.
+    Renderer::AdvanceRenderFrame();
+    for (Component* pickup : pickups) pickup->GetComponent<Renderer>()->MarkVisible(Renderer::RenderFrame());
+    Frame(5);
+    for (Component* pickup : pickups) {
+        EXPECT_NE(pickup->transform().Rotation(), still) << pickup->gameObject().name << " stood still in view";
+    }
 }
 
 TEST_F(TrackObjectsTest, APuddleSlowsCarsTowardTheirFloorAndSpinsOnlyFastMovingOnes) {

@@ -7,7 +7,9 @@
 // --menu measures the menu alone (for profiling it); --census then lists what it keeps alive and draws.
 // --load measures the work of loading the race alone, at a first start and at a later one (for profiling it).
 // --logic measures the game logic alone, on the track and on the longer track, drawn and then with nothing drawn
-// (for profiling it: every sample of the second part belongs to the logic).
+// (for profiling it: every sample of the second part belongs to the logic). The logic of a drawn frame waits for
+// nothing of the driver's (it runs on the processor all its span); it costs some three times the undrawn figure
+// because drawing the frame before has emptied the caches it works from, so what it touches per frame counts.
 //
 // Prints, per level: the median and 99th-percentile frame, the game logic of a frame (everything but drawing), and
 // the shader programs compiled and the pieces of machine code generated while it ran (none may be); then, per level,
