@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "RaceHudTestSupport.h"
 #include "core/EventManager.h"
 #include "core/UnitSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Widgets.h"
 #include "race/Trick.h"
@@ -237,6 +240,30 @@ TEST_F(HudRaceTest, TheCountdownTicksFourTimesAndStartsTheRace) {
     for (std::size_t i = 0; i < effects.size(); ++i) EXPECT_NEAR(effectsOn[i], stepAt[i], 0.05f) << "effect " << i;
     EXPECT_TRUE(game->IsGameOnRace());
     EXPECT_FALSE(go.ActiveSelf()) << "it fades and switches itself off";
+}
+
+TEST_F(HudRaceTest, TheStartDialShowsTheScaleOfTheCarsEngineAndLetsTheOthersGo) {
+    StartRaceWithCamera(1);
+    GameObject& go = GameObject::Create("StartTachometer", nullptr, false);
+    HUDStartTachometer& tacho = go.AddComponent<HUDStartTachometer>();
+    Image& numbers = GameObject::Create("Scale", &go.transform()).AddComponent<Image>();
+    tacho.imageNumbers = numbers;
+    std::shared_ptr<Sprite>* slots[] = {&tacho.spriteNumbers7000, &tacho.spriteNumbers8000, &tacho.spriteNumbers9000};
+    std::vector<std::weak_ptr<Texture2D>> scales;
+    for (std::shared_ptr<Sprite>* slot : slots) {
+        *slot = Sprite::Whole(std::make_shared<Texture2D>(4, 4));
+        scales.push_back((*slot)->texture);
+    }
+    go.SetActive(true);
+    Frame();
+    const float dial = HUDStartTachometer::DialFor(Local().engine->skillMaxRPM());
+    const std::size_t shown = dial == 9000.0f ? 2 : dial == 8000.0f ? 1 : 0;
+    ASSERT_TRUE(numbers.sprite);
+    EXPECT_EQ(numbers.sprite->texture, scales[shown].lock());
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+        if (i == shown) continue;
+        EXPECT_TRUE(scales[i].expired()) << "the scale for the dial's " << 7000 + 1000 * i << " rpm";
+    }
 }
 
 TEST_F(HudRaceTest, TheProgressStripHasAMarkerPerCarAndThePercentageStartsAtZero) {

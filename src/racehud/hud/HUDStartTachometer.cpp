@@ -49,6 +49,10 @@ void HUDStartTachometer::Start() {
                            : _maxRPMGraphic == kDial8000 ? spriteNumbers8000
                                                          : spriteNumbers7000);
     }
+    // The car keeps its engine for the whole race: the scales it does not show (1.3 MB each in the driver) go.
+    spriteNumbers7000.reset();
+    spriteNumbers8000.reset();
+    spriteNumbers9000.reset();
     if (engine) {
         float low = NeedleAngle(engine->rpmNiceLowStart());
         float best = NeedleAngle(engine->rpmBestStart());
