@@ -1,7 +1,10 @@
 // Gaussian blur along "_BlurDirection": (1, 0) across, (0, 1) up and down, nine taps, "_BlurRadius" a quarter of the
 // tap spacing in texture widths. With "_TapPairs" above 4 the same reach is covered by that many taps each side, for
 // a blur too wide for nine taps to hide their spacing. The two passes of a blur are two materials of this one
-// shader, so that the software rasteriser generates its code once for both.
+// shader, so that the software rasteriser generates its code once for both. The rasteriser runs both sides of the
+// choice between the two for every pixel; a blur that always takes one of them names it with a keyword
+// (BLUR_NINE_TAPS, BLUR_WIDE) and leaves the other out.
+#pragma multi_compile _ BLUR_NINE_TAPS BLUR_WIDE
 #pragma ztest Always
 #pragma zwrite off
 #pragma cull off
@@ -43,9 +46,15 @@ void main() {
     vec2 widths = vec2(1.0, sv_ScreenParams.x / max(sv_ScreenParams.y, 1.0));
     vec2 step = _BlurDirection.xy * widths * (_BlurRadius * 4.0);
     int pairs = int(_TapPairs);
+#if defined(BLUR_WIDE)
+    sv_Target = vec4(WideGaussianBlur(vUV, step * 4.0, pairs), 1.0);
+#elif defined(BLUR_NINE_TAPS)
+    sv_Target = vec4(SvGaussianBlur(_MainTex, vUV, step, pairs).rgb, 1.0);
+#else
     if (pairs > 4) {
         sv_Target = vec4(WideGaussianBlur(vUV, step * 4.0, pairs), 1.0);
     } else {
         sv_Target = vec4(SvGaussianBlur(_MainTex, vUV, step, pairs).rgb, 1.0);
     }
+#endif
 }

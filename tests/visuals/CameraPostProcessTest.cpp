@@ -85,7 +85,9 @@ public:
     static constexpr int kSide = 128;
     static constexpr int kMiddle = kSide / 2;
 
-    explicit BlurProfile(float step) : _across(Shader::Find("PostProBlur")) {
+    /// `keyword`, when given, names the blur the pass takes whatever its count of taps.
+    explicit BlurProfile(float step, const char* keyword = nullptr) : _across(Shader::Find("PostProBlur")) {
+        if (keyword) _across.EnableKeyword(keyword);
         std::vector<std::uint8_t> pixels(std::size_t(kSide * kSide * 4), 0);
         for (int i = 0; i < 4; ++i) pixels[std::size_t((kMiddle * kSide + kMiddle) * 4 + i)] = 255;
         _spot = Texture2D::FromPixels(kSide, kSide, pixels, false);
@@ -122,6 +124,25 @@ TEST_F(CameraPostProcessTest, AWideBlurInManyTapsFallsSmoothlyWhereNineTapsLeave
     for (int d = 1; d < 4 * kStep; ++d) EXPECT_LE(many[std::size_t(d)], many[std::size_t(d - 1)]) << "at " << d;
     EXPECT_GT(many[firstTap + kStep / 2], 0);
     EXPECT_GT(many[2 * kStep], 0) << "the reach is as wide as with nine taps";
+}
+
+TEST_F(CameraPostProcessTest, ABlurThatNamesItsTapsBlursAsTheCountOfTapsChooses) {
+    // The showroom's passes name their blur so that the rasteriser leaves the other one out: the same picture, and
+    // the name, not the count, decides.
+    MakeCamera();
+    Draw();
+    constexpr int kStep = 2;
+    constexpr int kLength = 4 * kStep;
+    struct Case {
+        int tapPairs;
+        const char* keyword;
+        const char* other;
+    };
+    for (const Case& c : {Case{4, "BLUR_NINE_TAPS", "BLUR_WIDE"}, Case{8, "BLUR_WIDE", "BLUR_NINE_TAPS"}}) {
+        const std::vector<int> chosen = BlurProfile(kStep)(c.tapPairs, kLength);
+        EXPECT_EQ(BlurProfile(kStep, c.keyword)(c.tapPairs, kLength), chosen) << c.keyword;
+        EXPECT_NE(BlurProfile(kStep, c.other)(c.tapPairs, kLength), chosen) << c.other;
+    }
 }
 
 TEST_F(CameraPostProcessTest, NineTapsTwoTexelsApartTakeEveryTexelInTheirReach) {

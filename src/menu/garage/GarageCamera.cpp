@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/math/Quaternions.h"
 #include "engine/platform/Display.h"
@@ -25,6 +26,10 @@ float InverseLerp(float a, float b, float v) {
     if (a == b) return 0.0f;
     return std::clamp((v - a) / (b - a), 0.0f, 1.0f);
 }
+
+/// PostProBlur's keywords for a blur of nine taps and for a wider one.
+constexpr std::string_view kNineTapsKeyword = "BLUR_NINE_TAPS";
+constexpr std::string_view kWideKeyword = "BLUR_WIDE";
 
 std::shared_ptr<RenderTexture> MakeTexture(glm::ivec2 size, int depthBits, int msaa, bool sampleableDepth = false) {
     RenderTextureDescriptor d;
@@ -145,6 +150,7 @@ void GarageCamera::UpdateResources() {
     if (shaderBlurV) {
         _materialBlurV = std::make_shared<Material>(shaderBlurV);
         _materialBlurV->SetVector("_BlurDirection", kBlurUpAndDown);
+        _materialBlurV->EnableKeyword(kNineTapsKeyword);
     }
 }
 
@@ -286,8 +292,17 @@ void GarageCamera::OnColorRendered(Camera& camera) {
     // texels apart and a narrow light shows as a row of copies: it takes a tap for each texel of the copy instead
     // (within a bound on its cost); the pass up and down then reads the copy itself, at two texels a step.
     const float reachInCopyTexels = kBlurTapsEachSide * kBlurTapSpacing * radius * float(_rtBlurPing->Width());
-    _materialBlurH->SetFloat("_TapPairs", std::clamp(std::ceil(reachInCopyTexels), kBlurTapsEachSide,
-                                                     kBlurTapsEachSide * kBlurAcrossMaxTapsFactor));
+    const float pairs =
+        std::clamp(std::ceil(reachInCopyTexels), kBlurTapsEachSide, kBlurTapsEachSide * kBlurAcrossMaxTapsFactor);
+    _materialBlurH->SetFloat("_TapPairs", pairs);
+    // Each pass names the blur it takes, so that the rasteriser does not run the other one beside it.
+    if (pairs > kBlurTapsEachSide) {
+        _materialBlurH->DisableKeyword(kNineTapsKeyword);
+        _materialBlurH->EnableKeyword(kWideKeyword);
+    } else {
+        _materialBlurH->DisableKeyword(kWideKeyword);
+        _materialBlurH->EnableKeyword(kNineTapsKeyword);
+    }
     _rtBlurPing->DiscardContents();
     _rtBlurPong->DiscardContents();
     Graphics::Blit(_rtColor.get(), _rtBlurPing.get(), _materialBlurH.get());
