@@ -110,8 +110,9 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
         _callbacksBound = true;
         _stepRegistered = false;
     }
-    MaterialFor(_materialBlurH, shaderBlurH, "PostProBlur");
-    MaterialFor(_materialBlurV, shaderBlurV, "PostProBlur");
+    // A frozen backdrop's blur can be wide; the one drawn each frame takes nine taps.
+    if (auto m = MaterialFor(_materialBlurH, shaderBlurH, "PostProBlur")) WarmBothBlurs(*m);
+    if (auto m = MaterialFor(_materialBlurV, shaderBlurV, "PostProBlur")) WarmBothBlurs(*m);
     MaterialFor(_materialMotionBlur, shaderMotionBlur, "PostProMotionBlur");
     MaterialFor(_materialRadialBlurFine, shaderRadialBlur, "PostProRadialBlur");
     MaterialFor(_materialRadialBlur, shaderRadialBlur, "PostProRadialBlur");
@@ -270,8 +271,8 @@ void CameraPostProcess::BlurInto(RenderTexture& source, float radius, RenderText
     }
     _materialBlurH->SetFloat("_BlurRadius", r);
     _materialBlurV->SetFloat("_BlurRadius", r);
-    _materialBlurH->SetFloat("_TapPairs", float(pairs));
-    _materialBlurV->SetFloat("_TapPairs", float(pairs));
+    SetBlurTapPairs(*_materialBlurH, float(pairs));
+    SetBlurTapPairs(*_materialBlurV, float(pairs));
     _materialBlurV->SetVector("_BlurDirection", kBlurUpAndDown);
     ping.DiscardContents();
     pong.DiscardContents();

@@ -66,10 +66,14 @@ void MenuBackgroundCamera::BuildResources(glm::ivec2 screen) {
         _imageMaterial = std::make_shared<Material>(*uiDefaultOpaqueMaterial);
     if (!blurHShader) blurHShader = Shader::Find("PostProBlur");
     if (!blurVShader) blurVShader = Shader::Find("PostProBlur");
-    if (!_blurHMaterial && blurHShader) _blurHMaterial = std::make_shared<Material>(blurHShader);
+    if (!_blurHMaterial && blurHShader) {
+        _blurHMaterial = std::make_shared<Material>(blurHShader);
+        SetBlurTapPairs(*_blurHMaterial, kBlurNineTapPairs);
+    }
     if (!_blurVMaterial && blurVShader) {
         _blurVMaterial = std::make_shared<Material>(blurVShader);
         _blurVMaterial->SetVector("_BlurDirection", kBlurUpAndDown);
+        SetBlurTapPairs(*_blurVMaterial, kBlurNineTapPairs);
     }
     glm::ivec2 half(screen.x / 2, screen.y / 2);
     bool changed = screen != _screen;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 #include "engine/math/Quaternions.h"
 #include "engine/platform/Display.h"
@@ -26,10 +25,6 @@ float InverseLerp(float a, float b, float v) {
     if (a == b) return 0.0f;
     return std::clamp((v - a) / (b - a), 0.0f, 1.0f);
 }
-
-/// PostProBlur's keywords for a blur of nine taps and for a wider one.
-constexpr std::string_view kNineTapsKeyword = "BLUR_NINE_TAPS";
-constexpr std::string_view kWideKeyword = "BLUR_WIDE";
 
 std::shared_ptr<RenderTexture> MakeTexture(glm::ivec2 size, int depthBits, int msaa, bool sampleableDepth = false) {
     RenderTextureDescriptor d;
@@ -146,11 +141,14 @@ void GarageCamera::UpdateResources() {
     }
     if (Camera* camera = _cameraColor.Get()) camera->targetTexture = _rtColor;
     if (shaderPostPro) _materialPostPro = std::make_shared<Material>(shaderPostPro);
-    if (shaderBlurH) _materialBlurH = std::make_shared<Material>(shaderBlurH);
+    if (shaderBlurH) {
+        _materialBlurH = std::make_shared<Material>(shaderBlurH);
+        WarmBothBlurs(*_materialBlurH);
+    }
     if (shaderBlurV) {
         _materialBlurV = std::make_shared<Material>(shaderBlurV);
         _materialBlurV->SetVector("_BlurDirection", kBlurUpAndDown);
-        _materialBlurV->EnableKeyword(kNineTapsKeyword);
+        SetBlurTapPairs(*_materialBlurV, kBlurTapsEachSide);
     }
 }
 
@@ -292,17 +290,8 @@ void GarageCamera::OnColorRendered(Camera& camera) {
     // texels apart and a narrow light shows as a row of copies: it takes a tap for each texel of the copy instead
     // (within a bound on its cost); the pass up and down then reads the copy itself, at two texels a step.
     const float reachInCopyTexels = kBlurTapsEachSide * kBlurTapSpacing * radius * float(_rtBlurPing->Width());
-    const float pairs =
-        std::clamp(std::ceil(reachInCopyTexels), kBlurTapsEachSide, kBlurTapsEachSide * kBlurAcrossMaxTapsFactor);
-    _materialBlurH->SetFloat("_TapPairs", pairs);
-    // Each pass names the blur it takes, so that the rasteriser does not run the other one beside it.
-    if (pairs > kBlurTapsEachSide) {
-        _materialBlurH->DisableKeyword(kNineTapsKeyword);
-        _materialBlurH->EnableKeyword(kWideKeyword);
-    } else {
-        _materialBlurH->DisableKeyword(kWideKeyword);
-        _materialBlurH->EnableKeyword(kNineTapsKeyword);
-    }
+    SetBlurTapPairs(*_materialBlurH, std::clamp(std::ceil(reachInCopyTexels), kBlurTapsEachSide,
+                                                kBlurTapsEachSide * kBlurAcrossMaxTapsFactor));
     _rtBlurPing->DiscardContents();
     _rtBlurPong->DiscardContents();
     Graphics::Blit(_rtColor.get(), _rtBlurPing.get(), _materialBlurH.get());
