@@ -110,9 +110,8 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
         _callbacksBound = true;
         _stepRegistered = false;
     }
-    // A frozen backdrop's blur can be wide; the one drawn each frame takes nine taps.
-    if (auto m = MaterialFor(_materialBlurH, shaderBlurH, "PostProBlur")) WarmBothBlurs(*m);
-    if (auto m = MaterialFor(_materialBlurV, shaderBlurV, "PostProBlur")) WarmBothBlurs(*m);
+    MaterialFor(_materialBlurH, shaderBlurH, "PostProBlur");
+    MaterialFor(_materialBlurV, shaderBlurV, "PostProBlur");
     MaterialFor(_materialMotionBlur, shaderMotionBlur, "PostProMotionBlur");
     MaterialFor(_materialRadialBlurFine, shaderRadialBlur, "PostProRadialBlur");
     MaterialFor(_materialRadialBlur, shaderRadialBlur, "PostProRadialBlur");
@@ -237,9 +236,10 @@ void CameraPostProcess::WarmUpPasses(RenderTexture& source, RenderTexture* desti
     Keep(pong, half, true);
     Keep(radialFine, half, true);
     Keep(radial, half, true);
-    // The frozen background of the results and the pause, and the depth of field's blur: one code for both, whose
-    // count of taps is a property, so the quicker count compiles it.
-    BlurInto(source, backgroundBlurRadius, *ping, *pong, false);
+    // The depth of field's blur, of nine taps, and the frozen background's of the results and the pause, as many as
+    // its reach takes: each names its blur, so each has its own code.
+    BlurInto(source, dofBlurRadius, *ping, *pong, false);
+    BlurInto(source, backgroundBlurRadius, *ping, *pong, true);
     Graphics::Blit(pong.get(), destination);
     if (GameQualitySettings::IsRadialBlurEnabled()) RadialBlur(source, *radialFine, *radial);
     Material& m = *_materialPostPro;
