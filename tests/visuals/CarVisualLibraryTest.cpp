@@ -137,6 +137,49 @@ TEST(CarVisualLibraryTest, TheLightBodyHasUnderHalfTheTrianglesAndWearsTheFullBo
     }
 }
 
+TEST(CarVisualLibraryTest, ARoundedBoxTakesTheSegmentsItsRoundNeedsAndNoMore) {
+    // Asked for three segments: a large round keeps them, a small one takes fewer; either way the vertices lie on
+    // the round and no chord of its triangles sinks further inside it than the tolerance.
+    struct Case {
+        glm::vec3 size;
+        float radius;
+        int segments;
+        bool fewer;
+    };
+    const Case cases[] = {
+        {{1.0f, 0.4f, 0.6f}, 0.1f, 3, false},  // a bumper's corner: every segment shows
+        {{0.3f, 0.18f, 0.12f}, 0.054f, 3, true},
+        {{0.5f, 0.05f, 0.07f}, 0.02f, 3, true},   // a mirror's stalk
+        {{0.035f, 0.4f, 0.6f}, 0.015f, 2, true},  // a wing's end plate
+    };
+    for (const Case& c : cases) {
+        CarMeshBuilder builder;
+        builder.RoundedBox(glm::mat4(1.0f), c.size, c.radius, glm::vec4(1.0f), c.segments);
+        const int asked = 6 * 2 * (2 * c.segments + 1) * (2 * c.segments + 1);
+        if (c.fewer) {
+            EXPECT_LT(int(builder.TriangleCount()), asked) << c.radius;
+        } else {
+            EXPECT_EQ(int(builder.TriangleCount()), asked) << c.radius;
+        }
+        const glm::vec3 core = c.size * 0.5f - glm::vec3(c.radius);
+        auto fromCore = [&](glm::vec3 p) { return glm::length(p - glm::clamp(p, -core, core)); };
+        float onRound = 0.0f;
+        float deepest = 0.0f;
+        const auto& vertices = builder.Vertices();
+        const auto& indices = builder.Indices();
+        for (const auto& v : vertices) onRound = std::max(onRound, std::abs(fromCore(v.position) - c.radius));
+        for (std::size_t t = 0; t < indices.size(); t += 3) {
+            for (int k = 0; k < 3; ++k) {
+                glm::vec3 a = vertices[indices[t + std::size_t(k)]].position;
+                glm::vec3 b = vertices[indices[t + std::size_t((k + 1) % 3)]].position;
+                deepest = std::max(deepest, c.radius - fromCore((a + b) * 0.5f));
+            }
+        }
+        EXPECT_LT(onRound, 1e-5f) << c.radius;
+        EXPECT_LE(deepest, CarMeshBuilder::kRoundTolerance + 1e-6f) << c.radius;
+    }
+}
+
 TEST(CarVisualLibraryTest, ModelFilesCarryLighterTwinsThatReadBackBesideTheirMeshes) {
     auto library = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
     auto lighter = [](const std::shared_ptr<Mesh>& far, const std::shared_ptr<Mesh>& mesh, const char* what) {

@@ -98,7 +98,14 @@ void CarMeshBuilder::RoundedBox(const glm::mat4& place, glm::vec3 size, float ra
         return;
     }
     glm::vec3 inner = h - glm::vec3(r);
+    // Each face carries half of each round along its edges (45 degrees) in `bands` facets. The widest chord is the
+    // diagonal of the corner facet next to the flat, over atan(sqrt(2) / bands); a chord over an angle a lies up to
+    // r (1 - cos(a / 2)) inside the round.
     int bands = std::max(1, segments);
+    auto stray = [r](int facets) {
+        return r * (1.0f - std::cos(0.5f * std::atan(glm::root_two<float>() / float(facets))));
+    };
+    while (bands > 1 && stray(bands - 1) <= kRoundTolerance) --bands;
     auto coordinates = [&](float half, float core) {
         std::vector<float> c;
         for (int k = 0; k <= bands; ++k) c.push_back(-half + (half - core) * float(k) / float(bands));

@@ -38,8 +38,13 @@ public:
     void Polygon(std::span<const glm::vec3> points, glm::vec3 normal, glm::vec4 color);
     /// A box with its own flat faces, placed by a matrix.
     void Box(const glm::mat4& place, glm::vec3 size, glm::vec4 color);
-    /// A box with rounded edges (radius in units), placed by a matrix; `segments` per quarter round.
+    /// A box with rounded edges (radius in units), placed by a matrix; `segments` per quarter round at most: a
+    /// round small enough takes fewer, as long as its facets stay within kRoundTolerance of it.
     void RoundedBox(const glm::mat4& place, glm::vec3 size, float radius, glm::vec4 color, int segments = 3);
+    /// Units a rounded box's facets may lie inside its true round: under a pixel with a car 6.5 units long filling
+    /// a garage view 1920 pixels wide, so that a small part (a mirror's stalk, a wing's end plate) spends no
+    /// triangles on a curve nobody can see.
+    static constexpr float kRoundTolerance = 0.003f;
     /// A surface of revolution about the local x axis: each profile point is (x, radius); the profile runs so
     /// that its outside is to the left when walking along it seen from +z... in practice: pass `flip` when the
     /// surface comes out inside out.
