@@ -1,7 +1,5 @@
 #include "engine/render/Bitmap.h"
 
-#include <algorithm>
-#include <bit>
 #include <fstream>
 #include <iterator>
 
@@ -59,19 +57,6 @@ Bitmap Bitmap::Decode(const std::uint8_t* bytes, std::size_t size) {
     image.rgba.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
     stbi_image_free(data);
     return image;
-}
-
-Bitmap Bitmap::OnPowerOfTwoSides() const {
-    if (IsEmpty()) return {};
-    Bitmap padded(int(std::bit_ceil(unsigned(width))), int(std::bit_ceil(unsigned(height))));
-    const std::size_t rowBytes = std::size_t(width) * 4;
-    for (int y = 0; y < padded.height; ++y) {
-        const std::uint8_t* from = &rgba[std::size_t(std::min(y, height - 1)) * rowBytes];
-        std::uint8_t* to = &padded.rgba[std::size_t(y) * std::size_t(padded.width) * 4];
-        std::copy(from, from + rowBytes, to);
-        for (int x = width; x < padded.width; ++x) std::copy(from + rowBytes - 4, from + rowBytes, to + x * 4);
-    }
-    return padded;
 }
 
 Bitmap Bitmap::Load(const std::filesystem::path& path) {

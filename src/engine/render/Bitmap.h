@@ -30,9 +30,6 @@ struct Bitmap {
         p[3] = c.w;
     }
 
-    /// The picture in the bottom left of the smallest power-of-two sides that hold it, its last column and row
-    /// repeated into the margin, so that it samples there as a clamped texture does at its edge.
-    Bitmap OnPowerOfTwoSides() const;
     /// Writes a PNG (top row first, as viewers expect); creates missing folders. False on failure.
     bool WritePng(const std::filesystem::path& path) const;
     /// The same PNG in memory; empty for an empty bitmap.

@@ -6,25 +6,47 @@ namespace {
 
 using TextureTest = RenderTest;
 
-TEST(BitmapTest, OnPowerOfTwoSidesThePictureKeepsItsCornerAndRepeatsItsEdgesIntoTheMargin) {
+TEST_F(TextureTest, APicturePaddedAsItUploadsDrawsAsThePaddedPictureAtEverySize) {
+    Camera& camera = MakeCamera({0, 0, -1});
+    camera.orthographic = true;
+    camera.orthographicSize = 0.5f;
+    camera.aspectOverride = 1.0f;
+    auto material = Unlit({1, 1, 1, 1});
+    MakeRenderer("Quad", Mesh::Quad({1, 1}), material);
+    // Sides that pad in both directions, over several bands of rows, with a side of one texel, and none at all.
     const struct {
         glm::ivec2 size, padded;
-    } cases[] = {{{1, 1}, {1, 1}}, {{3, 2}, {4, 2}}, {{5, 17}, {8, 32}}, {{64, 64}, {64, 64}}};
+    } cases[] = {{{70, 130}, {128, 256}}, {{5, 17}, {8, 32}}, {{3, 1}, {4, 1}}, {{64, 64}, {64, 64}}};
     for (const auto& c : cases) {
         Bitmap picture(c.size.x, c.size.y);
         for (int y = 0; y < c.size.y; ++y) {
-            for (int x = 0; x < c.size.x; ++x) picture.Set(x, y, {std::uint8_t(x), std::uint8_t(y), 7, 255});
-        }
-        const Bitmap padded = picture.OnPowerOfTwoSides();
-        ASSERT_EQ(glm::ivec2(padded.width, padded.height), c.padded) << c.size.x << "x" << c.size.y;
-        for (int y = 0; y < padded.height; ++y) {
-            for (int x = 0; x < padded.width; ++x) {
-                ASSERT_EQ(padded.At(x, y), picture.At(std::min(x, c.size.x - 1), std::min(y, c.size.y - 1)))
-                    << "at " << x << ", " << y << " of " << c.size.x << "x" << c.size.y;
+            for (int x = 0; x < c.size.x; ++x) {
+                picture.Set(x, y, {std::uint8_t(x * 37), std::uint8_t(y * 11), std::uint8_t((x ^ y) * 5), 255});
             }
         }
+        Bitmap padded(c.padded.x, c.padded.y);
+        for (int y = 0; y < c.padded.y; ++y) {
+            for (int x = 0; x < c.padded.x; ++x)
+                padded.Set(x, y, picture.At(std::min(x, c.size.x - 1), std::min(y, c.size.y - 1)));
+        }
+        auto asUploaded = Texture2D::OnPowerOfTwoSides(Bitmap(picture));
+        ASSERT_EQ(glm::ivec2(asUploaded->Width(), asUploaded->Height()), c.padded);
+        EXPECT_EQ(asUploaded->GetPixel(c.padded.x, c.padded.y), picture.At(c.size.x - 1, c.size.y - 1))
+            << "reads in the margin follow the edge";
+        auto whole = Texture2D::FromBitmap(std::move(padded));
+        // Repeated over the quad, the picture is drawn from its base level and from levels further down its chain.
+        for (float repeats : {1.0f, 3.0f, 12.0f}) {
+            material->SetTextureScale("_MainTex", {repeats, repeats});
+            std::vector<Bitmap> drawn;
+            for (const auto& texture : {asUploaded, whole}) {
+                texture->SetWrapMode(TextureWrap::Repeat);
+                texture->SetFilterMode(FilterMode::Trilinear);
+                material->SetMainTexture(texture);
+                drawn.push_back(Draw());
+            }
+            EXPECT_EQ(drawn[0].rgba, drawn[1].rgba) << c.size.x << "x" << c.size.y << " repeated " << repeats;
+        }
     }
-    EXPECT_TRUE(Bitmap().OnPowerOfTwoSides().IsEmpty());
 }
 
 TEST_F(TextureTest, WrapAndFilterModesChangeWhatIsSampled) {
