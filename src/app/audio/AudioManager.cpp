@@ -64,6 +64,13 @@ bool AudioManager::AudioTrack::IsPlayable() const {
     return std::all_of(trackOrder.begin(), trackOrder.end(), [this](int i) { return ValidIndex(*this, i); });
 }
 
+void AudioManager::AudioTrack::KeepOnlyPostTrack() {
+    if (!render) return;
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        if (static_cast<int>(i) != postTrack) clips[i] = nullptr;
+    }
+}
+
 void AudioManager::Awake() {
     if (instance && instance.Get() != this) {
         GameObject::Destroy(gameObject());
@@ -238,6 +245,13 @@ void AudioManager::StopTrack(bool stopMusicSource) {
         StopRoutine(_playTrackRoutine);
         _playTrackRoutine = {};
     }
+}
+
+void AudioManager::EndRaceTrack() {
+    StopTrack(true);
+    // Some 9 MB of a tune rendered from notes: the results, and the interstitial whose poster may upload over them,
+    // need not stand beside it.
+    if (_raceTrack >= 0) audioTracksGame[static_cast<std::size_t>(_raceTrack)].KeepOnlyPostTrack();
 }
 
 void AudioManager::QueueNext(AudioSource& source, double startTime, double& endTime) {
