@@ -6,6 +6,37 @@ namespace {
 
 using TextureTest = RenderTest;
 
+TEST(BitmapTest, ShrunkToCoverAveragesWhatEachTexelCoversAndNeverGrows) {
+    // Columns of 0, 90 and 180 over two texels: each takes a whole column and half the middle one.
+    Bitmap columns(3, 3);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) columns.Set(x, y, {std::uint8_t(90 * x), 40, 0, 255});
+    }
+    const Bitmap two = columns.ShrunkToCover(2, 2);
+    ASSERT_EQ(glm::ivec2(two.width, two.height), glm::ivec2(2, 2));
+    for (int y = 0; y < 2; ++y) {
+        EXPECT_EQ(two.At(0, y), glm::u8vec4(30, 40, 0, 255));
+        EXPECT_EQ(two.At(1, y), glm::u8vec4(150, 40, 0, 255));
+    }
+    const struct {
+        glm::ivec2 size, cover, shrunk;
+    } cases[] = {
+        {{1920, 1080}, {1280, 720}, {1280, 720}},  // a third off, to the texel
+        {{200, 100}, {50, 50}, {100, 50}},         // the shape kept, the height covered
+        {{10, 10}, {20, 20}, {0, 0}},              // never larger
+        {{10, 10}, {10, 10}, {0, 0}},
+        {{10, 10}, {0, 0}, {0, 0}},  // no screen
+    };
+    for (const auto& c : cases) {
+        Bitmap flat(c.size.x, c.size.y);
+        std::fill(flat.rgba.begin(), flat.rgba.end(), std::uint8_t(77));
+        const Bitmap shrunk = flat.ShrunkToCover(c.cover.x, c.cover.y);
+        ASSERT_EQ(glm::ivec2(shrunk.width, shrunk.height), c.shrunk) << c.size.x << "x" << c.size.y;
+        EXPECT_TRUE(std::all_of(shrunk.rgba.begin(), shrunk.rgba.end(), [](std::uint8_t v) { return v == 77; }))
+            << "one colour stays that colour";
+    }
+}
+
 TEST_F(TextureTest, APicturePaddedAsItUploadsDrawsAsThePaddedPictureAtEverySize) {
     Camera& camera = MakeCamera({0, 0, -1});
     camera.orthographic = true;
