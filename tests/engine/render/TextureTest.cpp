@@ -4,7 +4,19 @@
 namespace sv::test {
 namespace {
 
-using TextureTest = RenderTest;
+class TextureTest : public RenderTest {
+protected:
+    /// A unit quad filling the square view of an orthographic camera; its material.
+    std::shared_ptr<Material> QuadFillingTheView() {
+        Camera& camera = MakeCamera({0, 0, -1});
+        camera.orthographic = true;
+        camera.orthographicSize = 0.5f;
+        camera.aspectOverride = 1.0f;
+        auto material = Unlit({1, 1, 1, 1});
+        MakeRenderer("Quad", Mesh::Quad({1, 1}), material);
+        return material;
+    }
+};
 
 TEST(BitmapTest, ShrunkToCoverAveragesWhatEachTexelCoversAndNeverGrows) {
     // Columns of 0, 90 and 180 over two texels: each takes a whole column and half the middle one.
@@ -38,12 +50,7 @@ TEST(BitmapTest, ShrunkToCoverAveragesWhatEachTexelCoversAndNeverGrows) {
 }
 
 TEST_F(TextureTest, APicturePaddedAsItUploadsDrawsAsThePaddedPictureAtEverySize) {
-    Camera& camera = MakeCamera({0, 0, -1});
-    camera.orthographic = true;
-    camera.orthographicSize = 0.5f;
-    camera.aspectOverride = 1.0f;
-    auto material = Unlit({1, 1, 1, 1});
-    MakeRenderer("Quad", Mesh::Quad({1, 1}), material);
+    auto material = QuadFillingTheView();
     // Sides that pad in both directions, over several bands of rows, with a side of one texel, and none at all.
     const struct {
         glm::ivec2 size, padded;
@@ -133,12 +140,7 @@ TEST_F(TextureTest, WrapAndFilterModesChangeWhatIsSampled) {
 }
 
 TEST_F(TextureTest, AMipMappedPictureDrawnSmallShowsTheMeanOfItsTexelsWhateverItsSides) {
-    Camera& camera = MakeCamera({0, 0, -1});
-    camera.orthographic = true;
-    camera.orthographicSize = 0.5f;
-    camera.aspectOverride = 1.0f;
-    auto material = Unlit({1, 1, 1, 1});
-    MakeRenderer("Quad", Mesh::Quad({1, 1}), material);
+    auto material = QuadFillingTheView();
     // Repeated 40 times over the 180 pixels of the quad, a red and blue checkerboard is drawn from its third or
     // fourth level down: purple where the chain is whole, black where a level is missing, stripes without mips.
     material->SetTextureScale("_MainTex", {40, 40});
