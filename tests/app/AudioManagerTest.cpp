@@ -88,7 +88,7 @@ TEST_F(AudioManagerTest, ThePostTrackStopsTheSequenceAndLoopsAtOnce) {
     EXPECT_EQ(manager->musicSource->clip, manager->audioTracksGame[0].clips[3]);
 }
 
-TEST_F(AudioManagerTest, AtTheFinishARenderedTuneKeepsOnlyItsLoopAfterTheRace) {
+TEST_F(AudioManagerTest, ARenderedTuneLetsGoOfEachPartOnceItDoesNotPlayAgain) {
     AudioManager::AudioTrack& readyMade = manager->audioTracksGame[0];
     readyMade.render = [] {
         std::vector<AudioManager::Clip> made;
@@ -101,10 +101,12 @@ TEST_F(AudioManagerTest, AtTheFinishARenderedTuneKeepsOnlyItsLoopAfterTheRace) {
     readyMade.postTrack = 2;
     manager->PrepareMusic(AudioManager::MusicFor::Race);
     AudioManager::PlayGameMusic(AudioManager::GameMusicStep::PreTrack);
-    AudioManager::PlayGameMusic(AudioManager::GameMusicStep::Track);
-    Sequence(0.1);
     const std::vector<AudioManager::Clip> rendered = readyMade.clips;
     ASSERT_EQ(rendered.size(), 3u);
+    AudioManager::PlayGameMusic(AudioManager::GameMusicStep::Track);
+    Sequence(0.1);
+    EXPECT_EQ(readyMade.clips, (std::vector<AudioManager::Clip>{nullptr, rendered[1], rendered[2]}))
+        << "the race is on: the loop before it goes";
 
     manager->EndRaceTrack();
     EXPECT_FALSE(manager->musicSource->IsPlaying());

@@ -69,6 +69,9 @@ public:
 
         /// Every index names a clip and the order is not empty.
         bool IsPlayable() const;
+        /// Drops the rendered loop before the race, unless the sequence or the loop after it is the same clip.
+        /// Ready-made clips stay.
+        void DropPreTrack();
         /// Drops the rendered clips but the loop after the race. Ready-made clips stay.
         void KeepOnlyPostTrack();
     };
