@@ -88,6 +88,36 @@ TEST_F(AudioManagerTest, ThePostTrackStopsTheSequenceAndLoopsAtOnce) {
     EXPECT_EQ(manager->musicSource->clip, manager->audioTracksGame[0].clips[3]);
 }
 
+TEST_F(AudioManagerTest, ARenderedTuneLetsGoOfEachPartOnceItDoesNotPlayAgain) {
+    AudioManager::AudioTrack& readyMade = manager->audioTracksGame[0];
+    readyMade.render = [] {
+        std::vector<AudioManager::Clip> made;
+        for (int i = 0; i < 3; ++i) made.push_back(AudioClip::Create("part", std::vector<float>(kRate), 1, kRate));
+        return made;
+    };
+    readyMade.clips.clear();
+    readyMade.preTrack = 0;
+    readyMade.trackOrder = {1};
+    readyMade.postTrack = 2;
+    manager->PrepareMusic(AudioManager::MusicFor::Race);
+    AudioManager::PlayGameMusic(AudioManager::GameMusicStep::PreTrack);
+    const std::vector<AudioManager::Clip> rendered = readyMade.clips;
+    ASSERT_EQ(rendered.size(), 3u);
+    AudioManager::PlayGameMusic(AudioManager::GameMusicStep::Track);
+    Sequence(0.1);
+    EXPECT_EQ(readyMade.clips, (std::vector<AudioManager::Clip>{nullptr, rendered[1], rendered[2]}))
+        << "the race is on: the loop before it goes";
+
+    manager->EndRaceTrack();
+    EXPECT_FALSE(manager->musicSource->IsPlaying());
+    EXPECT_EQ(readyMade.clips, (std::vector<AudioManager::Clip>{nullptr, nullptr, rendered[2]}));
+    AudioManager::PlayGameMusic(AudioManager::GameMusicStep::PostTrack);
+    EXPECT_EQ(manager->musicSource->clip, rendered[2]);
+    EXPECT_TRUE(manager->musicSource->IsPlaying());
+    EXPECT_EQ(rendered[0].use_count(), 1) << "nothing but this test holds the loop before the race";
+    EXPECT_EQ(rendered[1].use_count(), 1) << "nor the sequence";
+}
+
 TEST_F(AudioManagerTest, ATrackWithAnEmptyOrderOrABadIndexPlaysNothing) {
     for (std::vector<int> order : {std::vector<int>{}, std::vector<int>{0, 9}}) {
         manager->StopTrack(true);

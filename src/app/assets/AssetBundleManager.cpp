@@ -36,13 +36,22 @@ void AddDistinct(std::vector<std::string>& names, const std::string& name) {
 }  // namespace
 
 std::shared_ptr<Texture2D> BundleAssetLoader<Texture2D>::Load(std::shared_ptr<BundleAsset> asset) {
+    return Load(std::move(asset), glm::ivec2(0));
+}
+
+std::shared_ptr<Texture2D> BundleAssetLoader<Texture2D>::Load(std::shared_ptr<BundleAsset> asset, glm::ivec2 cover) {
     if (!asset || asset->bytes.empty()) return nullptr;
-    Bitmap bitmap = Bitmap::Decode(asset->bytes.data(), asset->bytes.size());
+    // Pictures are only drawn: the decoded pixels go once uploaded, the compressed ones stay for a new display.
+    auto decode = [asset, cover] {
+        Bitmap bitmap = Bitmap::Decode(asset->bytes.data(), asset->bytes.size());
+        Bitmap shrunk = bitmap.ShrunkToCover(cover.x, cover.y);
+        return shrunk.IsEmpty() ? bitmap : shrunk;
+    };
+    Bitmap bitmap = decode();
     if (bitmap.IsEmpty()) return nullptr;
     std::shared_ptr<Texture2D> texture = Texture2D::FromBitmap(std::move(bitmap));
     texture->name = std::filesystem::path(asset->path).stem().string();
-    // Pictures are only drawn: the decoded pixels go once uploaded, the compressed ones stay for a new display.
-    texture->KeepOnlyOnGpu([asset] { return Bitmap::Decode(asset->bytes.data(), asset->bytes.size()); });
+    texture->KeepOnlyOnGpu(decode);
     return texture;
 }
 

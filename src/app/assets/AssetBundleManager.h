@@ -39,6 +39,8 @@ struct BundleAssetLoader<BundleAsset> {
 template <>
 struct BundleAssetLoader<Texture2D> {
     static std::shared_ptr<Texture2D> Load(std::shared_ptr<BundleAsset> asset);
+    /// The picture made no larger than it is seen stretched over `cover` pixels (`Bitmap::ShrunkToCover`).
+    static std::shared_ptr<Texture2D> Load(std::shared_ptr<BundleAsset> asset, glm::ivec2 cover);
 };
 /// A whole picture as a sprite (the country flags, car pictures).
 template <>

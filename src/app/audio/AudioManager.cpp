@@ -64,6 +64,19 @@ bool AudioManager::AudioTrack::IsPlayable() const {
     return std::all_of(trackOrder.begin(), trackOrder.end(), [this](int i) { return ValidIndex(*this, i); });
 }
 
+void AudioManager::AudioTrack::DropPreTrack() {
+    const bool playsAgain =
+        preTrack == postTrack || std::find(trackOrder.begin(), trackOrder.end(), preTrack) != trackOrder.end();
+    if (render && !playsAgain && ValidIndex(*this, preTrack)) clips[static_cast<std::size_t>(preTrack)] = nullptr;
+}
+
+void AudioManager::AudioTrack::KeepOnlyPostTrack() {
+    if (!render) return;
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        if (static_cast<int>(i) != postTrack) clips[i] = nullptr;
+    }
+}
+
 void AudioManager::Awake() {
     if (instance && instance.Get() != this) {
         GameObject::Destroy(gameObject());
@@ -144,7 +157,12 @@ void AudioManager::PlayGameMusic(GameMusicStep step) {
             manager->PlayPreTrack(manager->_currentTrackId);
             break;
         }
-        case GameMusicStep::Track: manager->PlayTrack(manager->_currentTrackId); break;
+        case GameMusicStep::Track:
+            manager->PlayTrack(manager->_currentTrackId);
+            // The loop before the race does not play again before the next load prepares music.
+            if (manager->_raceTrack >= 0)
+                manager->audioTracksGame[static_cast<std::size_t>(manager->_raceTrack)].DropPreTrack();
+            break;
         case GameMusicStep::PostTrack: manager->PlayPostTrack(manager->_currentTrackId); break;
         default: Assertion::EnumFail(step); break;
     }
@@ -238,6 +256,13 @@ void AudioManager::StopTrack(bool stopMusicSource) {
         StopRoutine(_playTrackRoutine);
         _playTrackRoutine = {};
     }
+}
+
+void AudioManager::EndRaceTrack() {
+    StopTrack(true);
+    // Some 9 MB of a tune rendered from notes: the results, and the interstitial whose poster may upload over them,
+    // need not stand beside it.
+    if (_raceTrack >= 0) audioTracksGame[static_cast<std::size_t>(_raceTrack)].KeepOnlyPostTrack();
 }
 
 void AudioManager::QueueNext(AudioSource& source, double startTime, double& endTime) {

@@ -69,6 +69,11 @@ public:
 
         /// Every index names a clip and the order is not empty.
         bool IsPlayable() const;
+        /// Drops the rendered loop before the race, unless the sequence or the loop after it is the same clip.
+        /// Ready-made clips stay.
+        void DropPreTrack();
+        /// Drops the rendered clips but the loop after the race. Ready-made clips stay.
+        void KeepOnlyPostTrack();
     };
 
     static constexpr float DEFAULT_VOLUME = 1.0f;
@@ -152,6 +157,9 @@ public:
     void PlayTrack(const std::string& trackId);
     void PlayPostTrack(const std::string& trackId);
     void StopTrack(bool stopMusicSource);
+    /// Stops the race's music for good as the finish plays: the prepared tune's sequence and its loop before the race
+    /// do not play again before the next load prepares music, so their samples go and only the loop after it stays.
+    void EndRaceTrack();
     const AudioTrack* GetAudioTrack(std::string_view trackId) const;
     void TransitionToSnapshot(const Ref<AudioMixerSnapshot>& snapshot, float timeToReach);
 

@@ -1,5 +1,7 @@
 #include "app/boot/SceneLoader.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "app/analytics/AnalyticsManager.h"
@@ -376,6 +378,9 @@ Routine SceneLoader::WarmUpAfterFirstFrame() {
     // camera sees; what else they can draw compiles and is drawn once now, under the loading screen, so that no draw
     // waits for its code on first sight.
     co_await EndOfFrame{};
+    // The builds' working memory (meshes made, pictures decoded, the tune's mixes) is free by now, in pages the heap
+    // would keep: they go back first, so that the programs and targets the warm-up makes are not counted on top.
+    malloc_trim(0);
     if (RenderModule* render = Engine::Current().GetModule<RenderModule>()) render->WarmUp();
 }
 

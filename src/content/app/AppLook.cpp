@@ -2,6 +2,7 @@
 
 #include "app/assets/AssetBundleManager.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/platform/Display.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/FontLibrary.h"
@@ -47,10 +48,6 @@ std::shared_ptr<BundleAsset> ReadCommonAsset(std::string_view name) {
     return asset;
 }
 
-std::shared_ptr<Texture2D> LoadPicture(std::string_view name) {
-    return BundleAssetLoader<Texture2D>::Load(ReadCommonAsset(name));
-}
-
 Transform& CreateCanvas(std::string_view name, int sortingOrder) {
     GameObject& root = GameObject::CreateWith<RectTransform>(name);
     Canvas& canvas = root.AddComponent<Canvas>();
@@ -64,11 +61,16 @@ void BuildBackdrop(Transform& parent) {
     RectOf(backdrop).Stretch();
     Image& image = backdrop.AddComponent<Image>();
     image.color = kNavy;
-    // The boot, loading and menu scenes share one picture (some 11 MB in the driver) for the whole run. Let go when
-    // the boot scene went and loaded again for the loading scene, the first copy's storage stayed in the software
-    // rasteriser beside the second after its texture was deleted.
+    // The boot, loading and menu scenes share one picture for the whole run. Let go when the boot scene went and
+    // loaded again for the loading scene, the first copy's storage stayed in the software rasteriser beside the
+    // second after its texture was deleted. It is kept at the size the screen shows it: drawn smaller, the full
+    // picture samples from its smaller levels and its largest stays unseen in the driver (6 MB of 11 for a
+    // 1080-line picture on a 720-line screen).
     static std::shared_ptr<Texture2D> picture;
-    if (!picture) picture = LoadPicture(kBackdropPicture);
+    if (!picture) {
+        picture =
+            BundleAssetLoader<Texture2D>::Load(ReadCommonAsset(kBackdropPicture), {Screen::Width(), Screen::Height()});
+    }
     if (picture) {
         image.SetSprite(Sprite::Whole(picture));
         image.color = glm::vec4(1.0f);

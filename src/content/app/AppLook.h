@@ -9,7 +9,6 @@ namespace sv {
 
 struct BundleAsset;
 class Font;
-class Texture2D;
 class Transform;
 class Text;
 
@@ -28,8 +27,6 @@ inline constexpr float kTitleSize = 190.0f;  ///< Canvas units at the 1920 x 108
 std::shared_ptr<Font> GetFont(std::string_view name);
 /// An asset of the common bundle by bare name; nullptr when missing.
 std::shared_ptr<BundleAsset> ReadCommonAsset(std::string_view name);
-/// A picture of the common bundle by bare name; nullptr when missing.
-std::shared_ptr<Texture2D> LoadPicture(std::string_view name);
 
 /// A screen-space canvas scaled by height from the design size; returns its root.
 Transform& CreateCanvas(std::string_view name, int sortingOrder);

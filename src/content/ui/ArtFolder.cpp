@@ -65,16 +65,13 @@ std::shared_ptr<Sprite> ArtFolder::SpriteNamed(std::string_view name) {
                 // On power-of-two sides, every picture samples with one state: the software rasteriser generates
                 // code for each mix of power-of-two and other sides a shader samples, some 80 ms at a first draw.
                 const glm::vec2 size(float(bitmap.width), float(bitmap.height));
-                auto texture = Texture2D::FromBitmap(bitmap.OnPowerOfTwoSides(), true);
-                // The picture as decoded goes before the padded one is uploaded below, so that it does not stand
-                // beside both of theirs (4 MB for the interstitial's poster, which shows over a race's end).
-                bitmap = Bitmap();
+                auto texture = Texture2D::OnPowerOfTwoSides(std::move(bitmap), true);
                 texture->SetWrapMode(TextureWrap::Clamp);
                 texture->SetFilterMode(FilterMode::Trilinear);
                 texture->name = key;
                 texture->KeepOnlyOnGpu([bundle = _bundle, path] {
                     std::optional<std::vector<std::uint8_t>> again = bundle->ReadBytes(path);
-                    return again ? Bitmap::Decode(again->data(), again->size()).OnPowerOfTwoSides() : Bitmap();
+                    return again ? Bitmap::Decode(again->data(), again->size()) : Bitmap();
                 });
                 auto slice = _slices.find(key);
                 glm::vec4 border = slice != _slices.end() ? slice->second : glm::vec4(0.0f);

@@ -1,7 +1,7 @@
 #include "engine/render/Bitmap.h"
 
 #include <algorithm>
-#include <bit>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -61,17 +61,41 @@ Bitmap Bitmap::Decode(const std::uint8_t* bytes, std::size_t size) {
     return image;
 }
 
-Bitmap Bitmap::OnPowerOfTwoSides() const {
-    if (IsEmpty()) return {};
-    Bitmap padded(int(std::bit_ceil(unsigned(width))), int(std::bit_ceil(unsigned(height))));
-    const std::size_t rowBytes = std::size_t(width) * 4;
-    for (int y = 0; y < padded.height; ++y) {
-        const std::uint8_t* from = &rgba[std::size_t(std::min(y, height - 1)) * rowBytes];
-        std::uint8_t* to = &padded.rgba[std::size_t(y) * std::size_t(padded.width) * 4];
-        std::copy(from, from + rowBytes, to);
-        for (int x = width; x < padded.width; ++x) std::copy(from + rowBytes - 4, from + rowBytes, to + x * 4);
+Bitmap Bitmap::ShrunkToCover(int coverWidth, int coverHeight) const {
+    const double scale = std::max(double(coverWidth) / width, double(coverHeight) / height);
+    if (IsEmpty() || coverWidth <= 0 || coverHeight <= 0 || scale >= 1.0) return {};
+    // A side that the scale makes whole stays whole whatever the rounding of the division.
+    constexpr double kWhole = 1e-6;
+    Bitmap shrunk(std::max(1, int(std::ceil(width * scale - kWhole))),
+                  std::max(1, int(std::ceil(height * scale - kWhole))));
+    const double across = double(width) / shrunk.width;
+    const double down = double(height) / shrunk.height;
+    // A row of sums at a time: the rows of the picture under one row of texels, each by how much of it they cover.
+    std::vector<float> sums(std::size_t(width) * 4);
+    for (int y = 0; y < shrunk.height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        const double top = y * down;
+        const double bottom = std::min(double(height), (y + 1) * down);
+        for (int row = int(top); row < int(std::ceil(bottom)); ++row) {
+            const auto cover = float(std::min(bottom, row + 1.0) - std::max(top, double(row)));
+            const std::uint8_t* from = &rgba[std::size_t(row) * std::size_t(width) * 4];
+            for (std::size_t i = 0; i < sums.size(); ++i) sums[i] += cover * float(from[i]);
+        }
+        std::uint8_t* to = &shrunk.rgba[std::size_t(y) * std::size_t(shrunk.width) * 4];
+        for (int x = 0; x < shrunk.width; ++x) {
+            const double left = x * across;
+            const double right = std::min(double(width), (x + 1) * across);
+            float texel[4] = {};
+            for (int column = int(left); column < int(std::ceil(right)); ++column) {
+                const auto cover = float(std::min(right, column + 1.0) - std::max(left, double(column)));
+                for (int c = 0; c < 4; ++c) texel[c] += cover * sums[std::size_t(column) * 4 + std::size_t(c)];
+            }
+            const auto area = float((right - left) * (bottom - top));
+            for (int c = 0; c < 4; ++c)
+                to[x * 4 + c] = std::uint8_t(std::clamp(std::lround(texel[c] / area), 0L, 255L));
+        }
     }
-    return padded;
+    return shrunk;
 }
 
 Bitmap Bitmap::Load(const std::filesystem::path& path) {

@@ -30,9 +30,11 @@ struct Bitmap {
         p[3] = c.w;
     }
 
-    /// The picture in the bottom left of the smallest power-of-two sides that hold it, its last column and row
-    /// repeated into the margin, so that it samples there as a clamped texture does at its edge.
-    Bitmap OnPowerOfTwoSides() const;
+    /// The picture made smaller (never larger) to the least size of the same shape that still covers `width` x
+    /// `height`, as a picture stretched over a screen of that size is seen; each texel the mean of the area of the
+    /// picture it covers, channel by channel (for opaque pictures). An empty bitmap when it is already no larger
+    /// or the size is not positive.
+    Bitmap ShrunkToCover(int width, int height) const;
     /// Writes a PNG (top row first, as viewers expect); creates missing folders. False on failure.
     bool WritePng(const std::filesystem::path& path) const;
     /// The same PNG in memory; empty for an empty bitmap.

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/platform/Log.h"
@@ -91,6 +92,41 @@ void UploadMipChain(GLenum target, Bitmap level) {
     }
 }
 
+/// Rows of a padded picture uploaded at a time: even, so that each band makes its own rows of the level below.
+constexpr int kPaddedBandRows = 64;
+
+/// Uploads `picture` as level 0 of the bound 2D texture of `width` x `height` texels, its last column and row
+/// repeated into the margin, a band of rows at a time, and gives back the level below made from it (empty without
+/// mipmaps). On even sides each texel below is the mean of its own four above, so that the bands make it exactly as
+/// the whole level would; a side of one texel takes the level as a single band.
+Bitmap UploadPadded(const std::uint8_t* picture, glm::ivec2 pictureSize, int width, int height, bool mipmaps) {
+    const bool evenSides = width % 2 == 0 && height % 2 == 0;
+    const int bandRows = evenSides ? std::min(kPaddedBandRows, height) : height;
+    Bitmap below = mipmaps && evenSides ? Bitmap(width / 2, height / 2) : Bitmap();
+    const std::size_t pictureRow = std::size_t(pictureSize.x) * 4;
+    const std::size_t row = std::size_t(width) * 4;
+    std::vector<std::uint8_t> band(row * std::size_t(bandRows));
+    for (int first = 0; first < height; first += bandRows) {
+        const int rows = std::min(bandRows, height - first);
+        for (int r = 0; r < rows; ++r) {
+            const std::uint8_t* from = picture + std::size_t(std::min(first + r, pictureSize.y - 1)) * pictureRow;
+            std::uint8_t* to = band.data() + std::size_t(r) * row;
+            std::copy(from, from + pictureRow, to);
+            for (std::size_t x = pictureRow; x < row; x += 4)
+                std::copy(from + pictureRow - 4, from + pictureRow, to + x);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        if (!mipmaps) continue;
+        Bitmap half = HalfSize(band.data(), width, rows);
+        if (!evenSides) {
+            below = std::move(half);
+        } else {
+            std::copy(half.rgba.begin(), half.rgba.end(), below.rgba.begin() + std::ptrdiff_t(row / 2) * (first / 2));
+        }
+    }
+    return below;
+}
+
 /// The red channel of each pixel.
 std::vector<std::uint8_t> RedOf(const Bitmap& picture) {
     std::vector<std::uint8_t> red(picture.rgba.size() / 4);
@@ -174,6 +210,7 @@ Texture2D::Texture2D(int width, int height, bool mipmaps, TextureFormat format)
     : _format(format), _mipmaps(mipmaps && format == TextureFormat::RGBA32) {
     _width = std::max(1, width);
     _height = std::max(1, height);
+    _picture = {_width, _height};
     _pixels.assign(ByteCount(), 0);
 }
 
@@ -197,6 +234,16 @@ std::shared_ptr<Texture2D> Texture2D::FromBitmap(Bitmap&& bitmap, bool mipmaps) 
     texture->_width = std::max(1, bitmap.width);
     texture->_height = std::max(1, bitmap.height);
     texture->SetPixels(std::move(bitmap.rgba));
+    return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::OnPowerOfTwoSides(Bitmap&& picture, bool mipmaps) {
+    if (picture.IsEmpty()) return std::make_shared<Texture2D>(1, 1, mipmaps);
+    auto texture = std::make_shared<Texture2D>(0, 0, mipmaps);
+    texture->_width = int(std::bit_ceil(unsigned(picture.width)));
+    texture->_height = int(std::bit_ceil(unsigned(picture.height)));
+    texture->_picture = {picture.width, picture.height};
+    texture->_pixels = std::move(picture.rgba);
     return texture;
 }
 
@@ -229,6 +276,7 @@ void Texture2D::SetPixels(std::span<const std::uint8_t> rgba) {
         return;
     }
     _pixels.assign(rgba.begin(), rgba.end());
+    _picture = {_width, _height};
     _reload = nullptr;
     _readable = true;
     _dirty = true;
@@ -240,24 +288,25 @@ void Texture2D::SetPixels(std::vector<std::uint8_t>&& rgba) {
         return;
     }
     _pixels = std::move(rgba);
+    _picture = {_width, _height};
     _reload = nullptr;
     _readable = true;
     _dirty = true;
 }
 
 void Texture2D::SetPixel(int x, int y, glm::u8vec4 c) {
-    if (x < 0 || y < 0 || x >= _width || y >= _height || _pixels.empty()) return;
+    if (x < 0 || y < 0 || x >= _picture.x || y >= _picture.y || _pixels.empty()) return;
     const int bytes = BytesPerTexel();
-    std::uint8_t* p = &_pixels[(std::size_t(y) * std::size_t(_width) + std::size_t(x)) * std::size_t(bytes)];
+    std::uint8_t* p = &_pixels[(std::size_t(y) * std::size_t(_picture.x) + std::size_t(x)) * std::size_t(bytes)];
     for (int i = 0; i < bytes; ++i) p[i] = c[i];
     _dirty = true;
 }
 
 glm::u8vec4 Texture2D::GetPixel(int x, int y) const {
     if (_pixels.empty()) return {0, 0, 0, 0};
-    x = std::clamp(x, 0, _width - 1);
-    y = std::clamp(y, 0, _height - 1);
-    const std::size_t at = std::size_t(y) * std::size_t(_width) + std::size_t(x);
+    x = std::clamp(x, 0, _picture.x - 1);
+    y = std::clamp(y, 0, _picture.y - 1);
+    const std::size_t at = std::size_t(y) * std::size_t(_picture.x) + std::size_t(x);
     if (_format == TextureFormat::R8) return {_pixels[at], 0, 0, 255};
     const std::uint8_t* p = &_pixels[at * 4];
     return {p[0], p[1], p[2], p[3]};
@@ -266,6 +315,7 @@ glm::u8vec4 Texture2D::GetPixel(int x, int y) const {
 void Texture2D::Resize(int width, int height) {
     _width = std::max(1, width);
     _height = std::max(1, height);
+    _picture = {_width, _height};
     _pixels.assign(ByteCount(), 0);
     _reload = nullptr;
     _readable = true;
@@ -295,7 +345,7 @@ void Texture2D::Upload() {
         _samplerDirty = true;
         if (_pixels.empty() && _reload) {
             Bitmap again = _reload();
-            if (again.width == _width && again.height == _height) {
+            if (again.width == _picture.x && again.height == _picture.y) {
                 _pixels = _format == TextureFormat::R8 ? RedOf(again) : std::move(again.rgba);
             }
         }
@@ -303,6 +353,7 @@ void Texture2D::Upload() {
             // The pixels were dropped after an upload into a context that has since gone.
             Log::Warning("texture {} was not readable and lost its pixels with the old context", name);
             _pixels.assign(ByteCount(), 255);
+            _picture = {_width, _height};
         }
     }
     const bool single = _format == TextureFormat::R8;
@@ -311,9 +362,14 @@ void Texture2D::Upload() {
         glTexStorage2D(GL_TEXTURE_2D, MipLevels(_mipmaps, _width, _height), single ? GL_R8 : GL_RGBA8, _width, _height);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, single ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
-                    _pixels.data());
-    Bitmap below = _mipmaps ? HalfSize(_pixels.data(), _width, _height) : Bitmap();
+    Bitmap below;
+    if (_picture != glm::ivec2(_width, _height)) {
+        below = UploadPadded(_pixels.data(), _picture, _width, _height, _mipmaps);
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, single ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                        _pixels.data());
+        if (_mipmaps) below = HalfSize(_pixels.data(), _width, _height);
+    }
     // The driver has its copy now; ours goes before the rest of the chain is made from the quarter-sized level.
     if (_dropAfterUpload || _reload) {
         std::vector<std::uint8_t>().swap(_pixels);

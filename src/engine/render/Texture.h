@@ -79,6 +79,13 @@ public:
     static std::shared_ptr<Texture2D> FromBitmap(const Bitmap& bitmap, bool mipmaps = true);
     /// Takes the bitmap's pixels over instead of copying them: a picture that is only uploaded never lives twice.
     static std::shared_ptr<Texture2D> FromBitmap(Bitmap&& bitmap, bool mipmaps = true);
+    /// The picture in the bottom left of the smallest power-of-two sides that hold it, its last column and row
+    /// repeated into the margin, so that it samples there as a clamped texture does at its edge. Only the picture is
+    /// held: the margin is made a band of rows at a time as it uploads, so that the padded picture never stands whole
+    /// beside the driver's copy (8 MB for a full-screen poster). For a picture that is only drawn: `KeepOnlyOnGpu`
+    /// reloads it as it was given, and the pixels read and written are the picture's, the margin following its edge.
+    /// An empty picture gives one transparent texel.
+    static std::shared_ptr<Texture2D> OnPowerOfTwoSides(Bitmap&& picture, bool mipmaps = true);
     /// PNG or JPEG; nullptr (and an error in the log) when the file is missing or does not decode.
     static std::shared_ptr<Texture2D> Load(const std::filesystem::path& path, bool mipmaps = true);
     /// One colour, e.g. the defaults bound to unset samplers.
@@ -114,6 +121,7 @@ private:
     std::size_t ByteCount() const;
 
     std::vector<std::uint8_t> _pixels;
+    glm::ivec2 _picture{1, 1};  ///< Sides of `_pixels`: the texture's, or a smaller picture's (`OnPowerOfTwoSides`).
     std::function<Bitmap()> _reload;
     TextureFormat _format = TextureFormat::RGBA32;
     bool _mipmaps = true;

@@ -77,7 +77,7 @@ void ResultWorldCanvas::OnInFinished(GraphicMaskAnimator* animator) {
 Routine ResultWorldCanvas::Jingle(std::shared_ptr<AudioClip> clip) {
     AudioManager* audio = AudioManager::instance.Get();
     if (!audio) co_return;
-    audio->StopTrack(true);
+    audio->EndRaceTrack();
     AudioManager::PlayOneShot(clip, audio->gameSource.Get(), AudioManager::AudioGroup::None);
     co_await WaitRealSeconds{clip ? clip->Length() : 0.0f};
     AudioManager::PlayGameMusic(AudioManager::GameMusicStep::PostTrack);

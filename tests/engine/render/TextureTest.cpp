@@ -4,27 +4,87 @@
 namespace sv::test {
 namespace {
 
-using TextureTest = RenderTest;
+class TextureTest : public RenderTest {
+protected:
+    /// A unit quad filling the square view of an orthographic camera; its material.
+    std::shared_ptr<Material> QuadFillingTheView() {
+        Camera& camera = MakeCamera({0, 0, -1});
+        camera.orthographic = true;
+        camera.orthographicSize = 0.5f;
+        camera.aspectOverride = 1.0f;
+        auto material = Unlit({1, 1, 1, 1});
+        MakeRenderer("Quad", Mesh::Quad({1, 1}), material);
+        return material;
+    }
+};
 
-TEST(BitmapTest, OnPowerOfTwoSidesThePictureKeepsItsCornerAndRepeatsItsEdgesIntoTheMargin) {
+TEST(BitmapTest, ShrunkToCoverAveragesWhatEachTexelCoversAndNeverGrows) {
+    // Columns of 0, 90 and 180 over two texels: each takes a whole column and half the middle one.
+    Bitmap columns(3, 3);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) columns.Set(x, y, {std::uint8_t(90 * x), 40, 0, 255});
+    }
+    const Bitmap two = columns.ShrunkToCover(2, 2);
+    ASSERT_EQ(glm::ivec2(two.width, two.height), glm::ivec2(2, 2));
+    for (int y = 0; y < 2; ++y) {
+        EXPECT_EQ(two.At(0, y), glm::u8vec4(30, 40, 0, 255));
+        EXPECT_EQ(two.At(1, y), glm::u8vec4(150, 40, 0, 255));
+    }
+    const struct {
+        glm::ivec2 size, cover, shrunk;
+    } cases[] = {
+        {{1920, 1080}, {1280, 720}, {1280, 720}},  // a third off, to the texel
+        {{200, 100}, {50, 50}, {100, 50}},         // the shape kept, the height covered
+        {{10, 10}, {20, 20}, {0, 0}},              // never larger
+        {{10, 10}, {10, 10}, {0, 0}},
+        {{10, 10}, {0, 0}, {0, 0}},  // no screen
+    };
+    for (const auto& c : cases) {
+        Bitmap flat(c.size.x, c.size.y);
+        std::fill(flat.rgba.begin(), flat.rgba.end(), std::uint8_t(77));
+        const Bitmap shrunk = flat.ShrunkToCover(c.cover.x, c.cover.y);
+        ASSERT_EQ(glm::ivec2(shrunk.width, shrunk.height), c.shrunk) << c.size.x << "x" << c.size.y;
+        EXPECT_TRUE(std::all_of(shrunk.rgba.begin(), shrunk.rgba.end(), [](std::uint8_t v) { return v == 77; }))
+            << "one colour stays that colour";
+    }
+}
+
+TEST_F(TextureTest, APicturePaddedAsItUploadsDrawsAsThePaddedPictureAtEverySize) {
+    auto material = QuadFillingTheView();
+    // Sides that pad in both directions, over several bands of rows, with a side of one texel, and none at all.
     const struct {
         glm::ivec2 size, padded;
-    } cases[] = {{{1, 1}, {1, 1}}, {{3, 2}, {4, 2}}, {{5, 17}, {8, 32}}, {{64, 64}, {64, 64}}};
+    } cases[] = {{{70, 130}, {128, 256}}, {{5, 17}, {8, 32}}, {{3, 1}, {4, 1}}, {{64, 64}, {64, 64}}};
     for (const auto& c : cases) {
         Bitmap picture(c.size.x, c.size.y);
         for (int y = 0; y < c.size.y; ++y) {
-            for (int x = 0; x < c.size.x; ++x) picture.Set(x, y, {std::uint8_t(x), std::uint8_t(y), 7, 255});
-        }
-        const Bitmap padded = picture.OnPowerOfTwoSides();
-        ASSERT_EQ(glm::ivec2(padded.width, padded.height), c.padded) << c.size.x << "x" << c.size.y;
-        for (int y = 0; y < padded.height; ++y) {
-            for (int x = 0; x < padded.width; ++x) {
-                ASSERT_EQ(padded.At(x, y), picture.At(std::min(x, c.size.x - 1), std::min(y, c.size.y - 1)))
-                    << "at " << x << ", " << y << " of " << c.size.x << "x" << c.size.y;
+            for (int x = 0; x < c.size.x; ++x) {
+                picture.Set(x, y, {std::uint8_t(x * 37), std::uint8_t(y * 11), std::uint8_t((x ^ y) * 5), 255});
             }
         }
+        Bitmap padded(c.padded.x, c.padded.y);
+        for (int y = 0; y < c.padded.y; ++y) {
+            for (int x = 0; x < c.padded.x; ++x)
+                padded.Set(x, y, picture.At(std::min(x, c.size.x - 1), std::min(y, c.size.y - 1)));
+        }
+        auto asUploaded = Texture2D::OnPowerOfTwoSides(Bitmap(picture));
+        ASSERT_EQ(glm::ivec2(asUploaded->Width(), asUploaded->Height()), c.padded);
+        EXPECT_EQ(asUploaded->GetPixel(c.padded.x, c.padded.y), picture.At(c.size.x - 1, c.size.y - 1))
+            << "reads in the margin follow the edge";
+        auto whole = Texture2D::FromBitmap(std::move(padded));
+        // Repeated over the quad, the picture is drawn from its base level and from levels further down its chain.
+        for (float repeats : {1.0f, 3.0f, 12.0f}) {
+            material->SetTextureScale("_MainTex", {repeats, repeats});
+            std::vector<Bitmap> drawn;
+            for (const auto& texture : {asUploaded, whole}) {
+                texture->SetWrapMode(TextureWrap::Repeat);
+                texture->SetFilterMode(FilterMode::Trilinear);
+                material->SetMainTexture(texture);
+                drawn.push_back(Draw());
+            }
+            EXPECT_EQ(drawn[0].rgba, drawn[1].rgba) << c.size.x << "x" << c.size.y << " repeated " << repeats;
+        }
     }
-    EXPECT_TRUE(Bitmap().OnPowerOfTwoSides().IsEmpty());
 }
 
 TEST_F(TextureTest, WrapAndFilterModesChangeWhatIsSampled) {
@@ -80,12 +140,7 @@ TEST_F(TextureTest, WrapAndFilterModesChangeWhatIsSampled) {
 }
 
 TEST_F(TextureTest, AMipMappedPictureDrawnSmallShowsTheMeanOfItsTexelsWhateverItsSides) {
-    Camera& camera = MakeCamera({0, 0, -1});
-    camera.orthographic = true;
-    camera.orthographicSize = 0.5f;
-    camera.aspectOverride = 1.0f;
-    auto material = Unlit({1, 1, 1, 1});
-    MakeRenderer("Quad", Mesh::Quad({1, 1}), material);
+    auto material = QuadFillingTheView();
     // Repeated 40 times over the 180 pixels of the quad, a red and blue checkerboard is drawn from its third or
     // fourth level down: purple where the chain is whole, black where a level is missing, stripes without mips.
     material->SetTextureScale("_MainTex", {40, 40});
