@@ -278,7 +278,7 @@ void PhysicsWorld::RemoveCollider(const Collider& collider) {
     if (auto it = _watched.find(c->transform); it != _watched.end()) {
         std::erase(it->second, c);
         if (it->second.empty()) {
-            c->transform->SetPoseWatched(false);
+            if (!_bodyTransforms.contains(c->transform)) c->transform->SetPoseWatched(false);
             _watched.erase(it);
         }
     }
@@ -301,6 +301,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     auto owned = std::make_unique<BodyState>();
     BodyState& b = *owned;
     b.body = &body;
+    b.transform = &body.transform();
     b.id = body.Id();
     b.kinematic = body.isKinematic;
     b.simulated = !body.isKinematic;
@@ -313,6 +314,11 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     b.listIndex = _bodyList.size();
     _bodyList.push_back(&b);
     _bodies.emplace(b.id.Key(), std::move(owned));
+    _bodyTransforms[b.transform] = &b;
+    b.transform->SetPoseWatched(true);
+    // Its kind is most often set right after it is added: the next query takes that in.
+    b.poseDirty = true;
+    _dirtyBodies.push_back(&b);
     // Colliders already in the world below this body now move with it.
     for (Collider* collider : body.gameObject().GetComponentsInChildren<Collider>(true)) {
         if (ColliderState* c = FindCollider(*collider)) Reattach(*c);
@@ -327,6 +333,11 @@ void PhysicsWorld::RemoveBody(const Rigidbody& body) {
     _bodies.erase(it);
     BodyState& b = *owned;
     DestroyBodyObject(b);
+    if (auto at = _bodyTransforms.find(b.transform); at != _bodyTransforms.end() && at->second == &b) {
+        _bodyTransforms.erase(at);
+        if (!_watched.contains(b.transform)) b.transform->SetPoseWatched(false);
+    }
+    if (b.poseDirty) std::erase(_dirtyBodies, &b);
     BodyState* last = _bodyList.back();
     _bodyList[b.listIndex] = last;
     last->listIndex = b.listIndex;
