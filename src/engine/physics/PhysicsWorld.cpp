@@ -185,6 +185,10 @@ PhysicsWorld::PhysicsWorld() {
     _configuration->setPlaneConvexMultipointIterations();
     _dispatcher = std::make_unique<Dispatcher>(_configuration.get(), *this);
     _broadphase = std::make_unique<btDbvtBroadphase>();
+    // The static tree is rebuilt whole once a track's colliders are in (see _rebalanceCountdown). Bullet would also
+    // reinsert a hundredth of its leaves every step, work that grows with the track and that a balanced tree does
+    // not need; one leaf a step is kept.
+    _broadphase->m_fupdates = 0;
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _configuration.get());
     _filter = std::make_unique<PairFilter>(*this);
