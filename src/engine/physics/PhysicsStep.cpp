@@ -226,13 +226,22 @@ void PhysicsWorld::OnLayerChanged(const GameObject& object) {
 }
 
 void PhysicsWorld::OnPoseChanged(const Transform& t) {
-    auto it = _watched.find(&t);
-    if (it == _watched.end()) return;
-    for (ColliderState* c : it->second) {
-        if (c->poseDirty) continue;
-        c->poseDirty = true;
-        _dirtyPoses.push_back(c);
+    if (auto it = _watched.find(&t); it != _watched.end()) {
+        for (ColliderState* c : it->second) {
+            if (c->poseDirty) continue;
+            c->poseDirty = true;
+            _dirtyPoses.push_back(c);
+        }
     }
+    if (auto it = _bodyTransforms.find(&t); it != _bodyTransforms.end() && !it->second->poseDirty) {
+        it->second->poseDirty = true;
+        _dirtyBodies.push_back(it->second);
+    }
+}
+
+void PhysicsWorld::ClearDirtyBodies() {
+    for (BodyState* b : _dirtyBodies) b->poseDirty = false;
+    _dirtyBodies.clear();
 }
 
 void PhysicsWorld::SyncDirtyPoses(std::vector<SweepRequest>* sweeps) {
@@ -316,6 +325,8 @@ void PhysicsWorld::Step(float dt) {
     _world->stepSimulation(dt, 0, dt);
     SleepSettled();
     AfterStep(dt);
+    // Every body was taken in above, and the poses the step wrote are known; the callbacks may move bodies again.
+    ClearDirtyBodies();
     _world->updateAabbs();
 
     ReportContacts(GatherContacts(sweeps));
@@ -356,8 +367,9 @@ void PhysicsWorld::AfterStep(float dt) {
 
 void PhysicsWorld::ShowInterpolated(float alpha) {
     for (BodyState* b : _bodyList) {
-        if (b->showing || b->body->interpolation != RigidbodyInterpolation::Interpolate) continue;
-        if (b->previous == b->exact) continue;
+        // Poses first: resting bodies are many, and the test needs nothing but the body's own state.
+        if (b->showing || b->previous == b->exact) continue;
+        if (b->body->interpolation != RigidbodyInterpolation::Interpolate) continue;
         Transform& t = b->body->transform();
         // A pose the game wrote since the step stands as it is.
         if (t.PoseVersion() != b->knownVersion) continue;
@@ -402,7 +414,13 @@ void PhysicsWorld::RestoreExact() {
 
 void PhysicsWorld::SyncForQuery() {
     if (_refilter) Refilter();
-    for (BodyState* b : std::vector<BodyState*>(_bodyList)) {
+    // Only a body added or whose transform was written since can stand elsewhere than queries last saw it; a later
+    // change of its kind or mass waits for the step. A body showing a blend is taken in when its exact pose is put
+    // back.
+    std::vector<BodyState*> dirty;
+    dirty.swap(_dirtyBodies);
+    for (BodyState* b : dirty) {
+        b->poseDirty = false;
         if (!b->showing) SyncBody(*b, _lastDt, false);
     }
     // Fields are most often set right after a collider is added; other changes wait for the step.

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include <algorithm>
@@ -56,12 +57,64 @@ private:
     const PhysicsWorld& _world;
 };
 
+/// Bullet's island pass over the simulated bodies alone. Bullet's own walks every object of the world twice a step
+/// to number the simulated ones and to mark the rest as outside any island; static and kinematic objects keep their
+/// flags from the moment they are added, so they keep the marks they were made with and need no walk. The simulated
+/// bodies are numbered in the order of the world's array, as Bullet numbers them, so the islands and the order the
+/// solver takes them in stay as they were.
+class IslandManager : public btSimulationIslandManager {
+public:
+    explicit IslandManager(const btAlignedObjectArray<btRigidBody*>& nonStatic) : _nonStatic(nonStatic) {}
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        _simulated.clear();
+        for (int i = 0; i < _nonStatic.size(); ++i) {
+            if (!_nonStatic[i]->isStaticOrKinematicObject()) _simulated.push_back(_nonStatic[i]);
+        }
+        std::sort(_simulated.begin(), _simulated.end(), [](const btRigidBody* a, const btRigidBody* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        for (std::size_t i = 0; i < _simulated.size(); ++i) {
+            _simulated[i]->setIslandTag(static_cast<int>(i));
+            _simulated[i]->setCompanionId(-1);
+            _simulated[i]->setHitFraction(1.0f);
+        }
+        initUnionFind(static_cast<int>(_simulated.size()));
+        findUnions(dispatcher, world);
+    }
+
+    void storeIslandActivationState(btCollisionWorld*) override {
+        for (std::size_t i = 0; i < _simulated.size(); ++i) {
+            int index = static_cast<int>(i);
+            _simulated[i]->setIslandTag(getUnionFind().find(index));
+            // Bullet finds the island's objects in the world's array by this.
+            getUnionFind().getElement(index).m_sz = _simulated[i]->getWorldArrayIndex();
+            _simulated[i]->setCompanionId(-1);
+        }
+    }
+
+private:
+    const btAlignedObjectArray<btRigidBody*>& _nonStatic;
+    std::vector<btRigidBody*> _simulated;  ///< This step's simulated bodies, by their place in the world's array.
+};
+
 /// Bullet's world, left to refresh only what it moves itself. Static and kinematic objects get their boxes when
 /// they are added or placed (CreateStandalone, MoveStandalone), so a step walks the bodies that are not static
 /// rather than every object of the track.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), _islands(m_nonStaticRigidBodies) {
+        if (m_ownsIslandManager) {
+            m_islandManager->~btSimulationIslandManager();
+            btAlignedFree(m_islandManager);
+        }
+        m_islandManager = &_islands;
+        m_ownsIslandManager = false;
+    }
+    DynamicsWorld(const DynamicsWorld&) = delete;
+    DynamicsWorld& operator=(const DynamicsWorld&) = delete;
 
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -80,6 +133,9 @@ protected:
             }
         }
     }
+
+private:
+    IslandManager _islands;
 };
 
 std::uint32_t LayerBits(const btCollisionObject& object) {
@@ -129,6 +185,10 @@ PhysicsWorld::PhysicsWorld() {
     _configuration->setPlaneConvexMultipointIterations();
     _dispatcher = std::make_unique<Dispatcher>(_configuration.get(), *this);
     _broadphase = std::make_unique<btDbvtBroadphase>();
+    // The static tree is rebuilt whole once a track's colliders are in (see _rebalanceCountdown). Bullet would also
+    // reinsert a hundredth of its leaves every step, work that grows with the track and that a balanced tree does
+    // not need; one leaf a step is kept.
+    _broadphase->m_fupdates = 0;
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _configuration.get());
     _filter = std::make_unique<PairFilter>(*this);
@@ -222,7 +282,7 @@ void PhysicsWorld::RemoveCollider(const Collider& collider) {
     if (auto it = _watched.find(c->transform); it != _watched.end()) {
         std::erase(it->second, c);
         if (it->second.empty()) {
-            c->transform->SetPoseWatched(false);
+            if (!_bodyTransforms.contains(c->transform)) c->transform->SetPoseWatched(false);
             _watched.erase(it);
         }
     }
@@ -245,6 +305,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     auto owned = std::make_unique<BodyState>();
     BodyState& b = *owned;
     b.body = &body;
+    b.transform = &body.transform();
     b.id = body.Id();
     b.kinematic = body.isKinematic;
     b.simulated = !body.isKinematic;
@@ -257,6 +318,11 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     b.listIndex = _bodyList.size();
     _bodyList.push_back(&b);
     _bodies.emplace(b.id.Key(), std::move(owned));
+    _bodyTransforms[b.transform] = &b;
+    b.transform->SetPoseWatched(true);
+    // Its kind is most often set right after it is added: the next query takes that in.
+    b.poseDirty = true;
+    _dirtyBodies.push_back(&b);
     // Colliders already in the world below this body now move with it.
     for (Collider* collider : body.gameObject().GetComponentsInChildren<Collider>(true)) {
         if (ColliderState* c = FindCollider(*collider)) Reattach(*c);
@@ -271,6 +337,11 @@ void PhysicsWorld::RemoveBody(const Rigidbody& body) {
     _bodies.erase(it);
     BodyState& b = *owned;
     DestroyBodyObject(b);
+    if (auto at = _bodyTransforms.find(b.transform); at != _bodyTransforms.end() && at->second == &b) {
+        _bodyTransforms.erase(at);
+        if (!_watched.contains(b.transform)) b.transform->SetPoseWatched(false);
+    }
+    if (b.poseDirty) std::erase(_dirtyBodies, &b);
     BodyState* last = _bodyList.back();
     _bodyList[b.listIndex] = last;
     last->listIndex = b.listIndex;

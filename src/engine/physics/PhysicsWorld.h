@@ -75,6 +75,7 @@ struct ColliderState {
 /// One registered rigid body.
 struct BodyState {
     Rigidbody* body = nullptr;
+    Transform* transform = nullptr;  ///< The body's own transform.
     ObjectId id;
     std::size_t listIndex = 0;
     bool simulated = false;                 ///< Not kinematic: Bullet integrates it.
@@ -93,6 +94,7 @@ struct BodyState {
     bool showing = false;
     bool moved = false;       ///< A kinematic move was applied this step.
     bool teleported = false;  ///< The transform was written directly since the last step.
+    bool poseDirty = false;   ///< Added, or its transform moved, since queries last took it in.
 
     // Settings as last applied.
     bool kinematic = false;
@@ -210,6 +212,8 @@ private:
 
     /// Takes in what the game changed on a body since the last step and applies its pending move.
     void SyncBody(BodyState& b, float dt, bool atStep);
+    /// Forgets which bodies moved since queries last looked: the step has taken in every body.
+    void ClearDirtyBodies();
     void Rebuild(ColliderState& c);
     void SyncColliderSettings(ColliderState& c);
     void MarkSettingsDirty(ColliderState& c);
@@ -239,6 +243,9 @@ private:
     std::vector<ColliderState*> _colliderList;  ///< Same states, for iteration.
     std::unordered_map<std::uint64_t, std::unique_ptr<BodyState>> _bodies;
     std::vector<BodyState*> _bodyList;
+    /// The body on each body's transform, and those added or moved since queries last took them in.
+    std::unordered_map<const Transform*, BodyState*> _bodyTransforms;
+    std::vector<BodyState*> _dirtyBodies;
     std::map<PairKey, PairRecord> _pairs;  ///< Pairs in contact after the last step.
     /// The colliders on each followed transform, and those whose transform moved since the last sync.
     std::unordered_map<const Transform*, std::vector<ColliderState*>> _watched;
