@@ -58,8 +58,8 @@ private:
 };
 
 /// Bullet's island pass over the simulated bodies alone. Bullet's own walks every object of the world twice a step
-/// to number the simulated ones and to mark the rest as outside any island; static and kinematic objects keep their
-/// flags from the moment they are added, so they keep the marks they were made with and need no walk. The simulated
+/// to number the simulated ones and to mark the rest as outside any island; static objects keep the marks they were
+/// made with and need no walk, and the bodies that can change their kind are marked each step. The simulated
 /// bodies are numbered in the order of the world's array, as Bullet numbers them, so the islands and the order the
 /// solver takes them in stay as they were.
 class IslandManager : public btSimulationIslandManager {
@@ -69,7 +69,14 @@ public:
     void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
         _simulated.clear();
         for (int i = 0; i < _nonStatic.size(); ++i) {
-            if (!_nonStatic[i]->isStaticOrKinematicObject()) _simulated.push_back(_nonStatic[i]);
+            btRigidBody* body = _nonStatic[i];
+            if (!body->isStaticOrKinematicObject()) {
+                _simulated.push_back(body);
+            } else {
+                // A body made kinematic since it was added drops the island it was in, as in Bullet's own pass.
+                body->setIslandTag(-1);
+                body->setCompanionId(-2);
+            }
         }
         std::sort(_simulated.begin(), _simulated.end(), [](const btRigidBody* a, const btRigidBody* b) {
             return a->getWorldArrayIndex() < b->getWorldArrayIndex();
