@@ -44,6 +44,7 @@ GameObject& GameObject::Create(std::string_view name, Transform* parent, bool ac
         go._scene = parent->gameObject()._scene;
         go._transform->_parent = parent;
         parent->_children.push_back(go._transform.get());
+        parent->MarkTreeChanged();
     } else {
         Scene* scene = SceneManager::Current().GetActiveScene();
         go._scene = scene ? scene->handle : SceneManager::kPersistentSceneHandle;

@@ -13,8 +13,11 @@ Transform::Transform(const Transform& other)
       _isRect(other._isRect),
       _localPosition(other._localPosition),
       _localRotation(other._localRotation),
-      _localScale(other._localScale) {
-    ++_hierarchyVersion;
+      _localScale(other._localScale) {}
+
+void Transform::MarkTreeChanged() {
+    const std::uint64_t version = ++_treeVersions;
+    for (Transform* t = this; t; t = t->_parent) t->_treeVersion = version;
 }
 
 void Transform::MarkDirty() {
@@ -133,11 +136,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     glm::quat worldRot = Rotation();
     glm::vec3 worldScale = LossyScale();
 
+    if (_parent) _parent->MarkTreeChanged();
     DetachFromParent();
-    ++_hierarchyVersion;
     _parent = parent;
     if (parent) {
         parent->_children.push_back(this);
+        MarkTreeChanged();
         if (parent->gameObject().SceneHandle() != go.SceneHandle()) go.SetScene(parent->gameObject().SceneHandle());
     } else {
         SceneManager::Current().AddRoot(go);
@@ -175,7 +179,7 @@ void Transform::SetSiblingIndex(int index) {
         SceneManager::Current().SetRootIndex(gameObject(), index);
         return;
     }
-    ++_hierarchyVersion;
+    _parent->MarkTreeChanged();
     auto& list = _parent->_children;
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));

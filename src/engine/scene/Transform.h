@@ -15,7 +15,7 @@ namespace sv {
 /// +z forward. Rotations are quaternions; Euler angles are degrees applied z, then x, then y.
 class Transform : public Component {
 public:
-    Transform() { ++_hierarchyVersion; }
+    Transform() = default;
     Transform(const Transform& other);
 
     glm::vec3 LocalPosition() const { return _localPosition; }
@@ -78,9 +78,10 @@ public:
     /// Grows with every change of the world pose of this transform or an ancestor; equal values mean no write.
     std::uint64_t PoseVersion() const { return _poseVersion; }
 
-    /// Grows whenever a transform is made, takes a new parent or moves among its siblings: while it stands still,
-    /// every rectangle still sits where its parent's rectangle last placed it.
-    static std::uint64_t HierarchyVersion() { return _hierarchyVersion; }
+    /// Changes whenever a transform at or below this one takes a new parent, leaves it or moves among its siblings,
+    /// or a new object is made below it: while it stands still, every rectangle below still sits where its
+    /// parent's rectangle last placed it. Never 0 once anything changed.
+    std::uint64_t TreeVersion() const { return _treeVersion; }
 
     /// Told after any transform takes a new parent; modules that cache the hierarchy (physics) keep in step.
     static inline void (*onParentChanged)(Transform& moved) = nullptr;
@@ -96,6 +97,8 @@ private:
     friend class Engine;
     void MarkDirty();
     void DetachFromParent();
+    /// Gives this transform and every one above it a new tree version.
+    void MarkTreeChanged();
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -106,7 +109,8 @@ private:
     mutable bool _dirty = true;
     std::uint64_t _poseVersion = 0;
     bool _poseWatched = false;
-    static inline std::uint64_t _hierarchyVersion = 0;
+    std::uint64_t _treeVersion = 0;
+    static inline std::uint64_t _treeVersions = 0;  ///< Tree versions handed out so far.
 };
 
 }  // namespace sv

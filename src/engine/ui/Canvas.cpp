@@ -105,15 +105,15 @@ void Canvas::FitToScreen(glm::ivec2 screenPixels, float scaleFactor) {
     const glm::vec2 centre(0.5f);
     if (rt.Pivot() != centre) rt.SetPivot(centre);
     // Placing the root walks every rectangle below it, shown or not. Each setter places its own subtree, so the
-    // walk changes nothing unless the screen, the scale or the root moved, or a rectangle was made or took a new
-    // place in the hierarchy since the last walk.
+    // walk changes nothing unless the screen, the scale or the root moved, or a rectangle was made in this tree or
+    // took a new place in it since the last walk.
     const glm::vec2 size = screen / _scaleFactor;
     const glm::vec2 position = screen * 0.5f;
-    const bool placed = _placedHierarchy == Transform::HierarchyVersion() && rt.AnchorMin() == centre &&
-                        rt.AnchorMax() == centre && rt.SizeDelta() == size && rt.AnchoredPosition() == position;
+    const bool placed = _placedTree == rt.TreeVersion() && rt.AnchorMin() == centre && rt.AnchorMax() == centre &&
+                        rt.SizeDelta() == size && rt.AnchoredPosition() == position;
     if (placed) return;
     rt.SetPlacement(centre, centre, size, position);
-    _placedHierarchy = Transform::HierarchyVersion();
+    _placedTree = rt.TreeVersion();
 }
 
 float CanvasScaler::ScaleFor(glm::ivec2 screenPixels) const {

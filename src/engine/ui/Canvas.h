@@ -44,7 +44,7 @@ public:
 
 private:
     float _scaleFactor = 1.0f;
-    std::uint64_t _placedHierarchy = ~std::uint64_t(0);  ///< The hierarchy version the tree was last placed at.
+    std::uint64_t _placedTree = ~std::uint64_t(0);  ///< The root's tree version when the tree was last placed.
 };
 
 /// Scales a screen-space canvas so that the design resolution fits the screen, by width, height or a blend.

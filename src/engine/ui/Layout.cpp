@@ -36,8 +36,6 @@ void Place(RectTransform& parent, RectTransform& child, glm::vec2 topLeftFromPar
         {topLeftFromParentTopLeft.x + size.x * pivot.x, -topLeftFromParentTopLeft.y - size.y * (1.0f - pivot.y)});
 }
 
-void Rebuild(RectTransform& rt);
-
 void FitSelf(RectTransform& rt) {
     GameObject& go = rt.gameObject();
     if (auto* fitter = go.GetComponent<ContentSizeFitter>(); fitter && fitter->IsActiveAndEnabled()) {
@@ -76,23 +74,53 @@ void FitSelf(RectTransform& rt) {
     }
 }
 
-/// Lays out an active rectangle and, below it, the children that are active themselves: the hierarchy's
-/// activity is known on the way down and not looked up again for each one.
-void RebuildActive(RectTransform& rt) {
+/// Every group and fitter between its enabled and disabled callbacks, by id: one freed with its engine reads as
+/// gone.
+std::vector<ObjectId>& EnabledDrivers() {
+    static std::vector<ObjectId> drivers;
+    return drivers;
+}
+
+}  // namespace
+
+void LayoutDriver::OnEnable() {
+    auto& all = EnabledDrivers();
+    if (std::find(all.begin(), all.end(), Id()) == all.end()) all.push_back(Id());
+}
+
+void LayoutDriver::OnDisable() {
+    std::erase(EnabledDrivers(), Id());
+}
+
+/// The hierarchy's activity is known on the way down and not looked up again for each rectangle.
+void LayoutRebuilder::RebuildActive(RectTransform& rt, std::uint64_t pass) {
     FitSelf(rt);
     if (auto* group = rt.gameObject().GetComponent<LayoutGroup>(); group && group->IsActiveAndEnabled()) {
         group->Arrange();
     }
     for (Transform* child : rt.Children()) {
-        if (auto* c = RectTransform::Cast(child); c && c->gameObject().ActiveSelf()) RebuildActive(*c);
+        auto* c = RectTransform::Cast(child);
+        if (c && (pass == 0 || c->_layoutPass == pass) && c->gameObject().ActiveSelf()) RebuildActive(*c, pass);
     }
 }
 
-void Rebuild(RectTransform& rt) {
-    if (rt.gameObject().ActiveInHierarchy()) RebuildActive(rt);
+void LayoutRebuilder::RebuildDriven(const std::vector<RectTransform*>& roots) {
+    // Each pass marks the rectangles from every driver up to the first one already marked (or the first plain
+    // transform, below which the walk never goes); a rectangle with nothing marked below does nothing in a
+    // layout, so the walk leaves it and its subtree alone.
+    static std::uint64_t passes = 0;
+    const std::uint64_t pass = ++passes;
+    std::erase_if(EnabledDrivers(), [](ObjectId id) { return !Object::Find(id); });
+    for (ObjectId id : EnabledDrivers()) {
+        for (auto* rt = RectTransform::Cast(&static_cast<Component*>(Object::Find(id))->transform());
+             rt && rt->_layoutPass != pass; rt = RectTransform::Cast(rt->Parent())) {
+            rt->_layoutPass = pass;
+        }
+    }
+    for (RectTransform* root : roots) {
+        if (root->gameObject().ActiveInHierarchy()) RebuildActive(*root, pass);
+    }
 }
-
-}  // namespace
 
 glm::vec2 LayoutRebuilder::GetSize(const RectTransform& element, int kind) {
     const GameObject& go = element.gameObject();
@@ -119,7 +147,7 @@ glm::vec2 LayoutRebuilder::GetSize(const RectTransform& element, int kind) {
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
-    Rebuild(root);
+    if (root.gameObject().ActiveInHierarchy()) RebuildActive(root, 0);
 }
 
 glm::vec2 LinearLayoutGroup::Total(int kind) const {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/scene/Component.h"
@@ -14,6 +17,14 @@ public:
     virtual glm::vec2 MinSize() const { return {-1, -1}; }
     virtual glm::vec2 PreferredSize() const { return {-1, -1}; }
     virtual glm::vec2 FlexibleSize() const { return {-1, -1}; }
+};
+
+/// What the layout pass acts on: a group or a fitter. While enabled it is listed, so that the frame's pass walks only
+/// down to the rectangles that have one, not over every rectangle shown.
+class LayoutDriver : public Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 /// Overrides an element's sizes in a layout, or takes it out of the layout.
@@ -45,7 +56,7 @@ enum class TextAnchor {
 };
 
 /// Base of the layout groups: places the children of its rectangle.
-class LayoutGroup : public Component {
+class LayoutGroup : public LayoutDriver {
 public:
     glm::vec4 padding{0.0f};  ///< Left, right, top, bottom, canvas units.
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -110,7 +121,7 @@ private:
 };
 
 /// Sizes its own rectangle to its content.
-class ContentSizeFitter : public Component {
+class ContentSizeFitter : public LayoutDriver {
 public:
     enum class Fit { Unconstrained, MinSize, PreferredSize };
     Fit horizontalFit = Fit::Unconstrained;
@@ -118,7 +129,7 @@ public:
 };
 
 /// Keeps its rectangle at an aspect ratio (width / height).
-class AspectRatioFitter : public Component {
+class AspectRatioFitter : public LayoutDriver {
 public:
     enum class Mode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
     Mode aspectMode = Mode::None;
@@ -128,10 +139,17 @@ public:
 /// Runs layouts: sizes bottom-up, places top-down.
 class LayoutRebuilder {
 public:
-    /// Rebuilds the layouts of a subtree at once (the UI module does every canvas each frame).
+    /// Rebuilds the layouts of a subtree at once, looking at every active rectangle in it.
     static void ForceRebuildLayoutImmediate(RectTransform& root);
+    /// Rebuilds the layouts of the trees below these roots, as ForceRebuildLayoutImmediate does, but descends only
+    /// into rectangles with an enabled group or fitter at or below them (the UI module's pass, every frame).
+    static void RebuildDriven(const std::vector<RectTransform*>& roots);
     /// An element's layout sizes as its components and groups report them; kind 0 min, 1 preferred, 2 flexible.
     static glm::vec2 GetSize(const RectTransform& element, int kind);
+
+private:
+    /// Lays out an active rectangle and, below it, the active rectangles marked with `pass` (all when it is 0).
+    static void RebuildActive(RectTransform& rt, std::uint64_t pass);
 };
 
 }  // namespace sv

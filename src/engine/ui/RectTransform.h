@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 
@@ -89,6 +90,8 @@ public:
     void Apply();
 
 private:
+    friend class LayoutRebuilder;
+
     Rect ParentRect() const;
     /// This object's local rectangle inside a parent rectangle (in the parent's local space).
     Rect RectWithin(const Rect& parent) const;
@@ -104,6 +107,7 @@ private:
     mutable glm::vec2 _appliedLocal{0.0f};  ///< The local x, y that Apply last wrote.
     mutable bool _applied = false;
     glm::vec2 _sizeDelta{100.0f};
+    std::uint64_t _layoutPass = 0;  ///< The last layout pass that found a group or fitter at or below this one.
 };
 
 }  // namespace sv

@@ -81,7 +81,10 @@ glm::ivec2 UIModule::ScreenSize() const {
 
 void UIModule::LayoutCanvases() {
     const glm::ivec2 screen = ScreenSize();
-    for (Canvas* canvas : Canvas::RootCanvases()) {
+    const std::vector<Canvas*> canvases = Canvas::RootCanvases();
+    std::vector<RectTransform*> roots;
+    roots.reserve(canvases.size());
+    for (Canvas* canvas : canvases) {
         if (canvas->renderMode != CanvasRenderMode::WorldSpace) {
             glm::ivec2 pixels = screen;
             if (canvas->renderMode == CanvasRenderMode::ScreenSpaceCamera && !_screenOverride) {
@@ -96,8 +99,10 @@ void UIModule::LayoutCanvases() {
             }
             canvas->FitToScreen(pixels, scale);
         }
-        LayoutRebuilder::ForceRebuildLayoutImmediate(canvas->Rect());
+        roots.push_back(&canvas->Rect());
     }
+    // Fitting a canvas reads the screen alone, so every tree can be fitted before the layouts run.
+    LayoutRebuilder::RebuildDriven(roots);
 }
 
 void UIModule::Layout() {

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/UIModule.h"
 
 namespace sv {
 namespace {
@@ -78,6 +79,60 @@ TEST_F(LayoutTest, GridWrapsIntoRows) {
     EXPECT_FLOAT_EQ(items[3]->WorldCorners()[1].x - top.x, 0) << "three columns fit in 350";
     EXPECT_FLOAT_EQ(top.y - items[3]->WorldCorners()[1].y, 60);
     EXPECT_FLOAT_EQ(grid.PreferredSize().y, 110);
+}
+
+TEST_F(LayoutTest, TheFramePassLaysOutEveryGroupAndFitterWhereverItComesToBe) {
+    UIModule& ui = engine.AddModule<UIModule>();
+    ui.SetScreenSizeOverride(glm::ivec2(1920, 1080));
+    auto plain = [](const char* name, Transform& parent) -> RectTransform& {
+        return static_cast<RectTransform&>(GameObject::CreateWith<RectTransform>(name, &parent).transform());
+    };
+    // A fitted row deep below rectangles that have no layout of their own.
+    RectTransform& outer = plain("Outer", *canvas);
+    RectTransform& inner = plain("Inner", outer);
+    RectTransform& row = plain("Row", inner);
+    auto& group = row.gameObject().AddComponent<HorizontalLayoutGroup>();
+    group.controlChildWidth = group.controlChildHeight = true;
+    auto& fitter = row.gameObject().AddComponent<ContentSizeFitter>();
+    fitter.horizontalFit = ContentSizeFitter::Fit::PreferredSize;
+    RectTransform& item = Child(row, {100, 50});
+    Child(row, {200, 50});
+    ui.LayoutCanvases();
+    EXPECT_FLOAT_EQ(row.Size().x, 300);
+
+    // Each change below must still reach the row at the next pass.
+    item.gameObject().GetComponent<LayoutElement>()->preferredWidth = 150;
+    ui.LayoutCanvases();
+    EXPECT_FLOAT_EQ(row.Size().x, 350) << "a child's size changed";
+    RectTransform& late = Child(row, {50, 50});
+    ui.LayoutCanvases();
+    EXPECT_FLOAT_EQ(row.Size().x, 400) << "a child was added";
+    late.gameObject().SetActive(false);
+    ui.LayoutCanvases();
+    EXPECT_FLOAT_EQ(row.Size().x, 350) << "a child was hidden";
+    RectTransform& other = plain("Other", *canvas);
+    row.SetParent(&other, false);
+    item.gameObject().GetComponent<LayoutElement>()->preferredWidth = 100;
+    ui.LayoutCanvases();
+    EXPECT_FLOAT_EQ(row.Size().x, 300) << "the row took a new parent";
+
+    // Hidden, a fitter waits; shown again or added later, it acts; switched off, it leaves the size alone.
+    other.gameObject().SetActive(false);
+    item.gameObject().GetComponent<LayoutElement>()->preferredWidth = 150;
+    ui.LayoutCanvases();
+    EXPECT_FLOAT_EQ(row.Size().x, 300) << "hidden rows are not laid out";
+    other.gameObject().SetActive(true);
+    ui.LayoutCanvases();
+    EXPECT_FLOAT_EQ(row.Size().x, 350);
+    auto& square = outer.gameObject().AddComponent<AspectRatioFitter>();
+    square.aspectMode = AspectRatioFitter::Mode::WidthControlsHeight;
+    outer.SetSizeDelta({400, 100});
+    ui.LayoutCanvases();
+    EXPECT_FLOAT_EQ(outer.Size().y, 400) << "a fitter added to a rectangle that had none";
+    fitter.SetEnabled(false);
+    row.SetSizeWithCurrentAnchors(0, 80);
+    ui.LayoutCanvases();
+    EXPECT_FLOAT_EQ(row.Size().x, 80) << "a fitter switched off";
 }
 
 }  // namespace
