@@ -222,12 +222,12 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
     GameObject& roadObject = AddDrawn("Road", section.transform(), road, _materials->road);
     roadObject.GetComponent<MeshRenderer>()->castShadows = false;
     StaticBatch::Combine(edgePieces);
-    // The batch draws them from now on: the pieces' own meshes keep only the bounds that cull them.
+    // The batch draws them from now on: each piece keeps a mesh with only the bounds that cull it, and its arrays go.
     for (MeshRenderer* piece : edgePieces) {
         MeshFilter& filter = *piece->GetComponent<MeshFilter>();
-        const Bounds bounds = filter.sharedMesh->GetBounds();
-        filter.sharedMesh->Clear();
-        filter.sharedMesh->SetBounds(bounds);
+        auto bounds = std::make_shared<Mesh>();
+        bounds->SetBounds(filter.sharedMesh->GetBounds());
+        filter.sharedMesh = std::move(bounds);
         filter.farMesh.reset();
     }
 }
