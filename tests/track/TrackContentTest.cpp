@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/StaticBatch.h"
 #include "track/AudiencePool.h"
 #include "track/Obstacle.h"
 #include "track/RoadChunk.h"
@@ -243,33 +244,43 @@ TEST_P(ShippedTrackTest, EveryPieceHasItsRoadVergeAndBothRails) {
     }
 }
 
-TEST_P(ShippedTrackTest, SectionEdgesDrawALighterStandInFromAfarWithinTheirBounds) {
+TEST_P(ShippedTrackTest, SectionEdgesDrawPieceByPieceFromOneBatchWithLighterStandInsWithinTheirBounds) {
     int sections = 0;
     int standIns = 0;
+    int pieces = 0;
     for (const Ref<RoadSection>& s : track->Sections()) {
-        for (Transform* t : s->transform().Children()) {
-            if (t->gameObject().name != "Edges") continue;
-            ++sections;
-            const MeshFilter* filter = t->gameObject().GetComponent<MeshFilter>();
-            ASSERT_NE(filter, nullptr);
-            ASSERT_TRUE(filter->sharedMesh);
-            if (!filter->farMesh) continue;
+        Transform* edges = s->transform().Find("Edges");
+        ASSERT_NE(edges, nullptr);
+        ++sections;
+        // One member a piece of road, all in one batch whose far meshes are lighter and stay within its bounds.
+        std::shared_ptr<StaticBatch> batch;
+        for (Transform* t : edges->Children()) {
+            const MeshRenderer* piece = t->gameObject().GetComponent<MeshRenderer>();
+            ASSERT_NE(piece, nullptr);
+            ASSERT_TRUE(piece->Batch()) << "section " << sections;
+            if (!batch) batch = piece->Batch();
+            EXPECT_EQ(piece->Batch(), batch) << "section " << sections;
+            ++pieces;
+        }
+        EXPECT_EQ(edges->Children().size(), s->GetAllChunks().size());
+        ASSERT_TRUE(batch);
+        for (const StaticBatch::Entry& entry : batch->Entries()) {
+            if (entry.farDistance <= 0.0f) continue;
             ++standIns;
-            EXPECT_GT(filter->farDistance, 0.0f);
-            EXPECT_LT(filter->farMesh->IndexCount(0), filter->sharedMesh->IndexCount(0));
-            // The near mesh's bounds cull both: the stand-in must not reach beyond them.
-            const Bounds& near = filter->sharedMesh->GetBounds();
-            const Bounds& far = filter->farMesh->GetBounds();
-            for (int axis = 0; axis < 3; ++axis) {
-                EXPECT_GE(far.Min()[axis], near.Min()[axis] - 1e-3f) << "section " << sections << " axis " << axis;
-                EXPECT_LE(far.Max()[axis], near.Max()[axis] + 1e-3f) << "section " << sections << " axis " << axis;
-            }
+            EXPECT_LT(entry.farCount, entry.count) << "section " << sections;
+        }
+        if (!batch->FarMesh()) continue;
+        const Bounds& near = batch->CombinedMesh().GetBounds();
+        const Bounds& far = batch->FarMesh()->GetBounds();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_GE(far.Min()[axis], near.Min()[axis] - 1e-3f) << "section " << sections << " axis " << axis;
+            EXPECT_LE(far.Max()[axis], near.Max()[axis] + 1e-3f) << "section " << sections << " axis " << axis;
         }
     }
     EXPECT_EQ(sections, static_cast<int>(track->Sections().size()));
     // Beams and tyre stacks always have a lighter stand-in; a concrete wall's four faces only on its curves.
     if (builder->Environment().road.railKind != RailKind::ConcreteWall) {
-        EXPECT_EQ(standIns, sections);
+        EXPECT_EQ(standIns, pieces);
     } else {
         EXPECT_GT(standIns, 0);
     }

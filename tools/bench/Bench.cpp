@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +60,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -188,9 +190,16 @@ public:
             TrackCatalogue::SetCurrent(content.catalogue);
             TrackBuilder builder(content, description);
             RoadTrack& track = builder.Build();
+            // A static batch's members draw from its combined mesh, counted once, rather than their own.
             std::size_t vertices = 0;
+            std::set<const StaticBatch*> batches;
             for (const MeshFilter* filter : track.gameObject().GetComponentsInChildren<MeshFilter>(true)) {
-                if (filter->sharedMesh) vertices += std::size_t(filter->sharedMesh->VertexCount());
+                const MeshRenderer* renderer = filter->GetComponent<MeshRenderer>();
+                if (const StaticBatch* batch = renderer ? renderer->Batch().get() : nullptr) {
+                    if (batches.insert(batch).second) vertices += std::size_t(batch->CombinedMesh().VertexCount());
+                } else if (filter->sharedMesh) {
+                    vertices += std::size_t(filter->sharedMesh->VertexCount());
+                }
             }
             if (vertices > most) {
                 most = vertices;

@@ -256,7 +256,14 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
             r->MarkVisible(frame);
         }
         if (const auto& batch = r->Batch()) {
-            for (int e : r->BatchEntries()) batch->Entries()[std::size_t(e)].visibleFrame = _pass;
+            for (int e : r->BatchEntries()) {
+                StaticBatch::Entry& entry = batch->Entries()[std::size_t(e)];
+                entry.visibleFrame = _pass;
+                if (entry.farDistance > 0.0f) {
+                    const float reach = MeshFilter::FarReach(entry.farDistance, view);
+                    if (sqrDistance > reach * reach) entry.farPass = _pass;
+                }
+            }
             if (batch->touchedPass != _pass) {
                 batch->touchedPass = _pass;
                 _touchedBatches.push_back(batch.get());
@@ -305,11 +312,14 @@ void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shade
     const float sqrDistance = bounds.SqrDistance(view.position);
     const bool anisotropic = _sqrAnisotropyReach <= 0.0f || sqrDistance <= _sqrAnisotropyReach;
     const float farReach = MeshFilter::FarReach(batch.FarDistance(), view);
-    const bool far = batch.FarMesh() && batch.FarDistance() > 0.0f && sqrDistance > farReach * farReach;
-    Mesh& mesh = far ? *batch.FarMesh() : batch.CombinedMesh();
+    const bool wholeFar = batch.FarMesh() && batch.FarDistance() > 0.0f && sqrDistance > farReach * farReach;
     auto& entries = batch.Entries();
-    auto startOf = [far](const StaticBatch::Entry& e) { return far ? e.farStart : e.start; };
-    auto countOf = [far](const StaticBatch::Entry& e) { return far ? e.farCount : e.count; };
+    // A member with a far mesh follows its own distance; one without, the whole batch's.
+    auto farOf = [&](const StaticBatch::Entry& e) {
+        return batch.FarMesh() && (e.farDistance > 0.0f ? e.farPass == _pass : wholeFar);
+    };
+    auto startOf = [](const StaticBatch::Entry& e, bool far) { return far ? e.farStart : e.start; };
+    auto countOf = [](const StaticBatch::Entry& e, bool far) { return far ? e.farCount : e.count; };
     std::size_t i = 0;
     while (i < entries.size()) {
         if (entries[i].visibleFrame != _pass) {
@@ -317,19 +327,20 @@ void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shade
             continue;
         }
         const int submesh = entries[i].submesh;
-        const std::uint32_t start = startOf(entries[i]);
-        std::uint32_t end = start + countOf(entries[i]);
+        const bool far = farOf(entries[i]);
+        const std::uint32_t start = startOf(entries[i], far);
+        std::uint32_t end = start + countOf(entries[i], far);
         std::size_t j = i + 1;
         while (j < entries.size() && entries[j].visibleFrame == _pass && entries[j].submesh == submesh &&
-               startOf(entries[j]) == end) {
-            end += countOf(entries[j]);
+               farOf(entries[j]) == far && startOf(entries[j], far) == end) {
+            end += countOf(entries[j], far);
             ++j;
         }
         Material* material = batch.Materials()[std::size_t(submesh)].get();
         if (material && end > start && (!replacement || Accepts(*material, camera))) {
             DrawItem item;
             item.matrix = matrix;
-            item.mesh = &mesh;
+            item.mesh = far ? batch.FarMesh() : &batch.CombinedMesh();
             item.material = material;
             item.depth = depth;
             item.queue = material->RenderQueue();

@@ -98,7 +98,7 @@ public:
     /// A lighter stand-in for far views: drawn instead of the mesh, with the same materials, by a camera that sees
     /// the renderer's bounds wholly beyond `farDistance` units (as FarReach scales them for the view).
     /// Its bounds must lie within the mesh's, which cull both. A static batch combines its members' far meshes
-    /// into a far batch, drawn once the whole batch lies beyond the largest of their distances.
+    /// into a far batch, from which each member draws once it lies beyond its own distance.
     std::shared_ptr<Mesh> farMesh;
     float farDistance = 0.0f;
 

@@ -156,9 +156,9 @@ std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>
     if (pending.empty()) return nullptr;
     batch->_mesh->name = root ? "Static batch of " + root->gameObject().name : "Static batch";
 
-    // Members with a far mesh make a far batch of those meshes (the others' own meshes beside them), drawn once
-    // the whole batch lies beyond the farthest of their distances, so that no member turns lighter sooner than
-    // it would on its own.
+    // Members with a far mesh make a far batch of those meshes (the others' own meshes beside them), from which
+    // each draws once it lies beyond its own distance, as it would on its own: a long batch (a section's edges)
+    // turns lighter piece by piece as its far end recedes.
     std::vector<Piece> farPending;
     for (MeshRenderer* r : renderers) {
         const MeshFilter* filter = r->GetComponent<MeshFilter>();
@@ -199,6 +199,8 @@ std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>
                 entry.farStart = farPending[far->second].start;
                 entry.farCount = farPending[far->second].count;
             }
+            const MeshFilter* filter = p.renderer->GetComponent<MeshFilter>();
+            if (filter && filter->farMesh) entry.farDistance = filter->farDistance;
         }
         batch->_entries.push_back(entry);
         MeshRenderer& r = *p.renderer;

@@ -21,7 +21,7 @@ class Transform;
 /// stay (they are culled and switched on and off one by one) but neighbours that are visible together draw in one
 /// call. Nothing below the root may move relative to it afterwards, and the members' property blocks and later
 /// material changes are not seen (the batch keeps the materials it was built with). Members' far meshes make a far
-/// batch beside it (see FarMesh).
+/// batch beside it (see FarMesh), from which each member draws once it lies beyond its own far distance.
 class StaticBatch {
 public:
     /// Combines the enabled mesh renderers on active objects below `root` (itself included). Renderers already
@@ -40,12 +40,16 @@ public:
         std::uint64_t visibleFrame = 0;  ///< The camera pass that last found its renderer visible.
         std::uint32_t farStart = 0;      ///< The same range in the far mesh's submesh, when there is one.
         std::uint32_t farCount = 0;
+        float farDistance = 0.0f;   ///< The member's own (MeshFilter::farDistance); 0 when it has no far mesh.
+        std::uint64_t farPass = 0;  ///< The camera pass that last found its renderer beyond that distance.
     };
 
     Mesh& CombinedMesh() const { return *_mesh; }
     /// The members' far meshes combined the same way (the own mesh of a member without one), or null when no
-    /// member has a far mesh. Drawn instead of the combined mesh, with the same materials, by a camera that sees
-    /// the whole batch beyond FarDistance (scaled as MeshFilter::FarReach scales it).
+    /// member has a far mesh. A member with a far mesh draws its range of it, with the same materials, once a
+    /// camera sees the member's bounds beyond its far distance (scaled as MeshFilter::FarReach scales it); one
+    /// without draws from it once the camera sees the whole batch beyond FarDistance, so that a batch wholly far
+    /// off draws in one run.
     Mesh* FarMesh() const { return _farMesh.get(); }
     /// The largest far distance of the members with a far mesh; 0 without a far mesh.
     float FarDistance() const { return _farDistance; }

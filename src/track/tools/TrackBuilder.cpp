@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -63,9 +64,9 @@ std::shared_ptr<Mesh> TrackBuilder::ToMesh(const MeshData& data, bool keepArrays
 }
 
 GameObject& TrackBuilder::AddDrawn(std::string_view name, Transform& parent, const MeshData& mesh,
-                                   const std::shared_ptr<Material>& material) {
+                                   const std::shared_ptr<Material>& material, bool keepArrays) {
     GameObject& go = GameObject::Create(name, &parent);
-    go.AddComponent<MeshFilter>(ToMesh(mesh));
+    go.AddComponent<MeshFilter>(ToMesh(mesh, keepArrays));
     go.AddComponent<MeshRenderer>(material);
     // The sun's soft shadows: the ground and the road receive them, the lit scenery casts them; glows neither.
     if (material == _materials->road || material == _materials->ground) {
@@ -189,8 +190,11 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
     }
 
     MeshData road;
-    MeshData edges;
-    MeshData farEdges;
+    // The edges of each piece are a member of one static batch for the section: the section's edges still draw in
+    // a call or two, but the pieces behind the camera are culled and those beyond kEdgesFarDistance draw their
+    // stand-ins, where one renderer for a long section drew all of its edges near whenever any of it was near.
+    GameObject& edgesObject = GameObject::Create("Edges", &section.transform());
+    std::vector<MeshRenderer*> edgePieces;
     glm::mat4 toSection = section.transform().WorldToLocal();
     glm::vec4 tint = parts::SurfaceTint(surface);
     for (RoadChunk* chunk : chunks) {
@@ -199,22 +203,32 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
         for (glm::vec4& c : g.road.colors) c = tint;
         glm::mat4 m = toSection * chunk->transform().LocalToWorld();
         road.Append(g.road, m);
+        MeshData edges;
         edges.Append(g.verge, m);
         edges.Append(g.rails, m);
+        MeshData farEdges;
         farEdges.Append(g.farEdges, m);
+        GameObject& piece = AddDrawn("Piece", edgesObject.transform(), edges, _materials->colored, true);
+        if (farEdges.TriangleCount() < edges.TriangleCount()) {
+            MeshFilter& filter = *piece.GetComponent<MeshFilter>();
+            filter.farMesh = ToMesh(farEdges, true);
+            filter.farDistance = kEdgesFarDistance;
+        }
+        edgePieces.push_back(piece.GetComponent<MeshRenderer>());
         // A patched piece keeps its base as the secondary surface, so that one primary lies under any point.
         BuildChunkColliders(*chunk, g, surface, patched.count(chunk->order) > 0);
         distance += chunk->Length();
     }
     GameObject& roadObject = AddDrawn("Road", section.transform(), road, _materials->road);
     roadObject.GetComponent<MeshRenderer>()->castShadows = false;
-    // One renderer for the whole section's edges: apart by piece they cull a little better, but the extra draws
-    // cost more than the vertices they save.
-    GameObject& edgesObject = AddDrawn("Edges", section.transform(), edges, _materials->colored);
-    if (farEdges.TriangleCount() < edges.TriangleCount()) {
-        MeshFilter& edgesFilter = *edgesObject.GetComponent<MeshFilter>();
-        edgesFilter.farMesh = ToMesh(farEdges);
-        edgesFilter.farDistance = kEdgesFarDistance;
+    StaticBatch::Combine(edgePieces);
+    // The batch draws them from now on: each piece keeps a mesh with only the bounds that cull it, and its arrays go.
+    for (MeshRenderer* piece : edgePieces) {
+        MeshFilter& filter = *piece->GetComponent<MeshFilter>();
+        auto bounds = std::make_shared<Mesh>();
+        bounds->SetBounds(filter.sharedMesh->GetBounds());
+        filter.sharedMesh = std::move(bounds);
+        filter.farMesh.reset();
     }
 }
 

@@ -73,9 +73,10 @@ private:
     /// The pool of spectators at the start grid and its templates.
     void BuildAudience();
 
-    /// An object drawing `mesh` with `material` under `parent`.
+    /// An object drawing `mesh` with `material` under `parent`; `keepArrays` leaves the mesh's arrays in memory
+    /// (for a static batch to combine) rather than on the GPU alone.
     GameObject& AddDrawn(std::string_view name, Transform& parent, const MeshData& mesh,
-                         const std::shared_ptr<Material>& material);
+                         const std::shared_ptr<Material>& material, bool keepArrays = false);
     /// Distance from a ground point to the nearest centre-line point of the whole track.
     float DistanceToRoad(glm::vec3 point) const;
     /// The chunk `along` units after the start of `chunk` (following on into the next ones) and the share there.

@@ -94,7 +94,7 @@ TEST_F(StaticBatchTest, RenderersGivenWhileInactiveCombineAndDrawOnceShown) {
     EXPECT_EQ(Graphics::LastFrame().drawCalls, 2);
 }
 
-TEST_F(StaticBatchTest, MembersFarMeshesMakeAFarBatchDrawnOnceTheWholeBatchLiesBeyondTheLargestDistance) {
+TEST_F(StaticBatchTest, MembersFarMeshesMakeAFarBatchFromWhichEachDrawsOnceItLiesBeyondItsOwnDistance) {
     // Three quads side by side in one batch, one white material. The left one has a far mesh at 20 units (green
     // against its red), the middle one at 15 (blue against red); the right one has none and stays red throughout.
     Camera& camera = MakeCamera({0, 0, 0});
@@ -130,14 +130,15 @@ TEST_F(StaticBatchTest, MembersFarMeshesMakeAFarBatchDrawnOnceTheWholeBatchLiesB
         const char* what;
         float distance;
         float cullScale;
-        bool far;
+        bool leftFar;
+        bool middleFar;
     };
     const Case cases[] = {
-        {"near", 10.0f, 1.0f, false},
-        {"beyond one member's distance but not the other's", 18.0f, 1.0f, false},
-        {"beyond both", 24.0f, 1.0f, true},
-        {"within a level's longer reach", 30.0f, 2.0f, false},
-        {"beyond a level's shorter reach", 12.0f, 0.5f, true},
+        {"near", 10.0f, 1.0f, false, false},
+        {"beyond one member's distance but not the other's", 18.0f, 1.0f, false, true},
+        {"beyond both", 24.0f, 1.0f, true, true},
+        {"within a level's longer reach", 30.0f, 2.0f, false, false},
+        {"beyond a level's shorter reach", 12.0f, 0.5f, true, true},
     };
     QualityPreset& preset = QualitySettings::Preset(QualitySettings::Level());
     const float scale = preset.cullDistanceScale;
@@ -149,8 +150,8 @@ TEST_F(StaticBatchTest, MembersFarMeshesMakeAFarBatchDrawnOnceTheWholeBatchLiesB
             glm::vec3 p = camera.WorldToScreenPoint({x, 0, c.distance});
             return picture.At(int(p.x), int(p.y));
         };
-        EXPECT_TRUE(Near(at(-2.0f), c.far ? glm::u8vec4(0, 255, 0, 255) : glm::u8vec4(255, 0, 0, 255))) << c.what;
-        EXPECT_TRUE(Near(at(0.0f), c.far ? glm::u8vec4(0, 0, 255, 255) : glm::u8vec4(255, 0, 0, 255))) << c.what;
+        EXPECT_TRUE(Near(at(-2.0f), c.leftFar ? glm::u8vec4(0, 255, 0, 255) : glm::u8vec4(255, 0, 0, 255))) << c.what;
+        EXPECT_TRUE(Near(at(0.0f), c.middleFar ? glm::u8vec4(0, 0, 255, 255) : glm::u8vec4(255, 0, 0, 255))) << c.what;
         EXPECT_TRUE(Near(at(2.0f), {255, 0, 0, 255})) << c.what << ": a member without a far mesh draws its own";
     }
     preset.cullDistanceScale = scale;
