@@ -10,6 +10,8 @@
 #include "core/UnitSystem.h"
 #include "data/save/PlayerPrefsHelper.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -31,6 +33,7 @@
 #include "race/ghosts/ControlHandlerGhost.h"
 #include "racehud/hud/HUDManager.h"
 #include "racehud/hud/HUDPause.h"
+#include "track/RoadLayers.h"
 #include "track/RoadSkidmarks.h"
 #include "track/RoadSurfaceData.h"
 #include "track/RoadTrack.h"
@@ -129,6 +132,17 @@ void GiveSurfacesTheirSkidmarks(std::vector<std::shared_ptr<const RoadSurfaceDat
         record = std::move(marked);
     }
 }
+/// Cars meet neither each other nor the road and verge below them: the wheels read the ground by rays, and no
+/// component acts on those contacts, which would cost every car's box a sweep and a test of the road's triangles at
+/// each step.
+void IgnoreContactsOfCarsWithRoadAndCars() {
+    if (!PhysicsModule::Active()) return;
+    constexpr int kCarLayers[] = {layers::kCar, layers::kCarGhost2, layers::kCarGhost3, layers::kCarGhost4};
+    for (int car : kCarLayers) {
+        Physics::IgnoreLayerCollision(car, layers::kRoadSurface);
+        for (int other : kCarLayers) Physics::IgnoreLayerCollision(car, other);
+    }
+}
 }  // namespace
 
 void GameManager::Awake() {
@@ -153,6 +167,7 @@ void GameManager::Awake() {
     }
 
     GiveSurfacesTheirSkidmarks(race.surfaces);
+    IgnoreContactsOfCarsWithRoadAndCars();
 
     if (!race.trackSceneName.empty()) {
         // The track's scene comes beside the race scene when it is not loaded yet.

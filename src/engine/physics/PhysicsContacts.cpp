@@ -41,9 +41,11 @@ void Deliver(Collider& collider, Rigidbody* body, const char* what, F&& f) {
     }
 }
 
+/// Whether a component Deliver would call now may act on a lasting contact. A disabled one is never called, so
+/// its flag never learns that it does nothing with one.
 bool MayHandleStay(const GameObject& object) {
     for (const auto& c : object.Components()) {
-        if (c->MayHandleCollisionStay()) return true;
+        if (c->MayHandleCollisionStay() && c->IsActiveAndEnabled() && !c->IsBeingDestroyed()) return true;
     }
     return false;
 }
@@ -115,18 +117,18 @@ void Dispatch(const ContactEvent& e) {
 
 }  // namespace
 
-std::map<PairKey, PhysicsWorld::PairContacts> PhysicsWorld::GatherContacts(const std::vector<SweepHit>& sweeps) {
-    std::map<PairKey, PairContacts> pairs;
+void PhysicsWorld::GatherContacts(const std::vector<SweepHit>& sweeps) {
+    _found.clear();
     // `normal` points from b into a.
     auto add = [&](ColliderState* a, ColliderState* b, Contact contact) {
         if (a->id.Key() > b->id.Key()) {
             std::swap(a, b);
             contact.normal = -contact.normal;
         }
-        PairContacts& p = pairs[PairKey{a->id.Key(), b->id.Key()}];
-        p.first = a;
-        p.second = b;
-        p.contacts.push_back(contact);
+        _found.push_back({PairKey{a->id.Key(), b->id.Key()}, static_cast<std::uint32_t>(_found.size()), a, b, contact});
+    };
+    auto byPair = [](const FoundContact& x, const FoundContact& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
     };
     int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -143,56 +145,67 @@ std::map<PairKey, PhysicsWorld::PairContacts> PhysicsWorld::GatherContacts(const
             add(a, b, {(onA + onB) * 0.5f, glm::normalize(ToGlm(pt.m_normalWorldOnB)), pt.getDistance()});
         }
     }
+    std::sort(_found.begin(), _found.end(), byPair);
     // What a kinematic move passed through without ending in contact.
+    const std::size_t touching = _found.size();
     for (const SweepHit& s : sweeps) {
         PairKey key = s.mover->id.Key() < s.other->id.Key() ? PairKey{s.mover->id.Key(), s.other->id.Key()}
                                                             : PairKey{s.other->id.Key(), s.mover->id.Key()};
-        if (pairs.contains(key)) continue;
+        auto sameKey = [&](const FoundContact& f) { return f.key == key; };
+        auto at = std::lower_bound(_found.begin(), _found.begin() + std::ptrdiff_t(touching), key,
+                                   [](const FoundContact& f, const PairKey& k) { return f.key < k; });
+        if (at != _found.begin() + std::ptrdiff_t(touching) && at->key == key) continue;
+        if (std::any_of(_found.begin() + std::ptrdiff_t(touching), _found.end(), sameKey)) continue;
         add(s.mover, s.other, {s.point, s.normal, 0.0f});
     }
-    return pairs;
+    if (_found.size() > touching) std::sort(_found.begin(), _found.end(), byPair);
 }
 
-void PhysicsWorld::ReportContacts(std::map<PairKey, PairContacts> current) {
-    std::vector<ContactEvent> events;
-    std::map<PairKey, PairRecord> next;
+void PhysicsWorld::ReportContacts() {
     auto bodyRef = [](const ColliderState* c) { return c->body ? Ref<Rigidbody>(c->body->body) : Ref<Rigidbody>(); };
-    for (auto& [key, p] : current) {
-        bool trigger = p.first->isTrigger || p.second->isTrigger;
-        Ref<Collider> first(p.first->collider);
-        Ref<Collider> second(p.second->collider);
-        Ref<Rigidbody> firstBody = bodyRef(p.first);
-        Ref<Rigidbody> secondBody = bodyRef(p.second);
-        auto before = _pairs.find(key);
+    auto event = [&](Phase phase, const PairRecord& pair) {
+        Ref<Collider> first(pair.first->collider);
+        Ref<Collider> second(pair.second->collider);
+        return ContactEvent{phase, pair.trigger, first, second, bodyRef(pair.first), bodyRef(pair.second), {}};
+    };
+    std::vector<ContactEvent> events;
+    std::vector<ContactEvent> ended;  ///< Pairs no longer in contact, reported after the others.
+    _nextPairs.clear();
+    auto before = _pairs.begin();
+    for (std::size_t first = 0, last = 0; first < _found.size(); first = last) {
+        const FoundContact& found = _found[first];
+        for (last = first + 1; last < _found.size() && _found[last].key == found.key;) ++last;
+        for (; before != _pairs.end() && before->key < found.key; ++before)
+            ended.push_back(event(Phase::Exit, *before));
+        const PairRecord pair{found.key, found.first->isTrigger || found.second->isTrigger, found.first, found.second};
+        _nextPairs.push_back(pair);
         Phase phase = Phase::Enter;
-        if (before != _pairs.end()) {
-            if (before->second.trigger == trigger) {
+        if (before != _pairs.end() && before->key == found.key) {
+            if (before->trigger == pair.trigger) {
                 phase = Phase::Stay;
             } else {
                 // Turned into or out of a trigger while touching: the old kind of contact ends first.
-                events.push_back({Phase::Exit, before->second.trigger, first, second, firstBody, secondBody, {}});
+                events.push_back(event(Phase::Exit, *before));
+            }
+            ++before;
+        }
+        // Resting props touch the ground the whole race: what nobody handles is not reported.
+        if (phase == Phase::Stay && (pair.trigger || (!StayHeard(*pair.first) && !StayHeard(*pair.second)))) continue;
+        ContactEvent e = event(phase, pair);
+        if (!pair.trigger) {
+            e.contacts.reserve(last - first);
+            for (std::size_t i = first; i < last; ++i) {
+                const Contact& c = _found[i].contact;
+                e.contacts.push_back({c.point, c.normal, c.separation, e.first, e.second});
             }
         }
-        next[key] = PairRecord{trigger, first, second};
-        // Resting props touch the ground the whole race: what nobody handles is not reported.
-        if (phase == Phase::Stay && (trigger || (!StayHeard(*p.first) && !StayHeard(*p.second)))) continue;
-        ContactEvent e{phase, trigger, first, second, firstBody, secondBody, {}};
-        if (!trigger) {
-            e.contacts.reserve(p.contacts.size());
-            for (const Contact& c : p.contacts) e.contacts.push_back({c.point, c.normal, c.separation, first, second});
-        }
         events.push_back(std::move(e));
     }
-    for (auto& [key, record] : _pairs) {
-        if (current.contains(key)) continue;
-        ContactEvent e{Phase::Exit, record.trigger, record.first, record.second, {}, {}, {}};
-        if (Collider* c = record.first.Get()) e.firstBody = Ref<Rigidbody>(AttachedBody(*c));
-        if (Collider* c = record.second.Get()) e.secondBody = Ref<Rigidbody>(AttachedBody(*c));
-        events.push_back(std::move(e));
-    }
-    _pairs = std::move(next);
-    // Callbacks last, over the list: they may add, remove or destroy colliders and bodies freely.
+    for (; before != _pairs.end(); ++before) ended.push_back(event(Phase::Exit, *before));
+    _pairs.swap(_nextPairs);
+    // Callbacks last, over the lists: they may add, remove or destroy colliders and bodies freely.
     for (const ContactEvent& e : events) Dispatch(e);
+    for (const ContactEvent& e : ended) Dispatch(e);
 }
 
 }  // namespace sv

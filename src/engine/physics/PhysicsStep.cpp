@@ -301,7 +301,6 @@ void PhysicsWorld::Step(float dt) {
     if (dt <= 0.0f) return;
     ++_steps;
     _lastDt = dt;
-    if (_refilter) Refilter();
     if (_rebalanceCountdown > 0 && --_rebalanceCountdown == 0) {
         _broadphase->optimize();
         _addedSinceRebalance = 0;
@@ -329,7 +328,8 @@ void PhysicsWorld::Step(float dt) {
     ClearDirtyBodies();
     _world->updateAabbs();
 
-    ReportContacts(GatherContacts(sweeps));
+    GatherContacts(sweeps);
+    ReportContacts();
 }
 
 void PhysicsWorld::AfterStep(float dt) {
@@ -413,7 +413,6 @@ void PhysicsWorld::RestoreExact() {
 }
 
 void PhysicsWorld::SyncForQuery() {
-    if (_refilter) Refilter();
     // Only a body added or whose transform was written since can stand elsewhere than queries last saw it; a later
     // change of its kind or mass waits for the step. A body showing a blend is taken in when its exact pose is put
     // back.

@@ -29,21 +29,23 @@ float MaxComponent(glm::vec3 v) {
     return std::max({v.x, v.y, v.z});
 }
 
-/// Rejects pairs before Bullet makes contact algorithms for them.
+/// Rejects the pairs that can never meet before Bullet keeps them. Those the layer matrix ignores are kept, and left
+/// to the dispatcher.
 class PairFilter : public btOverlapFilterCallback {
 public:
     explicit PairFilter(const PhysicsWorld& world) : _world(world) {}
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
         auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-        return a && b && _world.PairAllowed(*a, *b);
+        return a && b && _world.PairMayMeet(*a, *b);
     }
 
 private:
     const PhysicsWorld& _world;
 };
 
-/// Checks the same rules every step, so that a pair made before a rule changed is not processed after it.
+/// Checks the rules, the layer matrix among them, at every step: a pair the matrix ignores gets no contact algorithm,
+/// and one made before a rule changed is not processed after it.
 class Dispatcher : public btCollisionDispatcher {
 public:
     Dispatcher(btCollisionConfiguration* configuration, const PhysicsWorld& world)
@@ -285,7 +287,7 @@ void PhysicsWorld::RemoveCollider(const Collider& collider) {
     if (!c) return;
     Detach(*c);
     std::uint64_t key = c->id.Key();
-    std::erase_if(_pairs, [key](const auto& entry) { return entry.first.first == key || entry.first.second == key; });
+    std::erase_if(_pairs, [key](const PairRecord& pair) { return pair.key.first == key || pair.key.second == key; });
     if (auto it = _watched.find(c->transform); it != _watched.end()) {
         std::erase(it->second, c);
         if (it->second.empty()) {
@@ -558,22 +560,6 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
     b.object->activate(true);
 }
 
-void PhysicsWorld::Refilter() {
-    _refilter = false;
-    // Taking objects out and back in drops their pairs; the broadphase then asks the filter again.
-    for (ColliderState* c : _colliderList) {
-        if (!c->object) continue;
-        _world->removeRigidBody(c->object.get());
-        _world->addRigidBody(c->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-        Wake(*c);
-    }
-    for (BodyState* b : _bodyList) {
-        if (!b->object) continue;
-        _world->removeRigidBody(b->object.get());
-        _world->addRigidBody(b->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    }
-}
-
 // ---- Rules -----------------------------------------------------------------------------------------------------
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
@@ -590,7 +576,15 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
         _layerRows[layerA] |= 1u << layerB;
         _layerRows[layerB] |= 1u << layerA;
     }
-    if (before != LayersCollide(layerA, layerB)) _refilter = true;
+    // The broadphase keeps the pairs of ignored layers, so a change rebuilds nothing: the dispatcher and the
+    // contacts read the rules at every step. Pairs of objects at rest that may meet again are tested at the next.
+    if (before || !LayersCollide(layerA, layerB)) return;
+    for (ColliderState* c : _colliderList) {
+        if (c->layer == layerA || c->layer == layerB) {
+            Wake(*c);
+            if (c->childIndex >= 0 && c->body->object) c->body->object->activate(true);
+        }
+    }
 }
 
 bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
@@ -608,12 +602,15 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
     }
 }
 
-bool PhysicsWorld::PairAllowed(const btCollisionObject& a, const btCollisionObject& b) const {
+bool PhysicsWorld::PairMayMeet(const btCollisionObject& a, const btCollisionObject& b) const {
     const BodyState* bodyA = BodyOf(a);
     const BodyState* bodyB = BodyOf(b);
     // Static colliders never meet each other; the parts of one body never meet.
-    if (!bodyA && !bodyB) return false;
-    if (bodyA == bodyB) return false;
+    return (bodyA || bodyB) && bodyA != bodyB;
+}
+
+bool PhysicsWorld::PairAllowed(const btCollisionObject& a, const btCollisionObject& b) const {
+    if (!PairMayMeet(a, b)) return false;
     std::uint32_t layersA = LayerBits(a);
     std::uint32_t layersB = LayerBits(b);
     for (int layer = 0; layer < Physics::kLayerCount; ++layer) {

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -163,6 +162,9 @@ public:
     bool queriesHitTriggers = true;
 
     // Used by the Bullet callbacks.
+    /// Whether two objects can ever meet, whatever the layers: not two static ones, nor two parts of one body.
+    bool PairMayMeet(const btCollisionObject& a, const btCollisionObject& b) const;
+    /// Whether they meet under the layer matrix as it stands.
     bool PairAllowed(const btCollisionObject& a, const btCollisionObject& b) const;
     bool PairAllowed(const ColliderState& a, const ColliderState& b) const;
     /// The collider behind a Bullet object; `childIndex` picks the child of a body's compound.
@@ -175,15 +177,20 @@ private:
         glm::vec3 normal;  ///< From the pair's second collider into its first.
         float separation;
     };
-    struct PairContacts {
+    /// A point of contact found after a step, with the pair it belongs to.
+    struct FoundContact {
+        PairKey key;
+        std::uint32_t order = 0;  ///< Place among the points found, so that a pair keeps Bullet's order of them.
         ColliderState* first = nullptr;
         ColliderState* second = nullptr;
-        std::vector<Contact> contacts;
+        Contact contact;
     };
+    /// A pair in contact. Its states stay valid while it is listed: a collider leaving the world drops its pairs.
     struct PairRecord {
+        PairKey key;
         bool trigger = false;
-        Ref<Collider> first;
-        Ref<Collider> second;
+        ColliderState* first = nullptr;
+        ColliderState* second = nullptr;
     };
     struct SweepRequest {
         ColliderState* mover;
@@ -208,7 +215,6 @@ private:
     void RemoveStandalone(ColliderState& c);
     void RebuildBody(BodyState& b);
     void DestroyBodyObject(BodyState& b);
-    void Refilter();
 
     /// Takes in what the game changed on a body since the last step and applies its pending move.
     void SyncBody(BodyState& b, float dt, bool atStep);
@@ -228,8 +234,10 @@ private:
     /// Bullet's pose of a simulated body: its transform's pose moved to the centre of mass.
     btTransform CenterOfMassTransform(const BodyState& b, const Pose& pose) const;
     void AfterStep(float dt);
-    std::map<PairKey, PairContacts> GatherContacts(const std::vector<SweepHit>& sweeps);
-    void ReportContacts(std::map<PairKey, PairContacts> current);
+    /// Fills _found with the points of contact after a step, sorted by pair.
+    void GatherContacts(const std::vector<SweepHit>& sweeps);
+    /// Compares the pairs of _found with those of the step before and calls back what began, lasted and ended.
+    void ReportContacts();
 
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
@@ -246,7 +254,9 @@ private:
     /// The body on each body's transform, and those added or moved since queries last took them in.
     std::unordered_map<const Transform*, BodyState*> _bodyTransforms;
     std::vector<BodyState*> _dirtyBodies;
-    std::map<PairKey, PairRecord> _pairs;  ///< Pairs in contact after the last step.
+    std::vector<PairRecord> _pairs;      ///< Pairs in contact after the last step, sorted by key.
+    std::vector<PairRecord> _nextPairs;  ///< Kept between steps, as _found is, so that a step allocates nothing.
+    std::vector<FoundContact> _found;
     /// The colliders on each followed transform, and those whose transform moved since the last sync.
     std::unordered_map<const Transform*, std::vector<ColliderState*>> _watched;
     std::vector<ColliderState*> _dirtyPoses;
@@ -259,7 +269,6 @@ private:
 
     std::array<std::uint32_t, Physics::kLayerCount> _layerRows{};  ///< Bit b of row a: layers a and b collide.
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
-    bool _refilter = false;
     /// Steps until the broadphase trees are rebuilt after many objects came in (0: none due). Objects added one by
     /// one along a track make lopsided trees; Bullet moves new ones into its static tree a step or two later.
     int _rebalanceCountdown = 0;

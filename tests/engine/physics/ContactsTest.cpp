@@ -176,6 +176,22 @@ TEST_F(ContactsTest, LayerMatrixDecidesWhichPairsMeet) {
     EXPECT_EQ(railLog.Kinds(), (std::vector<std::string>{"exit", "exit", "enter", "enter"}));
 }
 
+TEST_F(ContactsTest, AListenerDisabledWhileTouchingHearsTheLastingContactAgainOnceEnabled) {
+    Box("Wall", {0, 0, 0}, {1, 1, 1});
+    GameObject& car = Box("Car", {0.8f, 0, 0}, {1, 1, 1});
+    car.AddComponent<Rigidbody>().isKinematic = true;
+    ContactLog& log = car.AddComponent<ContactLog>();
+    Step(2);
+    ASSERT_EQ(log.Kinds(), (std::vector<std::string>{"enter", "stay"}));
+
+    log.SetEnabled(false);
+    Step(2);
+    log.SetEnabled(true);
+    log.entries.clear();
+    Step(2);
+    EXPECT_EQ(log.Kinds(), (std::vector<std::string>{"stay", "stay"}));
+}
+
 BoxCollider& BoxOf(GameObject& go) {
     return *go.GetComponent<BoxCollider>();
 }
