@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/scene/EnabledList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -13,9 +14,8 @@ namespace sv {
 namespace {
 std::optional<Rect> gSafeArea;
 
-/// Every canvas between its enabled and disabled callbacks, by id: one freed with its engine reads as gone.
-std::vector<ObjectId>& EnabledCanvases() {
-    static std::vector<ObjectId> canvases;
+EnabledList<Canvas>& EnabledCanvases() {
+    static EnabledList<Canvas> canvases;
     return canvases;
 }
 
@@ -44,12 +44,11 @@ std::vector<std::int64_t> HierarchyKey(const Canvas& canvas, const std::vector<i
 }  // namespace
 
 void Canvas::OnEnable() {
-    auto& all = EnabledCanvases();
-    if (std::find(all.begin(), all.end(), Id()) == all.end()) all.push_back(Id());
+    EnabledCanvases().Add(*this);
 }
 
 void Canvas::OnDisable() {
-    std::erase(EnabledCanvases(), Id());
+    EnabledCanvases().Remove(*this);
 }
 
 std::vector<Canvas*> Canvas::RootCanvases() {
@@ -57,12 +56,10 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     std::vector<int> handles;
     for (Scene* s : SceneManager::Current().Scenes()) handles.push_back(s->handle);
     handles.push_back(SceneManager::kPersistentSceneHandle);
-    std::erase_if(EnabledCanvases(), [](ObjectId id) { return !Object::Find(id); });
-    for (ObjectId id : EnabledCanvases()) {
-        auto* c = static_cast<Canvas*>(Object::Find(id));
-        if (!c->IsActiveAndEnabled() || !c->IsRootCanvas() || c->IsBeingDestroyed()) continue;
-        if (std::vector<std::int64_t> key = HierarchyKey(*c, handles); !key.empty()) found.emplace_back(key, c);
-    }
+    EnabledCanvases().ForEach([&](Canvas& c) {
+        if (!c.IsActiveAndEnabled() || !c.IsRootCanvas() || c.IsBeingDestroyed()) return;
+        if (std::vector<std::int64_t> key = HierarchyKey(c, handles); !key.empty()) found.emplace_back(key, &c);
+    });
     std::sort(found.begin(), found.end());
     std::vector<Canvas*> out;
     out.reserve(found.size());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/EnabledList.h"
 #include "engine/scene/GameObject.h"
 
 namespace sv {
@@ -74,22 +75,19 @@ void FitSelf(RectTransform& rt) {
     }
 }
 
-/// Every group and fitter between its enabled and disabled callbacks, by id: one freed with its engine reads as
-/// gone.
-std::vector<ObjectId>& EnabledDrivers() {
-    static std::vector<ObjectId> drivers;
+EnabledList<LayoutDriver>& EnabledDrivers() {
+    static EnabledList<LayoutDriver> drivers;
     return drivers;
 }
 
 }  // namespace
 
 void LayoutDriver::OnEnable() {
-    auto& all = EnabledDrivers();
-    if (std::find(all.begin(), all.end(), Id()) == all.end()) all.push_back(Id());
+    EnabledDrivers().Add(*this);
 }
 
 void LayoutDriver::OnDisable() {
-    std::erase(EnabledDrivers(), Id());
+    EnabledDrivers().Remove(*this);
 }
 
 /// The hierarchy's activity is known on the way down and not looked up again for each rectangle.
@@ -110,13 +108,12 @@ void LayoutRebuilder::RebuildDriven(const std::vector<RectTransform*>& roots) {
     // layout, so the walk leaves it and its subtree alone.
     static std::uint64_t passes = 0;
     const std::uint64_t pass = ++passes;
-    std::erase_if(EnabledDrivers(), [](ObjectId id) { return !Object::Find(id); });
-    for (ObjectId id : EnabledDrivers()) {
-        for (auto* rt = RectTransform::Cast(&static_cast<Component*>(Object::Find(id))->transform());
-             rt && rt->_layoutPass != pass; rt = RectTransform::Cast(rt->Parent())) {
+    EnabledDrivers().ForEach([pass](LayoutDriver& driver) {
+        for (auto* rt = RectTransform::Cast(&driver.transform()); rt && rt->_layoutPass != pass;
+             rt = RectTransform::Cast(rt->Parent())) {
             rt->_layoutPass = pass;
         }
-    }
+    });
     for (RectTransform* root : roots) {
         if (root->gameObject().ActiveInHierarchy()) RebuildActive(*root, pass);
     }
