@@ -184,16 +184,12 @@ void UIModule::DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld) {
         m.SetTriangles(list.indices, 0, false);
         cache.uploadedSignature = list.signature;
     }
-    if (!_defaultMaterial) _defaultMaterial = std::make_shared<Material>(Shader::Find("UI"));
-    if (!_opaqueMaterial) _opaqueMaterial = std::make_shared<Material>(Shader::Find("UIOpaque"));
     static const int mainTex = Shader::PropertyToID("_MainTex");
     static const int looksId = Shader::PropertyToID("_Looks");
     MaterialPropertyBlock block;
     std::vector<glm::vec4> looks;
     for (const UIBatch& b : list.batches) {
-        const std::shared_ptr<Material>& chosen = b.material ? b.material
-                                                  : b.opaque ? _opaqueMaterial
-                                                             : _defaultMaterial;
+        const std::shared_ptr<Material> chosen = BatchMaterial(b.material, b.texture != nullptr, b.opaque);
         Material* material = chosen.get();
         if (!b.colorWrite) material = &StateVariant(chosen, StateChange::NoColor);
         if (b.opaque && chosen->state.blend) material = &StateVariant(chosen, StateChange::NoBlend);
@@ -237,15 +233,14 @@ void UIModule::WarmUpGraphics(Canvas& canvas, const glm::mat4& canvasToWorld) {
         _warmUpMesh->SetTangents(clips);
         _warmUpMesh->SetTriangles(indices, 0, false);
     }
-    if (!_defaultMaterial) _defaultMaterial = std::make_shared<Material>(Shader::Find("UI"));
     static const int mainTex = Shader::PropertyToID("_MainTex");
     std::vector<std::pair<const Material*, const Texture*>> drawn;
     MaterialPropertyBlock block;
     glDisable(GL_STENCIL_TEST);
     for (Graphic* graphic : canvas.gameObject().GetComponentsInChildren<Graphic>(true)) {
-        std::shared_ptr<Material> material = graphic->MaterialForRendering();
-        if (!material) material = _defaultMaterial;
         std::shared_ptr<Texture> texture = graphic->MainTexture();
+        const std::shared_ptr<Material> material =
+            BatchMaterial(graphic->MaterialForRendering(), texture != nullptr, /*opaque=*/false);
         if (!texture) texture = PlainTexture();
         const std::pair<const Material*, const Texture*> key(material.get(), texture.get());
         if (std::find(drawn.begin(), drawn.end(), key) != drawn.end()) continue;
@@ -254,6 +249,18 @@ void UIModule::WarmUpGraphics(Canvas& canvas, const glm::mat4& canvasToWorld) {
         block.SetTexture(mainTex, texture);
         Graphics::DrawMeshNow(*_warmUpMesh, canvasToWorld, *material, 0, &block);
     }
+}
+
+std::shared_ptr<Material> UIModule::BatchMaterial(const std::shared_ptr<Material>& own, bool textured, bool opaque) {
+    if (own) return own;
+    if (!_defaultMaterial) _defaultMaterial = std::make_shared<Material>(Shader::Find("UI"));
+    if (!_untexturedMaterial) {
+        _untexturedMaterial = std::make_shared<Material>(_defaultMaterial->GetShader());
+        _untexturedMaterial->EnableKeyword("UI_UNTEXTURED");
+    }
+    if (!_opaqueMaterial) _opaqueMaterial = std::make_shared<Material>(Shader::Find("UIOpaque"));
+    if (opaque) return _opaqueMaterial;
+    return textured ? _defaultMaterial : _untexturedMaterial;
 }
 
 std::shared_ptr<Texture> UIModule::PlainTexture() {

@@ -87,9 +87,12 @@ private:
     /// the rasteriser fills faster). Kept while its source lives and refreshed with its values at each draw.
     Material& StateVariant(const std::shared_ptr<Material>& source, StateChange change);
     void DrawCameraCanvases(Camera& camera);
-    /// What a graphic without a picture draws with: white, sampled as interface pictures are (clamped, trilinear,
-    /// on power-of-two sides with their mips), so that the software rasteriser draws both with one generated
-    /// program rather than one for each sampling.
+    /// The material a batch draws with: its graphics' own, else the one for an opaque picture that covers its
+    /// canvas, else the interface's default, which a graphic without a picture takes in its untextured variant.
+    std::shared_ptr<Material> BatchMaterial(const std::shared_ptr<Material>& own, bool textured, bool opaque);
+    /// What a graphic without a picture but with a material of its own samples: white, sampled as interface
+    /// pictures are (clamped, trilinear, on power-of-two sides with their mips), so that the software rasteriser
+    /// draws both with one generated program rather than one for each sampling.
     std::shared_ptr<Texture> PlainTexture();
 
     std::unordered_map<std::uint64_t, CanvasCache> _caches;  ///< By canvas object key.
@@ -100,9 +103,10 @@ private:
     std::uint64_t _rebuilds = 0;
     int _hiddenCanvases = 0;
     std::shared_ptr<Material> _defaultMaterial;
-    std::shared_ptr<Material> _opaqueMaterial;  ///< For opaque pictures that cover their canvas.
-    std::shared_ptr<Mesh> _warmUpMesh;          ///< One triangle with a canvas mesh's vertex streams.
-    std::shared_ptr<Texture2D> _plainTexture;   ///< See PlainTexture.
+    std::shared_ptr<Material> _untexturedMaterial;  ///< The default's UI_UNTEXTURED variant.
+    std::shared_ptr<Material> _opaqueMaterial;      ///< For opaque pictures that cover their canvas.
+    std::shared_ptr<Mesh> _warmUpMesh;              ///< One triangle with a canvas mesh's vertex streams.
+    std::shared_ptr<Texture2D> _plainTexture;       ///< See PlainTexture.
     std::map<std::pair<const Material*, StateChange>, StateVariantSlot> _variants;
 };
 

@@ -299,6 +299,24 @@ TEST_F(CanvasDrawTest, AnOpaquePictureOverTheWholeScreenLeavesTheCanvasesUnderIt
     EXPECT_GT(covered.At(10, 10).y, 200);
 }
 
+TEST_F(CanvasDrawTest, AGraphicWithoutAPictureDrawsAsOverAWhiteOneWithAProgramTheWarmUpMade) {
+    // A half-transparent plain box over a picture, hidden until the warm-up has passed.
+    Image& below = Box("Below", canvas->transform(), {0, 0}, {1200, 600}, {1, 1, 1, 1});
+    below.sprite = Sprite::Whole(Texture2D::Solid({40, 200, 90, 255}));
+    Image& plain = Box("Plain", canvas->transform(), {0, 0}, {600, 600}, {0.9f, 0.3f, 0.6f, 0.55f});
+    plain.gameObject().SetActive(false);
+    Draw();
+    module->WarmUp();
+    const std::uint64_t warmed = Shader::ProgramsCompiled();
+    plain.gameObject().SetActive(true);
+    const glm::u8vec4 drawn = Draw().At(160, 90);
+    EXPECT_EQ(Shader::ProgramsCompiled(), warmed) << "the plain graphic's program was made by the warm-up";
+    EXPECT_EQ(List().batches.size(), 2u);
+
+    plain.sprite = Sprite::Whole(Texture2D::Solid({255, 255, 255, 255}));
+    EXPECT_EQ(Draw().At(160, 90), drawn) << "the same pixels as the colours over a white picture";
+}
+
 TEST_F(CanvasDrawTest, CanvasesOfOneSortingOrderDrawInTreeOrderHoweverTheyWereEnabled) {
     canvas->gameObject().SetActive(false);
     auto fullScreen = [&](const char* name, glm::vec4 color) -> Canvas& {
