@@ -34,7 +34,8 @@ namespace sv {
 namespace {
 
 /// Units beyond which a car's body, parts and wheels draw their lighter builds: past the chase camera's car and
-/// the grid's neighbours, where a car spans too few pixels to show the difference.
+/// the grid's neighbours, where a car spans too few pixels to show the difference. Given for the 60-degree lens:
+/// the race's wider chase view (75 to 90 degrees) shows a car as small some 9 to 11 units off, and switches there.
 constexpr float kCarFarDistance = 15.0f;
 
 MeshRenderer& AddMesh(const char* name, Transform& parent, std::shared_ptr<Mesh> mesh,

@@ -149,12 +149,13 @@ Mesh* MeshRenderer::PrepareMesh(const CameraView& view) {
 }
 
 float MeshFilter::FarReach(float farDistance, const CameraView& view) {
-    float zoom = 1.0f;
+    // A thing's size on screen goes with the projection's vertical scale, 1 / tan(half the field of view), over its
+    // distance: the reach keeps that size as the lens narrows or widens.
+    float lens = 1.0f;
     if (!view.orthographic && view.projection[1][1] > 0.0f) {
-        // The projection's vertical scale is 1 / tan(half the field of view).
-        zoom = std::max(1.0f, view.projection[1][1] * std::tan(glm::radians(kFarFieldOfView) * 0.5f));
+        lens = view.projection[1][1] * std::tan(glm::radians(kFarFieldOfView) * 0.5f);
     }
-    return farDistance * QualitySettings::Current().cullDistanceScale * zoom;
+    return farDistance * QualitySettings::Current().cullDistanceScale * lens;
 }
 
 Bounds MeshRendererBounds(const GameObject& root) {

@@ -103,8 +103,9 @@ public:
     float farDistance = 0.0f;
 
     /// The distance beyond which a view draws far meshes given for `farDistance`: scaled with the quality level's
-    /// cull distances, and for a view zoomed in narrower than kFarFieldOfView with its zoom, so that a far mesh
-    /// never shows larger on screen than it would through that lens at its distance.
+    /// cull distances, and for a perspective view with its lens against kFarFieldOfView (further when zoomed in,
+    /// nearer when wider), so that a far mesh takes over at the size on screen it has through that lens at its
+    /// distance, whatever the view's field.
     static float FarReach(float farDistance, const CameraView& view);
     static constexpr float kFarFieldOfView = 60.0f;  ///< Vertical, degrees: the lens far distances are given for.
 };

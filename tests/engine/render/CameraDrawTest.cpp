@@ -224,13 +224,13 @@ TEST_F(CameraDrawTest, AFarMeshStandsInOnceTheBoundsLieWhollyBeyondItsDistance) 
     }
     preset.cullDistanceScale = scale;
 
-    // A view zoomed in reaches further in step with its zoom (20 units at 60 degrees are some 65 at 20 degrees);
-    // a wider one no shorter.
+    // A view zoomed in reaches further in step with its zoom (20 units at 60 degrees are some 65 at 20 degrees),
+    // and a wider one less far, where the quad shows as small as at 20 units through 60 degrees (some 11.5 at 90).
     const struct {
         float fieldOfView;
         float distance;
         bool far;
-    } lenses[] = {{20.0f, 50.0f, false}, {20.0f, 80.0f, true}, {90.0f, 19.0f, false}};
+    } lenses[] = {{20.0f, 50.0f, false}, {20.0f, 80.0f, true}, {90.0f, 10.0f, false}, {90.0f, 13.0f, true}};
     for (const auto& lens : lenses) {
         camera.fieldOfView = lens.fieldOfView;
         quad.transform().SetPosition({0, 0, lens.distance});

@@ -137,7 +137,7 @@ TEST_F(StaticBatchTest, MembersFarMeshesMakeAFarBatchFromWhichEachDrawsOnceItLie
         {"near", 10.0f, 1.0f, false, false},
         {"beyond one member's distance but not the other's", 18.0f, 1.0f, false, true},
         {"beyond both", 24.0f, 1.0f, true, true},
-        {"within a level's longer reach", 30.0f, 2.0f, false, false},
+        {"within a level's longer reach", 29.0f, 2.0f, false, false},
         {"beyond a level's shorter reach", 12.0f, 0.5f, true, true},
     };
     QualityPreset& preset = QualitySettings::Preset(QualitySettings::Level());
