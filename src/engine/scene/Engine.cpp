@@ -245,7 +245,10 @@ void Engine::RunPhase(int phase) {
         const ObjectId id = _ticking[_phaseCursor].id;
         auto* c = static_cast<Component*>(Object::Find(id));
         if (!c || !c->_enabledCalled) shed = true;
-        if (!c || !(c->_wants & want) || !c->_started || c->IsBeingDestroyed() || !c->IsActiveAndEnabled()) continue;
+        // A component is enabled in an active hierarchy exactly while its OnEnable stands (activation is never held
+        // during a phase): the flag says so without walking up every object above it, which a deep track's many
+        // ticking pick-ups would pay for at each phase.
+        if (!c || !(c->_wants & want) || !c->_started || !c->_enabledCalled || c->IsBeingDestroyed()) continue;
         switch (phase) {
             case kFixed: Guard(*c, "FixedUpdate", [&] { c->FixedUpdate(); }); break;
             case kUpdate: Guard(*c, "Update", [&] { c->Update(); }); break;

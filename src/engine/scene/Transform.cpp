@@ -1,5 +1,7 @@
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/math/Quaternions.h"
@@ -21,11 +23,35 @@ void Transform::MarkTreeChanged() {
 }
 
 void Transform::MarkDirty() {
+    _poseStamp = ++_poseStamps;
+    MarkWorldStale();
+}
+
+void Transform::MarkWorldStale() {
     _dirty = true;
-    hasChanged = true;
-    ++_poseVersion;
     if (_poseWatched && onWatchedPoseChanged) onWatchedPoseChanged(*this);
-    for (Transform* child : _children) child->MarkDirty();
+    for (Transform* child : _children) {
+        // A car's deep tree moves at every step while most of it is read only when drawn: a stale child has only
+        // stale ones below it, and is walked again only to tell the watched ones there.
+        if (!child->_dirty || child->_watchedInTree > 0) child->MarkWorldStale();
+    }
+}
+
+std::uint64_t Transform::PoseVersion() const {
+    std::uint64_t version = _poseStamp;
+    for (const Transform* p = _parent; p; p = p->_parent) version = std::max(version, p->_poseStamp);
+    return version;
+}
+
+void Transform::SetPoseWatched(bool watched) {
+    if (watched == _poseWatched) return;
+    _poseWatched = watched;
+    AddWatchedInTree(watched ? 1 : -1);
+}
+
+void Transform::AddWatchedInTree(int delta) {
+    if (delta == 0) return;
+    for (Transform* t = this; t; t = t->_parent) t->_watchedInTree += delta;
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
@@ -82,8 +108,15 @@ void Transform::SetRotation(glm::quat r) {
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat r) {
-    SetPosition(p);
-    SetRotation(r);
+    // The same locals as SetPosition then SetRotation, with one walk of the tree below.
+    if (_parent) {
+        _localPosition = glm::vec3(_parent->WorldToLocal() * glm::vec4(p, 1.0f));
+        _localRotation = glm::normalize(glm::inverse(_parent->Rotation()) * r);
+    } else {
+        _localPosition = p;
+        _localRotation = glm::normalize(r);
+    }
+    MarkDirty();
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -118,6 +151,7 @@ Transform& Transform::Root() {
 
 void Transform::DetachFromParent() {
     if (_parent) {
+        _parent->AddWatchedInTree(-_watchedInTree);
         std::erase(_parent->_children, this);
         _parent = nullptr;
     } else {
@@ -141,6 +175,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     if (parent) {
         parent->_children.push_back(this);
+        parent->AddWatchedInTree(_watchedInTree);
         MarkTreeChanged();
         if (parent->gameObject().SceneHandle() != go.SceneHandle()) go.SetScene(parent->gameObject().SceneHandle());
     } else {

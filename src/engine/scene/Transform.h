@@ -72,11 +72,9 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
 
-    /// Raised after any change of the world pose of this transform or an ancestor.
-    bool hasChanged = false;
-
     /// Grows with every change of the world pose of this transform or an ancestor; equal values mean no write.
-    std::uint64_t PoseVersion() const { return _poseVersion; }
+    /// Costs a walk up to the root: a move stamps only the transform written, not the tree below it.
+    std::uint64_t PoseVersion() const;
 
     /// Changes whenever a transform at or below this one takes a new parent, leaves it or moves among its siblings,
     /// or a new object is made below it: while it stands still, every rectangle below still sits where its
@@ -86,7 +84,7 @@ public:
     /// Told after any transform takes a new parent; modules that cache the hierarchy (physics) keep in step.
     static inline void (*onParentChanged)(Transform& moved) = nullptr;
     /// A module that caches this transform's world pose (physics) marks it, and is told whenever it changes.
-    void SetPoseWatched(bool watched) { _poseWatched = watched; }
+    void SetPoseWatched(bool watched);
     static inline void (*onWatchedPoseChanged)(Transform& changed) = nullptr;
 
 protected:
@@ -95,7 +93,11 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    /// This transform's own pose or parent changed: stamps it, then marks its world pose and those below it stale.
     void MarkDirty();
+    void MarkWorldStale();
+    /// Counts `delta` more watched transforms at or below this one, here and in every ancestor.
+    void AddWatchedInTree(int delta);
     void DetachFromParent();
     /// Gives this transform and every one above it a new tree version.
     void MarkTreeChanged();
@@ -106,9 +108,13 @@ private:
     Transform* _parent = nullptr;       ///< Non-owning; the hierarchy keeps these consistent.
     std::vector<Transform*> _children;  ///< Non-owning; objects are owned by the engine's object store.
     mutable glm::mat4 _localToWorld{1.0f};
+    /// The cached world matrix is stale. Reading it refreshes every ancestor first, so a stale transform has only
+    /// stale ones below it, and marking a tree stale stops where it already is.
     mutable bool _dirty = true;
-    std::uint64_t _poseVersion = 0;
+    std::uint64_t _poseStamp = 0;                 ///< When its own pose or parent last changed.
+    static inline std::uint64_t _poseStamps = 0;  ///< Pose stamps handed out so far.
     bool _poseWatched = false;
+    int _watchedInTree = 0;  ///< Watched transforms at or below this one, which a change must still reach.
     std::uint64_t _treeVersion = 0;
     static inline std::uint64_t _treeVersions = 0;  ///< Tree versions handed out so far.
 };

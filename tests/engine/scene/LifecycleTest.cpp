@@ -265,6 +265,49 @@ TEST_F(LifecycleTest, ReEnabledComponentsUpdateInTheirOrder) {
                                                    "earlier.LateUpdate", "switcher.LateUpdate", "later.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, OnlyComponentsInAnActiveHierarchyUpdate) {
+    struct Switcher : Recorder {
+        GameObject* deactivate = nullptr;
+        void Update() override {
+            Recorder::Update();
+            if (deactivate) std::exchange(deactivate, nullptr)->SetActive(false);
+        }
+    };
+    GameObject& root = GameObject::Create("Root");
+    Switcher& switcher = root.AddComponent<Switcher>();
+    switcher.label = "switcher";
+    GameObject& middle = GameObject::Create("Middle", &root.transform());
+    GameObject& leaf = GameObject::Create("Leaf", &middle.transform());
+    Recorder& deep = leaf.AddComponent<Recorder>();
+    deep.label = "deep";
+    GameObject& shelf = GameObject::Create("Shelf");
+    shelf.SetActive(false);
+    auto updates = [&] {
+        gCalls.clear();
+        Frame();
+        std::vector<std::string> out;
+        for (auto& c : gCalls) {
+            if (c.ends_with("Update") && !c.starts_with("switcher")) out.push_back(c);
+        }
+        return out;
+    };
+    const std::vector<std::string> all{"deep.FixedUpdate", "deep.Update", "deep.LateUpdate"};
+    EXPECT_EQ(updates(), all);
+
+    // An ancestor two levels up switched off during the phase: the leaf's update later in it is skipped too.
+    switcher.deactivate = &middle;
+    EXPECT_EQ(updates(), (std::vector<std::string>{"deep.FixedUpdate"}));
+    EXPECT_TRUE(updates().empty());
+    middle.SetActive(true);
+    EXPECT_EQ(updates(), all);
+
+    // Under an inactive parent it rests, and back under an active one it updates again.
+    leaf.transform().SetParent(&shelf.transform());
+    EXPECT_TRUE(updates().empty());
+    leaf.transform().SetParent(&middle.transform());
+    EXPECT_EQ(updates(), all);
+}
+
 TEST_F(LifecycleTest, CloneRemapsReferencesAndBindingsInsideTheTree) {
     struct Linker : Component {
         Ref<Transform> inside;
