@@ -247,5 +247,41 @@ TEST_F(TrackObjectsTest, AGuardrailTurnsACarThatDrivesIntoIt) {
     EXPECT_LT(car.carDamage->damage(), 1.0f);
 }
 
+// The player's car driven into a money crate and a barrel standing on its way breaks the one, pays for it, and knocks
+// the other over: the props tell a car by its body's layer.
+TEST_F(TrackObjectsTest, ACarDrivenIntoAMoneyCrateAndABarrelBreaksTheOneAndKnocksTheOther) {
+    Car& car = Local();
+    auto ahead = [&](float units) { return car.physicsPosition() + car.transform().Forward() * units; };
+
+    GameObject& crate = GameObject::Create("MoneyCrate");
+    crate.transform().SetPositionAndRotation(ahead(12.0f), car.transform().Rotation());
+    crate.AddComponent<Rigidbody>().isKinematic = true;
+    GameObject& intact = GameObject::Create("Intact", &crate.transform());
+    BoxCollider& box = intact.AddComponent<BoxCollider>();
+    box.SetSize({2.0f, 2.0f, 2.0f});
+    box.SetCenter({0.0f, 1.0f, 0.0f});
+    GameObject& broken = GameObject::Create("Broken", &crate.transform(), false);
+    RoadColliderDestructible& destructible = crate.AddComponent<RoadColliderDestructible>();
+    destructible.idleTransform = intact.transform();
+    destructible.destructionTransform = broken.transform();
+    destructible.isMoneyBox = true;
+
+    GameObject& barrel = GameObject::Create("Barrel");
+    barrel.transform().SetPositionAndRotation(ahead(30.0f), car.transform().Rotation());
+    BoxCollider& drum = barrel.AddComponent<BoxCollider>();
+    drum.SetSize({1.2f, 1.32f, 1.2f});
+    drum.SetCenter({0.0f, 0.66f, 0.0f});
+    Rigidbody& drumBody = barrel.AddComponent<Rigidbody>();
+    drumBody.isKinematic = true;
+    barrel.AddComponent<RoadColliderDynamic>();
+
+    car.engine->SetSpeedUnits(40.0f);
+    for (int i = 0; i < 100 && (!broken.ActiveSelf() || drumBody.isKinematic); ++i) Frame();
+    EXPECT_TRUE(broken.ActiveSelf());
+    EXPECT_FALSE(intact.ActiveSelf());
+    EXPECT_EQ(Tricks(Trick::TrickType::MoneyBox), 1);
+    EXPECT_FALSE(drumBody.isKinematic) << "a knocked barrel falls free";
+}
+
 }  // namespace
 }  // namespace sv

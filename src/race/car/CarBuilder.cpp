@@ -9,6 +9,7 @@
 #include "race/car/CarDamage.h"
 #include "race/car/CarEngine.h"
 #include "race/car/CarWheelSystem.h"
+#include "track/RoadLayers.h"
 
 namespace sv {
 
@@ -19,6 +20,9 @@ constexpr glm::vec3 kBodyBoxSize{3.2f, 1.4f, 6.5f};  ///< Units; the car's one b
 GameObject& BuildCarObject(Transform* parent) {
     // Built inactive so that every reference is filled before any component is created.
     GameObject& root = GameObject::Create("Car", parent, false);
+    // The body's layer is how the track's crates and knocked props tell a car, and how the race keeps cars out of
+    // contacts with each other and with the road below them.
+    root.SetLayer(layers::kCar);
     CarEngine& engine = root.AddComponent<CarEngine>();
     CarAudio& audio = root.AddComponent<CarAudio>();
     CarWheelSystem& wheels = root.AddComponent<CarWheelSystem>();
