@@ -304,6 +304,51 @@ TEST_F(RoadGeometryTest, FarEdgesAreLighterStandInsWithinTheEdgesInTheirColours)
     }
 }
 
+TEST_F(RoadGeometryTest, FarRailsFollowACurveOnFewerFramesWithinATenthOfAUnit) {
+    // A wall's faces run at fixed radii about the curve's pivot: every edge joining two points at one radius is a
+    // chord of that arc. The far wall's chords cut inside it by a tenth of a unit at most, or where the curve is so
+    // tight that the near wall's own do more, no more than those.
+    struct Curve {
+        float length;
+        int angle;
+        bool lighter;  ///< Whether the far wall gets by on fewer triangles than the near one.
+    };
+    for (Curve curve : {Curve{90.0f, 45, true}, Curve{60.0f, -90, true}, Curve{30.0f, 180, false}}) {
+        SCOPED_TRACE(::testing::Message() << "angle " << curve.angle << ", length " << curve.length);
+        RoadStyle style;
+        style.railKind = RailKind::ConcreteWall;
+        ChunkGeometry g = roadgeometry::BuildChunk(curve.length, 28.0f, curve.angle, 0.0f, style);
+        const float radius = curve.length / (std::abs(float(curve.angle)) * 0.017453292f);
+        const glm::vec2 pivot{curve.angle > 0 ? radius : -radius, 0.0f};
+        // The wall's triangles stand up, the shoulders and kerbs lie flat. Returns the count and the worst sag.
+        auto wall = [&](const MeshData& mesh) {
+            std::size_t count = 0;
+            float worst = 0.0f;
+            for (std::size_t t = 0; t < mesh.TriangleCount(); ++t) {
+                const std::uint32_t* tri = &mesh.indices[3 * t];
+                if (std::abs(glm::normalize(mesh.normals[tri[0]]).y) > 0.99f) continue;
+                ++count;
+                for (int k = 0; k < 3; ++k) {
+                    glm::vec3 p = mesh.positions[tri[k]], q = mesh.positions[tri[(k + 1) % 3]];
+                    glm::vec2 a = glm::vec2(p.x, p.z) - pivot, b = glm::vec2(q.x, q.z) - pivot;
+                    if (std::abs(glm::length(a) - glm::length(b)) > 1e-3f) continue;
+                    worst = std::max(worst, glm::length(a) - glm::length((a + b) * 0.5f));
+                }
+            }
+            return std::pair{count, worst};
+        };
+        auto [nearCount, nearSag] = wall(g.rails);
+        auto [farCount, farSag] = wall(g.farEdges);
+        EXPECT_GT(farSag, 0.0f);
+        EXPECT_LE(farSag, std::max(0.1f, nearSag) + 1e-3f);
+        if (curve.lighter) {
+            EXPECT_LT(farCount * 3, nearCount * 2);
+        } else {
+            EXPECT_EQ(farCount, nearCount);
+        }
+    }
+}
+
 TEST(TerrainQuadTest, InnerSideOfACurveStopsAtThePivot) {
     // Right curve of 45 degrees and radius 50.93: length 40.
     float radius = 40.0f / (0.125f * 6.2831855f);

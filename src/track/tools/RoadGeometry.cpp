@@ -27,6 +27,8 @@ constexpr int kTyreSides = 7;
 constexpr float kFarTyreInset = 0.1f;  ///< Units the far tyre wall keeps inside the stacks' reach across the road.
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kVergeDrop = 0.005f;  ///< The shoulder sits a hair below the road.
+/// Units a far rail's chord may stray from its arc: from where the far edges take over, well under a pixel.
+constexpr float kFarRailSag = 0.1f;
 
 glm::vec4 Darker(glm::vec4 c, float f) {
     return {c.x * f, c.y * f, c.z * f, c.w};
@@ -447,21 +449,31 @@ ChunkGeometry BuildChunk(float length, float width, int angle, float startDistan
     }
     g.verge = std::move(verge.mesh);
 
+    // From afar a curve's rails follow fewer frames: as many as keep the outer rail's chords, the longest, within
+    // kFarRailSag of its arc (a chord c cuts c * c / 8r inside an arc of radius r, and a step s along the centre
+    // line of radius R is a chord of s * r / R there). The shoulders and kerbs keep every frame, so that they still
+    // meet the road and the kerb's stripes.
+    std::vector<RoadFrame> farRailFrames = frames;
+    if (angle != 0) {
+        const float radius = length / (std::abs(static_cast<float>(angle)) * kDegToRad);
+        const float step = radius * std::sqrt(8.0f * kFarRailSag / (radius + railOffset));
+        if (step > kMaxCurveStep) farRailFrames = SampleFrames(length, angle, std::min(step, kMaxStraightStep));
+    }
     MeshBuilder rails;
     for (float side : {-1.0f, 1.0f}) {
         switch (style.railKind) {
             case RailKind::Guardrail:
                 AddGuardrail(rails, frames, railOffset, side, style, length);
-                AddFarGuardrail(far, frames, railOffset, side, style, length);
+                AddFarGuardrail(far, farRailFrames, railOffset, side, style, length);
                 break;
             case RailKind::ConcreteWall:
-                // Four faces a segment already: the same from afar.
+                // Four faces a segment already: the same from afar, along fewer frames.
                 AddWall(rails, frames, railOffset, side, style);
-                AddWall(far, frames, railOffset, side, style);
+                AddWall(far, farRailFrames, railOffset, side, style);
                 break;
             case RailKind::TyreWall:
                 AddTyres(rails, frames, railOffset, side, style, length);
-                AddFarTyres(far, frames, railOffset, side, style, length);
+                AddFarTyres(far, farRailFrames, railOffset, side, style, length);
                 break;
         }
     }

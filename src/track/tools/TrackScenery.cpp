@@ -23,6 +23,8 @@ constexpr float kGroundMargin = 2600.0f;       ///< Units of land beyond the tra
 constexpr float kGroundCell = 80.0f;           ///< Units per ground grid cell.
 constexpr int kGroundTileCells = 16;           ///< Cells along each side of one drawn tile of land.
 constexpr float kGroundLevel = -0.06f;         ///< The land lies just under the verge.
+constexpr int kGroundFarCells = 4;             ///< Cells between the vertices of a far tile of land.
+constexpr float kGroundFarDistance = 600.0f;   ///< Units beyond which a tile of land draws its far build.
 constexpr float kSceneryStep = 12.0f;          ///< Units of road between scenery draws.
 constexpr float kNearClearance = 9.0f;         ///< Units from the rail foot to the nearest tree or rock.
 constexpr float kSceneryReach = 140.0f;        ///< Units from the road to the farthest roadside scenery.
@@ -256,27 +258,41 @@ void TrackBuilder::BuildGround() {
         float z = lo.z + (hi.z - lo.z) * static_cast<float>(j) / static_cast<float>(nz);
         return glm::vec2(x, z);
     };
-    // In tiles, so that what lies behind the camera is culled; neighbours share their edges' corners exactly.
+    // One tile of land from cell (ti, tj), `cx` by `cz` cells, with a vertex every `step` cells.
+    auto tile = [&](int ti, int tj, int cx, int cz, int step) {
+        const int vx = (cx + step - 1) / step, vz = (cz + step - 1) / step;
+        MeshBuilder b;
+        for (int j = 0; j <= vz; ++j) {
+            for (int i = 0; i <= vx; ++i) {
+                glm::vec2 p = corner(ti + std::min(i * step, cx), tj + std::min(j * step, cz));
+                glm::vec4 c = glm::mix(_environment.groundColor, _environment.groundAltColor, Patches(p.x, p.y));
+                b.AddVertex({p.x, kGroundLevel, p.y}, {0, 1, 0}, p / 40.0f, c);
+            }
+        }
+        auto at = [&](int i, int j) { return static_cast<std::uint32_t>(j * (vx + 1) + i); };
+        for (int j = 0; j < vz; ++j) {
+            for (int i = 0; i < vx; ++i) {
+                b.AddTriangle(at(i, j), at(i, j + 1), at(i + 1, j + 1));
+                b.AddTriangle(at(i, j), at(i + 1, j + 1), at(i + 1, j));
+            }
+        }
+        return std::move(b.mesh);
+    };
+    // In tiles, so that what lies behind the camera is culled; neighbours share their edges' corners exactly. A
+    // tile wholly far off draws with a vertex every few cells: its patches of colour are hundreds of units across,
+    // and there it is a band a few pixels high under the horizon, mostly in fog.
     for (int tj = 0; tj < nz; tj += kGroundTileCells) {
         for (int ti = 0; ti < nx; ti += kGroundTileCells) {
             const int cx = std::min(kGroundTileCells, nx - ti), cz = std::min(kGroundTileCells, nz - tj);
-            MeshBuilder b;
-            for (int j = 0; j <= cz; ++j) {
-                for (int i = 0; i <= cx; ++i) {
-                    glm::vec2 p = corner(ti + i, tj + j);
-                    glm::vec4 c = glm::mix(_environment.groundColor, _environment.groundAltColor, Patches(p.x, p.y));
-                    b.AddVertex({p.x, kGroundLevel, p.y}, {0, 1, 0}, p / 40.0f, c);
-                }
-            }
-            auto at = [&](int i, int j) { return static_cast<std::uint32_t>(j * (cx + 1) + i); };
-            for (int j = 0; j < cz; ++j) {
-                for (int i = 0; i < cx; ++i) {
-                    b.AddTriangle(at(i, j), at(i, j + 1), at(i + 1, j + 1));
-                    b.AddTriangle(at(i, j), at(i + 1, j + 1), at(i + 1, j));
-                }
-            }
-            GameObject& ground = AddDrawn("Ground", _roadTrack->transform(), b.mesh, _materials->ground);
+            MeshData near = tile(ti, tj, cx, cz, 1);
+            MeshData far = tile(ti, tj, cx, cz, kGroundFarCells);
+            GameObject& ground = AddDrawn("Ground", _roadTrack->transform(), near, _materials->ground);
             ground.GetComponent<MeshRenderer>()->castShadows = false;
+            if (far.TriangleCount() < near.TriangleCount()) {
+                MeshFilter& filter = *ground.GetComponent<MeshFilter>();
+                filter.farMesh = ToMesh(far);
+                filter.farDistance = kGroundFarDistance;
+            }
         }
     }
 }
