@@ -1,4 +1,7 @@
-// Lit surfaces: the sun, two point lights, hemisphere ambient, a sky reflection and fog.
+// Lit surfaces: the sun, two point lights, hemisphere ambient, a sky reflection and fog. The reflected sky is looked
+// up at the vertices, where each pixel would pay the rasteriser's whole cube-map sample: the sky is a smooth gradient,
+// blurred further by the surface's roughness, so the vertices' colours blend into the same picture. How much of it
+// shows, which leans to grazing angles, stays per pixel.
 #pragma tag RenderType Opaque
 #pragma queue 2000
 #pragma multi_compile _ _EMISSION
@@ -21,11 +24,20 @@ out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 out float vFog;
+#ifndef SURFACE_REFLECTION_DISABLED
+uniform samplerCube sv_ReflectionCube;
+uniform float _Smoothness;
+out vec3 vSky;
+#endif
 
 void main() {
     vec3 world = SvObjectToWorldPos(sv_Position);
     vWorldPos = world;
     vNormal = SvObjectToWorldNormal(sv_Normal);
+#ifndef SURFACE_REFLECTION_DISABLED
+    vec3 v = sv_CameraPosition.w > 0.5 ? -sv_MatrixInvV[2].xyz : normalize(sv_CameraPosition.xyz - world);
+    vSky = textureLod(sv_ReflectionCube, reflect(-v, vNormal), (1.0 - _Smoothness) * 5.0).rgb * sv_ReflectionParams.x;
+#endif
     vUV = sv_UV0 * _MainTex_ST.xy + _MainTex_ST.zw;
     vColor = sv_Color;
     vFog = SvFogFactor(length(world - sv_CameraPosition.xyz));
@@ -45,6 +57,9 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
 in float vFog;
+#ifndef SURFACE_REFLECTION_DISABLED
+in vec3 vSky;
+#endif
 
 void main() {
     vec4 albedo = texture(_MainTex, vUV) * _Color * vColor;
@@ -60,11 +75,15 @@ void main() {
 #endif
     s.specular = _Specular;
     s.smoothness = _Smoothness;
-    // The lowest quality keeps the highlights and drops the sky's reflection on the road and the scenery.
-#ifdef SURFACE_REFLECTION_DISABLED
     s.reflectivity = 0.0;
-#else
-    s.reflectivity = _Reflectivity;
+    vec3 color = SvLight(s, vWorldPos);
+    // The lowest quality keeps the highlights and drops the sky's reflection on the road and the scenery.
+#ifndef SURFACE_REFLECTION_DISABLED
+    vec3 n = normalize(s.normal);
+    vec3 v = sv_CameraPosition.w > 0.5 ? -sv_MatrixInvV[2].xyz : normalize(sv_CameraPosition.xyz - vWorldPos);
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float fresnel = facing * facing * facing * facing * facing;
+    color = mix(color, vSky, clamp(_Reflectivity * (0.3 + 0.7 * fresnel), 0.0, 1.0));
 #endif
-    sv_Target = vec4(SvApplyFog(SvLight(s, vWorldPos), vFog), albedo.a);
+    sv_Target = vec4(SvApplyFog(color, vFog), albedo.a);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/math/Quaternions.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -33,6 +34,44 @@ TEST_F(SurfaceReflectionTest, LowQualityDropsTheSkyReflectionOfLitSurfaces) {
     GameQualitySettings::SetQualityLevel(GameQualitySettings::QualityLevel::Low);
     EXPECT_LT(centreRed(), 20) << "at Low it stays black";
     GameQualitySettings::SetQualityLevel(GameQualitySettings::QualityLevel::Medium);
+}
+
+TEST_F(SurfaceReflectionTest, AMirrorShowsTheSkyInTheDirectionItReflects) {
+    // A blue zenith over a red horizon and ground, and a black mirror: a floor seen from above reflects the sky over
+    // it, a ceiling seen from below the ground under it. Looking along the view itself would give the other colour.
+    RenderSettings& rs = scene->renderSettings;
+    rs.ambientColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    rs.skyTopColor = {0.1f, 0.1f, 1.0f, 1.0f};
+    rs.skyHorizonColor = rs.skyGroundColor = {1.0f, 0.1f, 0.1f, 1.0f};
+    rs.fog = false;
+    auto mirror = std::make_shared<Material>(Shader::Find("Standard"));
+    mirror->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
+    mirror->SetFloat("_Specular", 0.0f);
+    mirror->SetFloat("_Smoothness", 1.0f);
+    mirror->SetFloat("_Reflectivity", 1.0f);
+    MeshRenderer& surface = MakeRenderer("Mirror", Mesh::Quad({4.0f, 4.0f}), mirror);
+    Camera& camera = MakeCamera();
+    GameQualitySettings::SetQualityLevel(GameQualitySettings::QualityLevel::Medium);
+    struct Case {
+        const char* name;
+        float surfacePitch;  ///< 90 turns the quad's face up.
+        glm::vec3 eye;
+        float eyePitch;
+        bool blue;
+    };
+    for (const Case& c : {Case{"floor from above", 90.0f, {0, 3, 0}, 90.0f, true},
+                          Case{"ceiling from below", -90.0f, {0, -3, 0}, -90.0f, false}}) {
+        surface.transform().SetRotation(EulerToQuat({c.surfacePitch, 0.0f, 0.0f}));
+        camera.transform().SetPosition(c.eye);
+        camera.transform().SetRotation(EulerToQuat({c.eyePitch, 0.0f, 0.0f}));
+        Bitmap picture = Draw();
+        const glm::ivec4 centre(picture.At(picture.width / 2, picture.height / 2));
+        if (c.blue) {
+            EXPECT_GT(centre.z, centre.x + 40) << c.name;
+        } else {
+            EXPECT_GT(centre.x, centre.z + 40) << c.name;
+        }
+    }
 }
 
 }  // namespace
