@@ -35,8 +35,8 @@ void main() {
     vWorldPos = world;
     vNormal = SvObjectToWorldNormal(sv_Normal);
 #ifndef SURFACE_REFLECTION_DISABLED
-    vec3 v = sv_CameraPosition.w > 0.5 ? -sv_MatrixInvV[2].xyz : normalize(sv_CameraPosition.xyz - world);
-    vSky = textureLod(sv_ReflectionCube, reflect(-v, vNormal), (1.0 - _Smoothness) * 5.0).rgb * sv_ReflectionParams.x;
+    vSky = textureLod(sv_ReflectionCube, reflect(-SvViewDirection(world), vNormal), (1.0 - _Smoothness) * 5.0).rgb *
+           sv_ReflectionParams.x;
 #endif
     vUV = sv_UV0 * _MainTex_ST.xy + _MainTex_ST.zw;
     vColor = sv_Color;
@@ -79,11 +79,7 @@ void main() {
     vec3 color = SvLight(s, vWorldPos);
     // The lowest quality keeps the highlights and drops the sky's reflection on the road and the scenery.
 #ifndef SURFACE_REFLECTION_DISABLED
-    vec3 n = normalize(s.normal);
-    vec3 v = sv_CameraPosition.w > 0.5 ? -sv_MatrixInvV[2].xyz : normalize(sv_CameraPosition.xyz - vWorldPos);
-    float facing = 1.0 - max(dot(n, v), 0.0);
-    float fresnel = facing * facing * facing * facing * facing;
-    color = mix(color, vSky, clamp(_Reflectivity * (0.3 + 0.7 * fresnel), 0.0, 1.0));
+    color = mix(color, vSky, SvReflectionAmount(_Reflectivity, normalize(s.normal), SvViewDirection(vWorldPos)));
 #endif
     sv_Target = vec4(SvApplyFog(color, vFog), albedo.a);
 }

@@ -72,6 +72,18 @@ vec3 SvSkyGradient(vec3 dir) {
     return mix(sv_SkyHorizonColor.rgb, sv_SkyGroundColor.rgb, pow(-h, 0.4));
 }
 
+// From a point toward the camera (an orthographic camera's looks along one direction).
+vec3 SvViewDirection(vec3 worldPos) {
+    return sv_CameraPosition.w > 0.5 ? -sv_MatrixInvV[2].xyz : normalize(sv_CameraPosition.xyz - worldPos);
+}
+
+// The share of the sky a surface of `reflectivity` reflects toward the camera: grazing angles reflect more.
+float SvReflectionAmount(float reflectivity, vec3 n, vec3 v) {
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float fresnel = facing * facing * facing * facing * facing;
+    return clamp(reflectivity * (0.3 + 0.7 * fresnel), 0.0, 1.0);
+}
+
 #ifdef SV_FRAGMENT
 layout(location = 0) out vec4 sv_Target;
 uniform samplerCube sv_ReflectionCube;
@@ -125,8 +137,7 @@ float SvSunShadow(vec3 worldPos) { return 1.0; }
 // Sun, up to two point lights, hemisphere ambient and the sky reflection.
 vec3 SvLight(SvSurface s, vec3 worldPos) {
     vec3 n = normalize(s.normal);
-    vec3 v = normalize(sv_CameraPosition.xyz - worldPos);
-    if (sv_CameraPosition.w > 0.5) v = -sv_MatrixInvV[2].xyz;
+    vec3 v = SvViewDirection(worldPos);
     float shininess = exp2(10.0 * s.smoothness + 1.0);
     vec3 diffuse = sv_AmbientColor.rgb * mix(0.7, 1.15, n.y * 0.5 + 0.5);
     vec3 highlight = vec3(0.0);
@@ -150,9 +161,7 @@ vec3 SvLight(SvSurface s, vec3 worldPos) {
     }
     vec3 color = s.albedo * diffuse + highlight * s.specular + s.emission;
     if (s.reflectivity > 0.0) {
-        float facing = 1.0 - max(dot(n, v), 0.0);
-        float fresnel = facing * facing * facing * facing * facing;
-        float amount = clamp(s.reflectivity * (0.3 + 0.7 * fresnel), 0.0, 1.0);
+        float amount = SvReflectionAmount(s.reflectivity, n, v);
         vec3 sky = textureLod(sv_ReflectionCube, reflect(-v, n), (1.0 - s.smoothness) * 5.0).rgb;
         color = mix(color, sky * sv_ReflectionParams.x, amount);
     }
