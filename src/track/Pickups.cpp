@@ -12,6 +12,7 @@
 #include "race/car/CarDamage.h"
 #include "race/car/CarEngine.h"
 #include "track/Obstacle.h"
+#include "visuals/MatrixShadowLight.h"
 
 namespace sv {
 
@@ -21,6 +22,13 @@ constexpr float kCoinJumpHalf = 0.25f;   ///< Seconds up, and again down.
 constexpr float kCoinJumpTurn = 540.0f;  ///< Degrees turned over the whole jump.
 constexpr float kWrenchTurnsPerSecond = 360.0f;
 
+/// The shadow under a pick-up, which the pick-up moves after itself instead of the shadow watching it each frame.
+Ref<FloorShadow> OwnShadow(Component& pickup) {
+    FloorShadow* shadow = pickup.GetComponentInChildren<FloorShadow>(true);
+    if (shadow) shadow->SetTicking(false);
+    return shadow;
+}
+
 /// The pick-ups strewn along the whole track turn only while a camera draws them: one the player cannot see
 /// costs no transform, bounds or collider update each frame, however long the track.
 bool Shown(const Ref<Renderer>& look) {
@@ -28,10 +36,11 @@ bool Shown(const Ref<Renderer>& look) {
     return r && r->IsVisible();
 }
 
-void Spin(Transform& t, float degreesPerSecond) {
+void Spin(Transform& t, float degreesPerSecond, const Ref<FloorShadow>& shadow) {
     glm::vec3 euler = t.LocalEulerAngles();
     euler.y -= degreesPerSecond * Time::DeltaTime();
     t.SetLocalEulerAngles(euler);
+    if (FloorShadow* s = shadow.Get()) s->Follow();
 }
 }  // namespace
 
@@ -50,11 +59,14 @@ void pickups::Collect(Component& pickup, Car& car, const std::shared_ptr<AudioCl
 
 void Coin::Start() {
     _look = GetComponent<Renderer>();
+    _shadow = OwnShadow(*this);
     _spinning = !isFloorCoin;
+    // Still until taken; its trigger still takes it.
+    if (!_spinning) SetTicking(false);
 }
 
 void Coin::Update() {
-    if (_spinning && Shown(_look)) Spin(transform(), kSpinDegreesPerSecond);
+    if (_spinning && Shown(_look)) Spin(transform(), kSpinDegreesPerSecond, _shadow);
 }
 
 void Coin::OnTriggerEnter(Collider& other) {
@@ -90,12 +102,14 @@ void Coin::CoinOverCar(Car& car) {
 
 void RoadColliderMoney::Start() {
     _look = GetComponent<Renderer>();
+    _shadow = OwnShadow(*this);
     glm::vec3 p = transform().Position();
     transform().SetPosition({p.x, height, p.z});
+    if (FloorShadow* s = _shadow.Get()) s->Follow();
 }
 
 void RoadColliderMoney::Update() {
-    if (Shown(_look)) Spin(transform(), Coin::kSpinDegreesPerSecond);
+    if (Shown(_look)) Spin(transform(), Coin::kSpinDegreesPerSecond, _shadow);
 }
 
 void RoadColliderMoney::OnTriggerEnter(Collider& other) {

@@ -10,6 +10,7 @@ namespace sv {
 class AudioClip;
 class Car;
 class EffectsGroup;
+class FloorShadow;
 class Renderer;
 
 namespace pickups {
@@ -18,7 +19,7 @@ namespace pickups {
 void Collect(Component& pickup, Car& car, const std::shared_ptr<AudioClip>& clip);
 }  // namespace pickups
 
-/// A coin: any car takes it; the coin then jumps over the taking car.
+/// A coin: any car takes it; the coin then jumps over the taking car. A floor coin never moves, so it is not ticked.
 class Coin : public Component {
 public:
     std::shared_ptr<AudioClip> audioClipCollect;
@@ -35,7 +36,8 @@ public:
     void OnTriggerEnter(Collider& other) override;
 
 private:
-    Ref<Renderer> _look;  ///< Turns only while this is drawn.
+    Ref<Renderer> _look;       ///< Turns only while this is drawn.
+    Ref<FloorShadow> _shadow;  ///< Follows it as it turns.
     bool _spinning = false;
     bool _taken = false;
 };
@@ -51,7 +53,8 @@ public:
     void OnTriggerEnter(Collider& other) override;
 
 private:
-    Ref<Renderer> _look;  ///< Turns only while this is drawn.
+    Ref<Renderer> _look;       ///< Turns only while this is drawn.
+    Ref<FloorShadow> _shadow;  ///< Follows it as it turns.
     bool _taken = false;
 };
 

@@ -118,7 +118,8 @@ void FloorShadow::UpdatePropBlock(glm::vec4 tint) {
     r->SetPropertyBlock(_propBlock);
 }
 
-void FloorShadow::Start() {
+void FloorShadow::Awake() {
+    // Where it sits below its parent as built: moving the parent leaves it there, so the parent may move first.
     _localPosition = transform().LocalPosition();
 }
 
@@ -126,6 +127,10 @@ void FloorShadow::Update() {
     // The road switches off the renderers of the sections out of sight; a shadow there waits until it is drawn
     // again, as nothing moves its pick-up meanwhile.
     if (MeshRenderer* r = meshRenderer.Get(); r && !r->IsEnabled()) return;
+    Follow();
+}
+
+void FloorShadow::Follow() {
     if (Transform* parent = transform().Parent()) {
         glm::vec3 own = QuatToEuler(transform().Rotation());
         glm::vec3 heading = QuatToEuler(Heading(*parent));

@@ -61,16 +61,20 @@ private:
     MaterialPropertyBlock _propBlock;
 };
 
-/// A shadow quad that stays on the ground under its parent and fades as the parent rises.
+/// A shadow quad that stays on the ground under its parent and fades as the parent rises. A parent that moves only
+/// itself (a pick-up) stops its ticking and calls Follow after each move, so that the shadows of a long track's
+/// pick-ups cost nothing while they stand still.
 class FloorShadow : public Component {
 public:
     float floorFalloffHeight = 2.0f;  ///< Units.
     Ref<MeshRenderer> meshRenderer;
 
     void UpdatePropBlock(glm::vec4 tint);
+    /// Puts the shadow back on the ground under its parent, turned to its heading, and fades it by the parent's rise.
+    void Follow();
 
 protected:
-    void Start() override;
+    void Awake() override;
     void Update() override;
 
 private:

@@ -15,6 +15,7 @@
 #include "track/Obstacle.h"
 #include "track/Pickups.h"
 #include "track/RoadColliders.h"
+#include "visuals/MatrixShadowLight.h"
 
 namespace sv {
 namespace {
@@ -145,21 +146,40 @@ TEST_F(TrackObjectsTest, ACoinJumpsOverTheCarThatTookIt) {
 }
 
 TEST_F(TrackObjectsTest, APickUpTurnsOnlyWhileACameraDrawsIt) {
-    const std::vector<Component*> pickups{&Make<Coin>("Coin"), &Make<RoadColliderMoney>("Money"),
-                                          &Make<RepairWrench>("Wrench")};
+    RoadColliderMoney& money = Make<RoadColliderMoney>("Money");
+    const std::vector<Component*> pickups{&Make<Coin>("Coin"), &money, &Make<RepairWrench>("Wrench")};
     for (Component* pickup : pickups) pickup->gameObject().AddComponent<MeshRenderer>();
+    // The money's shadow, laid on the road under it before the money rises to its height, and a floor coin, which
+    // never turns.
+    GameObject& shadowObject = GameObject::Create("FloorShadow", &money.transform());
+    FloorShadow& shadow = shadowObject.AddComponent<FloorShadow>();
+    Coin& floorCoin = Make<Coin>("FloorCoin");
+    floorCoin.isFloorCoin = true;
+    floorCoin.gameObject().AddComponent<MeshRenderer>();
     const glm::quat still(1.0f, 0.0f, 0.0f, 0.0f);
     Frame(5);
     for (Component* pickup : pickups) {
         EXPECT_EQ(pickup->transform().Rotation(), still) << pickup->gameObject().name << " turned unseen";
     }
+    EXPECT_FALSE(shadow.IsTicking()) << "the money moves its shadow itself";
+    EXPECT_FALSE(floorCoin.IsTicking());
     // As a camera does when the renderer is in its view.
     Renderer::AdvanceRenderFrame();
     for (Component* pickup : pickups) pickup->GetComponent<Renderer>()->MarkVisible(Renderer::RenderFrame());
+    floorCoin.GetComponent<Renderer>()->MarkVisible(Renderer::RenderFrame());
     Frame(5);
     for (Component* pickup : pickups) {
         EXPECT_NE(pickup->transform().Rotation(), still) << pickup->gameObject().name << " stood still in view";
     }
+    EXPECT_EQ(floorCoin.transform().Rotation(), still);
+    EXPECT_NEAR(money.transform().Position().y, money.height, 1e-4f);
+    EXPECT_NEAR(shadowObject.transform().Position().y, 0.0f, 1e-4f) << "the shadow stays on the road";
+
+    // Not ticked, the floor coin is still taken by any car.
+    Ref<GameObject> floorCoinObject = floorCoin.gameObject();
+    floorCoin.OnTriggerEnter(ColliderOf(CarOf(2)));
+    Frame();
+    EXPECT_EQ(floorCoinObject.Get(), nullptr);
 }
 
 TEST_F(TrackObjectsTest, APuddleSlowsCarsTowardTheirFloorAndSpinsOnlyFastMovingOnes) {

@@ -49,6 +49,13 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SetTicking(bool ticking) {
+    if (_resting == !ticking) return;
+    _resting = !ticking;
+    // A resting one leaves the engine's list at the end of its next phase; one resumed while enabled rejoins it.
+    if (ticking && _enabledCalled) Engine::Current().OnComponentEnabled(*this);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Current().Routines().Start(std::move(routine), Id());
 }

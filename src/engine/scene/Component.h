@@ -50,6 +50,12 @@ public:
     /// Calls `action` after `seconds` of scaled (or real) time unless this component goes first.
     RoutineHandle Invoke(std::function<void()> action, float seconds, bool realTime = false);
 
+    /// Whether the engine calls this component's FixedUpdate, Update and LateUpdate while it is enabled. One with
+    /// nothing to do for a while (a pick-up that stays still) stops being ticked, and whatever gives it work again
+    /// resumes it; its other callbacks, routines and triggers go on meanwhile. A copy starts ticking.
+    bool IsTicking() const { return !_resting; }
+    void SetTicking(bool ticking);
+
     /// True once Destroy was called on this component or its object.
     bool IsBeingDestroyed() const;
     /// Position in the per-type execution order (lower runs first).
@@ -99,6 +105,7 @@ private:
     bool _destroyed = false;
     bool _listedTicking = false;  ///< In the engine's list of components that update.
     bool _ignoresCollisionStay = false;
+    bool _resting = false;  ///< Left out of the updates until SetTicking(true).
     int _order = 0;
     std::uint8_t _wants = WantsFixedUpdate | WantsUpdate | WantsLateUpdate;
     std::uint64_t _sequence = 0;  ///< Creation order, the tie-breaker within one execution order.

@@ -190,7 +190,7 @@ void Engine::SortBehaviours() {
 
 void Engine::OnComponentEnabled(Component& component) {
     // Transforms are not registered behaviours (their sequence is 0) and never update.
-    if (component._listedTicking || component._wants == 0 || component._sequence == 0) return;
+    if (component._listedTicking || component._wants == 0 || component._resting || component._sequence == 0) return;
     const Ticking entry{component.Id(), component._order, component._sequence};
     auto at = std::upper_bound(_ticking.begin(), _ticking.end(), entry, [](const Ticking& a, const Ticking& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
@@ -244,11 +244,13 @@ void Engine::RunPhase(int phase) {
     for (_phaseCursor = 0; _phaseCursor < _phaseEnd && _phaseCursor < _ticking.size(); ++_phaseCursor) {
         const ObjectId id = _ticking[_phaseCursor].id;
         auto* c = static_cast<Component*>(Object::Find(id));
-        if (!c || !c->_enabledCalled) shed = true;
+        if (!c || !c->_enabledCalled || c->_resting) shed = true;
         // A component is enabled in an active hierarchy exactly while its OnEnable stands (activation is never held
         // during a phase): the flag says so without walking up every object above it, which a deep track's many
         // ticking pick-ups would pay for at each phase.
-        if (!c || !(c->_wants & want) || !c->_started || !c->_enabledCalled || c->IsBeingDestroyed()) continue;
+        if (!c || !(c->_wants & want) || !c->_started || !c->_enabledCalled || c->_resting || c->IsBeingDestroyed()) {
+            continue;
+        }
         switch (phase) {
             case kFixed: Guard(*c, "FixedUpdate", [&] { c->FixedUpdate(); }); break;
             case kUpdate: Guard(*c, "Update", [&] { c->Update(); }); break;
@@ -261,7 +263,7 @@ void Engine::RunPhase(int phase) {
     if (shed) {
         std::erase_if(_ticking, [](const Ticking& entry) {
             auto* c = static_cast<Component*>(Object::Find(entry.id));
-            if (c && c->_wants != 0 && c->_enabledCalled) return false;
+            if (c && c->_wants != 0 && c->_enabledCalled && !c->_resting) return false;
             if (c) c->_listedTicking = false;
             return true;
         });

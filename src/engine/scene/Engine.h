@@ -170,8 +170,8 @@ private:
     };
     /// The enabled behaviours that still want a FixedUpdate, Update or LateUpdate, in execution order and then
     /// creation: most components override none, and most of a track's scenery and templates stay inactive, so walking
-    /// only these spares the phases a look at every component. Kept in order as components are enabled; a disabled or
-    /// destroyed one leaves the list at the end of the next phase.
+    /// only these spares the phases a look at every component. Kept in order as components are enabled or resume
+    /// ticking; a disabled, resting or destroyed one leaves the list at the end of the next phase.
     std::vector<Ticking> _ticking;
     /// Inside a phase: the entry being updated and the end of the entries the phase visits, moved along when an
     /// enabled component joins the list.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -263,6 +264,79 @@ TEST_F(LifecycleTest, ReEnabledComponentsUpdateInTheirOrder) {
     switcher.wake = {&later, &earlier};
     EXPECT_EQ(updates(), (std::vector<std::string>{"switcher.FixedUpdate", "switcher.Update", "later.Update",
                                                    "earlier.LateUpdate", "switcher.LateUpdate", "later.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentsStopTickingAndResume) {
+    struct Still : Recorder {
+        int routineFrames = 0;
+        void Start() override {
+            Recorder::Start();
+            SetTicking(false);
+        }
+    };
+    GameObject& go = GameObject::Create("A");
+    Recorder& before = go.AddComponent<Recorder>();
+    before.label = "before";
+    Still& still = go.AddComponent<Still>();
+    still.label = "still";
+    Recorder& after = go.AddComponent<Recorder>();
+    after.label = "after";
+    auto counter = [&]() -> Routine {
+        for (;;) {
+            ++still.routineFrames;
+            co_await NextFrame{};
+        }
+    };
+    still.StartRoutine(counter());
+    auto updates = [&] {
+        gCalls.clear();
+        Frame();
+        std::vector<std::string> out;
+        for (auto& c : gCalls) {
+            if (c.ends_with("Update") && c.starts_with("still")) out.push_back(c);
+        }
+        return out;
+    };
+    const std::vector<std::string> all{"still.FixedUpdate", "still.Update", "still.LateUpdate"};
+
+    // Resting from its Start on: it starts, but is left out of every phase; its routine goes on.
+    EXPECT_TRUE(updates().empty());
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "still.Start"), 1);
+    EXPECT_TRUE(updates().empty());
+    EXPECT_FALSE(still.IsTicking());
+    const int framesResting = still.routineFrames;
+    EXPECT_GE(framesResting, 2);
+
+    // Resumed, it updates in its creation order between its neighbours.
+    still.SetTicking(true);
+    updates();
+    std::vector<std::string> order;
+    for (auto& c : gCalls) {
+        if (c.ends_with(".Update")) order.push_back(c);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"before.Update", "still.Update", "after.Update"}));
+
+    // Stopped and resumed before the phase that drops it: it stays listed once, not twice.
+    still.SetTicking(false);
+    still.SetTicking(true);
+    EXPECT_EQ(updates(), all);
+
+    // Enabling does not resume a resting one, and resuming a disabled one waits for it to be enabled.
+    still.SetTicking(false);
+    still.SetEnabled(false);
+    still.SetEnabled(true);
+    EXPECT_TRUE(updates().empty());
+    still.SetEnabled(false);
+    still.SetTicking(true);
+    EXPECT_TRUE(updates().empty());
+    still.SetEnabled(true);
+    EXPECT_EQ(updates(), all);
+
+    // A copy of a resting one ticks until it rests itself, as its run-time state starts afresh.
+    still.SetTicking(false);
+    GameObject& copy = GameObject::Instantiate(go);
+    EXPECT_TRUE(copy.GetComponent<Still>()->IsTicking());
+    EXPECT_GT(still.routineFrames, framesResting);
 }
 
 TEST_F(LifecycleTest, OnlyComponentsInAnActiveHierarchyUpdate) {
