@@ -13,16 +13,22 @@ namespace {
 
 using SurfaceReflectionTest = RenderTest;
 
-TEST_F(SurfaceReflectionTest, LowQualityDropsTheSkyReflectionOfLitSurfaces) {
-    RenderSettings& rs = scene->renderSettings;
-    rs.ambientColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    rs.skyTopColor = rs.skyHorizonColor = rs.skyGroundColor = {1.0f, 0.1f, 0.1f, 1.0f};
-    rs.fog = false;
+/// A lit surface that shows nothing but the sky it reflects.
+std::shared_ptr<Material> BlackMirror() {
     auto mirror = std::make_shared<Material>(Shader::Find("Standard"));
     mirror->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
     mirror->SetFloat("_Specular", 0.0f);
     mirror->SetFloat("_Smoothness", 1.0f);
     mirror->SetFloat("_Reflectivity", 1.0f);
+    return mirror;
+}
+
+TEST_F(SurfaceReflectionTest, LowQualityDropsTheSkyReflectionOfLitSurfaces) {
+    RenderSettings& rs = scene->renderSettings;
+    rs.ambientColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    rs.skyTopColor = rs.skyHorizonColor = rs.skyGroundColor = {1.0f, 0.1f, 0.1f, 1.0f};
+    rs.fog = false;
+    auto mirror = BlackMirror();
     MakeRenderer("Mirror", Mesh::Quad(), mirror, {0, 0, 0});
     MakeCamera({0, 0, -3});
     auto centreRed = [&] {
@@ -44,11 +50,7 @@ TEST_F(SurfaceReflectionTest, AMirrorShowsTheSkyInTheDirectionItReflects) {
     rs.skyTopColor = {0.1f, 0.1f, 1.0f, 1.0f};
     rs.skyHorizonColor = rs.skyGroundColor = {1.0f, 0.1f, 0.1f, 1.0f};
     rs.fog = false;
-    auto mirror = std::make_shared<Material>(Shader::Find("Standard"));
-    mirror->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
-    mirror->SetFloat("_Specular", 0.0f);
-    mirror->SetFloat("_Smoothness", 1.0f);
-    mirror->SetFloat("_Reflectivity", 1.0f);
+    auto mirror = BlackMirror();
     MeshRenderer& surface = MakeRenderer("Mirror", Mesh::Quad({4.0f, 4.0f}), mirror);
     Camera& camera = MakeCamera();
     GameQualitySettings::SetQualityLevel(GameQualitySettings::QualityLevel::Medium);
