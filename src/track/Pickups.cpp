@@ -29,13 +29,6 @@ Ref<FloorShadow> OwnShadow(Component& pickup) {
     return shadow;
 }
 
-/// The pick-ups strewn along the whole track turn only while a camera draws them: one the player cannot see
-/// costs no transform, bounds or collider update each frame, however long the track.
-bool Shown(const Ref<Renderer>& look) {
-    const Renderer* r = look.Get();
-    return r && r->IsVisible();
-}
-
 void Spin(Transform& t, float degreesPerSecond, const Ref<FloorShadow>& shadow) {
     glm::vec3 euler = t.LocalEulerAngles();
     euler.y -= degreesPerSecond * Time::DeltaTime();
@@ -43,6 +36,24 @@ void Spin(Transform& t, float degreesPerSecond, const Ref<FloorShadow>& shadow) 
     if (FloorShadow* s = shadow.Get()) s->Follow();
 }
 }  // namespace
+
+// --- Spinning pick-ups ---
+
+void SpinningPickup::Start() {
+    _look = GetComponent<Renderer>();
+}
+
+void SpinningPickup::OnSectionShown() {
+    if (_turns) SetTicking(true);
+}
+
+bool SpinningPickup::TurnsThisFrame() {
+    const Renderer* look = _look.Get();
+    const bool drawn = look && look->IsVisible();
+    // A renderer switched off is drawn by no camera until the road switches it on again and wakes this.
+    if (look && !look->IsEnabled() && !drawn) SetTicking(false);
+    return _turns && drawn;
+}
 
 void pickups::Collect(Component& pickup, Car& car, const std::shared_ptr<AudioClip>& clip) {
     GamePrefabsManager* prefabs = GamePrefabsManager::instance.Get();
@@ -58,15 +69,15 @@ void pickups::Collect(Component& pickup, Car& car, const std::shared_ptr<AudioCl
 // --- Coin ---
 
 void Coin::Start() {
-    _look = GetComponent<Renderer>();
+    SpinningPickup::Start();
     _shadow = OwnShadow(*this);
-    _spinning = !isFloorCoin;
+    _turns = !isFloorCoin;
     // Still until taken; its trigger still takes it.
-    if (!_spinning) SetTicking(false);
+    if (!_turns) SetTicking(false);
 }
 
 void Coin::Update() {
-    if (_spinning && Shown(_look)) Spin(transform(), kSpinDegreesPerSecond, _shadow);
+    if (TurnsThisFrame()) Spin(transform(), kSpinDegreesPerSecond, _shadow);
 }
 
 void Coin::OnTriggerEnter(Collider& other) {
@@ -101,7 +112,7 @@ void Coin::CoinOverCar(Car& car) {
 // --- Money ---
 
 void RoadColliderMoney::Start() {
-    _look = GetComponent<Renderer>();
+    SpinningPickup::Start();
     _shadow = OwnShadow(*this);
     glm::vec3 p = transform().Position();
     transform().SetPosition({p.x, height, p.z});
@@ -109,7 +120,7 @@ void RoadColliderMoney::Start() {
 }
 
 void RoadColliderMoney::Update() {
-    if (Shown(_look)) Spin(transform(), Coin::kSpinDegreesPerSecond, _shadow);
+    if (TurnsThisFrame()) Spin(transform(), Coin::kSpinDegreesPerSecond, _shadow);
 }
 
 void RoadColliderMoney::OnTriggerEnter(Collider& other) {
@@ -141,12 +152,8 @@ void FloorBoost::OnTriggerEnter(Collider& other) {
 
 // --- Wrench ---
 
-void RepairWrench::Start() {
-    _look = GetComponent<Renderer>();
-}
-
 void RepairWrench::Update() {
-    if (!Shown(_look)) return;
+    if (!TurnsThisFrame()) return;
     glm::vec3 euler = transform().EulerAngles();
     transform().SetRotation(EulerToQuat(euler + glm::vec3(0.0f, kWrenchTurnsPerSecond * Time::DeltaTime(), 0.0f)));
 }

@@ -19,8 +19,28 @@ namespace pickups {
 void Collect(Component& pickup, Car& car, const std::shared_ptr<AudioClip>& clip);
 }  // namespace pickups
 
+/// A pick-up that turns while a camera draws it: a coin, a money bundle, a wrench. The road switches the renderers
+/// of the sections out of sight off; one of these there rests (once it has taken the turn owed to the last frame it
+/// was drawn) until the road switches its section on again and wakes it, so that those out of sight cost no Update
+/// however long the track. It then takes up its turn where it stopped, as it always did on coming into view: nobody
+/// saw it meanwhile, and its collider keeps the pose that the cars behind the camera meet. Its trigger works while
+/// it rests.
+class SpinningPickup : public Component {
+public:
+    /// The road switched this pick-up's section on again.
+    void OnSectionShown();
+
+protected:
+    /// Whether it turns this frame: while a camera drew it in the last frame. Rests it once its renderer is off.
+    bool TurnsThisFrame();
+    void Start() override;
+
+    Ref<Renderer> _look;
+    bool _turns = true;  ///< False for a pick-up that stays still, which the road never wakes.
+};
+
 /// A coin: any car takes it; the coin then jumps over the taking car. A floor coin never moves, so it is not ticked.
-class Coin : public Component {
+class Coin : public SpinningPickup {
 public:
     std::shared_ptr<AudioClip> audioClipCollect;
     Ref<GameObject> coinModel;  ///< The model that jumps over the car.
@@ -36,14 +56,12 @@ public:
     void OnTriggerEnter(Collider& other) override;
 
 private:
-    Ref<Renderer> _look;       ///< Turns only while this is drawn.
     Ref<FloorShadow> _shadow;  ///< Follows it as it turns.
-    bool _spinning = false;
     bool _taken = false;
 };
 
 /// Money that any car collects, floating at `height` and spinning.
-class RoadColliderMoney : public Component {
+class RoadColliderMoney : public SpinningPickup {
 public:
     std::shared_ptr<AudioClip> audioClipCollect;
     float height = 1.0f;  ///< World units.
@@ -53,7 +71,6 @@ public:
     void OnTriggerEnter(Collider& other) override;
 
 private:
-    Ref<Renderer> _look;       ///< Turns only while this is drawn.
     Ref<FloorShadow> _shadow;  ///< Follows it as it turns.
     bool _taken = false;
 };
@@ -77,16 +94,14 @@ public:
 };
 
 /// Repairs the taking car; turns once a second.
-class RepairWrench : public Component {
+class RepairWrench : public SpinningPickup {
 public:
     std::shared_ptr<AudioClip> audioClipCollect;
 
-    void Start() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
 
 private:
-    Ref<Renderer> _look;  ///< Turns only while this is drawn.
     bool _taken = false;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "race/GameManager.h"
+#include "track/Pickups.h"
 #include "track/Road.h"
 #include "track/RoadChunk.h"
 #include "track/RoadSection.h"
@@ -56,10 +57,13 @@ void RoadTrack::CollectSections() {
     if (!container) return;
     // The sections and their scenery start inactive, so renderers are collected whatever their objects' flags;
     // only their own enabled flag counts.
-    auto collect = [](const Transform* root, std::vector<Ref<Renderer>>& out) {
+    auto collect = [](const Transform* root, RoadSectionRenderers& out) {
         if (!root) return;
         for (Renderer* r : root->gameObject().GetComponentsInChildren<Renderer>(true)) {
-            if (r->IsEnabled()) out.emplace_back(r);
+            if (r->IsEnabled()) out.renderers.emplace_back(r);
+        }
+        for (SpinningPickup* p : root->gameObject().GetComponentsInChildren<SpinningPickup>(true)) {
+            out.spinningPickups.emplace_back(p);
         }
     };
     for (Transform* child : container->Children()) {
@@ -69,12 +73,12 @@ void RoadTrack::CollectSections() {
         _sections.emplace_back(section);
         RoadSectionRenderers entry;
         entry.section = section;
-        collect(&section->transform(), entry.renderers);
+        collect(&section->transform(), entry);
         if (i < sectionsAndTerrainsLinks.size()) {
-            for (const Ref<Transform>& t : sectionsAndTerrainsLinks[i].linkables) collect(t.Get(), entry.renderers);
+            for (const Ref<Transform>& t : sectionsAndTerrainsLinks[i].linkables) collect(t.Get(), entry);
         }
         if (i < sectionsAndOthersLinks.size()) {
-            for (const Ref<Transform>& t : sectionsAndOthersLinks[i].linkables) collect(t.Get(), entry.renderers);
+            for (const Ref<Transform>& t : sectionsAndOthersLinks[i].linkables) collect(t.Get(), entry);
         }
         _sectionsRenderers.push_back(std::move(entry));
     }
@@ -86,12 +90,19 @@ void RoadTrack::ShowSectionsIntervalRenderers(int start, int length) {
     const int count = static_cast<int>(_sectionsRenderers.size());
     const int from = std::max(start, 0);
     const int to = std::min(start + length, count - 1);
+    // The road asks each frame; the window moves only as the car reaches another section.
+    if (from == _renderersShownFrom && to == _renderersShownTo) return;
     auto setEnabled = [this](int index, bool enabled) {
         RoadSectionRenderers& entry = _sectionsRenderers[static_cast<std::size_t>(index)];
+        const bool shown = enabled && !entry.isEnabled;
         entry.isEnabled = enabled;
-        // Renderers destroyed since they were collected are skipped.
+        // Renderers destroyed since they were collected are skipped, and so are pick-ups taken.
         for (const Ref<Renderer>& r : entry.renderers) {
             if (Renderer* renderer = r.Get()) renderer->SetEnabled(enabled);
+        }
+        if (!shown) return;
+        for (const Ref<SpinningPickup>& p : entry.spinningPickups) {
+            if (SpinningPickup* pickup = p.Get()) pickup->OnSectionShown();
         }
     };
     // The sections drawn always form one run, so only those leaving it are looked at: they go off first, then

@@ -11,6 +11,7 @@ namespace sv {
 
 class Renderer;
 class RoadSection;
+class SpinningPickup;
 
 /// The track at the root of a track scene: its placed sections, the scenery linked to them, the race distance and
 /// the ground a car is on off the road.
@@ -21,11 +22,13 @@ public:
         int sectionOrder = -1;
         std::vector<Ref<Transform>> linkables;
     };
-    /// The renderers drawn with one section, collected once at initialisation.
+    /// The renderers drawn with one section, collected once at initialisation, and the pick-ups among them that
+    /// rest while the section is switched off and are woken as it is switched on again.
     struct RoadSectionRenderers {
         Ref<RoadSection> section;
         bool isEnabled = true;
         std::vector<Ref<Renderer>> renderers;
+        std::vector<Ref<SpinningPickup>> spinningPickups;
     };
 
     std::shared_ptr<const RoadTrackData> data;
@@ -59,7 +62,8 @@ public:
     /// Activates exactly the sections [start, start + length) and the scenery linked to them.
     void ShowSectionsInterval(int start, int length);
     /// Enables exactly the collected renderers of the sections [start, start + length], both ends included;
-    /// renderers that were not collected at initialisation are never touched.
+    /// renderers that were not collected at initialisation are never touched. The spinning pick-ups of a section
+    /// switched on are woken. Nothing is touched when the interval is the one shown already.
     void ShowSectionsIntervalRenderers(int start, int length);
 
     // Building the track from its data (what a track editor would have saved).

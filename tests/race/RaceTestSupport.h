@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -92,7 +93,9 @@ public:
         Paths::Reset();
     }
 
-    RoadTrack& BuildTrack(std::vector<RoadSectionTrackValue> sections) {
+    /// `beforeInitialize` may add to the placed sections what the track collects when it initialises.
+    RoadTrack& BuildTrack(std::vector<RoadSectionTrackValue> sections,
+                          const std::function<void(RoadTrack&)>& beforeInitialize = {}) {
         auto data = std::make_shared<RoadTrackData>();
         data->name = "TestTrack";
         data->fixedSections = std::move(sections);
@@ -100,6 +103,7 @@ public:
         RoadTrack& t = root.AddComponent<RoadTrack>();
         t.data = data;
         t.InstantiateSections(false);
+        if (beforeInitialize) beforeInitialize(t);
         t.Initialize();
         t.ShowAllSections();
         // The road colliders that the cars' ground ray reads.
@@ -118,12 +122,13 @@ public:
     }
 
     /// A straight run-up, a long start straight, a right and a left bend, and the finish with a run-out.
-    RoadTrack& BuildDefaultTrack() {
+    RoadTrack& BuildDefaultTrack(const std::function<void(RoadTrack&)>& beforeInitialize = {}) {
         return BuildTrack(
             {Section(SectionType::Straight, Straights(2)), Section(SectionType::Start, Straights(8)),
              Section(SectionType::Curve, {ChunkType::CurveMid45Right}), Section(SectionType::Straight, Straights(3)),
              Section(SectionType::Curve, {ChunkType::CurveMid45Left}), Section(SectionType::Straight, Straights(6)),
-             Section(SectionType::Finish, Straights(2)), Section(SectionType::Straight, Straights(8))});
+             Section(SectionType::Finish, Straights(2)), Section(SectionType::Straight, Straights(8))},
+            beforeInitialize);
     }
 
     /// Creates the controller with the local player first and `opponents` more racers.

@@ -182,6 +182,100 @@ TEST_F(TrackObjectsTest, APickUpTurnsOnlyWhileACameraDrawsIt) {
     EXPECT_EQ(floorCoinObject.Get(), nullptr);
 }
 
+/// A coin, a money bundle and a wrench, each drawn and with its trigger, and a floor coin, on a section of the
+/// default track, collected with it. The road's own window is held still, so that only the test switches the
+/// section's renderers off and on.
+class SectionPickupsTest : public ::testing::Test, public RaceFixture {
+protected:
+    static constexpr int kSection = 5;
+
+    SectionPickupsTest() {
+        BuildDefaultTrack([&](RoadTrack& t) {
+            Transform& chunk = t.Sections()[kSection]->GetFirstChunk()->transform();
+            spinning = {&Place<Coin>(chunk, "Coin"), &Place<RoadColliderMoney>(chunk, "Money"),
+                        &Place<RepairWrench>(chunk, "Wrench")};
+            floorCoin = &Place<Coin>(chunk, "FloorCoin");
+            floorCoin->isFloorCoin = true;
+        });
+        StartRace(1);
+        game->road->SetEnabled(false);
+        RunToGreen();
+    }
+
+    template <class T>
+    T& Place(Transform& chunk, const char* name) {
+        GameObject& go = GameObject::Create(name, &chunk);
+        go.transform().SetLocalPosition({0.0f, 1.5f, 0.0f});
+        go.AddComponent<MeshRenderer>();
+        SphereCollider& trigger = go.AddComponent<SphereCollider>();
+        trigger.SetRadius(1.6f);
+        trigger.SetTrigger(true);
+        return go.AddComponent<T>();
+    }
+
+    void ShowSection(bool shown) { track->ShowSectionsIntervalRenderers(0, shown ? kSection : kSection - 1); }
+    /// As the frame's drawing does: what a camera saw is marked, then the next frame begins.
+    void Draw(bool pickupsSeen) {
+        if (pickupsSeen) {
+            for (Component* p : spinning) p->GetComponent<Renderer>()->MarkVisible(Renderer::RenderFrame());
+        }
+        Renderer::AdvanceRenderFrame();
+    }
+    std::vector<glm::quat> Poses() const {
+        std::vector<glm::quat> poses;
+        for (Component* p : spinning) poses.push_back(p->transform().Rotation());
+        return poses;
+    }
+    void ExpectTicking(bool ticking, const char* when) const {
+        for (Component* p : spinning) EXPECT_EQ(p->IsTicking(), ticking) << p->gameObject().name << " " << when;
+        EXPECT_FALSE(floorCoin->IsTicking()) << "a floor coin never turns " << when;
+    }
+
+    test::RaceCatalogue catalogue;
+    std::vector<Component*> spinning;
+    Coin* floorCoin = nullptr;
+};
+
+TEST_F(SectionPickupsTest, ASpinningPickUpRestsWhileItsSectionIsHiddenIsStillTakenAndTurnsAgainWhenShown) {
+    Draw(true);
+    Frame(3);
+    ExpectTicking(true, "in view");
+    const std::vector<glm::quat> seen = Poses();
+
+    // Switched off after the frame that drew them: they take the turn owed to it, then rest where they stopped.
+    ShowSection(false);
+    Frame();
+    const std::vector<glm::quat> last = Poses();
+    for (std::size_t i = 0; i < last.size(); ++i) EXPECT_NE(last[i], seen[i]) << spinning[i]->gameObject().name;
+    Draw(false);
+    Frame(5);
+    ExpectTicking(false, "while its section is hidden");
+    EXPECT_EQ(Poses(), last);
+
+    // Shown again: woken, and turning from where they stopped once a camera draws them.
+    ShowSection(true);
+    ExpectTicking(true, "once its section is shown");
+    Frame(2);
+    EXPECT_EQ(Poses(), last) << "not drawn yet";
+    Draw(true);
+    Frame();
+    const std::vector<glm::quat> again = Poses();
+    for (std::size_t i = 0; i < again.size(); ++i) EXPECT_NE(again[i], last[i]) << spinning[i]->gameObject().name;
+
+    // Resting in a hidden section, each is still taken by the rival that drives into it.
+    ShowSection(false);
+    Draw(false);
+    Frame(2);
+    ExpectTicking(false, "hidden again");
+    std::vector<Ref<GameObject>> objects;
+    for (Component* p : spinning) {
+        objects.emplace_back(p->gameObject());
+        p->transform().SetPosition(CarOf(2).transform().Position() + glm::vec3(0.0f, 1.0f, 0.0f));
+    }
+    Frame();
+    for (const Ref<GameObject>& object : objects) EXPECT_EQ(object.Get(), nullptr) << "not taken";
+}
+
 TEST_F(TrackObjectsTest, APuddleSlowsCarsTowardTheirFloorAndSpinsOnlyFastMovingOnes) {
     Car& car = Local();
     Puddle& puddle = Make<Puddle>("Puddle");

@@ -106,6 +106,7 @@ Engine::~Engine() {
     RunDestroys(false);
     _routines.Clear();
     _objects.clear();
+    _moduleLookups.clear();
     _modules.clear();
     gCurrent = _previous;
     RoutineScheduler::SetCurrent(_previous ? &_previous->_routines : nullptr);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -92,14 +93,23 @@ public:
         auto module = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *module;
         _modules.push_back(std::move(module));
+        _moduleLookups.clear();
         return ref;
     }
+    /// The first module that is a T, or nullptr. Physics asks at every ray and every moved collider, and a cast
+    /// that fails compares type names, so each type's answer is kept until a module is added.
     template <class T>
     T* GetModule() const {
-        for (auto& m : _modules) {
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        const std::type_info* type = &typeid(T);
+        for (const ModuleLookup& lookup : _moduleLookups) {
+            if (lookup.type == type) return static_cast<T*>(lookup.module);
         }
-        return nullptr;
+        T* found = nullptr;
+        for (auto& m : _modules) {
+            if ((found = dynamic_cast<T*>(m.get()))) break;
+        }
+        _moduleLookups.push_back({type, found});
+        return found;
     }
 
     SceneManager& Scenes() { return _scenes; }
@@ -155,6 +165,12 @@ private:
     SceneManager _scenes;
     RoutineScheduler _routines;
     std::vector<std::unique_ptr<EngineModule>> _modules;
+    /// What GetModule found for each type asked for since the last module was added (a T* kept as void*).
+    struct ModuleLookup {
+        const std::type_info* type;
+        void* module;
+    };
+    mutable std::vector<ModuleLookup> _moduleLookups;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::unordered_map<std::uint32_t, std::size_t> _objectSlots;  ///< Registry index -> position in _objects.
     /// Every registered component, for the application callbacks: sorted by execution order and creation only when

@@ -339,6 +339,21 @@ TEST_F(LifecycleTest, ComponentsStopTickingAndResume) {
     EXPECT_GT(still.routineFrames, framesResting);
 }
 
+/// Modules that only say who they are.
+struct FirstModule : EngineModule {};
+struct SecondModule : EngineModule {};
+
+TEST_F(LifecycleTest, AModuleIsFoundByTypeAlsoOnceAddedAfterItWasAskedFor) {
+    EXPECT_EQ(engine.GetModule<FirstModule>(), nullptr);
+    FirstModule& first = engine.AddModule<FirstModule>();
+    EXPECT_EQ(engine.GetModule<FirstModule>(), &first);
+    EXPECT_EQ(engine.GetModule<SecondModule>(), nullptr);
+    SecondModule& second = engine.AddModule<SecondModule>();
+    EXPECT_EQ(engine.GetModule<SecondModule>(), &second);
+    EXPECT_EQ(engine.GetModule<FirstModule>(), &first);
+    EXPECT_EQ(engine.GetModule<EngineModule>(), &first) << "the first module of a base type";
+}
+
 TEST_F(LifecycleTest, OnlyComponentsInAnActiveHierarchyUpdate) {
     struct Switcher : Recorder {
         GameObject* deactivate = nullptr;
