@@ -211,8 +211,7 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
         GameObject& piece = AddDrawn("Piece", edgesObject.transform(), edges, _materials->colored, true);
         if (farEdges.TriangleCount() < edges.TriangleCount()) {
             MeshFilter& filter = *piece.GetComponent<MeshFilter>();
-            filter.farMesh = ToMesh(farEdges, true);
-            filter.farDistance = kEdgesFarDistance;
+            filter.farLevels = {{ToMesh(farEdges, true), kEdgesFarDistance}};
         }
         edgePieces.push_back(piece.GetComponent<MeshRenderer>());
         // A patched piece keeps its base as the secondary surface, so that one primary lies under any point.
@@ -228,7 +227,7 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
         auto bounds = std::make_shared<Mesh>();
         bounds->SetBounds(filter.sharedMesh->GetBounds());
         filter.sharedMesh = std::move(bounds);
-        filter.farMesh.reset();
+        filter.farLevels.clear();
     }
 }
 
