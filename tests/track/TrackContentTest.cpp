@@ -244,10 +244,10 @@ TEST_P(ShippedTrackTest, EveryPieceHasItsRoadVergeAndBothRails) {
     }
 }
 
-TEST_P(ShippedTrackTest, SectionEdgesDrawPieceByPieceFromOneBatchWithLighterStandInsWithinTheirBounds) {
+TEST_P(ShippedTrackTest, SectionEdgesDrawPieceByPieceFromOneBatchWithLighterAndLighterBuildsWithinTheirBounds) {
     int sections = 0;
     int pieces = 0;
-    int withLevels = 0;
+    int withTwoLevels = 0;
     for (const Ref<RoadSection>& s : track->Sections()) {
         Transform* edges = s->transform().Find("Edges");
         ASSERT_NE(edges, nullptr);
@@ -277,7 +277,9 @@ TEST_P(ShippedTrackTest, SectionEdgesDrawPieceByPieceFromOneBatchWithLighterStan
                 lighter = batch->EntryRange(e, k).count;
                 beyond = batch->EntryFarDistance(e, k);
             }
-            if (levels >= 1) ++withLevels;
+            // Every piece reads lighter from far off, whatever its rail.
+            EXPECT_GE(levels, 1) << "section " << sections;
+            if (levels == 2) ++withTwoLevels;
         }
         const Bounds& near = batch->CombinedMesh().GetBounds();
         for (int k = 1; k < batch->LevelCount(); ++k) {
@@ -289,11 +291,12 @@ TEST_P(ShippedTrackTest, SectionEdgesDrawPieceByPieceFromOneBatchWithLighterStan
         }
     }
     EXPECT_EQ(sections, static_cast<int>(track->Sections().size()));
-    // Beams and tyre stacks always have a lighter stand-in; a concrete wall's four faces only on its curves.
+    // Beams and tyre stacks always have a stand-in from afar before the distant build; a concrete wall's four
+    // faces only on its curves.
     if (builder->Environment().road.railKind != RailKind::ConcreteWall) {
-        EXPECT_EQ(withLevels, pieces);
+        EXPECT_EQ(withTwoLevels, pieces);
     } else {
-        EXPECT_GT(withLevels, 0);
+        EXPECT_GT(withTwoLevels, 0);
     }
 }
 
