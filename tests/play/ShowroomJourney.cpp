@@ -139,9 +139,9 @@ TEST(Showroom, TheGarageShowsTheCarAndTakesDragPressAndWheel) {
     const MeshFilter* body = shown->opaqueBody.Get();
     const MeshFilter* mirroredBody = mirrored->opaqueBody.Get();
     ASSERT_TRUE(body && mirroredBody && body != mirroredBody);
-    ASSERT_NE(body->farMesh, nullptr);
-    EXPECT_NE(body->sharedMesh, body->farMesh);
-    EXPECT_EQ(mirroredBody->sharedMesh, body->farMesh);
+    ASSERT_FALSE(body->farLevels.empty());
+    EXPECT_NE(body->sharedMesh, body->farLevels.front().mesh);
+    EXPECT_EQ(mirroredBody->sharedMesh, body->farLevels.front().mesh);
 
     // A drag to the left turns the orbit angle up; the release leaves inertia that decays.
     const float before = camera->rotateDegrees();

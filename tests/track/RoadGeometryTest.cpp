@@ -239,7 +239,7 @@ TEST_F(RoadGeometryTest, FromTheRoadEveryRailShowsItsFrontFaces) {
             ChunkGeometry g = roadgeometry::BuildChunk(90.0f, 28.0f, angle, 0.0f, style);
             auto frames = roadgeometry::SampleFrames(90.0f, angle);
             const RoadFrame& middle = frames[frames.size() / 2];
-            for (const MeshData* mesh : {&g.rails, &g.farEdges}) {
+            for (const MeshData* mesh : {&g.rails, &g.farEdges, &g.distantEdges}) {
                 int hits = 0;
                 for (float side : {-1.0f, 1.0f}) {
                     for (float lane : {0.0f, 0.5f}) {
@@ -257,7 +257,7 @@ TEST_F(RoadGeometryTest, FromTheRoadEveryRailShowsItsFrontFaces) {
                             ++hits;
                             EXPECT_LT(glm::dot(n, direction), 0.0f)
                                 << "rail kind " << static_cast<int>(kind) << ", angle " << angle << ", side " << side
-                                << ", height " << height << (mesh == &g.farEdges ? " (far)" : "");
+                                << ", height " << height << (mesh == &g.rails ? "" : " (far or distant)");
                         }
                     }
                 }
@@ -267,7 +267,7 @@ TEST_F(RoadGeometryTest, FromTheRoadEveryRailShowsItsFrontFaces) {
     }
 }
 
-TEST_F(RoadGeometryTest, FarEdgesAreLighterStandInsWithinTheEdgesInTheirColours) {
+TEST_F(RoadGeometryTest, FarAndDistantEdgesAreLighterAndLighterWithinTheEdgesInTheirColours) {
     for (RailKind kind : {RailKind::Guardrail, RailKind::ConcreteWall, RailKind::TyreWall}) {
         for (int angle : {0, 45, -45}) {
             RoadStyle style;
@@ -277,27 +277,44 @@ TEST_F(RoadGeometryTest, FarEdgesAreLighterStandInsWithinTheEdgesInTheirColours)
             near.Append(g.verge);
             near.Append(g.rails);
             const MeshData& far = g.farEdges;
+            const MeshData& distant = g.distantEdges;
             SCOPED_TRACE(::testing::Message() << "rail kind " << static_cast<int>(kind) << ", angle " << angle);
             ASSERT_FALSE(far.Empty());
+            ASSERT_FALSE(distant.Empty());
             EXPECT_LE(far.TriangleCount(), near.TriangleCount());
             if (kind == RailKind::TyreWall) {
                 EXPECT_LT(far.TriangleCount() * 4, near.TriangleCount());
             }
-            for (int axis = 0; axis < 3; ++axis) {
-                EXPECT_GE(far.Min()[axis], near.Min()[axis] - 1e-4f) << "axis " << axis;
-                EXPECT_LE(far.Max()[axis], near.Max()[axis] + 1e-4f) << "axis " << axis;
+            EXPECT_LT(distant.TriangleCount(), far.TriangleCount());
+            glm::vec4 lowest(1.0f), highest(0.0f);
+            for (glm::vec4 c : near.colors) {
+                lowest = glm::min(lowest, c);
+                highest = glm::max(highest, c);
             }
+            for (const MeshData* mesh : {&far, &distant}) {
+                for (int axis = 0; axis < 3; ++axis) {
+                    EXPECT_GE(mesh->Min()[axis], near.Min()[axis] - 1e-4f) << "axis " << axis;
+                    EXPECT_LE(mesh->Max()[axis], near.Max()[axis] + 1e-4f) << "axis " << axis;
+                }
+                // From above, every face that is not upright shows its front.
+                for (std::size_t t = 0; t < mesh->TriangleCount(); ++t) {
+                    glm::vec3 a = mesh->positions[mesh->indices[3 * t]];
+                    glm::vec3 n = glm::cross(mesh->positions[mesh->indices[3 * t + 1]] - a,
+                                             mesh->positions[mesh->indices[3 * t + 2]] - a);
+                    if (std::abs(glm::normalize(n).y) > 0.5f) {
+                        EXPECT_GT(n.y, 0.0f) << "triangle " << t;
+                    }
+                }
+            }
+            // From afar in the edges' own colours; from further, in blends of them.
             for (glm::vec4 c : far.colors) {
                 EXPECT_NE(std::find(near.colors.begin(), near.colors.end(), c), near.colors.end())
                     << "a colour the edges do not have: " << c.x << " " << c.y << " " << c.z;
             }
-            // From above, every stand-in face that is not upright shows its front.
-            for (std::size_t t = 0; t < far.TriangleCount(); ++t) {
-                glm::vec3 a = far.positions[far.indices[3 * t]];
-                glm::vec3 n =
-                    glm::cross(far.positions[far.indices[3 * t + 1]] - a, far.positions[far.indices[3 * t + 2]] - a);
-                if (std::abs(glm::normalize(n).y) > 0.5f) {
-                    EXPECT_GT(n.y, 0.0f) << "triangle " << t;
+            for (glm::vec4 c : distant.colors) {
+                for (int channel = 0; channel < 4; ++channel) {
+                    EXPECT_GE(c[channel], lowest[channel] - 1e-4f) << "channel " << channel;
+                    EXPECT_LE(c[channel], highest[channel] + 1e-4f) << "channel " << channel;
                 }
             }
         }

@@ -244,15 +244,16 @@ TEST_P(ShippedTrackTest, EveryPieceHasItsRoadVergeAndBothRails) {
     }
 }
 
-TEST_P(ShippedTrackTest, SectionEdgesDrawPieceByPieceFromOneBatchWithLighterStandInsWithinTheirBounds) {
+TEST_P(ShippedTrackTest, SectionEdgesDrawPieceByPieceFromOneBatchWithLighterAndLighterBuildsWithinTheirBounds) {
     int sections = 0;
-    int standIns = 0;
     int pieces = 0;
+    int withTwoLevels = 0;
     for (const Ref<RoadSection>& s : track->Sections()) {
         Transform* edges = s->transform().Find("Edges");
         ASSERT_NE(edges, nullptr);
         ++sections;
-        // One member a piece of road, all in one batch whose far meshes are lighter and stay within its bounds.
+        // One member a piece of road, all in one batch whose far levels are lighter each than the one before and
+        // stay within its bounds.
         std::shared_ptr<StaticBatch> batch;
         for (Transform* t : edges->Children()) {
             const MeshRenderer* piece = t->gameObject().GetComponent<MeshRenderer>();
@@ -264,25 +265,38 @@ TEST_P(ShippedTrackTest, SectionEdgesDrawPieceByPieceFromOneBatchWithLighterStan
         }
         EXPECT_EQ(edges->Children().size(), s->GetAllChunks().size());
         ASSERT_TRUE(batch);
-        for (const StaticBatch::Entry& entry : batch->Entries()) {
-            if (entry.farDistance <= 0.0f) continue;
-            ++standIns;
-            EXPECT_LT(entry.farCount, entry.count) << "section " << sections;
+        for (int e = 0; e < static_cast<int>(batch->Entries().size()); ++e) {
+            std::uint32_t lighter = batch->EntryRange(e, 0).count;
+            float beyond = 0.0f;
+            int levels = 0;
+            for (int k = 1; k < batch->LevelCount(); ++k) {
+                if (batch->EntryFarDistance(e, k) <= 0.0f) continue;
+                ++levels;
+                EXPECT_LT(batch->EntryRange(e, k).count, lighter) << "section " << sections << " level " << k;
+                EXPECT_GT(batch->EntryFarDistance(e, k), beyond) << "section " << sections << " level " << k;
+                lighter = batch->EntryRange(e, k).count;
+                beyond = batch->EntryFarDistance(e, k);
+            }
+            // Every piece reads lighter from far off, whatever its rail.
+            EXPECT_GE(levels, 1) << "section " << sections;
+            if (levels == 2) ++withTwoLevels;
         }
-        if (!batch->FarMesh()) continue;
         const Bounds& near = batch->CombinedMesh().GetBounds();
-        const Bounds& far = batch->FarMesh()->GetBounds();
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_GE(far.Min()[axis], near.Min()[axis] - 1e-3f) << "section " << sections << " axis " << axis;
-            EXPECT_LE(far.Max()[axis], near.Max()[axis] + 1e-3f) << "section " << sections << " axis " << axis;
+        for (int k = 1; k < batch->LevelCount(); ++k) {
+            const Bounds& far = batch->LevelMesh(k)->GetBounds();
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_GE(far.Min()[axis], near.Min()[axis] - 1e-3f) << "section " << sections << " level " << k;
+                EXPECT_LE(far.Max()[axis], near.Max()[axis] + 1e-3f) << "section " << sections << " level " << k;
+            }
         }
     }
     EXPECT_EQ(sections, static_cast<int>(track->Sections().size()));
-    // Beams and tyre stacks always have a lighter stand-in; a concrete wall's four faces only on its curves.
+    // Beams and tyre stacks always have a stand-in from afar before the distant build; a concrete wall's four
+    // faces only on its curves.
     if (builder->Environment().road.railKind != RailKind::ConcreteWall) {
-        EXPECT_EQ(standIns, pieces);
+        EXPECT_EQ(withTwoLevels, pieces);
     } else {
-        EXPECT_GT(standIns, 0);
+        EXPECT_GT(withTwoLevels, 0);
     }
 }
 

@@ -233,8 +233,8 @@ TEST_F(CarDetailsTest, WheelBlurCrossFadesWithSpeedDownToAFloor) {
     MeshRenderer& rim = *wheel.opaqueSpinning->Find("Rim and tyre")->gameObject().GetComponent<MeshRenderer>();
     // Under the blurred picture the twin draws the rim's lighter build, near the camera too.
     const MeshFilter& rimFilter = *rim.gameObject().GetComponent<MeshFilter>();
-    ASSERT_TRUE(rimFilter.farMesh);
-    EXPECT_EQ(twin.gameObject().GetComponent<MeshFilter>()->sharedMesh, rimFilter.farMesh);
+    ASSERT_FALSE(rimFilter.farLevels.empty());
+    EXPECT_EQ(twin.gameObject().GetComponent<MeshFilter>()->sharedMesh, rimFilter.farLevels.front().mesh);
     CarWheelMotionBlur::SetMotionBlurRenderersOpacity(wheel, 0.5f);
     EXPECT_TRUE(twin.gameObject().ActiveSelf());
     EXPECT_FALSE(rim.IsEnabled());

@@ -42,10 +42,7 @@ MeshRenderer& AddMesh(const char* name, Transform& parent, std::shared_ptr<Mesh>
                       std::shared_ptr<Material> material, std::shared_ptr<Mesh> farMesh = nullptr) {
     GameObject& go = GameObject::Create(name, &parent);
     MeshFilter& filter = go.AddComponent<MeshFilter>(std::move(mesh));
-    if (farMesh) {
-        filter.farMesh = std::move(farMesh);
-        filter.farDistance = kCarFarDistance;
-    }
+    if (farMesh) filter.farLevels = {{std::move(farMesh), kCarFarDistance}};
     return go.AddComponent<MeshRenderer>(std::move(material));
 }
 

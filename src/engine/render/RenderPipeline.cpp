@@ -259,10 +259,7 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
             for (int e : r->BatchEntries()) {
                 StaticBatch::Entry& entry = batch->Entries()[std::size_t(e)];
                 entry.visibleFrame = _pass;
-                if (entry.farDistance > 0.0f) {
-                    const float reach = MeshFilter::FarReach(entry.farDistance, view);
-                    if (sqrDistance > reach * reach) entry.farPass = _pass;
-                }
+                entry.level = batch->EntryLevelAt(e, sqrDistance, view);
             }
             if (batch->touchedPass != _pass) {
                 batch->touchedPass = _pass;
@@ -311,15 +308,10 @@ void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shade
     const float depth = glm::dot(bounds.center - view.position, view.forward);
     const float sqrDistance = bounds.SqrDistance(view.position);
     const bool anisotropic = _sqrAnisotropyReach <= 0.0f || sqrDistance <= _sqrAnisotropyReach;
-    const float farReach = MeshFilter::FarReach(batch.FarDistance(), view);
-    const bool wholeFar = batch.FarMesh() && batch.FarDistance() > 0.0f && sqrDistance > farReach * farReach;
+    // A member with far levels follows its own distance; one without, the whole batch's.
+    const int batchLevel = batch.LevelAt(sqrDistance, view);
     auto& entries = batch.Entries();
-    // A member with a far mesh follows its own distance; one without, the whole batch's.
-    auto farOf = [&](const StaticBatch::Entry& e) {
-        return batch.FarMesh() && (e.farDistance > 0.0f ? e.farPass == _pass : wholeFar);
-    };
-    auto startOf = [](const StaticBatch::Entry& e, bool far) { return far ? e.farStart : e.start; };
-    auto countOf = [](const StaticBatch::Entry& e, bool far) { return far ? e.farCount : e.count; };
+    auto levelOf = [&](std::size_t e) { return entries[e].level >= 0 ? entries[e].level : batchLevel; };
     std::size_t i = 0;
     while (i < entries.size()) {
         if (entries[i].visibleFrame != _pass) {
@@ -327,26 +319,26 @@ void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shade
             continue;
         }
         const int submesh = entries[i].submesh;
-        const bool far = farOf(entries[i]);
-        const std::uint32_t start = startOf(entries[i], far);
-        std::uint32_t end = start + countOf(entries[i], far);
+        const int level = levelOf(i);
+        const StaticBatch::Range& first = batch.EntryRange(int(i), level);
+        std::uint32_t end = first.start + first.count;
         std::size_t j = i + 1;
         while (j < entries.size() && entries[j].visibleFrame == _pass && entries[j].submesh == submesh &&
-               farOf(entries[j]) == far && startOf(entries[j], far) == end) {
-            end += countOf(entries[j], far);
+               levelOf(j) == level && batch.EntryRange(int(j), level).start == end) {
+            end += batch.EntryRange(int(j), level).count;
             ++j;
         }
         Material* material = batch.Materials()[std::size_t(submesh)].get();
-        if (material && end > start && (!replacement || Accepts(*material, camera))) {
+        if (material && end > first.start && (!replacement || Accepts(*material, camera))) {
             DrawItem item;
             item.matrix = matrix;
-            item.mesh = far ? batch.FarMesh() : &batch.CombinedMesh();
+            item.mesh = batch.LevelMesh(level);
             item.material = material;
             item.depth = depth;
             item.queue = material->RenderQueue();
             item.submesh = submesh;
-            item.firstIndex = start;
-            item.count = end - start;
+            item.firstIndex = first.start;
+            item.count = end - first.start;
             item.anisotropic = anisotropic;
             Add(item);
         }

@@ -141,11 +141,22 @@ Bounds MeshRenderer::LocalBounds() const {
 Mesh* MeshRenderer::PrepareMesh(const CameraView& view) {
     MeshFilter* filter = GetComponent<MeshFilter>();
     if (!filter) return nullptr;
-    if (filter->farMesh && filter->farDistance > 0.0f) {
-        const float reach = MeshFilter::FarReach(filter->farDistance, view);
-        if (WorldBounds().SqrDistance(view.position) > reach * reach) return filter->farMesh.get();
+    if (filter->farLevels.empty()) return filter->sharedMesh.get();
+    return filter->LevelMesh(filter->LevelAt(WorldBounds().SqrDistance(view.position), view));
+}
+
+int MeshFilter::LevelAt(float sqrDistance, const CameraView& view) const {
+    int drawn = 0;
+    for (std::size_t k = 0; k < farLevels.size(); ++k) {
+        if (!farLevels[k].mesh || farLevels[k].distance <= 0.0f) continue;
+        const float reach = FarReach(farLevels[k].distance, view);
+        if (sqrDistance > reach * reach) drawn = int(k + 1);
     }
-    return filter->sharedMesh.get();
+    return drawn;
+}
+
+Mesh* MeshFilter::LevelMesh(int level) const {
+    return level > 0 ? farLevels[std::size_t(level - 1)].mesh.get() : sharedMesh.get();
 }
 
 float MeshFilter::FarReach(float farDistance, const CameraView& view) {

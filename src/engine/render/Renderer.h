@@ -95,14 +95,25 @@ public:
     explicit MeshFilter(std::shared_ptr<Mesh> mesh) : sharedMesh(std::move(mesh)) {}
 
     std::shared_ptr<Mesh> sharedMesh;
-    /// A lighter stand-in for far views: drawn instead of the mesh, with the same materials, by a camera that sees
-    /// the renderer's bounds wholly beyond `farDistance` units (as FarReach scales them for the view).
-    /// Its bounds must lie within the mesh's, which cull both. A static batch combines its members' far meshes
-    /// into a far batch, from which each member draws once it lies beyond its own distance.
-    std::shared_ptr<Mesh> farMesh;
-    float farDistance = 0.0f;
 
-    /// The distance beyond which a view draws far meshes given for `farDistance`: scaled with the quality level's
+    /// A lighter stand-in for far views, drawn instead of the mesh with the same materials.
+    struct FarLevel {
+        std::shared_ptr<Mesh> mesh;
+        float distance = 0.0f;  ///< Units beyond which it takes over, for the kFarFieldOfView lens.
+    };
+    /// Lighter and lighter stand-ins, each with a mesh and a distance beyond the one before: a camera that sees the
+    /// renderer's bounds wholly beyond a level's distance (as FarReach scales it for the view) draws the furthest
+    /// such level. Their bounds must lie within the mesh's, which cull them all. A static batch combines its
+    /// members' levels into far batches, from which each member draws once it lies beyond its own distance.
+    std::vector<FarLevel> farLevels;
+
+    /// The level a view draws at `sqrDistance` (squared units) from the renderer's bounds: 0 for the mesh, k for
+    /// farLevels[k - 1].
+    int LevelAt(float sqrDistance, const CameraView& view) const;
+    /// The mesh of a level LevelAt gives.
+    Mesh* LevelMesh(int level) const;
+
+    /// The distance beyond which a view draws a far level given for `farDistance`: scaled with the quality level's
     /// cull distances, and for a perspective view with its lens against kFarFieldOfView (further when zoomed in,
     /// nearer when wider), so that a far mesh takes over at the size on screen it has through that lens at its
     /// distance, whatever the view's field.

@@ -148,39 +148,60 @@ std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>
     auto batch = std::make_shared<StaticBatch>();
     batch->_root = root ? Ref<Transform>(root) : Ref<Transform>();
     const glm::mat4 toRoot = root ? root->WorldToLocal() : glm::mat4(1.0f);
+    auto filterOf = [](MeshRenderer& r) { return r.GetComponent<MeshFilter>(); };
 
     std::vector<Piece> pending;
-    batch->_mesh = CombineMeshes(
+    std::shared_ptr<Mesh> combined = CombineMeshes(
         renderers, toRoot, [](MeshRenderer& r) -> const Mesh* { return r.GetMesh(); }, batch->_materials, true,
         pending);
     if (pending.empty()) return nullptr;
-    batch->_mesh->name = root ? "Static batch of " + root->gameObject().name : "Static batch";
+    combined->name = root ? "Static batch of " + root->gameObject().name : "Static batch";
+    batch->_levels.push_back({combined, 0.0f});
 
-    // Members with a far mesh make a far batch of those meshes (the others' own meshes beside them), from which
-    // each draws once it lies beyond its own distance, as it would on its own: a long batch (a section's edges)
-    // turns lighter piece by piece as its far end recedes.
-    std::vector<Piece> farPending;
+    // Members' far levels make far batches of those meshes (the others' own meshes beside them), from which each
+    // draws once it lies beyond its own distance, as it would on its own: a long batch (a section's edges) turns
+    // lighter piece by piece as its far end recedes.
+    std::size_t farLevels = 0;
     for (MeshRenderer* r : renderers) {
-        const MeshFilter* filter = r->GetComponent<MeshFilter>();
-        if (filter && filter->farMesh && filter->farDistance > 0.0f) {
-            batch->_farDistance = std::max(batch->_farDistance, filter->farDistance);
-        }
+        if (const MeshFilter* filter = filterOf(*r)) farLevels = std::max(farLevels, filter->farLevels.size());
     }
-    if (batch->_farDistance > 0.0f) {
-        auto farOf = [](MeshRenderer& r) -> const Mesh* {
-            const MeshFilter* filter = r.GetComponent<MeshFilter>();
-            return filter && filter->farMesh && filter->farDistance > 0.0f ? filter->farMesh.get() : r.GetMesh();
-        };
-        batch->_farMesh = CombineMeshes(renderers, toRoot, farOf, batch->_materials, false, farPending);
-        if (batch->_farMesh) {
-            batch->_farMesh->name = batch->_mesh->name + " (far)";
-        } else {
-            batch->_farDistance = 0.0f;
+    // A member's own level k, or null where it has none.
+    auto levelOf = [&](MeshRenderer& r, std::size_t k) -> const MeshFilter::FarLevel* {
+        const MeshFilter* filter = filterOf(r);
+        if (!filter || k > filter->farLevels.size()) return nullptr;
+        const MeshFilter::FarLevel& level = filter->farLevels[k - 1];
+        return level.mesh && level.distance > 0.0f ? &level : nullptr;
+    };
+    std::vector<std::vector<Piece>> farPending;
+    for (std::size_t k = 1; k <= farLevels; ++k) {
+        float distance = 0.0f;
+        for (MeshRenderer* r : renderers) {
+            if (const MeshFilter::FarLevel* level = levelOf(*r, k)) distance = std::max(distance, level->distance);
         }
+        if (distance <= 0.0f) break;
+        // A member with fewer levels draws its lightest here, one without any its own mesh.
+        auto meshOf = [&](MeshRenderer& r) -> const Mesh* {
+            for (std::size_t j = k; j >= 1; --j) {
+                if (const MeshFilter::FarLevel* level = levelOf(r, j)) return level->mesh.get();
+            }
+            return r.GetMesh();
+        };
+        std::vector<Piece> pieces;
+        std::shared_ptr<Mesh> mesh = CombineMeshes(renderers, toRoot, meshOf, batch->_materials, false, pieces);
+        if (!mesh) break;
+        mesh->name = fmt::format("{} (far {})", combined->name, k);
+        batch->_levels.push_back({mesh, distance});
+        farPending.push_back(std::move(pieces));
     }
 
-    std::map<std::pair<MeshRenderer*, int>, std::size_t> farPieces;
-    for (std::size_t i = 0; i < farPending.size(); ++i) farPieces[{farPending[i].renderer, farPending[i].submesh}] = i;
+    // Each member's submesh in each far batch.
+    const std::size_t levelCount = batch->_levels.size();
+    std::vector<std::map<std::pair<MeshRenderer*, int>, std::size_t>> farPieces(farPending.size());
+    for (std::size_t k = 0; k < farPending.size(); ++k) {
+        for (std::size_t i = 0; i < farPending[k].size(); ++i) {
+            farPieces[k][{farPending[k][i].renderer, farPending[k][i].submesh}] = i;
+        }
+    }
 
     // Entries in index order within each material, so neighbours can merge into one draw.
     std::vector<std::size_t> order(pending.size());
@@ -191,18 +212,19 @@ std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>
     });
     for (std::size_t slot = 0; slot < order.size(); ++slot) {
         const Piece& p = pending[order[slot]];
-        Entry entry{p.group, p.start, p.count, 0};
-        if (batch->_farMesh) {
-            // The same member's same submesh in the far batch; none (an empty range) when its far mesh lacks it.
-            auto far = farPieces.find({p.renderer, p.submesh});
-            if (far != farPieces.end()) {
-                entry.farStart = farPending[far->second].start;
-                entry.farCount = farPending[far->second].count;
+        batch->_entries.push_back({p.group, 0, 0});
+        batch->_ranges.push_back({p.start, p.count});
+        for (std::size_t k = 1; k < levelCount; ++k) {
+            // The same member's same submesh in that far batch; none (an empty range) when its mesh there lacks it.
+            auto far = farPieces[k - 1].find({p.renderer, p.submesh});
+            Range range;
+            if (far != farPieces[k - 1].end()) {
+                range = {farPending[k - 1][far->second].start, farPending[k - 1][far->second].count};
             }
-            const MeshFilter* filter = p.renderer->GetComponent<MeshFilter>();
-            if (filter && filter->farMesh) entry.farDistance = filter->farDistance;
+            batch->_ranges.push_back(range);
+            const MeshFilter::FarLevel* level = levelOf(*p.renderer, k);
+            batch->_entryDistances.push_back(level ? level->distance : 0.0f);
         }
-        batch->_entries.push_back(entry);
         MeshRenderer& r = *p.renderer;
         if (!r._batch) {
             r._batch = batch;
@@ -213,10 +235,33 @@ std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>
         }
         r._batchEntries.push_back(int(slot));
     }
+    std::string far;
+    for (std::size_t k = 1; k < levelCount; ++k) {
+        far += fmt::format(", far {} {} vertices", k, batch->_levels[k].mesh->VertexCount());
+    }
     Log::Debug("static batch: {} renderers, {} vertices, {} materials{}", batch->_rendererCount,
-               batch->_mesh->VertexCount(), batch->_materials.size(),
-               batch->_farMesh ? fmt::format(", far {} vertices", batch->_farMesh->VertexCount()) : std::string());
+               combined->VertexCount(), batch->_materials.size(), far);
     return batch;
+}
+
+int StaticBatch::LevelAt(float sqrDistance, const CameraView& view) const {
+    for (std::size_t k = _levels.size() - 1; k >= 1; --k) {
+        const float reach = MeshFilter::FarReach(_levels[k].distance, view);
+        if (sqrDistance > reach * reach) return int(k);
+    }
+    return 0;
+}
+
+int StaticBatch::EntryLevelAt(int entry, float sqrDistance, const CameraView& view) const {
+    int level = -1;
+    for (int k = 1; k < LevelCount(); ++k) {
+        const float distance = EntryFarDistance(entry, k);
+        if (distance <= 0.0f) continue;
+        if (level < 0) level = 0;
+        const float reach = MeshFilter::FarReach(distance, view);
+        if (sqrDistance > reach * reach) level = k;
+    }
+    return level;
 }
 
 }  // namespace sv

@@ -16,12 +16,13 @@ class Material;
 class Mesh;
 class MeshRenderer;
 class Transform;
+struct CameraView;
 
 /// Meshes combined once into one buffer per material, in the space of a root that may still move. The renderers
 /// stay (they are culled and switched on and off one by one) but neighbours that are visible together draw in one
 /// call. Nothing below the root may move relative to it afterwards, and the members' property blocks and later
-/// material changes are not seen (the batch keeps the materials it was built with). Members' far meshes make a far
-/// batch beside it (see FarMesh), from which each member draws once it lies beyond its own far distance.
+/// material changes are not seen (the batch keeps the materials it was built with). Members' far levels make far
+/// batches beside it (see LevelMesh), from which each member draws once it lies beyond its own distance.
 class StaticBatch {
 public:
     /// Combines the enabled mesh renderers on active objects below `root` (itself included). Renderers already
@@ -34,25 +35,39 @@ public:
     static std::shared_ptr<StaticBatch> Combine(const std::vector<MeshRenderer*>& renderers);
 
     struct Entry {
-        int submesh = 0;          ///< Submesh of the combined mesh (one per material).
-        std::uint32_t start = 0;  ///< First index within that submesh.
-        std::uint32_t count = 0;
+        int submesh = 0;                 ///< Submesh of the combined mesh (one per material).
         std::uint64_t visibleFrame = 0;  ///< The camera pass that last found its renderer visible.
-        std::uint32_t farStart = 0;      ///< The same range in the far mesh's submesh, when there is one.
-        std::uint32_t farCount = 0;
-        float farDistance = 0.0f;   ///< The member's own (MeshFilter::farDistance); 0 when it has no far mesh.
-        std::uint64_t farPass = 0;  ///< The camera pass that last found its renderer beyond that distance.
+        int level = 0;  ///< The level its renderer's distance chose in that pass; -1 for one without far levels.
+    };
+    /// An entry's indices within its submesh of one level's mesh.
+    struct Range {
+        std::uint32_t start = 0;
+        std::uint32_t count = 0;
     };
 
-    Mesh& CombinedMesh() const { return *_mesh; }
-    /// The members' far meshes combined the same way (the own mesh of a member without one), or null when no
-    /// member has a far mesh. A member with a far mesh draws its range of it, with the same materials, once a
-    /// camera sees the member's bounds beyond its far distance (scaled as MeshFilter::FarReach scales it); one
-    /// without draws from it once the camera sees the whole batch beyond FarDistance, so that a batch wholly far
-    /// off draws in one run.
-    Mesh* FarMesh() const { return _farMesh.get(); }
-    /// The largest far distance of the members with a far mesh; 0 without a far mesh.
-    float FarDistance() const { return _farDistance; }
+    Mesh& CombinedMesh() const { return *_levels.front().mesh; }
+    /// Level 0 is the combined mesh; level k combines the members' k-th far levels (MeshFilter::farLevels), a
+    /// member with fewer taking its lightest, one without any its own mesh. A member with far levels draws its
+    /// range of the level its distance picks (as MeshFilter::LevelAt picks it), with the same materials; one
+    /// without draws from the level the whole batch's distance picks (see LevelAt), so that a batch wholly far off
+    /// draws in one run.
+    int LevelCount() const { return int(_levels.size()); }
+    Mesh* LevelMesh(int level) const { return _levels[std::size_t(level)].mesh.get(); }
+    /// The level of the members without far levels for a view `sqrDistance` (squared units) from the batch: the
+    /// furthest whose largest member distance that view is beyond.
+    int LevelAt(float sqrDistance, const CameraView& view) const;
+    /// The level an entry draws for a view that finds its renderer `sqrDistance` away, by the member's own
+    /// distances; -1 for a member without far levels, which follows the whole batch.
+    int EntryLevelAt(int entry, float sqrDistance, const CameraView& view) const;
+    /// An entry's member's own distance for a far level (1 on), 0 where the member has none.
+    float EntryFarDistance(int entry, int level) const {
+        return _entryDistances[std::size_t(entry) * (_levels.size() - 1) + std::size_t(level - 1)];
+    }
+    /// The largest of the members' own distances for a far level (units, for MeshFilter::kFarFieldOfView).
+    float LevelDistance(int level) const { return _levels[std::size_t(level)].distance; }
+    const Range& EntryRange(int entry, int level) const {
+        return _ranges[std::size_t(entry) * _levels.size() + std::size_t(level)];
+    }
     const std::vector<std::shared_ptr<Material>>& Materials() const { return _materials; }
     std::vector<Entry>& Entries() { return _entries; }
     /// Root-to-world matrix (identity for a world-space batch).
@@ -65,9 +80,13 @@ public:
 private:
     static std::shared_ptr<StaticBatch> Build(const std::vector<MeshRenderer*>& renderers, Transform* root);
 
-    std::shared_ptr<Mesh> _mesh;
-    std::shared_ptr<Mesh> _farMesh;
-    float _farDistance = 0.0f;
+    struct Level {
+        std::shared_ptr<Mesh> mesh;
+        float distance = 0.0f;  ///< The largest of the members' own for this level; 0 for level 0.
+    };
+    std::vector<Level> _levels;
+    std::vector<Range> _ranges;          ///< Per entry, per level.
+    std::vector<float> _entryDistances;  ///< Per entry, per far level: the member's own, 0 where it has none.
     std::vector<std::shared_ptr<Material>> _materials;
     std::vector<Entry> _entries;
     Ref<Transform> _root;

@@ -261,7 +261,10 @@ void GarageCarPreview::RebuildReflection() {
         for (CarModel* m : copy.GetComponentsInChildren<CarModel>(true)) {
             m->SetEnabled(false);
             MeshFilter* body = m->opaqueBody.Get();
-            if (body && body->farMesh) body->sharedMesh = std::exchange(body->farMesh, nullptr);
+            if (body && !body->farLevels.empty()) {
+                body->sharedMesh = body->farLevels.front().mesh;
+                body->farLevels.clear();
+            }
         }
         for (CarWheel* w : copy.GetComponentsInChildren<CarWheel>(true)) w->SetEnabled(false);
         copy.SetLayerRecursively(mirror->gameObject().Layer());

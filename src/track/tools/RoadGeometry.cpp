@@ -339,6 +339,58 @@ void AddFarGuardrail(MeshBuilder& b, const std::vector<RoadFrame>& frames, float
     }
 }
 
+/// A rail from further than AddFarGuardrail's, AddWall's or AddFarTyres' reach: its road face from the ground (a
+/// beam's from its foot) to its top, shaded from foot to top so that it averages to the colours of the faces it
+/// stands for, and its back face in the rail's colour, seen across an infield. The top, posts and bands it leaves
+/// out are each a fraction of a pixel from there.
+void AddDistantRail(MeshBuilder& b, const std::vector<RoadFrame>& frames, float offset, float side,
+                    const RoadStyle& style) {
+    float bottom = 0.0f, top = 0.0f, depth = 0.0f;
+    glm::vec4 foot = style.railColor, head = style.railColor;
+    switch (style.railKind) {
+        case RailKind::Guardrail: {
+            bottom = kBeamBottom;
+            top = kBeamTop;
+            depth = kBeamDepth;
+            // The reflector band is 0.12 of the beam's 0.5 units.
+            const float band = 0.12f / (kBeamTop - kBeamBottom);
+            foot = head = glm::mix(style.railColor, style.railAccentColor, band);
+            break;
+        }
+        case RailKind::ConcreteWall: {
+            top = kWallHeight;
+            depth = kWallFootWidth;
+            foot = Darker(style.railColor, 0.85f);
+            // The painted band alternates its colour from segment to segment.
+            head = glm::mix(style.railAccentColor, style.kerbColorB, 0.5f);
+            break;
+        }
+        case RailKind::TyreWall: {
+            top = 2.0f * kTyreHeight;
+            depth = 2.0f * kTyreRadius - 2.0f * kFarTyreInset;
+            offset += kFarTyreInset;
+            // The lower tyre in the rail's colour, the upper one fading into the bands, which alternate.
+            head = glm::mix(style.railColor, glm::mix(style.railAccentColor, style.kerbColorB, 0.5f), 0.5f);
+            break;
+        }
+    }
+    auto at = [&](const RoadFrame& f, float across, float y) {
+        glm::vec3 p = f.point + f.right * (side * across);
+        p.y = y;
+        return p;
+    };
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        const RoadFrame& f0 = frames[i];
+        const RoadFrame& f1 = frames[i + 1];
+        const glm::vec3 toRoad = -f0.right * side;
+        AddShadedQuad(b, {at(f0, offset, bottom), at(f0, offset, top), at(f1, offset, top), at(f1, offset, bottom)},
+                      {foot, head, head, foot}, toRoad);
+        const float back = offset + depth;
+        AddFacingQuad(b, {at(f0, back, bottom), at(f0, back, top), at(f1, back, top), at(f1, back, bottom)},
+                      style.railColor, -toRoad);
+    }
+}
+
 void AddFarKerb(MeshBuilder& b, const std::vector<RoadFrame>& frames, float edge, float side, const RoadStyle& style) {
     // The kerb's stripes as one flat band at its height: its lip toward the road spans no pixel from afar.
     for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
@@ -432,21 +484,25 @@ ChunkGeometry BuildChunk(float length, float width, int angle, float startDistan
     // Verge: kerbs on curves, then the shoulder out to the rail on both sides.
     MeshBuilder verge;
     MeshBuilder far;
+    MeshBuilder distant;
     float shoulderStart = edge;
     if (angle != 0) {
         for (float side : {-1.0f, 1.0f}) {
             AddKerb(verge, frames, edge, side, style);
             AddFarKerb(far, frames, edge, side, style);
+            AddFarKerb(distant, frames, edge, side, style);
         }
         shoulderStart = edge + style.kerbWidth;
     }
     float railOffset = std::max(edge + style.shoulderWidth, shoulderStart + 0.5f);
-    for (MeshBuilder* b : {&verge, &far}) {
-        AddStrip(*b, frames, -shoulderStart, -railOffset - 1.0f, -kVergeDrop, style.shoulderColor, style.shoulderColor,
+    auto addShoulders = [&](MeshBuilder& b, const std::vector<RoadFrame>& along) {
+        AddStrip(b, along, -shoulderStart, -railOffset - 1.0f, -kVergeDrop, style.shoulderColor, style.shoulderColor,
                  false);
-        AddStrip(*b, frames, shoulderStart, railOffset + 1.0f, -kVergeDrop, style.shoulderColor, style.shoulderColor,
+        AddStrip(b, along, shoulderStart, railOffset + 1.0f, -kVergeDrop, style.shoulderColor, style.shoulderColor,
                  false);
-    }
+    };
+    addShoulders(verge, frames);
+    addShoulders(far, frames);
     g.verge = std::move(verge.mesh);
 
     // From afar a curve's rails follow fewer frames: as many as keep the outer rail's chords, the longest, within
@@ -479,6 +535,11 @@ ChunkGeometry BuildChunk(float length, float width, int angle, float startDistan
     }
     g.rails = std::move(rails.mesh);
     g.farEdges = std::move(far.mesh);
+    // From further still the shoulders follow the rails' fewer frames too: their chords stray less than the outer
+    // rail's from the kerbs or the road they meet.
+    addShoulders(distant, farRailFrames);
+    for (float side : {-1.0f, 1.0f}) AddDistantRail(distant, farRailFrames, railOffset, side, style);
+    g.distantEdges = std::move(distant.mesh);
 
     // The walls follow the arc more closely than the drawn frames need.
     std::vector<RoadFrame> wallFrames = SampleFrames(length, angle, angle == 0 ? length : 8.0f);

@@ -56,6 +56,10 @@ struct ChunkGeometry {
     /// Verge and rails as they read from afar, in the same colours and within their bounds: kerb stripes as flat
     /// bands, tyre stacks as a wall with a band on top of each stack, beams without their hidden faces.
     MeshData farEdges;
+    /// The far edges as they read from further still, where a rail is under a pixel high and a post or a band a
+    /// fraction of one: each rail's road and back faces alone along fewer frames, painted with the average of
+    /// what they stand for, the shoulders along the rails' frames; the kerbs as from afar.
+    MeshData distantEdges;
     MeshData roadCollider;
     std::vector<LocalBox> leftRailColliders;
     std::vector<LocalBox> rightRailColliders;

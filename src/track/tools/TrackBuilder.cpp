@@ -36,6 +36,10 @@ constexpr int kRoadTexturePixels = 512;
 /// Units beyond which a section's edges draw their stand-in: a tyre there spans a few pixels at 1280x720, and the
 /// stand-in gives the same picture (no visible switch).
 constexpr float kEdgesFarDistance = 150.0f;
+/// Units beyond which they draw their distant build (some 350 to 450 units off through the chase view's lens): a beam
+/// there is about half a pixel high and a tyre wall one, and of what the build leaves out a post is a quarter of a
+/// pixel wide, a reflector band or the alternating colour of a tyre stack's top half a pixel high or less.
+constexpr float kEdgesDistantDistance = 600.0f;
 }  // namespace
 
 TrackBuilder::TrackBuilder(const TrackContent& content, const TrackDescription& track)
@@ -191,8 +195,9 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
 
     MeshData road;
     // The edges of each piece are a member of one static batch for the section: the section's edges still draw in
-    // a call or two, but the pieces behind the camera are culled and those beyond kEdgesFarDistance draw their
-    // stand-ins, where one renderer for a long section drew all of its edges near whenever any of it was near.
+    // a call or two, but the pieces behind the camera are culled and those beyond kEdgesFarDistance and
+    // kEdgesDistantDistance draw their lighter builds, where one renderer for a long section drew all of its edges near
+    // whenever any of it was near.
     GameObject& edgesObject = GameObject::Create("Edges", &section.transform());
     std::vector<MeshRenderer*> edgePieces;
     glm::mat4 toSection = section.transform().WorldToLocal();
@@ -208,11 +213,15 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
         edges.Append(g.rails, m);
         MeshData farEdges;
         farEdges.Append(g.farEdges, m);
+        MeshData distantEdges;
+        distantEdges.Append(g.distantEdges, m);
         GameObject& piece = AddDrawn("Piece", edgesObject.transform(), edges, _materials->colored, true);
+        MeshFilter& filter = *piece.GetComponent<MeshFilter>();
         if (farEdges.TriangleCount() < edges.TriangleCount()) {
-            MeshFilter& filter = *piece.GetComponent<MeshFilter>();
-            filter.farMesh = ToMesh(farEdges, true);
-            filter.farDistance = kEdgesFarDistance;
+            filter.farLevels.push_back({ToMesh(farEdges, true), kEdgesFarDistance});
+        }
+        if (distantEdges.TriangleCount() < std::min(farEdges.TriangleCount(), edges.TriangleCount())) {
+            filter.farLevels.push_back({ToMesh(distantEdges, true), kEdgesDistantDistance});
         }
         edgePieces.push_back(piece.GetComponent<MeshRenderer>());
         // A patched piece keeps its base as the secondary surface, so that one primary lies under any point.
@@ -228,7 +237,7 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
         auto bounds = std::make_shared<Mesh>();
         bounds->SetBounds(filter.sharedMesh->GetBounds());
         filter.sharedMesh = std::move(bounds);
-        filter.farMesh.reset();
+        filter.farLevels.clear();
     }
 }
 

@@ -290,8 +290,7 @@ void TrackBuilder::BuildGround() {
             ground.GetComponent<MeshRenderer>()->castShadows = false;
             if (far.TriangleCount() < near.TriangleCount()) {
                 MeshFilter& filter = *ground.GetComponent<MeshFilter>();
-                filter.farMesh = ToMesh(far);
-                filter.farDistance = kGroundFarDistance;
+                filter.farLevels = {{ToMesh(far), kGroundFarDistance}};
             }
         }
     }
@@ -375,8 +374,7 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
     auto withFar = [&](GameObject& go, const MeshData& drawn, const MeshData& lighter) {
         if (lighter.TriangleCount() >= drawn.TriangleCount()) return;
         MeshFilter& filter = *go.GetComponent<MeshFilter>();
-        filter.farMesh = ToMesh(lighter);
-        filter.farDistance = kSceneryFarDistance;
+        filter.farLevels = {{ToMesh(lighter), kSceneryFarDistance}};
     };
 
     // Grandstands face the grid and the finish line: drawn on their own, so that they are culled apart from the

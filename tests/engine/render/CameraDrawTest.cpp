@@ -190,21 +190,29 @@ TEST_F(CameraDrawTest, CullingMaskAndPerLayerCullDistance) {
     }
 }
 
-TEST_F(CameraDrawTest, AFarMeshStandsInOnceTheBoundsLieWhollyBeyondItsDistance) {
+TEST_F(CameraDrawTest, EachFarLevelStandsInOnceTheBoundsLieWhollyBeyondItsDistance) {
+    // One white material; the mesh's vertex colours are red, its first far level's green (from 20 units), its
+    // second's blue (from 40).
+    const glm::u8vec4 levels[] = {kRed, kGreen, kBlue};
     struct Case {
         const char* what;
         float distance;   ///< Of the quad, square to the view, from the camera.
         float cullScale;  ///< The quality level's.
-        bool far;
+        int level;
     };
     const Case cases[] = {
-        {"well within the distance", 10.0f, 1.0f, false},      {"just within the distance", 19.0f, 1.0f, false},
-        {"just beyond the distance", 22.0f, 1.0f, true},       {"within a level's longer reach", 30.0f, 2.0f, false},
-        {"beyond a level's shorter reach", 15.0f, 0.5f, true},
+        {"well within the first distance", 10.0f, 1.0f, 0},
+        {"just within the first distance", 19.0f, 1.0f, 0},
+        {"just beyond the first distance", 22.0f, 1.0f, 1},
+        {"just within the second distance", 38.0f, 1.0f, 1},
+        {"just beyond the second distance", 42.0f, 1.0f, 2},
+        {"within a level's longer reach", 30.0f, 2.0f, 0},
+        {"between the longer reaches", 70.0f, 2.0f, 1},
+        {"beyond a level's shorter reach", 15.0f, 0.5f, 1},
+        {"beyond the second level's shorter reach", 25.0f, 0.5f, 2},
     };
     Camera& camera = MakeCamera({0, 0, 0});
-    camera.farClipPlane = 200.0f;
-    // One white material; the near quad's vertex colours are red, the far one's green.
+    camera.farClipPlane = 300.0f;
     auto coloured = [](glm::vec4 colour) {
         auto mesh = Mesh::Quad({4, 4});
         mesh->SetColors(std::vector<glm::vec4>(std::size_t(mesh->VertexCount()), colour));
@@ -212,30 +220,31 @@ TEST_F(CameraDrawTest, AFarMeshStandsInOnceTheBoundsLieWhollyBeyondItsDistance) 
     };
     MeshRenderer& quad = MakeRenderer("Quad", coloured({1, 0, 0, 1}), Unlit({1, 1, 1, 1}));
     MeshFilter& filter = *quad.GetComponent<MeshFilter>();
-    filter.farDistance = 20.0f;
-    filter.farMesh = coloured({0, 1, 0, 1});
+    filter.farLevels = {{coloured({0, 1, 0, 1}), 20.0f}, {coloured({0, 0, 1, 1}), 40.0f}};
     QualityPreset& preset = QualitySettings::Preset(QualitySettings::Level());
     const float scale = preset.cullDistanceScale;
     for (const Case& c : cases) {
         preset.cullDistanceScale = c.cullScale;
         quad.transform().SetPosition({0, 0, c.distance});
         Bitmap picture = Draw();
-        EXPECT_TRUE(Near(picture.At(160, 90), c.far ? kGreen : kRed)) << c.what;
+        EXPECT_TRUE(Near(picture.At(160, 90), levels[c.level])) << c.what;
     }
     preset.cullDistanceScale = scale;
 
-    // A view zoomed in reaches further in step with its zoom (20 units at 60 degrees are some 65 at 20 degrees),
-    // and a wider one less far, where the quad shows as small as at 20 units through 60 degrees (some 11.5 at 90).
+    // A view zoomed in reaches further in step with its zoom (20 and 40 units at 60 degrees are some 65 and 131 at
+    // 20 degrees), and a wider one less far, where the quad shows as small as through 60 degrees (some 11.5 and 23
+    // at 90).
     const struct {
         float fieldOfView;
         float distance;
-        bool far;
-    } lenses[] = {{20.0f, 50.0f, false}, {20.0f, 80.0f, true}, {90.0f, 10.0f, false}, {90.0f, 13.0f, true}};
+        int level;
+    } lenses[] = {{20.0f, 50.0f, 0}, {20.0f, 80.0f, 1}, {20.0f, 120.0f, 1}, {20.0f, 140.0f, 2},
+                  {90.0f, 10.0f, 0}, {90.0f, 13.0f, 1}, {90.0f, 21.0f, 1},  {90.0f, 25.0f, 2}};
     for (const auto& lens : lenses) {
         camera.fieldOfView = lens.fieldOfView;
         quad.transform().SetPosition({0, 0, lens.distance});
         Bitmap picture = Draw();
-        EXPECT_TRUE(Near(picture.At(160, 90), lens.far ? kGreen : kRed))
+        EXPECT_TRUE(Near(picture.At(160, 90), levels[lens.level]))
             << lens.fieldOfView << " degrees at " << lens.distance;
     }
 }

@@ -94,9 +94,10 @@ TEST_F(StaticBatchTest, RenderersGivenWhileInactiveCombineAndDrawOnceShown) {
     EXPECT_EQ(Graphics::LastFrame().drawCalls, 2);
 }
 
-TEST_F(StaticBatchTest, MembersFarMeshesMakeAFarBatchFromWhichEachDrawsOnceItLiesBeyondItsOwnDistance) {
-    // Three quads side by side in one batch, one white material. The left one has a far mesh at 20 units (green
-    // against its red), the middle one at 15 (blue against red); the right one has none and stays red throughout.
+TEST_F(StaticBatchTest, MembersFarLevelsMakeFarBatchesFromWhichEachDrawsOnceItLiesBeyondItsOwnDistance) {
+    // Three quads side by side in one batch, one white material. The left one has two far levels, at 20 units
+    // (green against its red) and 40 (yellow); the middle one one at 15 (blue against red); the right one has none
+    // and stays red throughout.
     Camera& camera = MakeCamera({0, 0, 0});
     camera.farClipPlane = 200.0f;
     auto white = Unlit({1, 1, 1, 1});
@@ -105,40 +106,43 @@ TEST_F(StaticBatchTest, MembersFarMeshesMakeAFarBatchFromWhichEachDrawsOnceItLie
         mesh->SetColors(std::vector<glm::vec4>(std::size_t(mesh->VertexCount()), colour));
         return mesh;
     };
+    constexpr glm::u8vec4 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kYellow{255, 255, 0, 255},
+        kBlue{0, 0, 255, 255};
     GameObject& root = GameObject::Create("Car");
     struct Member {
         float x;
-        float farDistance;  ///< 0 for none.
-        glm::vec4 far;
+        std::vector<std::pair<float, glm::vec4>> levels;  ///< Distance and colour of each far level.
     };
-    const Member members[] = {{-2.0f, 20.0f, {0, 1, 0, 1}}, {0.0f, 15.0f, {0, 0, 1, 1}}, {2.0f, 0.0f, {}}};
+    const Member members[] = {
+        {-2.0f, {{20.0f, {0, 1, 0, 1}}, {40.0f, {1, 1, 0, 1}}}}, {0.0f, {{15.0f, {0, 0, 1, 1}}}}, {2.0f, {}}};
     for (const Member& m : members) {
         MeshRenderer& r = MakeRenderer("Part", coloured({1, 0, 0, 1}), white, {m.x, 0, 0});
         r.transform().SetParent(&root.transform());
-        if (m.farDistance > 0.0f) {
-            MeshFilter& filter = *r.GetComponent<MeshFilter>();
-            filter.farMesh = coloured(m.far);
-            filter.farDistance = m.farDistance;
+        for (auto [distance, colour] : m.levels) {
+            r.GetComponent<MeshFilter>()->farLevels.push_back({coloured(colour), distance});
         }
     }
     auto batch = StaticBatch::Combine(root);
     ASSERT_TRUE(batch);
-    ASSERT_TRUE(batch->FarMesh());
-    EXPECT_FLOAT_EQ(batch->FarDistance(), 20.0f);
+    ASSERT_EQ(batch->LevelCount(), 3);
+    EXPECT_FLOAT_EQ(batch->LevelDistance(1), 20.0f);
+    EXPECT_FLOAT_EQ(batch->LevelDistance(2), 40.0f);
 
     struct Case {
         const char* what;
         float distance;
         float cullScale;
-        bool leftFar;
-        bool middleFar;
+        glm::u8vec4 left;
+        glm::u8vec4 middle;
     };
     const Case cases[] = {
-        {"near", 10.0f, 1.0f, false, false},
-        {"beyond one member's distance but not the other's", 18.0f, 1.0f, false, true},
-        {"beyond both", 24.0f, 1.0f, true, true},
-        {"within a level's longer reach", 29.0f, 2.0f, false, false},
-        {"beyond a level's shorter reach", 12.0f, 0.5f, true, true},
+        {"near", 10.0f, 1.0f, kRed, kRed},
+        {"beyond one member's distance but not the other's", 18.0f, 1.0f, kRed, kBlue},
+        {"beyond both first distances", 24.0f, 1.0f, kGreen, kBlue},
+        {"beyond the second distance, which only one member has", 45.0f, 1.0f, kYellow, kBlue},
+        {"within a level's longer reach", 29.0f, 2.0f, kRed, kRed},
+        {"beyond a level's shorter reach", 12.0f, 0.5f, kGreen, kBlue},
+        {"beyond the second level's shorter reach", 22.0f, 0.5f, kYellow, kBlue},
     };
     QualityPreset& preset = QualitySettings::Preset(QualitySettings::Level());
     const float scale = preset.cullDistanceScale;
@@ -150,9 +154,9 @@ TEST_F(StaticBatchTest, MembersFarMeshesMakeAFarBatchFromWhichEachDrawsOnceItLie
             glm::vec3 p = camera.WorldToScreenPoint({x, 0, c.distance});
             return picture.At(int(p.x), int(p.y));
         };
-        EXPECT_TRUE(Near(at(-2.0f), c.leftFar ? glm::u8vec4(0, 255, 0, 255) : glm::u8vec4(255, 0, 0, 255))) << c.what;
-        EXPECT_TRUE(Near(at(0.0f), c.middleFar ? glm::u8vec4(0, 0, 255, 255) : glm::u8vec4(255, 0, 0, 255))) << c.what;
-        EXPECT_TRUE(Near(at(2.0f), {255, 0, 0, 255})) << c.what << ": a member without a far mesh draws its own";
+        EXPECT_TRUE(Near(at(-2.0f), c.left)) << c.what;
+        EXPECT_TRUE(Near(at(0.0f), c.middle)) << c.what;
+        EXPECT_TRUE(Near(at(2.0f), kRed)) << c.what << ": a member without far levels draws its own mesh";
     }
     preset.cullDistanceScale = scale;
 
