@@ -2,6 +2,9 @@
 // up at the vertices, where each pixel would pay the rasteriser's whole cube-map sample: the sky is a smooth gradient,
 // blurred further by the surface's roughness, so the vertices' colours blend into the same picture. How much of it
 // shows, which leans to grazing angles, stays per pixel.
+// With _ROAD_MARKINGS the picture is the road's bare asphalt, the paint's wear in its alpha, and the lines are drawn
+// from the texture coordinates (u across the road, v along it), each pixel covered by the share of its footprint that
+// falls on paint: as sharp as anisotropic filtering makes them, far into the distance, at the cost of one plain sample.
 #pragma tag RenderType Opaque
 #pragma queue 2000
 #pragma multi_compile _ _EMISSION
@@ -9,6 +12,7 @@
 #pragma multi_compile _ VSM
 #pragma multi_compile _ SURFACE_REFLECTION_DISABLED
 #pragma multi_compile _ SV_ONE_POINT_LIGHT SV_NO_POINT_LIGHTS
+#pragma multi_compile _ _ROAD_MARKINGS
 #pragma property _Color 1 1 1 1
 #pragma property _MainTex white
 #pragma property _Specular 0.25
@@ -16,6 +20,10 @@
 #pragma property _Reflectivity 0.08
 #pragma property _EmissionColor 0 0 0 1
 #pragma property _Cutoff 0.5
+#pragma property _LineColor 0.95 0.95 0.92 1
+#pragma property _LaneLineColor 0.95 0.95 0.92 1
+#pragma property _EdgeLines 0.025 0.014 0 0
+#pragma property _LaneLines 0.3333 0.014 0.5 0.25
 
 #pragma vertex
 uniform vec4 _MainTex_ST;
@@ -61,8 +69,55 @@ in float vFog;
 in vec3 vSky;
 #endif
 
+#ifdef _ROAD_MARKINGS
+uniform vec4 _LineColor;
+uniform vec4 _LaneLineColor;
+uniform vec4 _EdgeLines;  // u where the left edge line starts, its width in u; the right one mirrors it
+uniform vec4 _LaneLines;  // a lane's width in u, a line's width in u, the dashes' period and length in v
+
+// The integral from a fixed origin to `x` of a pattern that is 1 on bands of `width` starting at `start` in every
+// `period`, and 0 between them.
+float BandsIntegral(float x, float start, float width, float period) {
+    float t = x - start;
+    float periods = floor(t / period);
+    return periods * width + clamp(t - periods * period, 0.0, width);
+}
+
+// The share of the span `s` that lies on [a, b].
+float Overlap(vec2 s, float a, float b) {
+    return max(min(s.y, b) - max(s.x, a), 0.0);
+}
+
+// The asphalt with the road's lines painted over it, filtered over the pixel's footprint in texture space.
+vec4 RoadAlbedo(vec2 uv) {
+    vec4 asphalt = texture(_MainTex, uv);
+    vec2 footprint = max(fwidth(uv), vec2(1e-6));
+    vec2 u = uv.x + vec2(-0.5, 0.5) * footprint.x;
+    vec2 v = uv.y + vec2(-0.5, 0.5) * footprint.y;
+    float edgeStart = _EdgeLines.x;
+    float edgeEnd = _EdgeLines.x + _EdgeLines.y;
+    float edges = (Overlap(u, edgeStart, edgeEnd) + Overlap(u, 1.0 - edgeEnd, 1.0 - edgeStart)) / footprint.x;
+    // The lane lines lie between the lanes, not on the road's edges: half a lane in from each side bounds them.
+    float lane = _LaneLines.x;
+    float lineWidth = _LaneLines.y;
+    vec2 between = clamp(u, 0.5 * lane, 1.0 - 0.5 * lane);
+    float lines = (BandsIntegral(between.y, -0.5 * lineWidth, lineWidth, lane) -
+                   BandsIntegral(between.x, -0.5 * lineWidth, lineWidth, lane)) / footprint.x;
+    float dashes =
+        (BandsIntegral(v.y, 0.0, _LaneLines.w, _LaneLines.z) - BandsIntegral(v.x, 0.0, _LaneLines.w, _LaneLines.z)) /
+        footprint.y;
+    vec3 color = mix(asphalt.rgb, _LineColor.rgb * asphalt.a, clamp(edges, 0.0, 1.0));
+    color = mix(color, _LaneLineColor.rgb * asphalt.a, clamp(lines * dashes, 0.0, 1.0));
+    return vec4(color, 1.0);
+}
+#endif
+
 void main() {
+#ifdef _ROAD_MARKINGS
+    vec4 albedo = RoadAlbedo(vUV) * _Color * vColor;
+#else
     vec4 albedo = texture(_MainTex, vUV) * _Color * vColor;
+#endif
 #ifdef _ALPHATEST_ON
     if (albedo.a < _Cutoff) discard;
 #endif

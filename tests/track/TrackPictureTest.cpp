@@ -13,7 +13,9 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -28,6 +30,7 @@
 #include "track/RoadTrack.h"
 #include "track/TrackCatalogue.h"
 #include "track/WeatherData.h"
+#include "track/tools/RoadGeometry.h"
 #include "track/tools/TrackBuilder.h"
 #include "track/tools/TrackContent.h"
 #include "visuals/MatrixShadowLight.h"
@@ -177,10 +180,17 @@ TEST_P(TrackPictureTest, RoadFromTheChaseCameraAtStartMiddleAndEnd) {
         Bitmap picture = Take(std::string(GetParam()) + "_" + view.name);
         // The road lies ahead of the camera, a dark grey between the lane lines; the sky above is brighter.
         bool snowRoad = description->roadSurface == RoadSurfaceData::SurfaceType::Snow;
-        glm::u8vec4 road = picture.At(picture.width * 5 / 8, picture.height / 4);
+        // The asphalt's colour, its grain averaged over a few pixels: one pixel's speckle follows the filtering.
+        glm::ivec3 sum(0);
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx)
+                sum += glm::ivec3(picture.At(picture.width * 5 / 8 + dx, picture.height / 4 + dy));
+        }
+        const glm::u8vec4 road(glm::u8vec3(sum / 25), 255);
         int roadSpread = std::max({road.x, road.y, road.z}) - std::min({road.x, road.y, road.z});
         if (snowRoad) continue;  // packed snow: bright and blue-white like the sky, nothing to compare
-        EXPECT_LT(roadSpread, 40) << view.name;
+        // Grey, if warmed by the light: a canyon's sun tints its asphalt to a spread of about 40.
+        EXPECT_LT(roadSpread, 44) << view.name;
         EXPECT_LT(int(road.x) + road.y + road.z, 3 * 140) << view.name;
         if (view.progress > 0.0f) {
             glm::u8vec4 sky = picture.At(picture.width / 2, picture.height - 4);
@@ -300,6 +310,97 @@ TEST_F(TrackPropsPictureTest, HitPropsThrowOffTheirEffects) {
     // Gone once played out.
     for (int i = 0; i < 100; ++i) engine.Frame(Engine::kDefaultFixedStep);
     for (const Ref<EffectsGroup>& burst : bursts) EXPECT_FALSE(burst) << "removed after its play";
+}
+
+class RoadLinesPictureTest : public ::testing::Test, public TrackPictureFixture {
+protected:
+    void SetUp() override { Open(); }
+};
+
+TEST_F(RoadLinesPictureTest, TheLinesStandOutFromTheAsphaltAsFarAsTheRoadRuns) {
+    // A straight road with a track's own road material, seen from the chase camera's height: far off a pixel spans
+    // tens of units along the road and a fraction of one across it, where lines painted into the picture blur into
+    // the asphalt at any level of anisotropic filtering the quality presets allow.
+    auto content = ShippedContent();
+    ASSERT_TRUE(content);
+    const TrackDescription* description = content->FindTrack("TrackTutorial");
+    ASSERT_NE(description, nullptr);
+    TrackCatalogue::SetCurrent(content->catalogue);
+    TrackBuilder builder(*content, *description);
+    RoadTrack& track = builder.Build();
+    std::shared_ptr<Material> material;
+    for (MeshRenderer* renderer : track.gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+        if (renderer->gameObject().name == "Road") material = renderer->SharedMaterial();
+    }
+    ASSERT_TRUE(material);
+    track.gameObject().SetActive(false);
+
+    constexpr float kWidth = 28.0f;    // Units.
+    constexpr float kLength = 400.0f;  // Units.
+    ChunkGeometry geometry = roadgeometry::BuildChunk(kLength, kWidth, 0, 0.0f, RoadStyle{});
+    GameObject& road = GameObject::Create("Straight road");
+    road.AddComponent<MeshFilter>(TrackBuilder::ToMesh(geometry.road));
+    road.AddComponent<MeshRenderer>(material);
+    GameObject::Create("Sun")
+        .AddComponent<Light>(LightType::Directional)
+        .transform()
+        .SetRotation(EulerToQuat({60.0f, 30.0f, 0.0f}));
+    Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
+    camera.farClipPlane = 1800.0f;
+    camera.fieldOfView = 55.0f;
+    camera.transform().SetPosition({0.0f, 4.5f, -12.0f});
+    camera.transform().LookAt({0.0f, 1.5f, 30.0f});
+    // The lowest quality, which allows no anisotropic filtering.
+    const int level = QualitySettings::Level();
+    QualitySettings::SetLevel(0);
+    engine.Frame(Engine::kDefaultFixedStep);
+    Bitmap picture = Take("RoadLines");
+    QualitySettings::SetLevel(level);
+
+    // Where the material lays its lines, across the road from its left edge and along it in repeats of its picture.
+    const glm::vec4 edgeLines = material->GetVector("_EdgeLines");
+    const glm::vec4 laneLines = material->GetVector("_LaneLines");
+    const float edgeLine = (0.5f - edgeLines.x - 0.5f * edgeLines.y) * kWidth;  // From the middle, both sides.
+    const float laneLine = (0.5f - laneLines.x) * kWidth;
+    const float dashPeriod = laneLines.z * roadgeometry::kTextureRepeatLength;
+    const float dashLength = laneLines.w * roadgeometry::kTextureRepeatLength;
+    ASSERT_GT(laneLine, 1.0f) << "the road has lanes";
+    auto brightness = [&](glm::vec3 world) {
+        glm::vec3 screen = camera.WorldToScreenPoint(world);
+        int x = static_cast<int>(std::lround(screen.x));
+        int y = static_cast<int>(std::lround(screen.y));
+        int brightest = 0;
+        // A line narrower than a pixel shares itself between two.
+        for (int dx = -1; dx <= 1; ++dx) {
+            glm::u8vec4 c = picture.At(std::clamp(x + dx, 0, picture.width - 1), y);
+            brightest = std::max(brightest, int(c.x) + c.y + c.z);
+        }
+        return brightest;
+    };
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        bool paint;
+    };
+    const Case cases[] = {
+        {"the left edge line near", {-edgeLine, 0.0f, 10.0f}, true},
+        // Farther off the edge lines lie within a pixel or two of the road's edge and the land beyond it.
+        {"the right edge line farther off", {edgeLine, 0.0f, 80.0f}, true},
+        {"a dash of the lane line", {laneLine, 0.0f, 2.0f * dashPeriod + 0.5f * dashLength}, true},
+        {"a gap between dashes", {laneLine, 0.0f, 2.0f * dashPeriod + 0.5f * (dashLength + dashPeriod)}, false},
+        {"the lane line far off, its dashes and gaps merged", {-laneLine, 0.0f, 150.0f}, true},
+        {"the other lane line farther still", {laneLine, 0.0f, 300.0f}, true},
+    };
+    for (const Case& c : cases) {
+        // Asphalt in the same row, a quarter of the way to the next line in.
+        const glm::vec3 asphalt = c.at - glm::vec3(std::copysign(0.25f * laneLines.x * kWidth, c.at.x), 0.0f, 0.0f);
+        const int margin = brightness(c.at) - brightness(asphalt);
+        if (c.paint) {
+            EXPECT_GT(margin, 3 * 12) << c.what;
+        } else {
+            EXPECT_LT(std::abs(margin), 3 * 6) << c.what;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedTracks, TrackPictureTest,

@@ -16,11 +16,6 @@ using Chunk = CameraTravelPath::Chunk;
 
 constexpr float kNearClip = 0.3f;    ///< Units.
 constexpr float kFarClip = 1600.0f;  ///< Units: the far scenery fades into fog before this.
-/// Units, for a view of 1000 pixels per radian (about 270 at the default window). Beyond it, seen from the
-/// camera's height, a pixel of the road spans more than a repeat of its texture even along the road: anisotropic
-/// filtering then reads much the same coarsest picture as plain filtering does, but costs the software rasteriser
-/// time that grows with the square of that span (far pieces near the horizon held frames for minutes).
-constexpr float kAnisotropyDistance = 440.0f;
 
 CameraTravelPath& AddPath(GameObject& camera, Transform& rig, const char* id) {
     CameraTravelPath& path = camera.AddComponent<CameraTravelPath>();
@@ -56,7 +51,6 @@ CarCamera& BuildCarCameraRig(Transform* parent) {
     camera.fieldOfView = 60.0f;
     camera.nearClipPlane = kNearClip;
     camera.farClipPlane = kFarClip;
-    camera.anisotropyDistance = kAnisotropyDistance;
     camera.clearFlags = CameraClearFlags::Skybox;
     AudioListener& listener = cameraObject.AddComponent<AudioListener>();
 

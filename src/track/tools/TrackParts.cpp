@@ -46,14 +46,22 @@ void TrackBuilder::Materials::Create(const EnvironmentStyle& e, const TrackDescr
     marks.asphalt = e.asphaltColor;
     marks.lines = e.lineColor;
     marks.laneLines = e.centreLineColor;
-    Bitmap picture = tracktextures::Road(marks, roadgeometry::kTextureRepeatLength, 512, 512,
+    Bitmap picture = tracktextures::Road(marks, 512, 512,
                                          static_cast<std::uint32_t>(track.data ? track.data->surfacesRandomSeed : 1));
     auto texture = Texture2D::FromBitmap(picture, true);
     texture->SetFilterMode(FilterMode::Trilinear);
-    texture->SetAnisoLevel(4);
     // A wet road mirrors the sky and the lamps: strong highlight, high gloss, more reflection.
     road = track.wetRoad ? Make("Standard", 0.75f, 0.9f, 0.32f) : Make("Standard", 0.15f, 0.35f, 0.04f);
     road->SetMainTexture(texture);
+    // The lines are drawn by the shader rather than painted into the picture: far along the road a pixel spans many
+    // texels of it, where a plain sample blurs painted lines into the asphalt, and anisotropic filtering, which keeps
+    // them, is the dearest thing the software rasteriser does for a pixel.
+    const tracktextures::RoadLines lines = tracktextures::Lines(marks, roadgeometry::kTextureRepeatLength);
+    road->EnableKeyword("_ROAD_MARKINGS");
+    road->SetColor("_LineColor", marks.lines);
+    road->SetColor("_LaneLineColor", marks.laneLines);
+    road->SetVector("_EdgeLines", lines.edgeLines);
+    road->SetVector("_LaneLines", lines.laneLines);
 
     colored = Make("Standard", 0.2f, 0.4f, 0.05f);
     glossy = Make("Standard", 0.7f, 0.8f, 0.25f);

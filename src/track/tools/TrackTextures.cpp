@@ -42,34 +42,21 @@ glm::u8vec4 ToBytes(glm::vec4 c) {
     return glm::u8vec4(clamped);
 }
 
-/// Coverage in [0, 1] of a band [centre - half, centre + half] over the pixel [p0, p1].
-float Coverage(float p0, float p1, float centre, float half) {
-    float overlap = std::min(p1, centre + half) - std::max(p0, centre - half);
-    return std::clamp(overlap / (p1 - p0), 0.0f, 1.0f);
-}
-
 }  // namespace
 
-Bitmap Road(const RoadMarkings& m, float repeatLength, int width, int height, std::uint32_t seed) {
+Bitmap Road(const RoadMarkings& m, int width, int height, std::uint32_t seed) {
     Bitmap bitmap(width, height);
     float unitsPerPixelX = m.roadWidth / static_cast<float>(width);
-    float unitsPerPixelY = repeatLength / static_cast<float>(height);
-    float half = m.lineWidth * 0.5f;
     float laneWidth = m.roadWidth / static_cast<float>(std::max(1, m.lanes));
     const int lanes = std::max(0, m.lanes);
 
-    // What depends on the column alone (the darkening of each wheel track, the edge lines, each lane line's share of
-    // the pixel) and on the row alone (the dashes' share) is worked out once; each pixel sums it in the same order.
+    // The darkening of each wheel track depends on the column alone: it is worked out once, and each pixel sums it
+    // in the same order.
     const auto columns = static_cast<std::size_t>(width);
     const auto tracksPerColumn = static_cast<std::size_t>(lanes) * 2;
-    const auto linesPerColumn = static_cast<std::size_t>(std::max(0, lanes - 1));
-    std::vector<float> edges(columns);
     std::vector<float> wheelTracks(columns * tracksPerColumn);
-    std::vector<float> laneLines(columns * linesPerColumn);
     for (std::size_t x = 0; x < columns; ++x) {
-        float u0 = static_cast<float>(x) * unitsPerPixelX;
-        float u1 = u0 + unitsPerPixelX;
-        float uc = (u0 + u1) * 0.5f;
+        float uc = (static_cast<float>(x) + 0.5f) * unitsPerPixelX;
         float* track = &wheelTracks[x * tracksPerColumn];
         for (int lane = 0; lane < lanes; ++lane) {
             float centre = (static_cast<float>(lane) + 0.5f) * laneWidth;
@@ -78,17 +65,9 @@ Bitmap Road(const RoadMarkings& m, float repeatLength, int width, int height, st
                 *track++ = 0.05f * std::max(0.0f, 1.0f - d * d);
             }
         }
-        edges[x] = Coverage(u0, u1, m.edgeLineInset + half, half) +
-                   Coverage(u0, u1, m.roadWidth - m.edgeLineInset - half, half);
-        for (std::size_t line = 0; line < linesPerColumn; ++line) {
-            laneLines[x * linesPerColumn + line] = Coverage(u0, u1, static_cast<float>(line + 1) * laneWidth, half);
-        }
     }
 
     for (int y = 0; y < height; ++y) {
-        float v0 = static_cast<float>(y) * unitsPerPixelY;
-        float dashCoverage = Coverage(std::fmod(v0, m.dashPeriod), std::fmod(v0, m.dashPeriod) + unitsPerPixelY,
-                                      m.dashLength * 0.5f, m.dashLength * 0.5f);
         for (std::size_t x = 0; x < columns; ++x) {
             // Grain: fine speckle over two octaves of soft blotches.
             float fine = Noise01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed);
@@ -100,21 +79,20 @@ Bitmap Road(const RoadMarkings& m, float repeatLength, int width, int height, st
                 shade -= wheelTracks[x * tracksPerColumn + track];
             }
             glm::vec4 color = m.asphalt * shade;
-            color.w = 1.0f;
-            // Dashed lane lines; each dash's paint is a little worn.
-            float dashes = 0.0f;
-            for (std::size_t line = 0; line < linesPerColumn; ++line) {
-                dashes += laneLines[x * linesPerColumn + line] * dashCoverage;
-            }
-            float wear = 0.8f + 0.2f * fine;
-            // Solid edge lines.
-            color = glm::mix(color, m.lines * wear, std::clamp(edges[x], 0.0f, 1.0f));
-            color = glm::mix(color, m.laneLines * wear, std::clamp(dashes, 0.0f, 1.0f));
-            color.w = 1.0f;
+            // The paint is worn with the same speckle as the asphalt under it.
+            color.w = 0.8f + 0.2f * fine;
             bitmap.Set(static_cast<int>(x), y, ToBytes(color));
         }
     }
     return bitmap;
+}
+
+RoadLines Lines(const RoadMarkings& m, float repeatLength) {
+    RoadLines lines;
+    lines.edgeLines = {m.edgeLineInset / m.roadWidth, m.lineWidth / m.roadWidth, 0.0f, 0.0f};
+    lines.laneLines = {1.0f / static_cast<float>(std::max(1, m.lanes)), m.lineWidth / m.roadWidth,
+                       m.dashPeriod / repeatLength, m.dashLength / repeatLength};
+    return lines;
 }
 
 Bitmap Checker(int cellsX, int cellsY, int cellPixels, glm::vec4 a, glm::vec4 b) {

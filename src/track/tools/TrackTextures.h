@@ -24,10 +24,19 @@ struct RoadMarkings {
     glm::vec4 laneLines{0.95f, 0.95f, 0.92f, 1.0f};
 };
 
-/// Asphalt with grain, worn wheel tracks, solid edge lines and dashed lane lines. u runs across the road (0 left
-/// edge), v along it; one picture covers `repeatLength` units of road and tiles along it.
-Bitmap Road(const RoadMarkings& markings, float repeatLength, int width = 256, int height = 256,
-            std::uint32_t seed = 1);
+/// The road's bare asphalt: grain and worn wheel tracks, and in its alpha how worn the paint over each texel is (the
+/// share of the lines' colour that shows). u runs across the road (0 left edge), v along it, and the picture tiles
+/// along it. The lines themselves are the road shader's, placed by `Lines`.
+Bitmap Road(const RoadMarkings& markings, int width = 256, int height = 256, std::uint32_t seed = 1);
+
+/// Where the road's lines lie in its texture coordinates, as its shader's "_EdgeLines" and "_LaneLines" take them.
+struct RoadLines {
+    glm::vec4 edgeLines{0.0f};  ///< u where the left edge line starts and its width in u; the right one mirrors it.
+    glm::vec4 laneLines{0.0f};  ///< A lane's width and a line's width in u; the dashes' period and length in v.
+};
+
+/// The lines of `markings` on a road whose picture repeats every `repeatLength` units along it.
+RoadLines Lines(const RoadMarkings& markings, float repeatLength);
 
 /// A soft round shadow: `color` in the centre, its alpha falling smoothly to nothing at the picture's rim.
 Bitmap SoftDisc(int pixels, glm::vec4 color);
