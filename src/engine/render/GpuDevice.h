@@ -102,6 +102,10 @@ public:
     /// render pipeline lowers it to 1 for things farther than their camera's `anisotropyDistance`.
     int anisotropyCap = kUncappedAnisotropy;
     static constexpr int kUncappedAnisotropy = 1 << 30;
+    /// The draws that follow sample mipmapped pictures from their largest level alone, as textures apply it when
+    /// they are bound: the interface sets it for pictures drawn at about their own size, where the smaller levels add
+    /// nothing and the software rasteriser's mipmapped sample costs several plain ones.
+    bool topLevelOnly = false;
     std::uint32_t Generation() const { return _generation; }
 
     /// Count of state changes and draws, for the performance checks.

@@ -177,9 +177,18 @@ int Texture::AllowedAnisotropy() {
     return std::min({device.MaxAnisotropy(), QualitySettings::Current().maxAnisotropy, device.anisotropyCap});
 }
 
+bool Texture::SamplesMips(bool hasMips) {
+    return hasMips && !gpu::Device::Get().topLevelOnly;
+}
+
+bool Texture::SamplerStale(bool hasMips) const {
+    return _samplerDirty || _appliedMaxAniso != AllowedAnisotropy() || _appliedMips != SamplesMips(hasMips);
+}
+
 void Texture::ApplySampler(unsigned target, bool hasMips) {
-    int maxAniso = AllowedAnisotropy();
-    if (!_samplerDirty && maxAniso == _appliedMaxAniso) return;
+    if (!SamplerStale(hasMips)) return;
+    const int maxAniso = AllowedAnisotropy();
+    hasMips = SamplesMips(hasMips);
     GLint wrap = ToGl(_wrap);
     glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
@@ -201,6 +210,7 @@ void Texture::ApplySampler(unsigned target, bool hasMips) {
         glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, hasMips ? level : 1.0f);
     }
     _appliedMaxAniso = maxAniso;
+    _appliedMips = hasMips;
     _samplerDirty = false;
 }
 
@@ -385,7 +395,7 @@ void Texture2D::Upload() {
 unsigned Texture2D::NativeHandle() {
     if (_dirty || !HandleIsCurrent()) {
         Upload();
-    } else if (_samplerDirty || _appliedMaxAniso != AllowedAnisotropy()) {
+    } else if (SamplerStale(_mipmaps)) {
         gpu::Device::Get().BindTextureForEdit(GL_TEXTURE_2D, _handle);
         ApplySampler(GL_TEXTURE_2D, _mipmaps);
     }

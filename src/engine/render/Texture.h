@@ -54,6 +54,10 @@ protected:
     void ApplySampler(unsigned target, bool hasMips);
     /// The anisotropy a texture may use now: the device's, the quality's and the current draw's caps.
     static int AllowedAnisotropy();
+    /// Whether a texture with `hasMips` samples them in the current draw (see `gpu::Device::topLevelOnly`).
+    static bool SamplesMips(bool hasMips);
+    /// Whether the applied sampler no longer matches the texture's settings and the current draw's.
+    bool SamplerStale(bool hasMips) const;
     bool HandleIsCurrent() const;
     void ReleaseHandle();
 
@@ -65,6 +69,7 @@ protected:
     FilterMode _filter = FilterMode::Bilinear;
     int _anisoLevel = 1;
     int _appliedMaxAniso = -1;
+    bool _appliedMips = false;
     bool _samplerDirty = true;
 };
 

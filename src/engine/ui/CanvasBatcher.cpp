@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -208,6 +209,23 @@ bool CoversArea(const Item& item, const Rect& area) {
            mx.x >= area.x + area.width - kCornerSlack && mx.y >= area.y + area.height - kCornerSlack;
 }
 
+/// The most texels that one canvas unit spans along x or along y of the canvas over a triangle of `list` (its three
+/// indices at `corner`), as a sampler measures it to choose a picture's level; 0 for a triangle without area.
+float TexelsPerUnit(const UIDrawList& list, const std::uint32_t* corner, glm::vec2 texels) {
+    const glm::vec2 p0(list.positions[corner[0]]);
+    const glm::vec2 e1 = glm::vec2(list.positions[corner[1]]) - p0;
+    const glm::vec2 e2 = glm::vec2(list.positions[corner[2]]) - p0;
+    const float det = e1.x * e2.y - e2.x * e1.y;
+    if (std::abs(det) < 1e-8f) return 0.0f;
+    const glm::vec2 t0 = list.uv0[corner[0]] * texels;
+    const glm::vec2 f1 = list.uv0[corner[1]] * texels - t0;
+    const glm::vec2 f2 = list.uv0[corner[2]] * texels - t0;
+    // The texel coordinates' derivatives along canvas x and y: the texel edges times the inverse of the unit edges.
+    const glm::vec2 alongX = (f1 * e2.y - f2 * e1.y) / det;
+    const glm::vec2 alongY = (f2 * e1.x - f1 * e2.x) / det;
+    return std::max(glm::length(alongX), glm::length(alongY));
+}
+
 /// Whether two items draw with the same material, texture and stencil use, and so can share a batch.
 bool SameBatch(const Item& a, const Item& b) {
     return !a.covers && !b.covers && a.material == b.material && a.texture == b.texture && a.stencil == b.stencil &&
@@ -349,7 +367,7 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
             list.batches.back().indexCount += count;
         } else {
             list.batches.push_back({item.material, item.texture, first, count, item.stencil, item.stencilRef,
-                                    item.colorWrite, covers, /*looks=*/{}});
+                                    item.colorWrite, covers, /*texelsPerUnit=*/0.0f, /*looks=*/{}});
         }
         std::vector<std::shared_ptr<Material>>& looks = list.batches.back().looks;
         float look = 0.0f;
@@ -367,6 +385,13 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
             list.clips.push_back(item.clip);
         }
         for (std::uint32_t i : item.mesh->indices) list.indices.push_back(base + i);
+        if (item.texture) {
+            UIBatch& batch = list.batches.back();
+            const glm::vec2 texels(float(item.texture->Width()), float(item.texture->Height()));
+            for (std::size_t i = first; i + 2 < list.indices.size(); i += 3) {
+                batch.texelsPerUnit = std::max(batch.texelsPerUnit, TexelsPerUnit(list, &list.indices[i], texels));
+            }
+        }
     }
     return true;
 }

@@ -35,6 +35,9 @@ struct UIBatch {
     /// An opaque picture over the whole canvas (`UIDrawList::coversCanvas`), alone in its batch: drawn without
     /// blending, which the rasteriser fills faster and which gives the same pixels.
     bool opaque = false;
+    /// The most texels of its texture that one canvas unit spans along either axis of the canvas, over all its
+    /// triangles (0 without a texture): how far the picture is shrunk where it is drawn smallest.
+    float texelsPerUnit = 0.0f;
     /// The text looks it draws (materials of the text shader), which its vertices name by uv1.x: texts whose
     /// materials differ only in their values share a batch.
     std::vector<std::shared_ptr<Material>> looks;

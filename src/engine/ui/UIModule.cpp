@@ -166,7 +166,7 @@ const UIDrawList& UIModule::BuildDrawList(Canvas& canvas, std::vector<Canvas*>* 
     return cache.list;
 }
 
-void UIModule::DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld) {
+void UIModule::DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld, bool inPixels) {
     const UIDrawList& list = cache.list;
     if (list.batches.empty()) return;
     if (!cache.mesh) {
@@ -188,7 +188,12 @@ void UIModule::DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld) {
     static const int looksId = Shader::PropertyToID("_Looks");
     MaterialPropertyBlock block;
     std::vector<glm::vec4> looks;
+    // Drawn at about its own size, a picture's smaller levels add nothing that its largest does not show, and the
+    // software rasteriser samples a mipmapped picture at several times the cost of a plain bilinear read.
+    const float pixelsPerUnit = inPixels ? glm::length(glm::vec3(canvasToWorld[0])) : 0.0f;
+    gpu::Device& device = gpu::Device::Get();
     for (const UIBatch& b : list.batches) {
+        device.topLevelOnly = pixelsPerUnit > 0.0f && b.texelsPerUnit <= kTopLevelTexelsPerPixel * pixelsPerUnit;
         const std::shared_ptr<Material> chosen = BatchMaterial(b.material, b.texture != nullptr, b.opaque);
         Material* material = chosen.get();
         if (!b.colorWrite) material = &StateVariant(chosen, StateChange::NoColor);
@@ -211,6 +216,7 @@ void UIModule::DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld) {
         ApplyStencil(b);
         Graphics::DrawMeshRange(*cache.mesh, canvasToWorld, *material, 0, b.firstIndex, b.indexCount, &block);
     }
+    device.topLevelOnly = false;
     glDisable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
 }
@@ -247,7 +253,12 @@ void UIModule::WarmUpGraphics(Canvas& canvas, const glm::mat4& canvasToWorld) {
         drawn.push_back(key);
         block.Clear();
         block.SetTexture(mainTex, texture);
-        Graphics::DrawMeshNow(*_warmUpMesh, canvasToWorld, *material, 0, &block);
+        // Sampled with its smaller levels and without, as it is drawn small or at about its own size.
+        for (const bool topLevelOnly : {false, true}) {
+            gpu::Device::Get().topLevelOnly = topLevelOnly;
+            Graphics::DrawMeshNow(*_warmUpMesh, canvasToWorld, *material, 0, &block);
+        }
+        gpu::Device::Get().topLevelOnly = false;
     }
 }
 
@@ -288,9 +299,9 @@ Material& UIModule::StateVariant(const std::shared_ptr<Material>& source, StateC
     return *slot.variant;
 }
 
-void UIModule::DrawCanvas(Canvas& canvas, const glm::mat4& canvasToWorld) {
+void UIModule::DrawCanvas(Canvas& canvas, const glm::mat4& canvasToWorld, bool inPixels) {
     BuildDrawList(canvas);
-    DrawList(_caches[canvas.Id().Key()], canvasToWorld);
+    DrawList(_caches[canvas.Id().Key()], canvasToWorld, inPixels);
     if (Graphics::IsWarmingUp()) WarmUpGraphics(canvas, canvasToWorld);
 }
 
@@ -334,7 +345,7 @@ void UIModule::DrawOverlays(RenderTexture* target) {
     }
     _hiddenCanvases = int(first);
     for (std::size_t i = first; i < all.size(); ++i) {
-        DrawList(_caches[all[i]->Id().Key()], all[i]->transform().LocalToWorld());
+        DrawList(_caches[all[i]->Id().Key()], all[i]->transform().LocalToWorld(), /*inPixels=*/true);
         if (Graphics::IsWarmingUp() && all[i]->IsRootCanvas())
             WarmUpGraphics(*all[i], all[i]->transform().LocalToWorld());
     }
@@ -352,7 +363,7 @@ void UIModule::DrawCameraCanvases(Camera& camera) {
             glm::ivec4 px = camera.PixelRect();
             Graphics::SetViewProjection(glm::mat4(1.0f), glm::ortho(0.0f, float(px.z), 0.0f, float(px.w), -1.0f, 1.0f));
             viewChanged = true;
-            DrawCanvas(*c, c->transform().LocalToWorld());
+            DrawCanvas(*c, c->transform().LocalToWorld(), /*inPixels=*/true);
         }
     }
     if (viewChanged) {

@@ -46,8 +46,11 @@ public:
     void LayoutCanvases();
     /// Draws the overlay canvases (and camera canvases without a camera) into `target`, nullptr the screen.
     void DrawOverlays(RenderTexture* target);
-    /// Draws one canvas now, with the view and projection already set; for custom passes.
-    void DrawCanvas(Canvas& canvas, const glm::mat4& canvasToWorld);
+    /// Draws one canvas now, with the view and projection already set; for custom passes. `inPixels`: the canvas'
+    /// units map through `canvasToWorld` onto the target's pixels (an orthographic view of the target's size).
+    void DrawCanvas(Canvas& canvas, const glm::mat4& canvasToWorld, bool inPixels = false);
+    /// A picture drawn nowhere smaller than this many texels to a pixel samples its largest level alone.
+    static constexpr float kTopLevelTexelsPerPixel = 1.6f;
 
     /// Screen-space root canvases of the loaded scenes, in drawing order (sorting order, then scene order).
     std::vector<Canvas*> OverlayCanvases() const;
@@ -78,7 +81,7 @@ private:
     };
 
     void EnsureHooks();
-    void DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld);
+    void DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld, bool inPixels);
     /// For `RenderModule::WarmUp`: each material and texture that a graphic of the canvas may draw with, those
     /// switched off or not yet shown included, draws a stand-in triangle.
     void WarmUpGraphics(Canvas& canvas, const glm::mat4& canvasToWorld);

@@ -1,5 +1,6 @@
 // The UI module's batching and drawing: clips, groups, masks, nested sorting and text, checked on the draw lists
 // and on pixels drawn offscreen.
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -395,6 +396,52 @@ TEST_F(CanvasDrawTest, ItemsThatDoNotOverlapShareBatchesAcrossOtherTexturesAndOv
     b = Draw();
     EXPECT_EQ(b.At(33, 140), glm::u8vec4(0, 0, 255, 255)) << "where the two overlap";
     EXPECT_EQ(b.At(5, 140), glm::u8vec4(255, 0, 0, 255)) << "the red's own left edge";
+}
+
+TEST_F(CanvasDrawTest, APictureDrawnAtAboutItsOwnSizeSamplesItsLargestLevelAloneAndASmallOneItsMipmaps) {
+    // Columns one texel wide, alternately black and white: the smaller levels of its mipmaps are an even grey.
+    constexpr int kSide = 64;
+    Bitmap stripes(kSide, kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) stripes.Set(x, y, x % 2 ? glm::u8vec4(255) : glm::u8vec4(0, 0, 0, 255));
+    }
+    auto texture = Texture2D::FromBitmap(std::move(stripes), true);
+    texture->SetFilterMode(FilterMode::Trilinear);
+    texture->SetWrapMode(TextureWrap::Clamp);
+    Image& image = Box("Stripes", canvas->transform(), {0, 0}, {0, 0}, {1, 1, 1, 1});
+    image.sprite = Sprite::Whole(texture);
+    // The brightest and darkest pixel along the picture's middle row.
+    auto spread = [&](float pixels) {
+        Rect(image.gameObject()).SetSizeDelta(glm::vec2(pixels * 6.0f));  // six canvas units a pixel
+        const Bitmap b = Draw();
+        int lo = 255;
+        int hi = 0;
+        for (int x = 160 - int(pixels / 2) + 2; x < 160 + int(pixels / 2) - 2; ++x) {
+            lo = std::min(lo, int(b.At(x, 90).x));
+            hi = std::max(hi, int(b.At(x, 90).x));
+        }
+        return hi - lo;
+    };
+    struct Case {
+        float texelsPerPixel;
+        int minSpread;
+        int maxSpread;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1.0f, 250, 255, "at its own size every pixel is one texel"},
+        // Sampled through the mipmaps it would be mixed more than half with the grey level below.
+        {1.5f, 120, 255, "at two thirds of its size it still reads its largest level alone"},
+        {4.0f, 0, 16,
+         "at a quarter of its size it reads the grey of its smaller levels, not a pattern of stray texels"},
+    };
+    for (const Case& c : cases) {
+        const int measured = spread(float(kSide) / c.texelsPerPixel);
+        EXPECT_GE(measured, c.minSpread) << c.why;
+        EXPECT_LE(measured, c.maxSpread) << c.why;
+        ASSERT_EQ(List().batches.size(), 1u);
+        EXPECT_NEAR(List().batches[0].texelsPerUnit * 6.0f, c.texelsPerPixel, 0.01f) << c.why;
+    }
 }
 
 }  // namespace
