@@ -220,13 +220,18 @@ void CarWheelMotionBlur::LateUpdate() {
     CarEngine* engine = c ? c->engine.Get() : nullptr;
     float t = BlurAmount(engine ? engine->speedUnits() : 0.0f);
     _quadMaterial->SetColor({1.0f, 1.0f, 1.0f, t * opacity});
-    for (const CarWheelQuad& entry : _wheelQuads) {
+    for (CarWheelQuad& entry : _wheelQuads) {
         CarWheel* wheel = entry.wheel.Get();
         if (!wheel) continue;
         // A ghost wheel fades by itself: no blur over it.
         bool ghost = wheel->ghostRoot.Get() && wheel->ghostRoot->gameObject().ActiveInHierarchy();
         if (Transform* quad = entry.quad.Get()) quad->gameObject().SetActive(!ghost && t > 0.0f);
-        SetMotionBlurRenderersOpacity(*wheel, ghost ? 1.0f : RimOpacity(t));
+        // The rim's renderers and its twin's opacity change only here: below the blur's speeds and at full blur,
+        // most of a race, they stay as they are.
+        float rim = ghost ? 1.0f : RimOpacity(t);
+        if (rim == entry.rimOpacity) continue;
+        SetMotionBlurRenderersOpacity(*wheel, rim);
+        entry.rimOpacity = rim;
     }
 }
 

@@ -24,6 +24,7 @@ public:
     struct CarWheelQuad {
         Ref<CarWheel> wheel;
         Ref<Transform> quad;
+        float rimOpacity = -1.0f;  ///< The rim's opacity as last shown; negative before the first frame.
     };
 
     TextureSize size = TextureSize::SIZE_64;

@@ -181,10 +181,39 @@ TEST_F(CarSetupTest, TheFrontWheelsFollowTheSteeringAndStraightenWhenBlocked) {
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
+#include "race/car/CarWheel.h"
 #include "race/car/RaycastColliderChecker.h"
 
 namespace sv {
 namespace {
+
+TEST(CarWheelTest, AWheelTellsTheCarAboveItAsItMovesOrIsCopied) {
+    Engine engine;
+    engine.Scenes().CreateScene("Test");
+    auto makeCar = [](const char* name) -> Car& {
+        GameObject& object = GameObject::Create(name);
+        Car& car = object.AddComponent<Car>();
+        car.SetEnabled(false);  // Only its place in the tree counts here.
+        return car;
+    };
+    Car& first = makeCar("First");
+    Car& second = makeCar("Second");
+    GameObject& wheels = GameObject::Create("Wheels", &first.transform());
+    GameObject& object = GameObject::Create("Wheel", &wheels.transform());
+    CarWheel& wheel = object.AddComponent<CarWheel>();
+    EXPECT_EQ(wheel.OwnerCar(), &first) << "found through an object between them";
+    EXPECT_EQ(wheel.OwnerCar(), &first);
+    object.transform().SetParent(&second.transform());
+    EXPECT_EQ(wheel.OwnerCar(), &second) << "moved onto another car";
+    GameObject& copy = GameObject::Instantiate(object, &wheels.transform());
+    EXPECT_EQ(copy.GetComponent<CarWheel>()->OwnerCar(), &first) << "a copy elsewhere looks for its own car";
+    object.transform().SetParent(nullptr);
+    EXPECT_EQ(wheel.OwnerCar(), nullptr) << "off every car, as a wheel in the garage";
+    object.transform().SetParent(&second.transform());
+    EXPECT_EQ(wheel.OwnerCar(), &second);
+    GameObject::DestroyImmediate(second);
+    EXPECT_EQ(wheel.OwnerCar(), nullptr) << "its car taken off the object it was on";
+}
 
 TEST(RaycastColliderCheckerTest, AFastBodyReportsTheThinColliderItPassedThrough) {
     Engine engine;

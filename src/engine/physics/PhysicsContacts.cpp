@@ -50,12 +50,18 @@ bool MayHandleStay(const GameObject& object) {
     return false;
 }
 
-/// Whether a lasting contact of `c` reaches a component that may act on it, as Deliver would hand it out.
-bool StayHeard(const ColliderState& c) {
+/// Whether a lasting contact of `c` reaches a component that may act on it, as Deliver would hand it out. Worked
+/// out again only once components may have started or stopped being called back, or the collider moved to another
+/// body: the walk over both objects' components is most of what a resting prop costs a step.
+bool StayHeard(ColliderState& c) {
+    const std::uint64_t version = Component::ActivityVersion();
+    if (c.stayHeardVersion == version && c.stayHeardBody == c.body) return c.stayHeard;
     const GameObject& own = c.collider->gameObject();
-    if (MayHandleStay(own)) return true;
     const GameObject* body = c.body ? &c.body->body->gameObject() : nullptr;
-    return body && body != &own && MayHandleStay(*body);
+    c.stayHeard = MayHandleStay(own) || (body && body != &own && MayHandleStay(*body));
+    c.stayHeardVersion = version;
+    c.stayHeardBody = c.body;
+    return c.stayHeard;
 }
 
 bool Alive(const Ref<Collider>& ref) {

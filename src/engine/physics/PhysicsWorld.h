@@ -65,6 +65,11 @@ struct ColliderState {
     std::uint64_t awakeUntilStep = 0;
     bool awake = false;
     bool fresh = false;  ///< Added since the last step: its settings are still being filled.
+    /// Whether its lasting contacts reach a component that may act on them, as worked out at that activity version
+    /// (Component::ActivityVersion) with that body: a resting prop is asked at every step.
+    bool stayHeard = false;
+    std::uint64_t stayHeardVersion = ~std::uint64_t(0);
+    const BodyState* stayHeardBody = nullptr;
 
     /// Solid convex shapes of a simulated body become children of its compound; the rest stand alone.
     bool WantsCompound() const;

@@ -36,6 +36,7 @@ bool Component::IsBeingDestroyed() const {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    NoteActivityChanged();
     if (!_owner || !_owner->ActiveInHierarchy() || !_awoken) return;
     Engine& engine = Engine::Current();
     if (enabled) {

@@ -71,6 +71,12 @@ public:
     /// not override OnCollisionStay): physics then leaves lasting contacts that nobody handles unreported.
     bool MayHandleCollisionStay() const { return !_ignoresCollisionStay; }
 
+    /// Grows whenever a component may start or stop being called back: one is added, enabled, disabled or
+    /// destroyed, an object is activated, deactivated or given another parent, or a component shows that it does
+    /// nothing with lasting contacts. What is worked out from those alone (whether anyone hears the lasting contacts
+    /// of a resting prop) stands while this does not change.
+    static std::uint64_t ActivityVersion() { return _activityVersion; }
+
     // Lifecycle, called by the engine. Public so that the frame loop and tests can reach them through the base.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -83,10 +89,17 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) { _ignoresCollisionStay = true; }
+    virtual void OnCollisionStay(const Collision&) {
+        if (_ignoresCollisionStay) return;
+        _ignoresCollisionStay = true;
+        NoteActivityChanged();
+    }
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+
+protected:
+    static void NoteActivityChanged() { ++_activityVersion; }
 
 private:
     friend class GameObject;
@@ -109,6 +122,7 @@ private:
     int _order = 0;
     std::uint8_t _wants = WantsFixedUpdate | WantsUpdate | WantsLateUpdate;
     std::uint64_t _sequence = 0;  ///< Creation order, the tie-breaker within one execution order.
+    static inline std::uint64_t _activityVersion = 0;
 };
 
 }  // namespace sv

@@ -336,6 +336,7 @@ void Engine::ApplicationQuit() {
 }
 
 void Engine::QueueDestroy(Object& object, float delaySeconds) {
+    Component::NoteActivityChanged();
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
         if (delaySeconds <= 0.0f) {
             std::function<void(GameObject&)> mark = [&](GameObject& g) {
@@ -376,6 +377,7 @@ void Engine::RunDestroys(bool timedOnly) {
 }
 
 void Engine::DestroyNow(Object& object) {
+    Component::NoteActivityChanged();
     if (auto* c = dynamic_cast<Component*>(&object)) {
         if (dynamic_cast<Transform*>(c)) return;
         GameObject& owner = c->gameObject();

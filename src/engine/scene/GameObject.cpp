@@ -88,6 +88,7 @@ bool GameObject::ActiveInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
+    Component::NoteActivityChanged();
     bool parentActive = !_transform->Parent() || _transform->Parent()->gameObject().ActiveInHierarchy();
     _activeSelf = active;
     if (parentActive) OnHierarchyActiveChanged(active);
@@ -140,6 +141,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component, std
     c._cloner = cloner;
     c._order = ExecutionOrder::Get(type);
     _components.push_back(std::move(component));
+    Component::NoteActivityChanged();
     engine.RegisterComponent(c);
     if (ActiveInHierarchy() && !engine.ActivationHeld()) {
         c._awoken = true;
@@ -206,6 +208,7 @@ GameObject& GameObject::Instantiate(const GameObject& original, Transform* paren
                 Component& added = *cc;
                 added._owner = &go;
                 go._components.push_back(std::move(cc));
+                Component::NoteActivityChanged();
                 engine.RegisterComponent(added);
             }
             for (Transform* child : src._transform->Children()) copy(child->gameObject(), go._transform.get());

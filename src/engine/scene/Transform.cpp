@@ -164,6 +164,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     for (Transform* p = parent; p; p = p->_parent) {
         if (p == this) return;  // Never make an object its own ancestor.
     }
+    NoteActivityChanged();
     GameObject& go = gameObject();
     bool wasActive = go.ActiveInHierarchy();
     glm::vec3 worldPos = Position();

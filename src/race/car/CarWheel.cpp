@@ -69,7 +69,12 @@ glm::vec3 CarWheel::GetEffectsWorldPosition() const {
 namespace sv {
 
 Car* CarWheel::OwnerCar() const {
-    return GetComponentInParent<Car>(true);
+    // Asked several times a frame by every wheel; the search casts each component on the way up. The car found
+    // stands while the wheel is still below it (a copy of the wheel, or one moved elsewhere, looks again).
+    if (Car* car = _car.Get(); car && transform().IsChildOf(car->transform())) return car;
+    Car* car = GetComponentInParent<Car>(true);
+    _car = Ref<Car>(car);
+    return car;
 }
 
 CarWheelSurfaceEffects* CarWheel::GetOrCreateEffects() {

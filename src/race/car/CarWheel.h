@@ -78,6 +78,9 @@ public:
 
     void Update() override;
 
+    /// The car above the wheel, or nullptr without one (a wheel in the garage).
+    Car* OwnerCar() const;
+
     float wheelRadius() const { return _wheelRadius; }
     float wheelWidth() const { return _wheelWidth; }
     float wheelLength() const { return _wheelLength; }
@@ -91,7 +94,7 @@ private:
     float _spinDegrees = 0.0f;
     bool _initialized = false;
     Ref<MaterialOpacityGroup> _ghostOpacityGroup;  ///< Fades the see-through wheel with the ghost body.
-    Car* OwnerCar() const;
+    mutable Ref<Car> _car;                         ///< The car OwnerCar last found.
     std::map<int, CarWheelSurfaceEffects> _surfaceEffects;
     std::map<int, CarWheelSurfaceSkidmarks> _skidmarks;
     int _lastSkidmark = -1;  ///< Surface type of the strip marks go to; -1 for none.

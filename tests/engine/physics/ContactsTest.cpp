@@ -192,6 +192,55 @@ TEST_F(ContactsTest, AListenerDisabledWhileTouchingHearsTheLastingContactAgainOn
     EXPECT_EQ(log.Kinds(), (std::vector<std::string>{"stay", "stay"}));
 }
 
+struct ListenerCase {
+    const char* name;
+    void (*change)(GameObject& wall, GameObject& car, GameObject& bumper);
+    const char* hears;  ///< The object whose log should hear the lasting contact.
+};
+
+TEST_F(ContactsTest, AListenerThatComesToALastingContactNobodyHeardHearsItAtTheNextStep) {
+    // The car's bumper touches the wall and both rest; nothing on them acts on a lasting contact, as the
+    // colliders show at the first one.
+    using W = GameObject&;
+    const ListenerCase cases[] = {
+        {"added to the car", [](W, W car, W) { car.AddComponent<ContactLog>(); }, "Car"},
+        {"added to the wall", [](W wall, W, W) { wall.AddComponent<ContactLog>(); }, "Wall"},
+        {"added to the bumper", [](W, W, W bumper) { bumper.AddComponent<ContactLog>(); }, "Bumper"},
+        {"enabled on the car", [](W, W car, W) { car.GetComponent<ContactLog>()->SetEnabled(true); }, "Car"},
+        {"on the body the bumper is moved to",
+         [](W, W, W bumper) { bumper.transform().SetParent(&GameObject::Find("Truck")->transform()); }, "Truck"},
+    };
+    for (const ListenerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& wall = Box("Wall", {0, 0, 0}, {1, 1, 1});
+        GameObject& car = GameObject::Create("Car");
+        car.AddComponent<Rigidbody>().isKinematic = true;
+        car.AddComponent<ContactLog>().SetEnabled(false);
+        GameObject& bumper = Box("Bumper", {0.8f, 0, 0}, {1, 1, 1});
+        bumper.transform().SetParent(&car.transform());
+        GameObject& truck = GameObject::Create("Truck");
+        truck.AddComponent<Rigidbody>().isKinematic = true;
+        ContactLog& truckLog = truck.AddComponent<ContactLog>();
+        Step(5);
+
+        c.change(wall, car, bumper);
+        Step(2);
+        GameObject* hearer = GameObject::Find(c.hears);
+        ASSERT_NE(hearer, nullptr);
+        ContactLog* log = nullptr;
+        for (ContactLog* l : hearer->GetComponents<ContactLog>()) {
+            if (l->IsActiveAndEnabled()) log = l;
+        }
+        ASSERT_NE(log, nullptr);
+        EXPECT_EQ(log->Kinds(), (std::vector<std::string>{"stay", "stay"}));
+        if (log != &truckLog) {
+            EXPECT_TRUE(truckLog.entries.empty());
+        }
+        for (GameObject* go : {&wall, &car, &truck}) GameObject::DestroyImmediate(*go);
+        Step();
+    }
+}
+
 BoxCollider& BoxOf(GameObject& go) {
     return *go.GetComponent<BoxCollider>();
 }
