@@ -110,8 +110,14 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
         _callbacksBound = true;
         _stepRegistered = false;
     }
+    // New passes name the blur of the frame's taps from the start, as BlurInto names its blur before each draw: the
+    // load then compiles no variant of the shader that no pass draws.
+    const bool newBlurs = !_materialBlurH || !_materialBlurV;
     MaterialFor(_materialBlurH, shaderBlurH, "PostProBlur");
     MaterialFor(_materialBlurV, shaderBlurV, "PostProBlur");
+    for (Material* pass : {_materialBlurH.get(), _materialBlurV.get()}) {
+        if (newBlurs && pass) SetBlurTapPairs(*pass, float(kFrameBlurTapPairs));
+    }
     MaterialFor(_materialMotionBlur, shaderMotionBlur, "PostProMotionBlur");
     MaterialFor(_materialRadialBlurFine, shaderRadialBlur, "PostProRadialBlur");
     MaterialFor(_materialRadialBlur, shaderRadialBlur, "PostProRadialBlur");

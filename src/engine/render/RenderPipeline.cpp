@@ -458,6 +458,10 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     // A camera drawn from another camera's callback must leave the outer camera's shared values as they were.
     std::unique_ptr<gpu::FrameUniforms> saved;
     if (_depth > 0) saved = std::make_unique<gpu::FrameUniforms>(*_frame);
+    // A camera drawn on request outside the frame's camera phase (a wheel's picture taken as its car is set up,
+    // before any frame has drawn) takes the quality's variants as the frame's cameras do, rather than compiling
+    // and generating code for the variants of the keywords as they last stood.
+    if (_depth == 0) ApplyQualityKeywords();
     ++_depth;
     struct Leave {
         RenderPipeline& p;

@@ -494,6 +494,46 @@ TEST_F(CameraDrawTest, LitSurfacesShadeThePointLightsTheQualityAllowsAndNoOthers
     preset.pixelLightCount = allowed;
 }
 
+TEST_F(CameraDrawTest, ACameraDrawnOnRequestShadesThePointLightsTheQualityAllowsBeforeTheNextFrame) {
+    // As a wheel's picture is taken while its car is set up: the quality changes and a camera is drawn on request
+    // before the next frame has applied it. A white matte wall between a red lamp, the nearer, and a green one.
+    scene->renderSettings.ambientColor = {0, 0, 0, 1};
+    auto target = std::make_shared<RenderTexture>(32, 32, 24);
+    Camera& onRequest = MakeCamera();
+    onRequest.targetTexture = target;
+    onRequest.SetEnabled(false);
+    auto lit = std::make_shared<Material>(Shader::Find("Standard"));
+    lit->SetFloat("_Specular", 0.0f);
+    lit->SetFloat("_Reflectivity", 0.0f);
+    MakeRenderer("Wall", Mesh::Quad({8, 8}), lit);
+    auto lamp = [&](const char* name, glm::vec3 position, glm::vec4 color) {
+        GameObject& go = GameObject::Create(name);
+        go.transform().SetPosition(position);
+        Light& light = go.AddComponent<Light>(LightType::Point);
+        light.color = color;
+        light.range = 12.0f;
+    };
+    lamp("Red lamp", {-1, 0, -4}, {1, 0, 0, 1});
+    lamp("Green lamp", {1, 0, -2}, {0, 1, 0, 1});
+    QualityPreset& preset = QualitySettings::Preset(QualitySettings::Level());
+    const int allowed = preset.pixelLightCount;
+    preset.pixelLightCount = 0;
+    Draw();
+    struct Case {
+        int lights;
+        bool red;
+        bool green;
+    };
+    for (const Case& c : {Case{2, true, true}, Case{1, true, false}, Case{0, false, false}}) {
+        preset.pixelLightCount = c.lights;
+        onRequest.Render();
+        const glm::u8vec4 centre = target->ReadPixels().At(16, 16);
+        EXPECT_EQ(centre.x > 40, c.red) << c.lights << " lights allowed: red " << int(centre.x);
+        EXPECT_EQ(centre.y > 40, c.green) << c.lights << " lights allowed: green " << int(centre.y);
+    }
+    preset.pixelLightCount = allowed;
+}
+
 TEST_F(CameraDrawTest, OpaqueThingsOfTwoShadersAtMixedDepthsInOneBandSwitchProgramOnce) {
     MakeCamera({0, 0, -30});
     auto unlit = Unlit({1, 0, 0, 1});
