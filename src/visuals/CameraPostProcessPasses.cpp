@@ -118,12 +118,20 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
     for (Material* pass : {_materialBlurH.get(), _materialBlurV.get()}) {
         if (newBlurs && pass) SetBlurTapPairs(*pass, float(kFrameBlurTapPairs));
     }
-    MaterialFor(_materialMotionBlur, shaderMotionBlur, "PostProMotionBlur");
-    MaterialFor(_materialRadialBlurFine, shaderRadialBlur, "PostProRadialBlur");
-    MaterialFor(_materialRadialBlur, shaderRadialBlur, "PostProRadialBlur");
+    // The other passes are made once their effect is on, or may be switched on at this level, and not before: the
+    // load's warm-up links the program of every material alive, whether anything draws it or not.
+    if (enableMotionBlur) MaterialFor(_materialMotionBlur, shaderMotionBlur, "PostProMotionBlur");
+    if (enableRadialBlur || GameQualitySettings::IsRadialBlurEnabled()) {
+        MaterialFor(_materialRadialBlurFine, shaderRadialBlur, "PostProRadialBlur");
+        MaterialFor(_materialRadialBlur, shaderRadialBlur, "PostProRadialBlur");
+    }
     MaterialFor(_materialPostPro, shaderPostPro, "PostProComposite");
     DeclareCompositeVariants();
-    if (!shaderDepth) shaderDepth = Shader::Find("PostProDepth");
+    // The same for the depth camera's replacement, which the warm-up links as it does every shader held outside the
+    // library.
+    if (!shaderDepth && (enableDOF || GameQualitySettings::IsDepthOfFieldEnabled())) {
+        shaderDepth = Shader::Find("PostProDepth");
+    }
 
     bool wanted = !Approximately(resolutionScale, 1.0f) || enableDOF || enableVignette || enableMotionBlur ||
                   enableRadialBlur || enableBackgroundBlur || enableLensFlare;
@@ -287,6 +295,7 @@ void CameraPostProcess::BlurInto(RenderTexture& source, float radius, RenderText
 }
 
 void CameraPostProcess::MotionBlur(RenderTexture& source) {
+    if (!_materialMotionBlur) return;
     if (_blitRtAccum) {
         Graphics::Blit(&source, _rtAccum.get());
         _blitRtAccum = false;
@@ -316,6 +325,7 @@ void CameraPostProcess::MotionBlur(RenderTexture& source) {
 }
 
 void CameraPostProcess::RadialBlur(RenderTexture& source, RenderTexture& fine, RenderTexture& destination) {
+    if (!_materialRadialBlurFine || !_materialRadialBlur) return;
     for (Material* m : {_materialRadialBlurFine.get(), _materialRadialBlur.get()}) {
         m->SetFloat("_StepBlur", radialBlurStep);
         m->SetFloat("_MinDistanceBlur", radialBlurMinDistance);

@@ -204,6 +204,44 @@ TEST_F(CameraPostProcessTest, TexturesFollowTheEffectsAndTheScale) {
     EXPECT_FALSE(post.accumTexture()->IsCreated());
 }
 
+TEST_F(CameraPostProcessTest, TheLoadLinksThePassesOfTheEffectsTheLevelMaySwitchOnAndNoOthers) {
+    // The speed blur from Medium on; the depth of field at no level.
+    for (const int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        QualitySettings::SetLevel(level);
+        // Read afresh, so that what earlier tests and levels linked does not count.
+        Shader::ReleaseLibrary();
+        CameraPostProcess& post = MakeRaceCamera();
+        post.enableVignette = true;
+        Frames(1);
+        module->WarmUp();
+        auto linked = [](const char* shader) { return Shader::Find(shader)->CompiledVariantCount(); };
+        EXPECT_EQ(linked("PostProMotionBlur"), 0) << "nothing has switched the motion blur on";
+        EXPECT_EQ(linked("PostProDepth"), 0);
+        EXPECT_EQ(linked("PostProRadialBlur"), level > 0 ? 1 : 0);
+        GameObject::DestroyImmediate(post.gameObject());
+    }
+}
+
+TEST_F(CameraPostProcessTest, AnEffectSwitchedOnAfterTheLoadDrawsWithAPassMadeForIt) {
+    CameraPostProcess& post = MakeRaceCamera();
+    post.enableVignette = true;
+    Frames(1);
+    module->WarmUp();
+    post.enableMotionBlur = true;
+    // Each frame replaces the trail, so only the pass's own lift of the light shows: a fifth over the clear colour.
+    post.motionBlurAmount = 0.0f;
+    post.motionBlurContrast = 0.0f;
+    post.motionBlurBrightness = 2.0f;
+    Frames(1);
+    ASSERT_NE(post.accumTexture(), nullptr);
+    const Bitmap picture = post.accumTexture()->ReadPixels();
+    const glm::u8vec4 middle = picture.At(picture.width / 2, picture.height / 2);
+    EXPECT_NEAR(middle.x, 77, 2);
+    EXPECT_NEAR(middle.y, 102, 2);
+    EXPECT_NEAR(middle.z, 128, 2);
+}
+
 TEST_F(CameraPostProcessTest, AZeroSizeScreenMakesNoTextures) {
     CameraPostProcess& post = MakeRaceCamera();
     post.enableVignette = true;

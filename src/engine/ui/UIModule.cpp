@@ -245,20 +245,24 @@ void UIModule::WarmUpGraphics(Canvas& canvas, const glm::mat4& canvasToWorld) {
     glDisable(GL_STENCIL_TEST);
     for (Graphic* graphic : canvas.gameObject().GetComponentsInChildren<Graphic>(true)) {
         std::shared_ptr<Texture> texture = graphic->MainTexture();
-        const std::shared_ptr<Material> material =
-            BatchMaterial(graphic->MaterialForRendering(), texture != nullptr, /*opaque=*/false);
+        const std::shared_ptr<Material> own = graphic->MaterialForRendering();
+        std::shared_ptr<Material> materials[] = {BatchMaterial(own, texture != nullptr, /*opaque=*/false), nullptr};
+        // An opaque picture without a material of its own draws with the opaque one where it covers its canvas.
+        if (graphic->opaque && !own) materials[1] = BatchMaterial(own, /*textured=*/true, /*opaque=*/true);
         if (!texture) texture = PlainTexture();
-        const std::pair<const Material*, const Texture*> key(material.get(), texture.get());
-        if (std::find(drawn.begin(), drawn.end(), key) != drawn.end()) continue;
-        drawn.push_back(key);
-        block.Clear();
-        block.SetTexture(mainTex, texture);
-        // Sampled with its smaller levels and without, as it is drawn small or at about its own size.
-        for (const bool topLevelOnly : {false, true}) {
-            gpu::Device::Get().topLevelOnly = topLevelOnly;
-            Graphics::DrawMeshNow(*_warmUpMesh, canvasToWorld, *material, 0, &block);
+        for (const std::shared_ptr<Material>& material : materials) {
+            const std::pair<const Material*, const Texture*> key(material.get(), texture.get());
+            if (!material || std::find(drawn.begin(), drawn.end(), key) != drawn.end()) continue;
+            drawn.push_back(key);
+            block.Clear();
+            block.SetTexture(mainTex, texture);
+            // Sampled with its smaller levels and without, as it is drawn small or at about its own size.
+            for (const bool topLevelOnly : {false, true}) {
+                gpu::Device::Get().topLevelOnly = topLevelOnly;
+                Graphics::DrawMeshNow(*_warmUpMesh, canvasToWorld, *material, 0, &block);
+            }
+            gpu::Device::Get().topLevelOnly = false;
         }
-        gpu::Device::Get().topLevelOnly = false;
     }
 }
 
@@ -269,8 +273,11 @@ std::shared_ptr<Material> UIModule::BatchMaterial(const std::shared_ptr<Material
         _untexturedMaterial = std::make_shared<Material>(_defaultMaterial->GetShader());
         _untexturedMaterial->EnableKeyword("UI_UNTEXTURED");
     }
-    if (!_opaqueMaterial) _opaqueMaterial = std::make_shared<Material>(Shader::Find("UIOpaque"));
-    if (opaque) return _opaqueMaterial;
+    if (opaque) {
+        // Made for the first such picture: a material alive at the load's warm-up has its program linked there.
+        if (!_opaqueMaterial) _opaqueMaterial = std::make_shared<Material>(Shader::Find("UIOpaque"));
+        return _opaqueMaterial;
+    }
     return textured ? _defaultMaterial : _untexturedMaterial;
 }
 

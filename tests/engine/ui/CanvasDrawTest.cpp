@@ -318,6 +318,35 @@ TEST_F(CanvasDrawTest, AGraphicWithoutAPictureDrawsAsOverAWhiteOneWithAProgramTh
     EXPECT_EQ(Draw().At(160, 90), drawn) << "the same pixels as the colours over a white picture";
 }
 
+TEST_F(CanvasDrawTest, TheOpaqueMaterialIsMadeForAnOpaquePictureAndLinkedByTheWarmUp) {
+    // Read afresh, so that what earlier tests linked does not count.
+    Shader::ReleaseLibrary();
+    Box("Red", canvas->transform(), {0, 0}, {2400, 1200}, {1, 0, 0, 1});
+    Draw();
+    module->WarmUp();
+    EXPECT_EQ(Shader::Find("UIOpaque")->CompiledVariantCount(), 0) << "no opaque picture: no opaque material";
+
+    // A picture flagged opaque over the whole screen, in a canvas above, hidden until the warm-up has passed.
+    GameObject& coverRoot = GameObject::CreateWith<RectTransform>("Cover");
+    coverRoot.AddComponent<Canvas>().sortingOrder = 1;
+    coverRoot.AddComponent<CanvasScaler>();
+    GameObject& pictureObject = GameObject::CreateWith<RectTransform>("Picture", &coverRoot.transform());
+    Rect(pictureObject).Stretch();
+    RawImage& picture = pictureObject.AddComponent<RawImage>();
+    picture.texture = Texture2D::Solid({0, 255, 0, 255});
+    picture.opaque = true;
+    pictureObject.SetActive(false);
+    module->WarmUp();
+    const std::uint64_t warmed = Shader::ProgramsCompiled();
+    pictureObject.SetActive(true);
+    const Bitmap covered = Draw();
+    EXPECT_EQ(Shader::ProgramsCompiled(), warmed) << "the opaque material was made and linked by the warm-up";
+    const UIDrawList& cover = *ui->DrawListOf(*coverRoot.GetComponent<Canvas>());
+    ASSERT_EQ(cover.batches.size(), 1u);
+    EXPECT_TRUE(cover.batches[0].opaque);
+    EXPECT_EQ(covered.At(10, 10), glm::u8vec4(0, 255, 0, 255));
+}
+
 TEST_F(CanvasDrawTest, CanvasesOfOneSortingOrderDrawInTreeOrderHoweverTheyWereEnabled) {
     canvas->gameObject().SetActive(false);
     auto fullScreen = [&](const char* name, glm::vec4 color) -> Canvas& {
