@@ -113,8 +113,13 @@ void PlanarMeshShadow::LateUpdate() {
 void FloorShadow::UpdatePropBlock(glm::vec4 tint) {
     MeshRenderer* r = meshRenderer.Get();
     if (!r) return;
+    static const int color = Shader::PropertyToID("_Color");
+    // A pick-up turning in place leaves its shadow's fade as it was, at every frame it is drawn: the same tint
+    // again would copy the block twice and have the draw upload it anew.
+    const PropertyValue* held = r->PropertyBlock().Sheet().Find(color);
+    if (held && held->type == PropertyType::Vector && held->vector == tint) return;
     _propBlock = r->PropertyBlock();
-    _propBlock.SetColor("_Color", tint);
+    _propBlock.SetColor(color, tint);
     r->SetPropertyBlock(_propBlock);
 }
 

@@ -63,5 +63,37 @@ TEST_F(FlatShadowsTest, FloorShadowsStayDownAndFadeAsTheParentRises) {
     EXPECT_NEAR(planar.PropertyBlock().GetVector("_Color").w, 0.8f, 1e-4f);
 }
 
+TEST_F(FlatShadowsTest, AFloorShadowRewritesItsBlockOnlyWhenItsTintChanges) {
+    GameObject& coin = GameObject::Create("Coin");
+    MeshRenderer& quad = MakeRenderer("Floor shadow", Mesh::Quad(), std::make_shared<Material>(Shader::Find("Unlit")));
+    quad.transform().SetParent(&coin.transform(), false);
+    FloorShadow& floor = quad.gameObject().AddComponent<FloorShadow>();
+    floor.meshRenderer = quad;
+    floor.SetTicking(false);  // As its pick-up has it: moved by Follow alone.
+    engine.Frame(Engine::kDefaultFixedStep);
+    floor.Follow();
+    const std::uint32_t drawn = quad.PropertyBlock().Sheet().Version();
+    // Turning in place: the fade stays, and so does what the draw last uploaded.
+    coin.transform().SetRotation(EulerToQuat({0.0f, 40.0f, 0.0f}));
+    floor.Follow();
+    EXPECT_EQ(quad.PropertyBlock().Sheet().Version(), drawn);
+    EXPECT_NEAR(quad.PropertyBlock().GetVector("_Color").w, 1.0f, 1e-6f);
+    // Rising changes the fade.
+    coin.transform().SetPosition({0, 1, 0});
+    floor.Follow();
+    EXPECT_NE(quad.PropertyBlock().Sheet().Version(), drawn);
+    EXPECT_NEAR(quad.PropertyBlock().GetVector("_Color").w, 0.5f, 1e-6f);
+    // The renderer's own block is what counts: a colour set there by anyone else is put right at the next follow,
+    // and the other values in the block are kept.
+    MaterialPropertyBlock other = quad.PropertyBlock();
+    other.SetColor("_Color", {1, 0, 0, 1});
+    other.SetFloat("_Cutoff", 0.25f);
+    quad.SetPropertyBlock(other);
+    floor.Follow();
+    EXPECT_NEAR(quad.PropertyBlock().GetVector("_Color").w, 0.5f, 1e-6f);
+    EXPECT_NEAR(quad.PropertyBlock().GetVector("_Color").y, 1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(quad.PropertyBlock().GetFloat("_Cutoff"), 0.25f);
+}
+
 }  // namespace
 }  // namespace sv::test
