@@ -18,7 +18,32 @@
 namespace sv::test {
 namespace {
 
-using CameraDrawTest = RenderTest;
+class CameraDrawTest : public RenderTest {
+protected:
+    /// How many point lights the quality allows, and which lamps' colours must then show.
+    struct LampCase {
+        int lights;
+        bool red;
+        bool green;
+    };
+    /// A white matte wall in the dark between a red lamp, the nearer to the camera, and a green one.
+    void LitWallBetweenRedAndGreenLamps() {
+        scene->renderSettings.ambientColor = {0, 0, 0, 1};
+        auto lit = std::make_shared<Material>(Shader::Find("Standard"));
+        lit->SetFloat("_Specular", 0.0f);
+        lit->SetFloat("_Reflectivity", 0.0f);
+        MakeRenderer("Wall", Mesh::Quad({8, 8}), lit);
+        auto lamp = [&](const char* name, glm::vec3 position, glm::vec4 color) {
+            GameObject& go = GameObject::Create(name);
+            go.transform().SetPosition(position);
+            Light& light = go.AddComponent<Light>(LightType::Point);
+            light.color = color;
+            light.range = 12.0f;
+        };
+        lamp("Red lamp", {-1, 0, -4}, {1, 0, 0, 1});
+        lamp("Green lamp", {1, 0, -2}, {0, 1, 0, 1});
+    }
+};
 
 constexpr glm::u8vec4 kRed{255, 0, 0, 255};
 constexpr glm::u8vec4 kGreen{0, 255, 0, 255};
@@ -461,31 +486,12 @@ TEST_F(CameraDrawTest, ManyObjectsOfOneShaderDrawWithoutSwitchingProgramOrState)
 }
 
 TEST_F(CameraDrawTest, LitSurfacesShadeThePointLightsTheQualityAllowsAndNoOthers) {
-    // A white matte wall in the dark between a red lamp, the nearer to the camera, and a green one.
-    scene->renderSettings.ambientColor = {0, 0, 0, 1};
     MakeCamera();
-    auto lit = std::make_shared<Material>(Shader::Find("Standard"));
-    lit->SetFloat("_Specular", 0.0f);
-    lit->SetFloat("_Reflectivity", 0.0f);
-    MakeRenderer("Wall", Mesh::Quad({8, 8}), lit);
-    auto lamp = [&](const char* name, glm::vec3 position, glm::vec4 color) {
-        GameObject& go = GameObject::Create(name);
-        go.transform().SetPosition(position);
-        Light& light = go.AddComponent<Light>(LightType::Point);
-        light.color = color;
-        light.range = 12.0f;
-    };
-    lamp("Red lamp", {-1, 0, -4}, {1, 0, 0, 1});
-    lamp("Green lamp", {1, 0, -2}, {0, 1, 0, 1});
-    struct Case {
-        int lights;
-        bool red;
-        bool green;
-    };
-    const Case cases[] = {{2, true, true}, {1, true, false}, {0, false, false}, {2, true, true}};
+    LitWallBetweenRedAndGreenLamps();
+    const LampCase cases[] = {{2, true, true}, {1, true, false}, {0, false, false}, {2, true, true}};
     QualityPreset& preset = QualitySettings::Preset(QualitySettings::Level());
     const int allowed = preset.pixelLightCount;
-    for (const Case& c : cases) {
+    for (const LampCase& c : cases) {
         preset.pixelLightCount = c.lights;
         const glm::u8vec4 centre = Draw().At(160, 90);
         EXPECT_EQ(centre.x > 40, c.red) << c.lights << " lights allowed: red " << int(centre.x);
@@ -496,35 +502,17 @@ TEST_F(CameraDrawTest, LitSurfacesShadeThePointLightsTheQualityAllowsAndNoOthers
 
 TEST_F(CameraDrawTest, ACameraDrawnOnRequestShadesThePointLightsTheQualityAllowsBeforeTheNextFrame) {
     // As a wheel's picture is taken while its car is set up: the quality changes and a camera is drawn on request
-    // before the next frame has applied it. A white matte wall between a red lamp, the nearer, and a green one.
-    scene->renderSettings.ambientColor = {0, 0, 0, 1};
+    // before the next frame has applied it.
     auto target = std::make_shared<RenderTexture>(32, 32, 24);
     Camera& onRequest = MakeCamera();
     onRequest.targetTexture = target;
     onRequest.SetEnabled(false);
-    auto lit = std::make_shared<Material>(Shader::Find("Standard"));
-    lit->SetFloat("_Specular", 0.0f);
-    lit->SetFloat("_Reflectivity", 0.0f);
-    MakeRenderer("Wall", Mesh::Quad({8, 8}), lit);
-    auto lamp = [&](const char* name, glm::vec3 position, glm::vec4 color) {
-        GameObject& go = GameObject::Create(name);
-        go.transform().SetPosition(position);
-        Light& light = go.AddComponent<Light>(LightType::Point);
-        light.color = color;
-        light.range = 12.0f;
-    };
-    lamp("Red lamp", {-1, 0, -4}, {1, 0, 0, 1});
-    lamp("Green lamp", {1, 0, -2}, {0, 1, 0, 1});
+    LitWallBetweenRedAndGreenLamps();
     QualityPreset& preset = QualitySettings::Preset(QualitySettings::Level());
     const int allowed = preset.pixelLightCount;
     preset.pixelLightCount = 0;
     Draw();
-    struct Case {
-        int lights;
-        bool red;
-        bool green;
-    };
-    for (const Case& c : {Case{2, true, true}, Case{1, true, false}, Case{0, false, false}}) {
+    for (const LampCase& c : {LampCase{2, true, true}, LampCase{1, true, false}, LampCase{0, false, false}}) {
         preset.pixelLightCount = c.lights;
         onRequest.Render();
         const glm::u8vec4 centre = target->ReadPixels().At(16, 16);

@@ -49,6 +49,22 @@ protected:
         return target->ReadPixels();
     }
     const UIDrawList& List() { return *ui->DrawListOf(*canvas); }
+    /// A green picture flagged opaque over the whole screen, in a canvas of its own above the first; returns the
+    /// picture.
+    RawImage& OpaqueCover() {
+        GameObject& coverRoot = GameObject::CreateWith<RectTransform>("Cover");
+        coverRoot.AddComponent<Canvas>().sortingOrder = 1;
+        coverRoot.AddComponent<CanvasScaler>();
+        GameObject& pictureObject = GameObject::CreateWith<RectTransform>("Picture", &coverRoot.transform());
+        Rect(pictureObject).Stretch();
+        RawImage& picture = pictureObject.AddComponent<RawImage>();
+        picture.texture = Texture2D::Solid({0, 255, 0, 255});
+        picture.opaque = true;
+        return picture;
+    }
+    const UIDrawList& CoverList(RawImage& picture) {
+        return *ui->DrawListOf(*picture.transform().Parent()->gameObject().GetComponent<Canvas>());
+    }
     /// A text in the regular face, centred in its rectangle.
     Text& Label(glm::vec2 pos, glm::vec2 size, float fontSize, std::string_view content) {
         GameObject& go = GameObject::CreateWith<RectTransform>("Label", &canvas->transform());
@@ -233,14 +249,8 @@ namespace {
 TEST_F(CanvasDrawTest, AnOpaquePictureOverTheWholeScreenLeavesTheCanvasesUnderItUndrawn) {
     // Red below, a flagged green picture over the whole screen in a canvas above, a blue box on top of both.
     Box("Red", canvas->transform(), {0, 0}, {2400, 1200}, {1, 0, 0, 1});
-    GameObject& coverRoot = GameObject::CreateWith<RectTransform>("Cover");
-    coverRoot.AddComponent<Canvas>().sortingOrder = 1;
-    coverRoot.AddComponent<CanvasScaler>();
-    GameObject& pictureObject = GameObject::CreateWith<RectTransform>("Picture", &coverRoot.transform());
-    Rect(pictureObject).Stretch();
-    RawImage& picture = pictureObject.AddComponent<RawImage>();
-    picture.texture = Texture2D::Solid({0, 255, 0, 255});
-    picture.opaque = true;
+    RawImage& picture = OpaqueCover();
+    GameObject& pictureObject = picture.gameObject();
     GameObject& topRoot = GameObject::CreateWith<RectTransform>("Top");
     topRoot.AddComponent<Canvas>().sortingOrder = 2;
     topRoot.AddComponent<CanvasScaler>();
@@ -248,7 +258,7 @@ TEST_F(CanvasDrawTest, AnOpaquePictureOverTheWholeScreenLeavesTheCanvasesUnderIt
 
     Bitmap covered = Draw();
     EXPECT_EQ(ui->HiddenCanvasCount(), 1) << "the red canvas under the picture is skipped";
-    const UIDrawList& cover = *ui->DrawListOf(*coverRoot.GetComponent<Canvas>());
+    const UIDrawList& cover = CoverList(picture);
     ASSERT_EQ(cover.batches.size(), 1u);
     EXPECT_TRUE(cover.batches[0].opaque) << "the covering picture draws without blending";
     EXPECT_EQ(covered.At(10, 10), glm::u8vec4(0, 255, 0, 255));
@@ -285,7 +295,7 @@ TEST_F(CanvasDrawTest, AnOpaquePictureOverTheWholeScreenLeavesTheCanvasesUnderIt
         c.apply();
         Bitmap b = Draw();
         EXPECT_EQ(ui->HiddenCanvasCount(), 0) << c.what;
-        EXPECT_FALSE(ui->DrawListOf(*coverRoot.GetComponent<Canvas>())->batches[0].opaque) << c.what;
+        EXPECT_FALSE(CoverList(picture).batches[0].opaque) << c.what;
         if (std::string_view(c.what) == "half transparent") {
             EXPECT_NEAR(b.At(10, 10).x, 128, 3) << "the red below shows through, blended";
         }
@@ -327,21 +337,15 @@ TEST_F(CanvasDrawTest, TheOpaqueMaterialIsMadeForAnOpaquePictureAndLinkedByTheWa
     EXPECT_EQ(Shader::Find("UIOpaque")->CompiledVariantCount(), 0) << "no opaque picture: no opaque material";
 
     // A picture flagged opaque over the whole screen, in a canvas above, hidden until the warm-up has passed.
-    GameObject& coverRoot = GameObject::CreateWith<RectTransform>("Cover");
-    coverRoot.AddComponent<Canvas>().sortingOrder = 1;
-    coverRoot.AddComponent<CanvasScaler>();
-    GameObject& pictureObject = GameObject::CreateWith<RectTransform>("Picture", &coverRoot.transform());
-    Rect(pictureObject).Stretch();
-    RawImage& picture = pictureObject.AddComponent<RawImage>();
-    picture.texture = Texture2D::Solid({0, 255, 0, 255});
-    picture.opaque = true;
+    RawImage& picture = OpaqueCover();
+    GameObject& pictureObject = picture.gameObject();
     pictureObject.SetActive(false);
     module->WarmUp();
     const std::uint64_t warmed = Shader::ProgramsCompiled();
     pictureObject.SetActive(true);
     const Bitmap covered = Draw();
     EXPECT_EQ(Shader::ProgramsCompiled(), warmed) << "the opaque material was made and linked by the warm-up";
-    const UIDrawList& cover = *ui->DrawListOf(*coverRoot.GetComponent<Canvas>());
+    const UIDrawList& cover = CoverList(picture);
     ASSERT_EQ(cover.batches.size(), 1u);
     EXPECT_TRUE(cover.batches[0].opaque);
     EXPECT_EQ(covered.At(10, 10), glm::u8vec4(0, 255, 0, 255));
