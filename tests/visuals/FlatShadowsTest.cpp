@@ -8,7 +8,18 @@
 namespace sv::test {
 namespace {
 
-using FlatShadowsTest = PhotoStudio;
+class FlatShadowsTest : public PhotoStudio {
+protected:
+    /// An unlit quad below `parent` with a floor shadow that fades it; returns the quad's renderer.
+    MeshRenderer& FloorShadowUnder(GameObject& parent) {
+        MeshRenderer& quad =
+            MakeRenderer("Floor shadow", Mesh::Quad(), std::make_shared<Material>(Shader::Find("Unlit")));
+        quad.transform().SetParent(&parent.transform(), false);
+        FloorShadow& floor = quad.gameObject().AddComponent<FloorShadow>();
+        floor.meshRenderer = quad;
+        return quad;
+    }
+};
 
 TEST_F(FlatShadowsTest, TheMatrixPressesPointsOntoTheGroundAlongTheLight) {
     GameObject& sunObject = GameObject::Create("Flat sun");
@@ -39,10 +50,7 @@ TEST_F(FlatShadowsTest, TheMatrixPressesPointsOntoTheGroundAlongTheLight) {
 
 TEST_F(FlatShadowsTest, FloorShadowsStayDownAndFadeAsTheParentRises) {
     GameObject& car = GameObject::Create("Car");
-    MeshRenderer& quad = MakeRenderer("Floor shadow", Mesh::Quad(), std::make_shared<Material>(Shader::Find("Unlit")));
-    quad.transform().SetParent(&car.transform(), false);
-    FloorShadow& floor = quad.gameObject().AddComponent<FloorShadow>();
-    floor.meshRenderer = quad;
+    MeshRenderer& quad = FloorShadowUnder(car);
     engine.Frame(Engine::kDefaultFixedStep);
     for (auto [lift, alpha] : {std::pair{1.0f, 0.5f}, {2.0f, 0.0f}, {3.0f, 0.0f}}) {
         car.transform().SetPosition({0, lift, 0});
@@ -65,10 +73,8 @@ TEST_F(FlatShadowsTest, FloorShadowsStayDownAndFadeAsTheParentRises) {
 
 TEST_F(FlatShadowsTest, AFloorShadowRewritesItsBlockOnlyWhenItsTintChanges) {
     GameObject& coin = GameObject::Create("Coin");
-    MeshRenderer& quad = MakeRenderer("Floor shadow", Mesh::Quad(), std::make_shared<Material>(Shader::Find("Unlit")));
-    quad.transform().SetParent(&coin.transform(), false);
-    FloorShadow& floor = quad.gameObject().AddComponent<FloorShadow>();
-    floor.meshRenderer = quad;
+    MeshRenderer& quad = FloorShadowUnder(coin);
+    FloorShadow& floor = *quad.GetComponent<FloorShadow>();
     floor.SetTicking(false);  // As its pick-up has it: moved by Follow alone.
     engine.Frame(Engine::kDefaultFixedStep);
     floor.Follow();
