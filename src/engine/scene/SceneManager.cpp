@@ -95,10 +95,12 @@ void SceneManager::ProcessRequests() {
             std::string name = scene->name;
             DestroyScene(*scene);
             sceneUnloaded.Raise(name);
-            // What a scene held (its meshes, pictures and the driver's copies) is free now; the allocator keeps
-            // free pages in the middle of its heap otherwise, and the next scene would be counted on top of them.
-            malloc_trim(0);
         }
+        // What a scene held (its meshes, pictures and the driver's copies) is free once it is gone, and so is what
+        // a build worked with (models read, meshes made, pictures decoded) once it is done; the allocator keeps such
+        // pages in the middle of its heap otherwise, and the next scene of a load (the race after its track) and the
+        // first frame would be counted on top of them.
+        malloc_trim(0);
         r.operation->progress = 1.0f;
         r.operation->isDone = true;
     }

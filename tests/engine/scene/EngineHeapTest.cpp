@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <vector>
 
 #include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 
 namespace sv {
 namespace {
@@ -34,6 +37,47 @@ TEST(EngineHeapTest, AFramesWorthOfSmallBlocksStaysInTheHeap) {
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
     EXPECT_EQ(top(), grown) << "the heap gave back " << (grown - top()) / 1024
                             << " KB that the next frame would fault in again";
+}
+
+/// Bytes of this process resident in memory.
+std::size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages >> pages;
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A scene's build works with memory it frees before the next scene of the load is built (models read, meshes made,
+// pictures decoded), in blocks too small for mappings of their own and below what the build keeps: the load hands
+// those pages back, so that the next scene and the first frame are not counted on top of them.
+TEST(EngineHeapTest, WhatABuildWorkedWithGoesBackOnceTheSceneIsBuilt) {
+#ifdef SORVANTA_SANITIZED
+    GTEST_SKIP() << "the sanitizer's allocator keeps no heap";
+#endif
+    Engine engine;
+    constexpr std::size_t kBlock = 4 * 1024;
+    constexpr std::size_t kWorking = 32 * 1024 * 1024;
+    std::unique_ptr<char[]> kept;
+    engine.Scenes().Register("Built", [&kept](Scene&) {
+        std::vector<void*> working;
+        for (std::size_t made = 0; made < kWorking; made += kBlock) {
+            working.push_back(std::malloc(kBlock));
+            std::memset(working.back(), 1, kBlock);
+        }
+        // What the scene keeps lies above the working memory, so that freeing it leaves a hole in the heap.
+        kept = std::make_unique<char[]>(kBlock);
+        GameObject::Create("Root");
+        for (void* block : working) std::free(block);
+    });
+    malloc_trim(0);
+    const std::size_t before = ResidentBytes();
+    engine.Scenes().LoadSceneAsync("Built");
+    engine.Frame(0.016);
+    ASSERT_NE(GameObject::Find("Root"), nullptr);
+    const std::size_t after = ResidentBytes();
+    EXPECT_LT(after, before + kWorking / 4)
+        << "the build's " << kWorking / (1024 * 1024) << " MB stayed resident: " << (after - before) / (1024 * 1024)
+        << " MB more than before the load";
 }
 
 }  // namespace
