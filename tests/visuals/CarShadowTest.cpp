@@ -50,6 +50,32 @@ TEST_F(CarShadowTest, WheelShadowsFadeAsTheCarLeavesTheGroundOrTurnsOver) {
     EXPECT_NEAR(wheel->PropertyBlock().GetVector("_Color").w, 0.0f, 1e-4f);
 }
 
+TEST_F(CarShadowTest, AWheelShadowRewritesItsBlockOnlyWhenItsFadeChanges) {
+    CarShadow& shadow = Car("hatchback");
+    CarModel& model = *shadow.carModel.Get();
+    MeshRenderer& wheel = *shadow.frontLeftWheelShadowMeshRenderer.Get();
+    shadow.UpdateShadows();
+    const std::uint32_t drawn = wheel.PropertyBlock().Sheet().Version();
+    // On the ground frame after frame: the fade stays, and so does what the draw last uploaded.
+    shadow.UpdateShadows();
+    EXPECT_EQ(wheel.PropertyBlock().Sheet().Version(), drawn);
+    EXPECT_NEAR(wheel.PropertyBlock().GetVector("_Color").w, 1.0f, 1e-6f);
+    // Lifted, the fade changes.
+    model.transform().SetPosition({0.0f, 0.75f, 0.0f});
+    shadow.UpdateShadows();
+    EXPECT_NE(wheel.PropertyBlock().Sheet().Version(), drawn);
+    EXPECT_NEAR(wheel.PropertyBlock().GetVector("_Color").w, 0.5f, 1e-4f);
+    // The renderer's own block is what counts: a colour set there by anyone else is put right at the next update,
+    // and the other values in the block are kept.
+    MaterialPropertyBlock other = wheel.PropertyBlock();
+    other.SetColor("_Color", {1, 0, 0, 1});
+    other.SetFloat("_Cutoff", 0.25f);
+    wheel.SetPropertyBlock(other);
+    shadow.UpdateShadows();
+    EXPECT_EQ(wheel.PropertyBlock().GetVector("_Color"), glm::vec4(0.0f, 0.0f, 0.0f, shadow.WheelOpacity(1)));
+    EXPECT_FLOAT_EQ(wheel.PropertyBlock().GetFloat("_Cutoff"), 0.25f);
+}
+
 TEST_F(CarShadowTest, TheBodyShadowStretchesAwayFromTheSun) {
     CarShadow& shadow = Car("coupe");
     ASSERT_FALSE(shadow.IsNeonActive());
