@@ -216,8 +216,7 @@ void CarShadow::UpdatePropBlock(MeshRenderer& renderer, int index, glm::vec4 col
     static const int colorId = Shader::PropertyToID("_Color");
     // A wheel on the road keeps its shadow's fade from one frame to the next, most of a race: the same tint again
     // would copy the block twice and have the draw upload it anew.
-    const PropertyValue* held = renderer.PropertyBlock().Sheet().Find(colorId);
-    if (held && held->type == PropertyType::Vector && held->vector == color) return;
+    if (renderer.PropertyBlock().HoldsVector(colorId, color)) return;
     MaterialPropertyBlock& block = _propBlocks[std::size_t(index)];
     block = renderer.PropertyBlock();
     block.SetColor(colorId, color);

@@ -116,8 +116,7 @@ void FloorShadow::UpdatePropBlock(glm::vec4 tint) {
     static const int color = Shader::PropertyToID("_Color");
     // A pick-up turning in place leaves its shadow's fade as it was, at every frame it is drawn: the same tint
     // again would copy the block twice and have the draw upload it anew.
-    const PropertyValue* held = r->PropertyBlock().Sheet().Find(color);
-    if (held && held->type == PropertyType::Vector && held->vector == tint) return;
+    if (r->PropertyBlock().HoldsVector(color, tint)) return;
     _propBlock = r->PropertyBlock();
     _propBlock.SetColor(color, tint);
     r->SetPropertyBlock(_propBlock);

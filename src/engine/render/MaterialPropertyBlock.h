@@ -65,6 +65,12 @@ public:
     glm::vec4 GetVector(std::string_view name) const;
     glm::vec4 GetColor(std::string_view name) const { return GetVector(name); }
     bool HasProperty(std::string_view name) const;
+    /// Whether the block sets `id` to exactly `value`: a caller about to write the same again can leave the block
+    /// alone, where copying it in and out would have the next draw upload it anew.
+    bool HoldsVector(int id, glm::vec4 value) const {
+        const PropertyValue* held = _sheet.Find(id);
+        return held && held->type == PropertyType::Vector && held->vector == value;
+    }
 
     void Clear() { _sheet.Clear(); }
     bool IsEmpty() const { return _sheet.IsEmpty(); }
