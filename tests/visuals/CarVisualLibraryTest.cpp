@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <tuple>
+#include <vector>
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/render/Mesh.h"
@@ -66,8 +68,10 @@ TEST(CarVisualLibraryTest, AFaultySourceNamesItsFileAndEntry) {
 TEST(CarVisualLibraryTest, TheBodyIsClosedAndItsArchesAreCutAboveTheWheels) {
     auto library = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
     for (const CarShape& shape : library->Models()) {
-        for (CarBody::Detail detail : {CarBody::Detail::Full, CarBody::Detail::Light}) {
-            SCOPED_TRACE(detail == CarBody::Detail::Full ? "full build" : "light build");
+        for (CarBody::Detail detail : {CarBody::Detail::Full, CarBody::Detail::Middle, CarBody::Detail::Light}) {
+            SCOPED_TRACE(detail == CarBody::Detail::Full     ? "full build"
+                         : detail == CarBody::Detail::Middle ? "middle build"
+                                                             : "light build");
             CarBody body = CarBody::Build(shape, detail);
             // Every edge of a closed surface is shared by exactly two triangles.
             std::map<std::pair<glm::vec3, glm::vec3>, int,
@@ -106,34 +110,100 @@ TEST(CarVisualLibraryTest, TheBodyIsClosedAndItsArchesAreCutAboveTheWheels) {
     }
 }
 
-TEST(CarVisualLibraryTest, TheLightBodyHasUnderHalfTheTrianglesAndWearsTheFullBodysTexture) {
+TEST(CarVisualLibraryTest, TheLighterBodiesTakeAShareOfTheTrianglesAndWearTheFullBodysTexture) {
     auto library = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
+    struct Case {
+        CarBody::Detail detail;
+        float share;  ///< Of the full body's triangles, at most.
+    };
+    for (auto [detail, share] : {Case{CarBody::Detail::Middle, 0.8f}, Case{CarBody::Detail::Light, 0.5f}}) {
+        for (const CarShape& shape : library->Models()) {
+            CarBody full = CarBody::Build(shape);
+            CarBody light = CarBody::Build(shape, detail);
+            EXPECT_LT(float(light.mesh.TriangleCount()), float(full.mesh.TriangleCount()) * share) << shape.ident;
+            // Each of its points is one of the full body's, with the same place in the painted texture and the same
+            // normal, so that the livery lies and shines where it does on the full body.
+            auto key = [](const CarMeshBuilder::Vertex& v) {
+                glm::vec3 p = glm::round(v.position * 1e4f);
+                glm::vec2 uv = glm::round(v.uv * 1e5f);
+                return std::tuple(p.x, p.y, p.z, uv.x, uv.y);
+            };
+            // (Where an arch squeezes a section, some of its points fall together, each with its own normal.)
+            std::multimap<std::tuple<float, float, float, float, float>, glm::vec3> fullPoints;
+            for (const auto& v : full.mesh.Vertices()) fullPoints.emplace(key(v), v.normal);
+            int strays = 0;
+            int turned = 0;
+            for (const auto& v : light.mesh.Vertices()) {
+                auto [from, to] = fullPoints.equal_range(key(v));
+                if (from == to) {
+                    ++strays;
+                } else if (std::none_of(from, to,
+                                        [&](const auto& p) { return glm::dot(p.second, v.normal) > 0.999f; })) {
+                    ++turned;
+                }
+            }
+            EXPECT_EQ(strays, 0) << shape.ident << ": points or texture coordinates the full body does not have";
+            EXPECT_EQ(turned, 0) << shape.ident << ": normals that differ from the full body's";
+        }
+    }
+}
+
+/// The distance from `p` to the triangle a-b-c.
+float DistanceToTriangle(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    glm::vec3 n = glm::cross(b - a, c - a);
+    float area2 = glm::dot(n, n);
+    if (area2 > 1e-14f) {
+        glm::vec3 q = p - n * (glm::dot(p - a, n) / area2);
+        // Inside when q lies on the inner side of every edge.
+        if (glm::dot(glm::cross(b - a, q - a), n) >= 0.0f && glm::dot(glm::cross(c - b, q - b), n) >= 0.0f &&
+            glm::dot(glm::cross(a - c, q - c), n) >= 0.0f)
+            return glm::length(p - q);
+    }
+    auto toSegment = [&](glm::vec3 u, glm::vec3 v) {
+        glm::vec3 d = v - u;
+        float len2 = glm::dot(d, d);
+        float t = len2 > 0.0f ? std::clamp(glm::dot(p - u, d) / len2, 0.0f, 1.0f) : 0.0f;
+        return glm::length(p - (u + d * t));
+    };
+    return std::min({toSegment(a, b), toSegment(b, c), toSegment(c, a)});
+}
+
+TEST(CarVisualLibraryTest, TheMiddleBodyLiesWithinItsToleranceOfTheFullOne) {
+    // Every point of the full skin, the ones the middle build leaves out included, lies on the middle build's skin
+    // or within its tolerance of it, half a pixel from the nearest view it is drawn in: its silhouette and its
+    // painted lines stay where they are from every side.
+    auto library = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
+    constexpr float kCell = 0.25f;
     for (const CarShape& shape : library->Models()) {
         CarBody full = CarBody::Build(shape);
-        CarBody light = CarBody::Build(shape, CarBody::Detail::Light);
-        EXPECT_LT(light.mesh.TriangleCount() * 2, full.mesh.TriangleCount()) << shape.ident;
-        // Each of its points is one of the full body's, with the same place in the painted texture and the same
-        // normal, so that the livery lies and shines where it does on the full body.
-        auto key = [](const CarMeshBuilder::Vertex& v) {
-            glm::vec3 p = glm::round(v.position * 1e4f);
-            glm::vec2 uv = glm::round(v.uv * 1e5f);
-            return std::tuple(p.x, p.y, p.z, uv.x, uv.y);
-        };
-        // (Where an arch squeezes a section, some of its points fall together, each with its own normal.)
-        std::multimap<std::tuple<float, float, float, float, float>, glm::vec3> fullPoints;
-        for (const auto& v : full.mesh.Vertices()) fullPoints.emplace(key(v), v.normal);
-        int strays = 0;
-        int turned = 0;
-        for (const auto& v : light.mesh.Vertices()) {
-            auto [from, to] = fullPoints.equal_range(key(v));
-            if (from == to) {
-                ++strays;
-            } else if (std::none_of(from, to, [&](const auto& p) { return glm::dot(p.second, v.normal) > 0.999f; })) {
-                ++turned;
-            }
+        CarBody middle = CarBody::Build(shape, CarBody::Detail::Middle);
+        const auto& v = middle.mesh.Vertices();
+        const auto& idx = middle.mesh.Indices();
+        // The triangles by the cells of a coarse grid that their bounds touch.
+        auto cellOf = [](glm::vec3 p) { return glm::ivec3(glm::floor(p / kCell)); };
+        auto cellKey = [](glm::ivec3 c) { return std::tuple(c.x, c.y, c.z); };
+        std::map<std::tuple<int, int, int>, std::vector<std::size_t>> cells;
+        for (std::size_t t = 0; t < idx.size(); t += 3) {
+            glm::vec3 lo = glm::min(glm::min(v[idx[t]].position, v[idx[t + 1]].position), v[idx[t + 2]].position);
+            glm::vec3 hi = glm::max(glm::max(v[idx[t]].position, v[idx[t + 1]].position), v[idx[t + 2]].position);
+            glm::ivec3 a = cellOf(lo - glm::vec3(0.01f));
+            glm::ivec3 b = cellOf(hi + glm::vec3(0.01f));
+            for (int x = a.x; x <= b.x; ++x)
+                for (int y = a.y; y <= b.y; ++y)
+                    for (int z = a.z; z <= b.z; ++z) cells[cellKey({x, y, z})].push_back(t);
         }
-        EXPECT_EQ(strays, 0) << shape.ident << ": points or texture coordinates the full body does not have";
-        EXPECT_EQ(turned, 0) << shape.ident << ": normals that differ from the full body's";
+        float furthest = 0.0f;
+        for (std::size_t i = 0; i < full.mesh.VertexCount(); ++i) {
+            if (full.zones[i] == CarBody::kZoneFace) continue;  // the end faces are closed alike, from kept points
+            glm::vec3 p = full.mesh.Vertices()[i].position;
+            float nearest = 1e9f;
+            for (std::size_t t : cells[cellKey(cellOf(p))]) {
+                nearest = std::min(
+                    nearest, DistanceToTriangle(p, v[idx[t]].position, v[idx[t + 1]].position, v[idx[t + 2]].position));
+            }
+            furthest = std::max(furthest, nearest);
+        }
+        EXPECT_LE(furthest, CarBody::kMiddleTolerance + 1e-5f) << shape.ident;
     }
 }
 
@@ -182,10 +252,11 @@ TEST(CarVisualLibraryTest, ARoundedBoxTakesTheSegmentsItsRoundNeedsAndNoMore) {
 
 TEST(CarVisualLibraryTest, ModelFilesCarryLighterTwinsThatReadBackBesideTheirMeshes) {
     auto library = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
-    auto lighter = [](const std::shared_ptr<Mesh>& far, const std::shared_ptr<Mesh>& mesh, const char* what) {
+    auto lighter = [](const std::shared_ptr<Mesh>& far, const std::shared_ptr<Mesh>& mesh, const char* what,
+                      float share = 0.5f) {
         ASSERT_TRUE(far) << what << ": no lighter twin read";
         ASSERT_TRUE(mesh);
-        EXPECT_LT(far->IndexCount(0) * 2, mesh->IndexCount(0)) << what;
+        EXPECT_LT(float(far->IndexCount(0)), float(mesh->IndexCount(0)) * share) << what;
         // Within the mesh's bounds, which cull both (a little slack for the coarser rounds).
         glm::vec3 slack(0.005f);
         EXPECT_TRUE(glm::all(glm::greaterThanEqual(far->GetBounds().Min(), mesh->GetBounds().Min() - slack))) << what;
@@ -196,6 +267,8 @@ TEST(CarVisualLibraryTest, ModelFilesCarryLighterTwinsThatReadBackBesideTheirMes
     for (const Livery& livery : shape.skins) {
         CarModelFile::CarMeshes meshes = CarModelFile::ReadCar(car, livery, shape.ident);
         lighter(meshes.farBody, meshes.body, "body");
+        lighter(meshes.middleBody, meshes.body, "body (middle)", 0.8f);
+        lighter(meshes.farBody, meshes.middleBody, "body (far against middle)", 1.0f);
         if (meshes.parts) lighter(meshes.farParts, meshes.parts, "parts");
     }
     const WheelStyle& style = library->Wheels().front();

@@ -79,7 +79,7 @@ void InstallCarLooks(GamePrefabsManager& prefabs, Transform& templates) {
         const CarShape* shape = CarVisualLibrary::Shipped().FindSkin(look).first;
         if (CarAudio* audio = parent.gameObject().GetComponentInParent<CarAudio>(true))
             SoundBank::Shipped().InstallEngine(*audio, shape ? std::string_view(shape->engine) : std::string_view());
-        return BuildCarModelObject(look, &parent, true);
+        return BuildCarModelObject(look, &parent, true, nullptr, CarModelViews::Race);
     };
     Ref<Transform> holder = templates;
     prefabs.carWheel = [holder](const RacerProfile& racer, const CarModel& model) -> GameObject* {

@@ -37,12 +37,18 @@ namespace {
 /// the grid's neighbours, where a car spans too few pixels to show the difference. Given for the 60-degree lens:
 /// the race's wider chase view (75 to 90 degrees) shows a car as small some 9 to 11 units off, and switches there.
 constexpr float kCarFarDistance = 15.0f;
+/// Units beyond which a race car's body draws its middle build (for the same lens): nearer than the chase view
+/// ever has its car (some 3.9 to 7.5 units from its bounds, for that lens), where that build lies within half a
+/// pixel of the full one. Only closer views, the fly-by's and the grid's, draw the full body.
+constexpr float kCarMiddleDistance = 3.5f;
 
 MeshRenderer& AddMesh(const char* name, Transform& parent, std::shared_ptr<Mesh> mesh,
-                      std::shared_ptr<Material> material, std::shared_ptr<Mesh> farMesh = nullptr) {
+                      std::shared_ptr<Material> material, std::shared_ptr<Mesh> farMesh = nullptr,
+                      std::shared_ptr<Mesh> middleMesh = nullptr) {
     GameObject& go = GameObject::Create(name, &parent);
     MeshFilter& filter = go.AddComponent<MeshFilter>(std::move(mesh));
-    if (farMesh) filter.farLevels = {{std::move(farMesh), kCarFarDistance}};
+    if (middleMesh) filter.farLevels.push_back({std::move(middleMesh), kCarMiddleDistance});
+    if (farMesh) filter.farLevels.push_back({std::move(farMesh), kCarFarDistance});
     return go.AddComponent<MeshRenderer>(std::move(material));
 }
 
@@ -274,16 +280,18 @@ void BuildSpoiler(Transform& root, Transform& opaque, Transform& ghost, const Ca
 
 }  // namespace
 
-GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a, Transform* parent, bool active) {
+GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a, Transform* parent, bool active,
+                                CarModelViews views) {
     GameObject& root = GameObject::Create(shape.ident, parent, false);
     Transform& t = root.transform();
 
+    std::shared_ptr<Mesh> middleBody = views == CarModelViews::Race ? a.middleBody : nullptr;
     GameObject& bodywork = GameObject::Create("Bodywork", &t);
     GameObject& opaque = GameObject::Create("Opaque", &bodywork.transform());
-    MeshRenderer& body = AddMesh("Body", opaque.transform(), a.body, a.bodyMaterial, a.farBody);
+    MeshRenderer& body = AddMesh("Body", opaque.transform(), a.body, a.bodyMaterial, a.farBody, middleBody);
     if (a.parts) AddMesh("Parts", opaque.transform(), a.parts, a.partsMaterial, a.farParts);
     GameObject& ghost = GameObject::Create("Ghost", &bodywork.transform());
-    AddMesh("Body", ghost.transform(), a.body, a.ghostBodyMaterial, a.farBody);
+    AddMesh("Body", ghost.transform(), a.body, a.ghostBodyMaterial, a.farBody, middleBody);
     if (a.parts) AddMesh("Parts", ghost.transform(), a.parts, a.ghostPartsMaterial, a.farParts);
     if (a.wing) BuildSpoiler(t, opaque.transform(), ghost.transform(), shape, a);
     MaterialOpacityGroup& ghostGroup = ghost.AddComponent<MaterialOpacityGroup>();
@@ -350,12 +358,13 @@ GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a,
     return root;
 }
 
-GameObject* BuildCarModelObject(std::string_view skinIdent, Transform* parent, bool active, CarVisualLibrary* library) {
+GameObject* BuildCarModelObject(std::string_view skinIdent, Transform* parent, bool active, CarVisualLibrary* library,
+                                CarModelViews views) {
     CarVisualLibrary& lib = library ? *library : CarVisualLibrary::Shipped();
     auto [shape, livery] = lib.FindSkin(skinIdent);
     std::shared_ptr<const CarVisualAssets> assets = lib.SkinAssets(skinIdent);
     if (!shape || !assets) return nullptr;
-    return &BuildCarModelObject(*shape, *assets, parent, active);
+    return &BuildCarModelObject(*shape, *assets, parent, active, views);
 }
 
 GameObject& BuildWheelObject(const WheelVisualAssets& a, Transform* parent, bool active) {

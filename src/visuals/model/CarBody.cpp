@@ -233,6 +233,117 @@ std::vector<Station> Stations(const CarShape& s) {
     return unique;
 }
 
+float DistanceToSegment(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
+    glm::vec3 ab = b - a;
+    float length2 = glm::dot(ab, ab);
+    float t = length2 > 1e-12f ? std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+
+float DistanceToTriangle(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    glm::vec3 n = glm::cross(b - a, c - a);
+    float area2 = glm::dot(n, n);
+    if (area2 > 1e-14f) {
+        glm::vec3 q = p - n * (glm::dot(p - a, n) / area2);
+        if (glm::dot(glm::cross(b - a, q - a), n) >= 0.0f && glm::dot(glm::cross(c - b, q - b), n) >= 0.0f &&
+            glm::dot(glm::cross(a - c, q - c), n) >= 0.0f)
+            return glm::length(p - q);
+    }
+    return std::min({DistanceToSegment(p, a, b), DistanceToSegment(p, b, c), DistanceToSegment(p, c, a)});
+}
+
+/// Half the middle build's tolerance for each of its two steps, sections and points.
+constexpr float kMiddleStepTolerance = 0.5f * CarBody::kMiddleTolerance;
+
+/// The sections of the skin's grid (`ring` points each) the middle build keeps: the first, the last, and each one
+/// without which a point of the sections before it would lie further than the step's tolerance from the straight
+/// line between the kept ones on either side (taken at the point's own z).
+std::vector<std::size_t> WithinTolerance(const CarMeshBuilder& grid, std::size_t sections, std::size_t ring,
+                                         const std::vector<std::size_t>& points) {
+    const auto& v = grid.Vertices();
+    auto at = [&](std::size_t section, std::size_t k) { return v[section * ring + k].position; };
+    auto spans = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from + 1; i < to; ++i) {
+            for (std::size_t k : points) {
+                glm::vec3 a = at(from, k);
+                glm::vec3 b = at(to, k);
+                glm::vec3 p = at(i, k);
+                float t = std::abs(b.z - a.z) > 1e-6f ? std::clamp((p.z - a.z) / (b.z - a.z), 0.0f, 1.0f) : 0.5f;
+                if (glm::length(p - glm::mix(a, b, t)) > kMiddleStepTolerance) return false;
+            }
+        }
+        return true;
+    };
+    std::vector<std::size_t> kept{0};
+    for (std::size_t next = 2; next < sections; ++next) {
+        if (!spans(kept.back(), next)) kept.push_back(next - 1);
+    }
+    if (sections > 1) kept.push_back(sections - 1);
+    return kept;
+}
+
+/// The points of the ring the middle build keeps, in the ring's order, the same on both sides: the bottom and top
+/// centres, and each point of the outline without which a point of some kept section would lie further than the
+/// step's tolerance from the segment between the kept points on either side.
+std::vector<std::size_t> PointsWithinTolerance(const CarMeshBuilder& grid, const std::vector<std::size_t>& sections,
+                                               std::size_t ring, std::size_t half) {
+    const auto& v = grid.Vertices();
+    // Outline index i lies at ring - 1 - i on the right side and at i on the left.
+    auto at = [&](std::size_t section, std::size_t i) { return v[section * ring + (ring - 1 - i)].position; };
+    auto spans = [&](std::size_t from, std::size_t to) {
+        for (std::size_t section : sections) {
+            for (std::size_t i = from + 1; i < to; ++i) {
+                if (DistanceToSegment(at(section, i), at(section, from), at(section, to)) > kMiddleStepTolerance)
+                    return false;
+            }
+        }
+        return true;
+    };
+    std::vector<std::size_t> outline{0};
+    for (std::size_t next = 2; next < half; ++next) {
+        if (!spans(outline.back(), next)) outline.push_back(next - 1);
+    }
+    outline.push_back(half - 1);
+    std::vector<std::size_t> kept(outline.begin(), outline.end() - 1);
+    for (auto i = outline.rbegin(); i != outline.rend(); ++i) kept.push_back(ring - 1 - *i);
+    return kept;
+}
+
+/// Puts sections back into the middle build until every point of the full grid lies within the tolerance of the
+/// two triangles its quad of the kept grid is drawn with: the two steps each keep within half of it along their
+/// own direction, but a long quad over a twisted stretch can still bow away from its diagonal.
+void RefineWithinTolerance(const CarMeshBuilder& grid, std::size_t sections, std::size_t ring,
+                           std::vector<std::size_t>& kept, const std::vector<std::size_t>& points) {
+    const auto& v = grid.Vertices();
+    auto at = [&](std::size_t section, std::size_t k) { return v[section * ring + k].position; };
+    for (;;) {
+        std::size_t worst = 0;
+        float furthest = CarBody::kMiddleTolerance;
+        for (std::size_t r = 0; r + 1 < kept.size(); ++r) {
+            for (std::size_t i = kept[r]; i <= kept[r + 1]; ++i) {
+                for (std::size_t c = 0; c + 1 < points.size(); ++c) {
+                    const std::size_t k0 = points[c];
+                    const std::size_t k1 = points[c + 1];
+                    glm::vec3 a = at(kept[r], k0);
+                    glm::vec3 b = at(kept[r], k1);
+                    glm::vec3 q = at(kept[r + 1], k1);
+                    glm::vec3 d = at(kept[r + 1], k0);
+                    for (std::size_t k = k0; k <= k1; ++k) {
+                        glm::vec3 p = at(i, k);
+                        float distance = std::min(DistanceToTriangle(p, a, b, q), DistanceToTriangle(p, a, q, d));
+                        if (distance > furthest) {
+                            furthest = distance;
+                            worst = i;
+                        }
+                    }
+                }
+            }
+        }
+        if (worst == 0 || std::binary_search(kept.begin(), kept.end(), worst)) return;
+        kept.insert(std::lower_bound(kept.begin(), kept.end(), worst), worst);
+    }
+}
+
 }  // namespace
 
 CarBody CarBody::Build(const CarShape& s, Detail detail) {
@@ -291,7 +402,7 @@ CarBody CarBody::Build(const CarShape& s, Detail detail) {
     std::vector<std::size_t> keptPoints;
     for (std::size_t k = 0; k < ring; ++k) {
         std::size_t i = k < half - 1 ? k : (ring - 1 - k);
-        if (detail == Detail::Full || probe.inLight[i]) keptPoints.push_back(k);
+        if (detail != Detail::Light || probe.inLight[i]) keptPoints.push_back(k);
     }
 
     // Rake of the end faces: a shear that grows towards each end.
@@ -386,8 +497,14 @@ CarBody CarBody::Build(const CarShape& s, Detail detail) {
 
     // The sections and points this build keeps, joined into quads in the same order.
     std::vector<std::size_t> keptRings;
-    for (std::size_t i = 0; i < stationsTotal; ++i) {
-        if (detail == Detail::Full || rings[i].inLight) keptRings.push_back(i);
+    if (detail == Detail::Middle) {
+        keptRings = WithinTolerance(full, stationsTotal, ring, keptPoints);
+        keptPoints = PointsWithinTolerance(full, keptRings, ring, half);
+        RefineWithinTolerance(full, stationsTotal, ring, keptRings, keptPoints);
+    } else {
+        for (std::size_t i = 0; i < stationsTotal; ++i) {
+            if (detail == Detail::Full || rings[i].inLight) keptRings.push_back(i);
+        }
     }
     CarMeshBuilder& m = body.mesh;
     for (std::size_t i : keptRings) {

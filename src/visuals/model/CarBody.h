@@ -34,8 +34,12 @@ struct CarBody {
     /// How finely the skin follows the shape. The light build keeps every other section along the length, every
     /// fourth over the arches (and all that shape their edges), drops the points inside straight runs of the outline
     /// and keeps the rest where the full build has them, with the same atlas coordinates and normals: it wears the same
-    /// painted texture.
-    enum class Detail { Full, Light };
+    /// painted texture. The middle build, for views a few units off, leaves out only the sections and the points of
+    /// the outline that lie within kMiddleTolerance of the skin without them, in the same way.
+    enum class Detail { Full, Middle, Light };
+    /// Units the middle build's skin may lie from the full one's: about half a pixel with the car 3.5 units off
+    /// through a 60-degree lens at 720 pixels high.
+    static constexpr float kMiddleTolerance = 0.003f;
 
     CarMeshBuilder mesh;       ///< Positions, normals and atlas coordinates; colours white.
     std::vector<float> zones;  ///< One per vertex of `mesh`.

@@ -95,6 +95,11 @@ GltfModel CarModelFile::GenerateCar(const CarShape& shape, int textureSize) {
     bodyNode.mesh = FromBuilder(body.mesh, int(Keep::Uv));
     bodyNode.material = 0;
     file.nodes.push_back(std::move(bodyNode));
+    GltfNode middleBodyNode;
+    middleBodyNode.name = std::string(kMiddlePrefix) + kBodyNode;
+    middleBodyNode.mesh = FromBuilder(CarBody::Build(shape, CarBody::Detail::Middle).mesh, int(Keep::Uv));
+    middleBodyNode.material = 0;
+    file.nodes.push_back(std::move(middleBodyNode));
     GltfNode farBodyNode;
     farBodyNode.name = std::string(kFarPrefix) + kBodyNode;
     farBodyNode.mesh = FromBuilder(CarBody::Build(shape, CarBody::Detail::Light).mesh, int(Keep::Uv));
@@ -200,6 +205,9 @@ CarModelFile::CarMeshes CarModelFile::ReadCar(const GltfModel& file, const Liver
     if (body->name == kBodyNode) {
         if (const GltfNode* far = file.FindNode(std::string(kFarPrefix) + kBodyNode); far && !far->mesh.IsEmpty())
             out.farBody = ToCarMesh(far->mesh, glm::vec4(1.0f), "body (far)");
+        const GltfNode* middle = file.FindNode(std::string(kMiddlePrefix) + kBodyNode);
+        if (middle && !middle->mesh.IsEmpty())
+            out.middleBody = ToCarMesh(middle->mesh, glm::vec4(1.0f), "body (middle)");
     }
     if (out.parts) {
         const GltfNode* farParts = file.FindNode(kFarPrefix + parts->name);

@@ -67,6 +67,8 @@ CarVisualAssets CarModeller::Build(const CarShape& shape, const Livery& livery, 
     CarParts parts = CarParts::Build(shape, livery);
     CarVisualAssets a = Assemble(shape, livery, body.mesh.ToMesh(),
                                  parts.mesh.IsEmpty() ? nullptr : parts.mesh.ToMesh(), picture, parts.exhausts);
+    a.middleBody = CarBody::Build(shape, CarBody::Detail::Middle).mesh.ToMesh();
+    a.middleBody->name = shape.ident + " body (middle)";
     a.farBody = CarBody::Build(shape, CarBody::Detail::Light).mesh.ToMesh();
     a.farBody->name = shape.ident + " body (far)";
     if (a.parts) {

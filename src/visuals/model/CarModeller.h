@@ -28,6 +28,9 @@ struct CarVisualAssets {
     std::shared_ptr<Mesh> farBody;
     std::shared_ptr<Mesh> farParts;
     std::shared_ptr<Mesh> farWing;
+    /// A build of the body for views a few units off, as the race's chase view has, within
+    /// CarBody::kMiddleTolerance of the full one and wearing its texture; null where there is none.
+    std::shared_ptr<Mesh> middleBody;
     std::shared_ptr<Texture2D> bodyTexture;
     std::shared_ptr<Material> bodyMaterial;
     std::shared_ptr<Material> partsMaterial;
