@@ -67,13 +67,9 @@ TEST_F(CarShadowTest, AWheelShadowRewritesItsBlockOnlyWhenItsFadeChanges) {
     EXPECT_NEAR(wheel.PropertyBlock().GetVector("_Color").w, 0.5f, 1e-4f);
     // The renderer's own block is what counts: a colour set there by anyone else is put right at the next update,
     // and the other values in the block are kept.
-    MaterialPropertyBlock other = wheel.PropertyBlock();
-    other.SetColor("_Color", {1, 0, 0, 1});
-    other.SetFloat("_Cutoff", 0.25f);
-    wheel.SetPropertyBlock(other);
+    ColourTheBlockFromOutside(wheel);
     shadow.UpdateShadows();
-    EXPECT_EQ(wheel.PropertyBlock().GetVector("_Color"), glm::vec4(0.0f, 0.0f, 0.0f, shadow.WheelOpacity(1)));
-    EXPECT_FLOAT_EQ(wheel.PropertyBlock().GetFloat("_Cutoff"), 0.25f);
+    ExpectTheTintPutRight(wheel, {0.0f, 0.0f, 0.0f, shadow.WheelOpacity(1)});
 }
 
 TEST_F(CarShadowTest, TheBodyShadowStretchesAwayFromTheSun) {

@@ -6,12 +6,16 @@
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include <glm/glm.hpp>
 
 #include "engine/math/Quaternions.h"
 #include "engine/render/Light.h"
+#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "visuals/CarVisualLibrary.h"
 
@@ -90,5 +94,21 @@ protected:
         return picture;
     }
 };
+
+/// Sets a colour and a cutoff of its own in `renderer`'s property block, as another component might: a shadow that
+/// writes its tint only when it changes must still read the renderer's block, not what it wrote last.
+inline void ColourTheBlockFromOutside(MeshRenderer& renderer) {
+    MaterialPropertyBlock other = renderer.PropertyBlock();
+    other.SetColor("_Color", {1, 0, 0, 1});
+    other.SetFloat("_Cutoff", 0.25f);
+    renderer.SetPropertyBlock(other);
+}
+
+/// The block holds `tint` again, and the cutoff ColourTheBlockFromOutside set is kept.
+inline void ExpectTheTintPutRight(const MeshRenderer& renderer, glm::vec4 tint) {
+    const glm::vec4 held = renderer.PropertyBlock().GetVector("_Color");
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(held[i], tint[i], 1e-6f) << "component " << i;
+    EXPECT_FLOAT_EQ(renderer.PropertyBlock().GetFloat("_Cutoff"), 0.25f);
+}
 
 }  // namespace sv::test

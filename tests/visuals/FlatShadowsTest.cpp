@@ -91,14 +91,9 @@ TEST_F(FlatShadowsTest, AFloorShadowRewritesItsBlockOnlyWhenItsTintChanges) {
     EXPECT_NEAR(quad.PropertyBlock().GetVector("_Color").w, 0.5f, 1e-6f);
     // The renderer's own block is what counts: a colour set there by anyone else is put right at the next follow,
     // and the other values in the block are kept.
-    MaterialPropertyBlock other = quad.PropertyBlock();
-    other.SetColor("_Color", {1, 0, 0, 1});
-    other.SetFloat("_Cutoff", 0.25f);
-    quad.SetPropertyBlock(other);
+    ColourTheBlockFromOutside(quad);
     floor.Follow();
-    EXPECT_NEAR(quad.PropertyBlock().GetVector("_Color").w, 0.5f, 1e-6f);
-    EXPECT_NEAR(quad.PropertyBlock().GetVector("_Color").y, 1.0f, 1e-6f);
-    EXPECT_FLOAT_EQ(quad.PropertyBlock().GetFloat("_Cutoff"), 0.25f);
+    ExpectTheTintPutRight(quad, {1.0f, 1.0f, 1.0f, 0.5f});
 }
 
 }  // namespace
