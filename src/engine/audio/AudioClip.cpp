@@ -62,6 +62,16 @@ bool DecodeSamples(const unsigned char* data, std::size_t bytes, std::uint16_t f
     return true;
 }
 
+/// A sample as 16 bits: rounded half away from zero, as std::lround rounds, and clamped to full scale. In double, the
+/// half added to a float is exact, and the rounding needs no call (a third of the time of packing minutes of music).
+std::int16_t ToPcm16(float sample) {
+    const float scaled = sample * kFullScale16;
+    const double rounded = static_cast<double>(scaled) + (scaled < 0.0f ? -0.5 : 0.5);
+    if (!(rounded > -32768.0)) return -32768;  // and NaN, which std::lround made the lowest level
+    if (rounded >= 32767.0) return 32767;
+    return static_cast<std::int16_t>(rounded);  // truncates towards zero
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int channels,
@@ -85,20 +95,32 @@ std::shared_ptr<AudioClip> AudioClip::CreateCompact(std::string name, const std:
     std::shared_ptr<AudioClip> made = Create(std::move(name), {}, channels, frequency);
     if (!made) return nullptr;
     auto data = std::make_shared<AudioClipData>(*made->_data);
-    const std::size_t count = samples.size() - samples.size() % static_cast<std::size_t>(channels);
-    data->compact.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const long level = std::clamp(std::lround(samples[i] * kFullScale16), -32768L, 32767L);
-        data->compact[i] = static_cast<std::int16_t>(level);
+    const auto width = static_cast<std::size_t>(channels);
+    const std::size_t count = samples.size() - samples.size() % width;
+    if (count / width > static_cast<std::size_t>(kStreamedCompactSeconds) * static_cast<std::size_t>(frequency)) {
+        data->packed = PackedPcm(channels);
+        // Music packs to a third to seven tenths of its 16-bit size.
+        data->packed.Reserve(count * sizeof(std::int16_t) * 3 / 4);
+        std::vector<std::int16_t> block(PackedPcm::kBlockFrames * width);
+        for (std::size_t at = 0; at < count; at += block.size()) {
+            const std::size_t n = std::min(block.size(), count - at);
+            for (std::size_t i = 0; i < n; ++i) block[i] = ToPcm16(samples[at + i]);
+            data->packed.Append(std::span(block).first(n));
+        }
+        data->packed.Shrink();
+    } else {
+        data->compact.resize(count);
+        for (std::size_t i = 0; i < count; ++i) data->compact[i] = ToPcm16(samples[i]);
     }
     made->_data = std::move(data);
     return made;
 }
 
 std::vector<float> AudioClip::Data() const {
-    if (_data->compact.empty()) return _data->samples;
-    std::vector<float> out(_data->compact.size());
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = FromPcm16(_data->compact[i]);
+    if (!_data->IsCompact()) return _data->samples;
+    const std::vector<std::int16_t> pcm = _data->Pcm16();
+    std::vector<float> out(pcm.size());
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = FromPcm16(pcm[i]);
     return out;
 }
 

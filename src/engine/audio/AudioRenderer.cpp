@@ -22,18 +22,22 @@ constexpr float kMaxPitch = 10.0f;
 constexpr std::int64_t kBufferSweepFrames = 48000;  ///< How often unused clip buffers are freed.
 
 /// Plays a long 16-bit clip (minutes of music) from its own samples a block at a time, so that OpenAL holds no
-/// second copy of it. It plays at its own rate: music is never pitched.
+/// second copy of it; a packed one is unpacked a block at a time as it plays. It plays at its own rate: music is
+/// never pitched.
 class CompactClipStream final : public AudioStream {
 public:
     CompactClipStream(std::shared_ptr<const AudioClipData> clip, std::int64_t offsetFrames)
         : _clip(std::move(clip)),
-          _frames(_clip->compact.size() / static_cast<std::size_t>(_clip->channels)),
-          _frame(std::min(static_cast<std::size_t>(std::max<std::int64_t>(offsetFrames, 0)), _frames)) {}
+          _frames(_clip->Count() / static_cast<std::size_t>(_clip->channels)),
+          _frame(std::min(static_cast<std::size_t>(std::max<std::int64_t>(offsetFrames, 0)), _frames)) {
+        if (!_clip->packed.Empty())
+            _unpacked.resize(PackedPcm::kBlockFrames * static_cast<std::size_t>(_clip->channels));
+    }
 
     /// Whether `clip` plays this way in a mix at `sampleRate`.
     static bool Suits(const AudioClipData& clip, int sampleRate) {
-        const auto frames = static_cast<std::int64_t>(clip.compact.size()) / clip.channels;
-        return !clip.compact.empty() && clip.frequency == sampleRate &&
+        const auto frames = static_cast<std::int64_t>(clip.Count()) / clip.channels;
+        return clip.IsCompact() && clip.frequency == sampleRate &&
                frames > static_cast<std::int64_t>(AudioClip::kStreamedCompactSeconds) * sampleRate;
     }
 
@@ -52,8 +56,19 @@ public:
                 if (!_loop || _frames == 0) break;
                 _frame = 0;
             }
-            const std::size_t count = std::min(wanted - written, _frames - _frame) * channels;
+            std::size_t available = _frames - _frame;
             const std::int16_t* from = _clip->compact.data() + _frame * channels;
+            if (!_clip->packed.Empty()) {
+                const std::size_t block = _frame / PackedPcm::kBlockFrames;
+                if (block != _unpackedBlock) {
+                    _clip->packed.Unpack(block, _unpacked);
+                    _unpackedBlock = block;
+                }
+                const std::size_t within = _frame - block * PackedPcm::kBlockFrames;
+                available = _clip->packed.BlockFrames(block) - within;
+                from = _unpacked.data() + within * channels;
+            }
+            const std::size_t count = std::min(wanted - written, available) * channels;
             float* to = out.data() + written * channels;
             for (std::size_t i = 0; i < count; ++i) to[i] = FromPcm16(from[i]);
             _frame += count / channels;
@@ -67,6 +82,8 @@ private:
     std::size_t _frames;
     std::size_t _frame;
     bool _loop = false;
+    std::vector<std::int16_t> _unpacked;  ///< The packed clip's block being played.
+    std::size_t _unpackedBlock = static_cast<std::size_t>(-1);
 };
 
 }  // namespace
@@ -139,14 +156,20 @@ struct AudioRenderer::Impl {
         if (it != buffers.end()) return it->second.buffer;
         ALuint b = 0;
         alGenBuffers(1, &b);
-        if (clip->compact.empty()) {
+        if (!clip->IsCompact()) {
             ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32;
             alBufferData(b, format, clip->samples.data(), static_cast<ALsizei>(clip->samples.size() * sizeof(float)),
                          clip->frequency);
-        } else {
+        } else if (clip->packed.Empty()) {
             ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
             alBufferData(b, format, clip->compact.data(),
                          static_cast<ALsizei>(clip->compact.size() * sizeof(std::int16_t)), clip->frequency);
+        } else {
+            // A packed clip not streamed (played at another rate than the mix's) hands OpenAL its samples unpacked.
+            const std::vector<std::int16_t> pcm = clip->Pcm16();
+            ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+            alBufferData(b, format, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
+                         clip->frequency);
         }
         buffers.emplace(clip.get(), CachedBuffer{clip, b});
         return b;

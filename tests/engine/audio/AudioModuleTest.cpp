@@ -156,6 +156,29 @@ TEST(AudioPlayback, CompactClipPlaysAsItsFloatOriginal) {
     for (std::size_t i = 0; i < heard[0].size(); ++i) ASSERT_NEAR(heard[0][i], heard[1][i], 2.0f * kStep) << i;
 }
 
+TEST(AudioPlayback, PackedClipAtAnotherRatePlaysAsItsFloatOriginal) {
+    // Packed as long enough to stream, but at half the mix's rate: OpenAL resamples it from its samples unpacked.
+    constexpr float kStep = 1.0f / 32768.0f;
+    const int rate = kRate / 2;
+    std::vector<float> pcm(static_cast<std::size_t>(AudioClip::kStreamedCompactSeconds + 1) * rate * 2);
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = 0.5f * std::sin(0.02f * static_cast<float>(i / 2) + static_cast<float>(i % 2));
+    std::shared_ptr<AudioClip> packed = AudioClip::CreateCompact("packed", pcm, 2, rate);
+    ASSERT_FALSE(packed->SharedData()->packed.Empty());
+    std::vector<float> heard[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        AudioWorld world;
+        AudioSource& source = MakeSource(pass == 0 ? AudioClip::Create("float", pcm, 2, rate) : packed);
+        world.audio.StartRecording();
+        source.Play();
+        world.Frames(20);
+        heard[pass] = world.audio.StopRecording();
+    }
+    ASSERT_EQ(heard[0].size(), heard[1].size());
+    EXPECT_GT(test::Peak(heard[1]), 0.4f);
+    for (std::size_t i = 0; i < heard[0].size(); ++i) ASSERT_NEAR(heard[0][i], heard[1][i], 2.0f * kStep) << i;
+}
+
 TEST(AudioPlayback, LongCompactClipPlaysFromItsSamplesLoopedOrToItsEnd) {
     // Stereo music long enough to be streamed from its own samples, heard against the float original it was made
     // from: looped twice round, and played once to its end.
