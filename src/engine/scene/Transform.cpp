@@ -24,16 +24,17 @@ void Transform::MarkTreeChanged() {
 
 void Transform::MarkDirty() {
     _poseStamp = ++_poseStamps;
-    MarkWorldStale();
+    TellWatched();
 }
 
-void Transform::MarkWorldStale() {
-    _dirty = true;
+void Transform::TellWatched() {
+    // The world matrices below need no marking: each is checked against the stamps above it when read. A car's
+    // deep tree moves several times a frame while most of it is read only when drawn, and a spinning wheel's
+    // children are not even looked at.
+    if (_watchedInTree == 0) return;
     if (_poseWatched && onWatchedPoseChanged) onWatchedPoseChanged(*this);
     for (Transform* child : _children) {
-        // A car's deep tree moves at every step while most of it is read only when drawn: a stale child has only
-        // stale ones below it, and is walked again only to tell the watched ones there.
-        if (!child->_dirty || child->_watchedInTree > 0) child->MarkWorldStale();
+        if (child->_watchedInTree > 0) child->TellWatched();
     }
 }
 
@@ -74,11 +75,12 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
 }
 
 const glm::mat4& Transform::LocalToWorld() const {
-    if (_dirty) {
+    const std::uint64_t version = PoseVersion();
+    if (version != _worldVersion) {
         glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
                           glm::scale(glm::mat4(1.0f), _localScale);
         _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
-        _dirty = false;
+        _worldVersion = version;
     }
     return _localToWorld;
 }

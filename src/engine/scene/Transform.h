@@ -93,9 +93,9 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
-    /// This transform's own pose or parent changed: stamps it, then marks its world pose and those below it stale.
+    /// This transform's own pose or parent changed: stamps it, and tells the watched transforms at or below it.
     void MarkDirty();
-    void MarkWorldStale();
+    void TellWatched();
     /// Counts `delta` more watched transforms at or below this one, here and in every ancestor.
     void AddWatchedInTree(int delta);
     void DetachFromParent();
@@ -105,16 +105,19 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
-    Transform* _parent = nullptr;       ///< Non-owning; the hierarchy keeps these consistent.
+    Transform* _parent = nullptr;  ///< Non-owning; the hierarchy keeps these consistent.
+    // Beside the local pose and the parent: a write reads no more than these, and reading a world matrix walks up
+    // the parents' stamps.
+    std::uint64_t _poseStamp = 0;  ///< When its own pose or parent last changed.
+    int _watchedInTree = 0;        ///< Watched transforms at or below this one, which a change must still reach.
+    bool _poseWatched = false;
+    static inline std::uint64_t _poseStamps = 0;  ///< Pose stamps handed out so far.
+    /// The pose version the cached world matrix was made at. Stamps only grow, so a write at or above this
+    /// transform since then gives a greater version, and the matrix is made again when next read.
+    mutable std::uint64_t _worldVersion = kNeverMade;
+    static constexpr std::uint64_t kNeverMade = ~std::uint64_t{0};
     std::vector<Transform*> _children;  ///< Non-owning; objects are owned by the engine's object store.
     mutable glm::mat4 _localToWorld{1.0f};
-    /// The cached world matrix is stale. Reading it refreshes every ancestor first, so a stale transform has only
-    /// stale ones below it, and marking a tree stale stops where it already is.
-    mutable bool _dirty = true;
-    std::uint64_t _poseStamp = 0;                 ///< When its own pose or parent last changed.
-    static inline std::uint64_t _poseStamps = 0;  ///< Pose stamps handed out so far.
-    bool _poseWatched = false;
-    int _watchedInTree = 0;  ///< Watched transforms at or below this one, which a change must still reach.
     std::uint64_t _treeVersion = 0;
     static inline std::uint64_t _treeVersions = 0;  ///< Tree versions handed out so far.
 };

@@ -90,6 +90,31 @@ TEST_F(TransformTest, WorldMatricesLeftStaleAreRightWhenReadAfterAnyRunOfEdits) 
     for (Transform* t : all) ExpectWorldMatches(*t, "at the end");
 }
 
+TEST_F(TransformTest, ClonesAndTransformsLeftByADestroyedParentMakeTheirWorldMatricesAfresh) {
+    Transform& older = GameObject::Create("Older").transform();
+    older.SetLocalPosition({0.0f, 0.0f, -4.0f});
+    ExpectWorldMatches(older, "at the start");
+    root->SetLocalPosition({1.0f, 0.0f, 0.0f});
+    middle->SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    leaf->SetLocalPosition({0.0f, 0.0f, 2.0f});
+    ExpectWorldMatches(*leaf, "before the clone");
+
+    // The copy's matrices are its own, made from its own poses.
+    Transform& copy = GameObject::Instantiate(root->gameObject()).transform();
+    Transform* copiedLeaf = copy.Find("Middle/Leaf");
+    ASSERT_NE(copiedLeaf, nullptr);
+    copy.SetLocalPosition({0.0f, 7.0f, 0.0f});
+    ExpectWorldMatches(*copiedLeaf, "in the moved clone");
+    EXPECT_FLOAT_EQ(copiedLeaf->Position().y, 7.0f);
+    ExpectWorldMatches(*leaf, "in the original");
+
+    // Taken from a parent that is then destroyed, to one whose poses were all written before the leaf's own.
+    leaf->SetParent(&older, false);
+    GameObject::DestroyImmediate(middle->gameObject());
+    ExpectWorldMatches(*leaf, "once its old parent was destroyed");
+    EXPECT_FLOAT_EQ(leaf->Position().z, -2.0f);
+}
+
 TEST_F(TransformTest, PoseVersionMovesWithEveryWriteAboveEvenBelowAStaleTransform) {
     std::uint64_t leafVersion = leaf->PoseVersion();
     const std::uint64_t siblingVersion = sibling->PoseVersion();
@@ -115,13 +140,16 @@ TEST_F(TransformTest, PoseVersionMovesWithEveryWriteAboveEvenBelowAStaleTransfor
     EXPECT_NE(leaf->PoseVersion(), leafVersion);
 }
 
-TEST_F(TransformTest, EveryMoveAboveAWatchedTransformTellsItThroughStaleOnes) {
+TEST_F(TransformTest, EveryMoveAtOrAboveAWatchedTransformTellsIt) {
     leaf->SetPoseWatched(true);
     for (int move = 1; move <= 3; ++move) {
         gToldOf.clear();
         root->SetLocalPosition({0.0f, 0.0f, static_cast<float>(move)});
-        EXPECT_EQ(gToldOf, std::vector<Transform*>{leaf}) << "move " << move << ", with the middle left stale";
+        EXPECT_EQ(gToldOf, std::vector<Transform*>{leaf}) << "move " << move << ", with no matrix read between";
     }
+    gToldOf.clear();
+    leaf->SetLocalPosition({0.0f, 2.0f, 0.0f});
+    EXPECT_EQ(gToldOf, std::vector<Transform*>{leaf}) << "its own move";
     gToldOf.clear();
     sibling->SetLocalPosition({1.0f, 0.0f, 0.0f});
     EXPECT_TRUE(gToldOf.empty());
