@@ -68,10 +68,12 @@ TEST(CarVisualLibraryTest, AFaultySourceNamesItsFileAndEntry) {
 TEST(CarVisualLibraryTest, TheBodyIsClosedAndItsArchesAreCutAboveTheWheels) {
     auto library = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
     for (const CarShape& shape : library->Models()) {
-        for (CarBody::Detail detail : {CarBody::Detail::Full, CarBody::Detail::Middle, CarBody::Detail::Light}) {
+        for (CarBody::Detail detail :
+             {CarBody::Detail::Full, CarBody::Detail::Middle, CarBody::Detail::Light, CarBody::Detail::Distant}) {
             SCOPED_TRACE(detail == CarBody::Detail::Full     ? "full build"
                          : detail == CarBody::Detail::Middle ? "middle build"
-                                                             : "light build");
+                         : detail == CarBody::Detail::Light  ? "light build"
+                                                             : "distant build");
             CarBody body = CarBody::Build(shape, detail);
             // Every edge of a closed surface is shared by exactly two triangles.
             std::map<std::pair<glm::vec3, glm::vec3>, int,
@@ -116,7 +118,8 @@ TEST(CarVisualLibraryTest, TheLighterBodiesTakeAShareOfTheTrianglesAndWearTheFul
         CarBody::Detail detail;
         float share;  ///< Of the full body's triangles, at most.
     };
-    for (auto [detail, share] : {Case{CarBody::Detail::Middle, 0.8f}, Case{CarBody::Detail::Light, 0.5f}}) {
+    for (auto [detail, share] : {Case{CarBody::Detail::Middle, 0.8f}, Case{CarBody::Detail::Light, 0.5f},
+                                 Case{CarBody::Detail::Distant, 0.25f}}) {
         for (const CarShape& shape : library->Models()) {
             CarBody full = CarBody::Build(shape);
             CarBody light = CarBody::Build(shape, detail);
@@ -168,42 +171,45 @@ float DistanceToTriangle(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
     return std::min({toSegment(a, b), toSegment(b, c), toSegment(c, a)});
 }
 
-TEST(CarVisualLibraryTest, TheMiddleBodyLiesWithinItsToleranceOfTheFullOne) {
-    // Every point of the full skin, the ones the middle build leaves out included, lies on the middle build's skin
-    // or within its tolerance of it, half a pixel from the nearest view it is drawn in: its silhouette and its
+TEST(CarVisualLibraryTest, TheBodiesBuiltByToleranceLieWithinItOfTheFullOne) {
+    // Every point of the full skin, the ones the middle or distant build leaves out included, lies on that build's
+    // skin or within its tolerance of it, half a pixel from the nearest view it is drawn in: its silhouette and its
     // painted lines stay where they are from every side.
     auto library = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
     constexpr float kCell = 0.25f;
     for (const CarShape& shape : library->Models()) {
-        CarBody full = CarBody::Build(shape);
-        CarBody middle = CarBody::Build(shape, CarBody::Detail::Middle);
-        const auto& v = middle.mesh.Vertices();
-        const auto& idx = middle.mesh.Indices();
-        // The triangles by the cells of a coarse grid that their bounds touch.
-        auto cellOf = [](glm::vec3 p) { return glm::ivec3(glm::floor(p / kCell)); };
-        auto cellKey = [](glm::ivec3 c) { return std::tuple(c.x, c.y, c.z); };
-        std::map<std::tuple<int, int, int>, std::vector<std::size_t>> cells;
-        for (std::size_t t = 0; t < idx.size(); t += 3) {
-            glm::vec3 lo = glm::min(glm::min(v[idx[t]].position, v[idx[t + 1]].position), v[idx[t + 2]].position);
-            glm::vec3 hi = glm::max(glm::max(v[idx[t]].position, v[idx[t + 1]].position), v[idx[t + 2]].position);
-            glm::ivec3 a = cellOf(lo - glm::vec3(0.01f));
-            glm::ivec3 b = cellOf(hi + glm::vec3(0.01f));
-            for (int x = a.x; x <= b.x; ++x)
-                for (int y = a.y; y <= b.y; ++y)
-                    for (int z = a.z; z <= b.z; ++z) cells[cellKey({x, y, z})].push_back(t);
-        }
-        float furthest = 0.0f;
-        for (std::size_t i = 0; i < full.mesh.VertexCount(); ++i) {
-            if (full.zones[i] == CarBody::kZoneFace) continue;  // the end faces are closed alike, from kept points
-            glm::vec3 p = full.mesh.Vertices()[i].position;
-            float nearest = 1e9f;
-            for (std::size_t t : cells[cellKey(cellOf(p))]) {
-                nearest = std::min(
-                    nearest, DistanceToTriangle(p, v[idx[t]].position, v[idx[t + 1]].position, v[idx[t + 2]].position));
+        for (CarBody::Detail detail : {CarBody::Detail::Middle, CarBody::Detail::Distant}) {
+            CarBody full = CarBody::Build(shape);
+            CarBody built = CarBody::Build(shape, detail);
+            const auto& v = built.mesh.Vertices();
+            const auto& idx = built.mesh.Indices();
+            // The triangles by the cells of a coarse grid that their bounds, grown by more than the tolerance, touch.
+            const glm::vec3 margin(CarBody::Tolerance(detail) + 0.01f);
+            auto cellOf = [](glm::vec3 p) { return glm::ivec3(glm::floor(p / kCell)); };
+            auto cellKey = [](glm::ivec3 c) { return std::tuple(c.x, c.y, c.z); };
+            std::map<std::tuple<int, int, int>, std::vector<std::size_t>> cells;
+            for (std::size_t t = 0; t < idx.size(); t += 3) {
+                glm::vec3 lo = glm::min(glm::min(v[idx[t]].position, v[idx[t + 1]].position), v[idx[t + 2]].position);
+                glm::vec3 hi = glm::max(glm::max(v[idx[t]].position, v[idx[t + 1]].position), v[idx[t + 2]].position);
+                glm::ivec3 a = cellOf(lo - margin);
+                glm::ivec3 b = cellOf(hi + margin);
+                for (int x = a.x; x <= b.x; ++x)
+                    for (int y = a.y; y <= b.y; ++y)
+                        for (int z = a.z; z <= b.z; ++z) cells[cellKey({x, y, z})].push_back(t);
             }
-            furthest = std::max(furthest, nearest);
+            float furthest = 0.0f;
+            for (std::size_t i = 0; i < full.mesh.VertexCount(); ++i) {
+                if (full.zones[i] == CarBody::kZoneFace) continue;  // the end faces are closed alike, from kept points
+                glm::vec3 p = full.mesh.Vertices()[i].position;
+                float nearest = 1e9f;
+                for (std::size_t t : cells[cellKey(cellOf(p))]) {
+                    nearest = std::min(nearest, DistanceToTriangle(p, v[idx[t]].position, v[idx[t + 1]].position,
+                                                                   v[idx[t + 2]].position));
+                }
+                furthest = std::max(furthest, nearest);
+            }
+            EXPECT_LE(furthest, CarBody::Tolerance(detail) + 1e-5f) << shape.ident;
         }
-        EXPECT_LE(furthest, CarBody::kMiddleTolerance + 1e-5f) << shape.ident;
     }
 }
 
@@ -269,6 +275,7 @@ TEST(CarVisualLibraryTest, ModelFilesCarryLighterTwinsThatReadBackBesideTheirMes
         lighter(meshes.farBody, meshes.body, "body");
         lighter(meshes.middleBody, meshes.body, "body (middle)", 0.8f);
         lighter(meshes.farBody, meshes.middleBody, "body (far against middle)", 1.0f);
+        lighter(meshes.distantBody, meshes.farBody, "body (distant against far)", 1.0f);
         if (meshes.parts) lighter(meshes.farParts, meshes.parts, "parts");
     }
     const WheelStyle& style = library->Wheels().front();

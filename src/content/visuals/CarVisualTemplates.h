@@ -14,7 +14,8 @@ struct CarVisualAssets;
 struct WheelVisualAssets;
 
 /// Where a car is shown. The race's chase view sees its car a few units off most of the time, where the body's
-/// middle build draws it alike; the garage, the showroom and the menus show their cars as they are built.
+/// middle build draws it alike, and the opponents far down the road, where its distant build does; the garage, the
+/// showroom and the menus show their cars as they are built.
 enum class CarModelViews { Close, Race };
 
 /// The appearance of one skin as its template holds it: the root with its CarModel (wheel geometry from the model

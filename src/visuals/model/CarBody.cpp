@@ -252,14 +252,11 @@ float DistanceToTriangle(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
     return std::min({DistanceToSegment(p, a, b), DistanceToSegment(p, b, c), DistanceToSegment(p, c, a)});
 }
 
-/// Half the middle build's tolerance for each of its two steps, sections and points.
-constexpr float kMiddleStepTolerance = 0.5f * CarBody::kMiddleTolerance;
-
-/// The sections of the skin's grid (`ring` points each) the middle build keeps: the first, the last, and each one
-/// without which a point of the sections before it would lie further than the step's tolerance from the straight
-/// line between the kept ones on either side (taken at the point's own z).
+/// The sections of the skin's grid (`ring` points each) a build by tolerance keeps: the first, the last, and each one
+/// without which a point of the sections before it would lie further than `step` (half the build's tolerance) from
+/// the straight line between the kept ones on either side (taken at the point's own z).
 std::vector<std::size_t> WithinTolerance(const CarMeshBuilder& grid, std::size_t sections, std::size_t ring,
-                                         const std::vector<std::size_t>& points) {
+                                         const std::vector<std::size_t>& points, float step) {
     const auto& v = grid.Vertices();
     auto at = [&](std::size_t section, std::size_t k) { return v[section * ring + k].position; };
     auto spans = [&](std::size_t from, std::size_t to) {
@@ -269,7 +266,7 @@ std::vector<std::size_t> WithinTolerance(const CarMeshBuilder& grid, std::size_t
                 glm::vec3 b = at(to, k);
                 glm::vec3 p = at(i, k);
                 float t = std::abs(b.z - a.z) > 1e-6f ? std::clamp((p.z - a.z) / (b.z - a.z), 0.0f, 1.0f) : 0.5f;
-                if (glm::length(p - glm::mix(a, b, t)) > kMiddleStepTolerance) return false;
+                if (glm::length(p - glm::mix(a, b, t)) > step) return false;
             }
         }
         return true;
@@ -282,19 +279,18 @@ std::vector<std::size_t> WithinTolerance(const CarMeshBuilder& grid, std::size_t
     return kept;
 }
 
-/// The points of the ring the middle build keeps, in the ring's order, the same on both sides: the bottom and top
-/// centres, and each point of the outline without which a point of some kept section would lie further than the
-/// step's tolerance from the segment between the kept points on either side.
+/// The points of the ring a build by tolerance keeps, in the ring's order, the same on both sides: the bottom and top
+/// centres, and each point of the outline without which a point of some kept section would lie further than `step`
+/// from the segment between the kept points on either side.
 std::vector<std::size_t> PointsWithinTolerance(const CarMeshBuilder& grid, const std::vector<std::size_t>& sections,
-                                               std::size_t ring, std::size_t half) {
+                                               std::size_t ring, std::size_t half, float step) {
     const auto& v = grid.Vertices();
     // Outline index i lies at ring - 1 - i on the right side and at i on the left.
     auto at = [&](std::size_t section, std::size_t i) { return v[section * ring + (ring - 1 - i)].position; };
     auto spans = [&](std::size_t from, std::size_t to) {
         for (std::size_t section : sections) {
             for (std::size_t i = from + 1; i < to; ++i) {
-                if (DistanceToSegment(at(section, i), at(section, from), at(section, to)) > kMiddleStepTolerance)
-                    return false;
+                if (DistanceToSegment(at(section, i), at(section, from), at(section, to)) > step) return false;
             }
         }
         return true;
@@ -309,16 +305,16 @@ std::vector<std::size_t> PointsWithinTolerance(const CarMeshBuilder& grid, const
     return kept;
 }
 
-/// Puts sections back into the middle build until every point of the full grid lies within the tolerance of the
+/// Puts sections back into a build by tolerance until every point of the full grid lies within `tolerance` of the
 /// two triangles its quad of the kept grid is drawn with: the two steps each keep within half of it along their
 /// own direction, but a long quad over a twisted stretch can still bow away from its diagonal.
-void RefineWithinTolerance(const CarMeshBuilder& grid, std::size_t sections, std::size_t ring,
-                           std::vector<std::size_t>& kept, const std::vector<std::size_t>& points) {
+void RefineWithinTolerance(const CarMeshBuilder& grid, std::size_t ring, std::vector<std::size_t>& kept,
+                           const std::vector<std::size_t>& points, float tolerance) {
     const auto& v = grid.Vertices();
     auto at = [&](std::size_t section, std::size_t k) { return v[section * ring + k].position; };
     for (;;) {
         std::size_t worst = 0;
-        float furthest = CarBody::kMiddleTolerance;
+        float furthest = tolerance;
         for (std::size_t r = 0; r + 1 < kept.size(); ++r) {
             for (std::size_t i = kept[r]; i <= kept[r + 1]; ++i) {
                 for (std::size_t c = 0; c + 1 < points.size(); ++c) {
@@ -497,10 +493,11 @@ CarBody CarBody::Build(const CarShape& s, Detail detail) {
 
     // The sections and points this build keeps, joined into quads in the same order.
     std::vector<std::size_t> keptRings;
-    if (detail == Detail::Middle) {
-        keptRings = WithinTolerance(full, stationsTotal, ring, keptPoints);
-        keptPoints = PointsWithinTolerance(full, keptRings, ring, half);
-        RefineWithinTolerance(full, stationsTotal, ring, keptRings, keptPoints);
+    if (detail == Detail::Middle || detail == Detail::Distant) {
+        const float tolerance = Tolerance(detail);
+        keptRings = WithinTolerance(full, stationsTotal, ring, keptPoints, 0.5f * tolerance);
+        keptPoints = PointsWithinTolerance(full, keptRings, ring, half, 0.5f * tolerance);
+        RefineWithinTolerance(full, ring, keptRings, keptPoints, tolerance);
     } else {
         for (std::size_t i = 0; i < stationsTotal; ++i) {
             if (detail == Detail::Full || rings[i].inLight) keptRings.push_back(i);

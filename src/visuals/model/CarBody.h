@@ -35,11 +35,19 @@ struct CarBody {
     /// fourth over the arches (and all that shape their edges), drops the points inside straight runs of the outline
     /// and keeps the rest where the full build has them, with the same atlas coordinates and normals: it wears the same
     /// painted texture. The middle build, for views a few units off, leaves out only the sections and the points of
-    /// the outline that lie within kMiddleTolerance of the skin without them, in the same way.
-    enum class Detail { Full, Middle, Light };
+    /// the outline that lie within kMiddleTolerance of the skin without them, in the same way; the distant build,
+    /// for cars far down the road, does so within kDistantTolerance.
+    enum class Detail { Full, Middle, Light, Distant };
     /// Units the middle build's skin may lie from the full one's: about half a pixel with the car 3.5 units off
     /// through a 60-degree lens at 720 pixels high.
     static constexpr float kMiddleTolerance = 0.003f;
+    /// Units the distant build's skin may lie from the full one's: about half a pixel with the car 40 units off
+    /// through the same lens.
+    static constexpr float kDistantTolerance = 0.032f;
+    /// The tolerance of a build by tolerance: the middle or the distant one.
+    static constexpr float Tolerance(Detail detail) {
+        return detail == Detail::Distant ? kDistantTolerance : kMiddleTolerance;
+    }
 
     CarMeshBuilder mesh;       ///< Positions, normals and atlas coordinates; colours white.
     std::vector<float> zones;  ///< One per vertex of `mesh`.

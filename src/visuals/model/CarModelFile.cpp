@@ -105,6 +105,11 @@ GltfModel CarModelFile::GenerateCar(const CarShape& shape, int textureSize) {
     farBodyNode.mesh = FromBuilder(CarBody::Build(shape, CarBody::Detail::Light).mesh, int(Keep::Uv));
     farBodyNode.material = 0;
     file.nodes.push_back(std::move(farBodyNode));
+    GltfNode distantBodyNode;
+    distantBodyNode.name = std::string(kDistantPrefix) + kBodyNode;
+    distantBodyNode.mesh = FromBuilder(CarBody::Build(shape, CarBody::Detail::Distant).mesh, int(Keep::Uv));
+    distantBodyNode.material = 0;
+    file.nodes.push_back(std::move(distantBodyNode));
     for (const Livery& livery : shape.skins) {
         CarPainter painter(shape, livery);
         file.images.push_back({livery.ident, livery.ident + ".png", painter.Bake(body, textureSize), {}});
@@ -208,6 +213,9 @@ CarModelFile::CarMeshes CarModelFile::ReadCar(const GltfModel& file, const Liver
         const GltfNode* middle = file.FindNode(std::string(kMiddlePrefix) + kBodyNode);
         if (middle && !middle->mesh.IsEmpty())
             out.middleBody = ToCarMesh(middle->mesh, glm::vec4(1.0f), "body (middle)");
+        const GltfNode* distant = file.FindNode(std::string(kDistantPrefix) + kBodyNode);
+        if (distant && !distant->mesh.IsEmpty())
+            out.distantBody = ToCarMesh(distant->mesh, glm::vec4(1.0f), "body (distant)");
     }
     if (out.parts) {
         const GltfNode* farParts = file.FindNode(kFarPrefix + parts->name);

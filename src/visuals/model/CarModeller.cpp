@@ -71,6 +71,8 @@ CarVisualAssets CarModeller::Build(const CarShape& shape, const Livery& livery, 
     a.middleBody->name = shape.ident + " body (middle)";
     a.farBody = CarBody::Build(shape, CarBody::Detail::Light).mesh.ToMesh();
     a.farBody->name = shape.ident + " body (far)";
+    a.distantBody = CarBody::Build(shape, CarBody::Detail::Distant).mesh.ToMesh();
+    a.distantBody->name = shape.ident + " body (distant)";
     if (a.parts) {
         CarParts farParts = CarParts::Build(shape, livery, true);
         a.farParts = farParts.mesh.ToMesh();

@@ -31,6 +31,9 @@ struct CarVisualAssets {
     /// A build of the body for views a few units off, as the race's chase view has, within
     /// CarBody::kMiddleTolerance of the full one and wearing its texture; null where there is none.
     std::shared_ptr<Mesh> middleBody;
+    /// A build of the body for cars far down the road, within CarBody::kDistantTolerance of the full one and
+    /// wearing its texture; null where there is none.
+    std::shared_ptr<Mesh> distantBody;
     std::shared_ptr<Texture2D> bodyTexture;
     std::shared_ptr<Material> bodyMaterial;
     std::shared_ptr<Material> partsMaterial;
