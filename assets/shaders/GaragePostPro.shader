@@ -21,7 +21,6 @@
 #pragma property _Ilu 0
 #pragma property _Near 0.3
 #pragma property _Far 60
-#pragma property _HiddenBelow 0
 
 #pragma vertex
 out vec2 vUV;
@@ -51,16 +50,12 @@ uniform float _VignetteThreshold;
 uniform float _Ilu;
 uniform float _Near;
 uniform float _Far;
-uniform float _HiddenBelow;
 in vec2 vUV;
 in vec4 vColor;
 in vec2 vCanvas;
 flat in vec4 vClip;
 
 void main() {
-    // Rows that opaque interface covers (the banner's strip; "_HiddenBelow" is the texture's height up to them)
-    // are left before anything is read.
-    if (vUV.y < _HiddenBelow) discard;
     vec4 sharp = texture(_MainTex, vUV);
     // The depth buffer's value made linear between the near and the far plane, 0 .. 1.
     float zNdc = texture(_DepthTex, vUV).r * 2.0 - 1.0;

@@ -205,6 +205,10 @@ bool CoversArea(const Item& item, const Rect& area) {
         const bool onY = std::abs(c.y - mn.y) <= kCornerSlack || std::abs(c.y - mx.y) <= kCornerSlack;
         if (!onX || !onY) return false;
     }
+    // Rows the graphic leaves out for interface drawn over them still count, where they lie below it on the canvas.
+    if (const float undrawn = g.UndrawnBelow(); undrawn > 0.0f && m[1][1] > 0.0f) {
+        mn.y = mx.y - (mx.y - mn.y) / (1.0f - undrawn);
+    }
     return mn.x <= area.x + kCornerSlack && mn.y <= area.y + kCornerSlack &&
            mx.x >= area.x + area.width - kCornerSlack && mx.y >= area.y + area.height - kCornerSlack;
 }

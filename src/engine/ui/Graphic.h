@@ -74,6 +74,9 @@ public:
     /// The material the canvas draws the main mesh with; nullptr is the default UI material. Masked or customised
     /// graphics return their own variant here.
     virtual std::shared_ptr<Material> MaterialForRendering() { return material; }
+    /// The share of its rectangle's height, from the bottom, that its mesh leaves out because opaque interface drawn
+    /// after it hides those rows; as an opaque picture it still counts as covering them.
+    virtual float UndrawnBelow() const { return 0.0f; }
 
     void SetColor(glm::vec4 c);
     void SetAlpha(float a) { SetColor({color.x, color.y, color.z, a}); }

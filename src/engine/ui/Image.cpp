@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Texture.h"
@@ -7,6 +8,7 @@
 namespace sv {
 namespace {
 constexpr float kPi = 3.14159265358979f;
+constexpr float kMostUndrawn = 0.99f;  ///< Of a raw image's height.
 
 UIVertex V(float x, float y, float u, float v, glm::vec4 c) {
     return {{x, y, 0.0f}, c, {u, v}, {0, 0}};
@@ -157,9 +159,21 @@ void Image::Filled(UIMesh& mesh, sv::Rect r, glm::vec4 uv) const {
     }
 }
 
+void RawImage::SetUndrawnBelow(float share) {
+    // A whole picture left out would no longer be a quad that shows where it covers.
+    share = std::clamp(share, 0.0f, kMostUndrawn);
+    if (share == _undrawnBelow) return;
+    _undrawnBelow = share;
+    SetVerticesDirty();
+}
+
 void RawImage::PopulateMesh(UIMesh& mesh) {
     sv::Rect r = Rect().LocalRect();
     glm::vec4 uv(uvRect.x, uvRect.y, uvRect.x + uvRect.width, uvRect.y + uvRect.height);
+    // The rows left out take their share of the texture with them, so that the rest samples as before.
+    r.y += r.height * _undrawnBelow;
+    r.height -= r.height * _undrawnBelow;
+    uv.y += uvRect.height * _undrawnBelow;
     mesh.AddQuad(V(r.x, r.y, uv.x, uv.y, color), V(r.x, r.y + r.height, uv.x, uv.w, color),
                  V(r.x + r.width, r.y + r.height, uv.z, uv.w, color), V(r.x + r.width, r.y, uv.z, uv.y, color));
 }

@@ -44,9 +44,16 @@ public:
     sv::Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 
     std::shared_ptr<Texture> MainTexture() const override { return texture; }
+    /// Leaves the bottom `share` of its height out of its quad, for rows that opaque interface drawn after it hides:
+    /// the rasteriser shades every pixel a quad covers, even those its shader then discards. 0 draws it whole.
+    void SetUndrawnBelow(float share);
+    float UndrawnBelow() const override { return _undrawnBelow; }
 
 protected:
     void PopulateMesh(UIMesh& mesh) override;
+
+private:
+    float _undrawnBelow = 0.0f;
 };
 
 }  // namespace sv

@@ -165,16 +165,10 @@ float GarageCamera::BlurReach() const {
 void GarageCamera::SetHiddenBelow(float share) {
     Camera* camera = _cameraColor.Get();
     if (!camera) return;
-    const float hidden = std::clamp(share, 0.0f, 1.0f);
-    float below = hidden;
+    float below = std::clamp(share, 0.0f, 1.0f);
     // The blur reads the colour texture around each pixel it shows: the rows it reaches keep being drawn.
     if (enablePostpro && below > 0.0f) below = std::max(0.0f, below - BlurReach());
     camera->scissorRect = {0.0f, below, 1.0f, 1.0f - below};
-    // The composite leaves the hidden rows, but for the one the interface's edge may only partly cover, to what
-    // covers them, and reads nothing for them.
-    if (_materialPostPro && _rtColor) {
-        _materialPostPro->SetFloat("_HiddenBelow", std::max(0.0f, hidden - 1.0f / float(_rtColor->Height())));
-    }
 }
 
 void GarageCamera::SetCameraHeight(float height) {

@@ -98,8 +98,8 @@ public:
     const std::vector<std::shared_ptr<RenderTexture>>& AllRenderTextures() const { return _allRts; }
 
     /// Leaves undrawn the bottom `share` of the picture's height, which opaque interface hides (the banner's strip),
-    /// but for the rows the depth of field's blur reaches up from, and has the composite leave those rows of the
-    /// frame to the interface; 0 draws it all.
+    /// but for the rows the depth of field's blur reaches up from; 0 draws it all. The pictures leave those rows
+    /// out of their own quads.
     void SetHiddenBelow(float share);
     /// How far the depth of field's blur reaches, in shares of the picture's height.
     float BlurReach() const;

@@ -149,6 +149,11 @@ void GarageCarPreview::ShowTextureOutput(RawImage& image, float hiddenBelow) {
         image.SetVerticesDirty();
     }
     if (image.material != material) image.SetMaterial(std::move(material));
+    // The image leaves out the rows it sees hidden, but for the one the interface's edge may only partly cover.
+    const float rows = image.texture ? float(image.texture->Height()) * image.uvRect.height : 0.0f;
+    image.SetUndrawnBelow(hiddenBelow > 0.0f && rows > 0.0f ? std::max(0.0f, hiddenBelow - 1.0f / rows) : 0.0f);
+    // The camera draws the texture's rows that some picture of the frame shows, from uvRect.y up in each.
+    if (hiddenBelow > 0.0f) hiddenBelow = image.uvRect.y + hiddenBelow * image.uvRect.height;
     const std::uint64_t frame = Time::FrameCount();
     _hiddenBelow = frame == _hiddenBelowFrame ? std::min(_hiddenBelow, hiddenBelow) : hiddenBelow;
     _hiddenBelowFrame = frame;

@@ -134,7 +134,8 @@ public:
     /// Points `image` at the viewer's picture: the output texture, drawn through the camera's post-processing
     /// material when it has one. The image is marked for a rebuild only when either changes. `hiddenBelow` is the
     /// share of the picture's height, from its bottom, that opaque interface hides over the image this frame: the
-    /// camera leaves undrawn the rows that every picture of the frame hides.
+    /// image leaves those rows out of its quad, and the camera leaves undrawn the rows that every picture of the
+    /// frame hides.
     void ShowTextureOutput(RawImage& image, float hiddenBelow = 0.0f);
 
     // Snapshots.

@@ -40,9 +40,7 @@ float HiddenByBanner(const RawImage& image) {
     const BannerPixelRect strip =
         AdBannerManager::GetBannerPixelRect(BannerSizeType::Adaptive, BannerPositionType::Bottom);
     if (high.y <= low.y || float(strip.x) > low.x || float(strip.x + strip.width) < high.x) return 0.0f;
-    const float share = std::clamp((float(strip.y + strip.height) - low.y) / (high.y - low.y), 0.0f, 1.0f);
-    // The picture shows the texture's rows from uvRect.y up.
-    return image.uvRect.y + share * image.uvRect.height;
+    return std::clamp((float(strip.y + strip.height) - low.y) / (high.y - low.y), 0.0f, 1.0f);
 }
 
 constexpr float kWideAspect = 16.0f / 9.0f;

@@ -310,6 +310,46 @@ TEST_F(CanvasDrawTest, AnOpaquePictureOverTheWholeScreenLeavesTheCanvasesUnderIt
     EXPECT_GT(covered.At(10, 10).y, 200);
 }
 
+TEST_F(CanvasDrawTest, APictureLeavesOutTheRowsBelowThatItIsToldAreHiddenAndStillCoversItsCanvas) {
+    // Red below; over it, a picture whose rows each take their own shade, so that a row sampled from elsewhere in
+    // the texture shows.
+    Box("Red", canvas->transform(), {0, 0}, {2400, 1200}, {1, 0, 0, 1});
+    RawImage& picture = OpaqueCover();
+    Bitmap rows(4, 180);
+    for (int y = 0; y < rows.height; ++y) {
+        for (int x = 0; x < rows.width; ++x) rows.Set(x, y, glm::u8vec4(0, 40 + y, 255 - y, 255));
+    }
+    auto texture = Texture2D::FromBitmap(rows, false);
+    texture->SetFilterMode(FilterMode::Point);
+    picture.texture = texture;
+    const Bitmap whole = Draw();
+
+    picture.SetUndrawnBelow(0.25f);
+    const Bitmap trimmed = Draw();
+    EXPECT_EQ(ui->HiddenCanvasCount(), 1) << "the rows left out still count as covered";
+    ASSERT_EQ(CoverList(picture).batches.size(), 1u);
+    EXPECT_TRUE(CoverList(picture).batches[0].opaque);
+    // The canvas' y runs up from its bottom: the quad starts a quarter of the way up.
+    float lowest = 1e9f;
+    for (const glm::vec3& p : CoverList(picture).positions) lowest = std::min(lowest, p.y);
+    const glm::vec2 size = picture.GetCanvas()->GetComponent<RectTransform>()->Size();
+    EXPECT_NEAR(lowest, -0.25f * size.y, size.y * 1e-3f);
+    // Each row is either the picture's own, sampling its own row of the texture, or left as it was.
+    int drawnRows = 0;
+    int strayRows = 0;
+    for (int y = 0; y < trimmed.height; ++y) {
+        const bool same = trimmed.At(2, y) == whole.At(2, y);
+        const bool left = trimmed.At(2, y) == glm::u8vec4(0, 0, 0, 255);
+        drawnRows += same && !left;
+        strayRows += !same && !left;
+    }
+    EXPECT_EQ(strayRows, 0);
+    EXPECT_EQ(drawnRows, 135) << "three quarters of the rows draw";
+
+    picture.SetUndrawnBelow(0.0f);
+    EXPECT_EQ(Draw().rgba, whole.rgba) << "told to draw whole, it draws as before";
+}
+
 TEST_F(CanvasDrawTest, AGraphicWithoutAPictureDrawsAsOverAWhiteOneWithAProgramTheWarmUpMade) {
     // A half-transparent plain box over a picture, hidden until the warm-up has passed.
     Image& below = Box("Below", canvas->transform(), {0, 0}, {1200, 600}, {1, 1, 1, 1});
