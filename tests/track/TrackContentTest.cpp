@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -297,6 +298,54 @@ TEST_P(ShippedTrackTest, SectionEdgesDrawPieceByPieceFromOneBatchWithLighterAndL
         EXPECT_EQ(withTwoLevels, pieces);
     } else {
         EXPECT_GT(withTwoLevels, 0);
+    }
+}
+
+TEST_P(ShippedTrackTest, SectionSceneryDrawsEachSideOfEachPieceFromOneBatchLighterFromAfar) {
+    int split = 0;
+    int lighter = 0;
+    const auto& sections = track->Sections();
+    for (std::size_t i = 0; i < sections.size() && i < track->sectionsAndOthersLinks.size(); ++i) {
+        for (const Ref<Transform>& link : track->sectionsAndOthersLinks[i].linkables) {
+            Transform* scenery = link.Get();
+            if (!scenery || !scenery->gameObject().name.starts_with("Scenery ")) continue;
+            // At most one piece a side of each chunk, all members of one batch.
+            ASSERT_FALSE(scenery->Children().empty()) << "section " << i;
+            EXPECT_LE(scenery->Children().size(), 2 * sections[i]->GetAllChunks().size()) << "section " << i;
+            std::shared_ptr<StaticBatch> batch;
+            for (Transform* t : scenery->Children()) {
+                const MeshRenderer* piece = t->gameObject().GetComponent<MeshRenderer>();
+                ASSERT_NE(piece, nullptr);
+                ASSERT_TRUE(piece->Batch()) << "section " << i;
+                if (!batch) batch = piece->Batch();
+                EXPECT_EQ(piece->Batch(), batch) << "section " << i;
+            }
+            // Each piece is culled by its own bounds, which for some of them leave out part of the section's.
+            if (scenery->Children().size() > 1) {
+                ++split;
+                std::vector<Bounds> own;
+                for (Transform* t : scenery->Children()) {
+                    own.push_back(t->gameObject().GetComponent<MeshRenderer>()->WorldBounds());
+                }
+                Bounds whole = own.front();
+                for (const Bounds& piece : own) whole.Encapsulate(piece);
+                const auto area = [](const Bounds& b) { return b.Size().x * b.Size().z; };
+                EXPECT_TRUE(std::any_of(own.begin(), own.end(),
+                                        [&](const Bounds& piece) { return area(piece) < 0.9f * area(whole); }))
+                    << "section " << i;
+            }
+            // A piece with a lighter build draws it beyond its own distance, whatever the rest of the section's.
+            for (int e = 0; e < static_cast<int>(batch->Entries().size()); ++e) {
+                if (batch->LevelCount() < 2 || batch->EntryFarDistance(e, 1) <= 0.0f) continue;
+                EXPECT_LT(batch->EntryRange(e, 1).count, batch->EntryRange(e, 0).count) << "section " << i;
+                ++lighter;
+            }
+        }
+    }
+    EXPECT_GT(split, 0);
+    // Buildings and lamps read lighter from afar; trees and rocks alone do not.
+    if (builder->Environment().lamps || !builder->Environment().buildingColors.empty()) {
+        EXPECT_GT(lighter, 0);
     }
 }
 

@@ -230,9 +230,13 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
     }
     GameObject& roadObject = AddDrawn("Road", section.transform(), road, _materials->road);
     roadObject.GetComponent<MeshRenderer>()->castShadows = false;
-    StaticBatch::Combine(edgePieces);
+    CombinePieces(edgePieces);
+}
+
+void TrackBuilder::CombinePieces(const std::vector<MeshRenderer*>& pieces) {
+    StaticBatch::Combine(pieces);
     // The batch draws them from now on: each piece keeps a mesh with only the bounds that cull it, and its arrays go.
-    for (MeshRenderer* piece : edgePieces) {
+    for (MeshRenderer* piece : pieces) {
         MeshFilter& filter = *piece->GetComponent<MeshFilter>();
         auto bounds = std::make_shared<Mesh>();
         bounds->SetBounds(filter.sharedMesh->GetBounds());

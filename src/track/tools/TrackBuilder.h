@@ -77,6 +77,9 @@ private:
     /// (for a static batch to combine) rather than on the GPU alone.
     GameObject& AddDrawn(std::string_view name, Transform& parent, const MeshData& mesh,
                          const std::shared_ptr<Material>& material, bool keepArrays = false);
+    /// Combines pieces made with their arrays kept (AddDrawn's `keepArrays`) into one static batch, which draws
+    /// them from then on; each keeps a mesh with only its bounds, which cull it, and no far levels.
+    void CombinePieces(const std::vector<MeshRenderer*>& pieces);
     /// Distance from a ground point to the nearest centre-line point of the whole track.
     float DistanceToRoad(glm::vec3 point) const;
     /// The chunk `along` units after the start of `chunk` (following on into the next ones) and the share there.

@@ -300,16 +300,23 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
     // Roadside scenery of one section, linked to it so that it is shown and culled with it.
     std::mt19937 random(static_cast<std::uint32_t>((_track.data ? _track.data->linkablesRandomSeed : 1) * 7919 +
                                                    static_cast<int>(index) * 104729));
-    MeshBuilder b;
-    MeshBuilder far;  // What the section's scenery draws when it lies wholly far from the camera.
+    // The scenery on each side of each chunk, near and from afar: a piece of the section's static batch.
+    struct Piece {
+        MeshData drawn;
+        MeshData far;
+    };
+    std::vector<Piece> pieces;
+    MeshBuilder drawn[2];  // The chunk's left and right sides.
+    MeshBuilder far[2];    // The same from afar.
     MeshBuilder glow;
     MeshBuilder pools;
     MeshBuilder one;  // A tree or rock, for both.
-    auto both = [&] {
-        b.mesh.Append(one.mesh);
-        far.mesh.Append(one.mesh);
+    auto both = [&](int k) {
+        drawn[k].mesh.Append(one.mesh);
+        far[k].mesh.Append(one.mesh);
         one.mesh.Clear();
     };
+    auto sideIndex = [](float side) { return side < 0.0f ? 0 : 1; };
     const EnvironmentStyle& e = _environment;
     bool isStart = section.value.data && section.value.data->IsStartSection();
     bool isFinish = section.value.data && section.value.data->IsFinishSection();
@@ -325,13 +332,14 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
             glm::vec3 forward = chunk->GetForwardDirectionAtWorldPoint(centre);
             glm::vec3 right{forward.z, 0.0f, -forward.x};
             for (float side : {-1.0f, 1.0f}) {
+                const int k = sideIndex(side);
                 float reachRoll = Uniform(random, 0.0f, 1.0f);
                 if (e.trees != TreeKind::None && reachRoll < e.treeDensity * kSceneryStep / 10.0f * 0.5f) {
                     float offset = minRoadDistance + Uniform(random, 0.0f, 1.0f) * Uniform(random, 0.0f, kSceneryReach);
                     glm::vec3 at = centre + right * side * offset + forward * Uniform(random, -4.0f, 4.0f);
                     if (DistanceToRoad(at) > minRoadDistance) {
                         Tree(one, random, e, local(at));
-                        both();
+                        both(k);
                     }
                 }
                 if (Uniform(random, 0.0f, 1.0f) < e.rockDensity * 0.5f) {
@@ -340,7 +348,7 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
                     float size = Uniform(random, 1.0f, 4.5f) * (e.skyline == SkylineKind::Mesas ? 1.8f : 1.0f);
                     if (DistanceToRoad(at) > minRoadDistance + size) {
                         Rock(one, random, e.rockColor, local(at), size);
-                        both();
+                        both(k);
                     }
                 }
                 if (!e.buildingColors.empty() && Uniform(random, 0.0f, 1.0f) < e.buildingDensity * 0.5f) {
@@ -348,21 +356,27 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
                     glm::vec3 at = centre + right * side * offset;
                     if (DistanceToRoad(at) > minRoadDistance + 22.0f) {
                         float yaw = chunk->GetForwardAngleAtWorldPoint(centre) - section.transform().EulerAngles().y;
-                        Building(b, far, random, Pick(random, e.buildingColors, glm::vec4(0.6f)), local(at), yaw,
-                                 e.night);
+                        Building(drawn[k], far[k], random, Pick(random, e.buildingColors, glm::vec4(0.6f)), local(at),
+                                 yaw, e.night);
                     }
                 }
             }
             if (e.lamps && s % 2 == 0) {
                 for (float side : {-1.0f, 1.0f}) {
+                    const int k = sideIndex(side);
                     glm::vec3 at = centre + right * side * (_railOffset + 1.8f);
                     glm::vec3 toward = glm::mat3(toLocal) * (-right * side);
-                    Lamp(b, far, glow, local(at), toward);
+                    Lamp(drawn[k], far[k], glow, local(at), toward);
                     // Under the lamp's head, where the light falls on the outer lane, lifted clear of the road.
                     glm::vec3 lit = centre + right * side * (_railOffset - kLampPoolInset);
                     LampPool(pools, local(lit + glm::vec3(0.0f, kLampPoolLift, 0.0f)));
                 }
             }
+        }
+        for (int k = 0; k < 2; ++k) {
+            if (!drawn[k].mesh.Empty()) pieces.push_back({std::move(drawn[k].mesh), std::move(far[k].mesh)});
+            drawn[k].mesh.Clear();
+            far[k].mesh.Clear();
         }
     }
 
@@ -371,10 +385,10 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
         go.transform().SetPositionAndRotation(section.transform().Position(), section.transform().Rotation());
         _roadTrack->sectionsAndOthersLinks[index].linkables.emplace_back(go.transform());
     };
-    auto withFar = [&](GameObject& go, const MeshData& drawn, const MeshData& lighter) {
+    auto withFar = [&](GameObject& go, const MeshData& drawn, const MeshData& lighter, bool keepArrays) {
         if (lighter.TriangleCount() >= drawn.TriangleCount()) return;
         MeshFilter& filter = *go.GetComponent<MeshFilter>();
-        filter.farLevels = {{ToMesh(lighter), kSceneryFarDistance}};
+        filter.farLevels = {{ToMesh(lighter, keepArrays), kSceneryFarDistance}};
     };
 
     // Grandstands face the grid and the finish line: drawn on their own, so that they are culled apart from the
@@ -399,15 +413,25 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
             }
             GameObject& go =
                 AddDrawn("Grandstands " + std::to_string(index), scenery, stands.mesh, _materials->colored);
-            withFar(go, stands.mesh, farStands.mesh);
+            withFar(go, stands.mesh, farStands.mesh, false);
             link(go);
         }
     }
 
-    if (!b.mesh.Empty()) {
-        GameObject& go = AddDrawn("Scenery " + std::to_string(index), scenery, b.mesh, _materials->colored);
-        withFar(go, b.mesh, far.mesh);
+    // The pieces are combined into one static batch: the section's scenery still draws in a call or two, but the
+    // pieces behind the camera or off to one side of the view are culled and those beyond kSceneryFarDistance draw
+    // their lighter build, where one renderer for a long section drew all of it near whenever any of it was near.
+    if (!pieces.empty()) {
+        GameObject& go = GameObject::Create("Scenery " + std::to_string(index), &scenery);
+        // Placed before its pieces are made, so that the batch combines them where they stand.
         link(go);
+        std::vector<MeshRenderer*> renderers;
+        for (const Piece& piece : pieces) {
+            GameObject& member = AddDrawn("Piece", go.transform(), piece.drawn, _materials->colored, true);
+            withFar(member, piece.drawn, piece.far, true);
+            renderers.push_back(member.GetComponent<MeshRenderer>());
+        }
+        CombinePieces(renderers);
     }
     if (!glow.mesh.Empty()) {
         // The lamps light at dusk, at night and in the rain, as the cars' lamps do.
