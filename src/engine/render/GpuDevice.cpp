@@ -106,8 +106,11 @@ void Device::Reset(std::uint32_t generation) {
 
     _maxAnisotropy = 1;
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (extensions &&
-        std::string_view(extensions).find("GL_EXT_texture_filter_anisotropic") != std::string_view::npos) {
+    const auto offered = [&](std::string_view name) {
+        return extensions && std::string_view(extensions).find(name) != std::string_view::npos;
+    };
+    _bgraTargets = offered("GL_EXT_texture_format_BGRA8888");
+    if (offered("GL_EXT_texture_filter_anisotropic")) {
         float max = 1.0f;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &max);
         _maxAnisotropy = std::max(1, int(max));
