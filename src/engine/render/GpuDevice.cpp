@@ -43,6 +43,26 @@ GLenum ToGl(CompareFunction f) {
     return GL_LEQUAL;
 }
 
+/// Whether a colour target in blue-first order can be drawn into: the extension that offers the format promises it as
+/// a texture, not as a target, and a driver that cannot draw into it would leave every camera texture incomplete.
+/// Called while the context's bindings are known to be none, and leaves them so.
+bool BgraIsRenderable() {
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, 1, 1, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    return complete;
+}
+
 }  // namespace
 
 Device& Device::Get() {
@@ -106,8 +126,11 @@ void Device::Reset(std::uint32_t generation) {
 
     _maxAnisotropy = 1;
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (extensions &&
-        std::string_view(extensions).find("GL_EXT_texture_filter_anisotropic") != std::string_view::npos) {
+    const auto offered = [&](std::string_view name) {
+        return extensions && std::string_view(extensions).find(name) != std::string_view::npos;
+    };
+    _bgraTargets = offered("GL_EXT_texture_format_BGRA8888") && BgraIsRenderable();
+    if (offered("GL_EXT_texture_filter_anisotropic")) {
         float max = 1.0f;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &max);
         _maxAnisotropy = std::max(1, int(max));

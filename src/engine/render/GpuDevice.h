@@ -17,6 +17,10 @@
 #define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
 #define GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT 0x84FF
 #endif
+// From GL_EXT_texture_format_BGRA8888.
+#ifndef GL_BGRA_EXT
+#define GL_BGRA_EXT 0x80E1
+#endif
 
 namespace sv {
 
@@ -98,6 +102,10 @@ public:
     static void ReleaseShared();
 
     int MaxAnisotropy() const { return _maxAnisotropy; }
+    /// True where a colour target of 8 bits a channel can be kept in blue, green, red, alpha order, the order of the
+    /// software rasteriser's window surfaces: it generates code per draw state and target format, so an interface
+    /// drawn both into a camera's texture and onto the screen then shares the code of each of its states.
+    bool BgraTargets() const { return _bgraTargets; }
     /// A cap on the anisotropic filtering of the draws that follow, which textures apply as they are bound; the
     /// render pipeline lowers it to 1 for things farther than their camera's `anisotropyDistance`.
     int anisotropyCap = kUncappedAnisotropy;
@@ -138,6 +146,7 @@ private:
     glm::ivec4 _scissorRect{0};
     GLuint _frameUbo = 0;
     GLuint _fullScreenVao = 0;
+    bool _bgraTargets = false;
     int _maxAnisotropy = 1;
     std::shared_ptr<Texture2D> _white;
     std::shared_ptr<Texture2D> _black;

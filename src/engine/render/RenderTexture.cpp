@@ -120,6 +120,10 @@ bool RenderTexture::Create() {
     } else if (_descriptor.format == RenderTextureFormat::ARGBHalf) {
         colorInternal = GL_RGBA16F;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, w, h, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+    } else if (samples == 1 && device.BgraTargets()) {
+        // In the screen's order, the same values as RGBA8's: see `gpu::Device::BgraTargets`. A multisampled one stays
+        // RGBA8, since its resolve copies between buffers of one format.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, w, h, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     }

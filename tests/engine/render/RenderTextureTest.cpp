@@ -54,6 +54,42 @@ TEST_F(RenderTextureTest, FormatsReadBackWhatTheCameraDrew) {
     }
 }
 
+TEST_F(RenderTextureTest, AColourTextureHoldsTheBytesTheScreenDoes) {
+    // An 8-bit colour texture is kept in the screen's channel order where the driver offers it, so that what is drawn
+    // into both shares its code: the bytes must be the screen's, channel for channel, blended or not.
+    Camera& camera = MakeCamera({0, 0, -5}, {0.2f, 0.4f, 0.6f, 0.8f});
+    std::vector<std::uint8_t> texels;
+    for (int i = 0; i < 16; ++i) {
+        const std::uint8_t v = std::uint8_t(i * 16);
+        texels.insert(texels.end(), {v, std::uint8_t(255 - v), std::uint8_t(40 + i), std::uint8_t(64 + i * 8)});
+    }
+    std::shared_ptr<Texture2D> picture = Texture2D::FromPixels(4, 4, texels);
+    auto blended = std::make_shared<Material>(Shader::Find("UnlitTransparent"));
+    blended->SetTexture("_MainTex", picture);
+    blended->SetColor({1.0f, 0.9f, 0.7f, 0.6f});
+    auto added = std::make_shared<Material>(Shader::Find("Particle"));
+    added->state.dstColor = BlendFactor::One;
+    added->SetColor({0.3f, 0.5f, 0.7f, 0.5f});
+    MakeRenderer("Opaque", Mesh::Quad({3, 2}), Unlit({0.9f, 0.1f, 0.3f, 1}), {-1.0f, 0, 0.5f});
+    MakeRenderer("Blended", Mesh::Quad({3, 3}), blended, {0.5f, 0.2f, 0});
+    MakeRenderer("Added", Mesh::Quad({2, 2}), added, {1.0f, -0.5f, -0.2f});
+
+    const Bitmap screen = Draw();
+    camera.targetTexture = std::make_shared<RenderTexture>(screen.width, screen.height, 24);
+    Draw();
+    const Bitmap texture = camera.targetTexture->ReadPixels();
+    ASSERT_EQ(texture.width, screen.width);
+    ASSERT_EQ(texture.height, screen.height);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < screen.rgba.size(); ++i) differ += screen.rgba[i] != texture.rgba[i];
+    EXPECT_EQ(differ, 0u) << "bytes of the texture that are not the screen's";
+    // All three draws show: the opaque quad alone, blended over, added over both.
+    EXPECT_TRUE(Near(screen.At(screen.width / 2 - 50, screen.height / 2), {230, 26, 77, 255}, 2));
+    EXPECT_NE(screen.At(screen.width / 2 + 30, screen.height / 2 + 40), screen.At(2, 2));
+    EXPECT_NE(screen.At(screen.width / 2 + 35, screen.height / 2 - 20),
+              screen.At(screen.width / 2 + 30, screen.height / 2 + 40));
+}
+
 TEST_F(RenderTextureTest, DepthTexturesHoldNearerThingsAsSmallerValues) {
     Camera& camera = MakeCamera({0, 0, -5});
     camera.farClipPlane = 20.0f;
