@@ -270,6 +270,13 @@ private:
     /// Standalone objects Bullet tests. The others stand where their contacts were last found: a pair of two of them
     /// keeps its contacts as they were, so resting props cost the step nothing.
     std::vector<ColliderState*> _awake;
+    /// Storage for the lists a step or a query works through, kept between them so that neither allocates: each
+    /// is taken for the length of one pass and handed back empty (a pass begun inside another finds it taken, and
+    /// makes do with a list of its own).
+    std::vector<BodyState*> _spareBodies;
+    std::vector<ColliderState*> _spareColliders;
+    std::vector<SweepRequest> _spareRequests;
+    std::vector<SweepHit> _spareSweeps;
     std::uint64_t _steps = 0;  ///< Steps begun.
 
     std::array<std::uint32_t, Physics::kLayerCount> _layerRows{};  ///< Bit b of row a: layers a and b collide.
