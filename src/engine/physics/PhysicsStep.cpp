@@ -283,7 +283,12 @@ void PhysicsWorld::SyncColliderPose(ColliderState& c, std::vector<SweepRequest>*
     }
     Pose now = ReadPose(t);
     if (now == c.pose) return;
+    // A static sphere turned about its own centre stands as it stood: Bullet reads nothing of a sphere's rotation
+    // for its bounds, contacts, rays or sweeps, and the spinning pick-ups turn so every frame.
+    const bool turnedInPlace = !c.body && c.shape.kind == ColliderShapeKind::Sphere &&
+                               now.position + now.rotation * c.offset == c.pose.position + c.pose.rotation * c.offset;
     c.pose = now;
+    if (turnedInPlace) return;
     if (c.childIndex >= 0) {
         // Moving with its body changes nothing; moving within it reshapes the body.
         btTransform local = CenterOfMassTransform(*c.body, c.body->exact).inverse() * c.ShapeWorld();

@@ -57,10 +57,12 @@ struct ColliderState {
     glm::vec3 offset{0.0f};  ///< Shape centre from the object's origin, in the object's rotated frame, units.
 
     std::unique_ptr<btRigidBody> object;  ///< The standalone object; nullptr as a compound child or without shape.
-    Pose pose;                            ///< The transform's pose as last synced.
-    Transform* transform = nullptr;       ///< The collider's own transform.
-    bool poseDirty = false;               ///< Its transform moved since the last sync.
-    bool settingsDirty = false;           ///< Its shape, trigger flag or layer changed since the last step.
+    /// The transform's pose as last synced. A static sphere's Bullet object keeps the rotation it had when its centre
+    /// last moved (see PhysicsWorld::SyncColliderPose).
+    Pose pose;
+    Transform* transform = nullptr;  ///< The collider's own transform.
+    bool poseDirty = false;          ///< Its transform moved since the last sync.
+    bool settingsDirty = false;      ///< Its shape, trigger flag or layer changed since the last step.
     /// The standalone object takes part in Bullet's contact tests until this step has run (see PhysicsWorld::Wake).
     std::uint64_t awakeUntilStep = 0;
     bool awake = false;
