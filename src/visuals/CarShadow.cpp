@@ -120,6 +120,7 @@ void CarShadow::UpdateLightDirection(bool forceUpdate) {
 void CarShadow::CreateBodyShadowMesh() {
     _shadowMesh = std::make_shared<Mesh>();
     _shadowMesh->MarkDynamic();
+    _shadowMeshWritten = false;
     UpdateBodyShadowMesh();
 }
 
@@ -283,11 +284,15 @@ glm::vec3 CarShadow::BodyCorner(int index) const {
 void CarShadow::UpdateBodyShadowMesh() {
     if (!_shadowMesh) return;
     if (MeshFilter* f = bodyShadowMeshFilter.Get()) {
-        f->transform().SetLocalPosition({bodyShadowOffset.x, kGroundHeight, bodyShadowOffset.y});
+        const glm::vec3 place{bodyShadowOffset.x, kGroundHeight, bodyShadowOffset.y};
+        if (f->transform().LocalPosition() != place) f->transform().SetLocalPosition(place);
     }
     UpdateLightDirection(false);
     glm::vec3 l = glm::inverse(transform().Rotation()) * _lightDirection;
-    for (int i = 0; i < 4; ++i) _vertices[std::size_t(i)] = BodyCorner(i);
+    std::array<glm::vec3, 7> vertices;
+    std::array<glm::vec2, 7> uvs;
+    std::array<glm::vec4, 7> colors;
+    for (int i = 0; i < 4; ++i) vertices[std::size_t(i)] = BodyCorner(i);
     int s1, s2, s3, kase;
     bool px = l.x > 0.0f;
     bool pz = l.z > 0.0f;
@@ -307,40 +312,48 @@ void CarShadow::UpdateBodyShadowMesh() {
     }
     glm::vec3 h(l.x, 0.0f, l.z);
     h = glm::length(h) > 0.0f ? glm::normalize(h) : glm::vec3(0.0f);
-    _vertices[4] = _vertices[std::size_t(s1)] + h * stretch;
-    _vertices[5] = _vertices[std::size_t(s2)] + h * stretch;
-    _vertices[6] = _vertices[std::size_t(s3)] + h * stretch;
-    glm::vec2 lo(_vertices[0].x, _vertices[0].z);
+    vertices[4] = vertices[std::size_t(s1)] + h * stretch;
+    vertices[5] = vertices[std::size_t(s2)] + h * stretch;
+    vertices[6] = vertices[std::size_t(s3)] + h * stretch;
+    glm::vec2 lo(vertices[0].x, vertices[0].z);
     glm::vec2 hi = lo;
-    for (const glm::vec3& v : _vertices) {
+    for (const glm::vec3& v : vertices) {
         lo = glm::min(lo, glm::vec2(v.x, v.z));
         hi = glm::max(hi, glm::vec2(v.x, v.z));
     }
     for (std::size_t i = 0; i < 7; ++i) {
-        _uvs[i] = {InverseLerp(lo.x, hi.x, _vertices[i].x), InverseLerp(lo.y, hi.y, _vertices[i].z)};
+        uvs[i] = {InverseLerp(lo.x, hi.x, vertices[i].x), InverseLerp(lo.y, hi.y, vertices[i].z)};
     }
     switch (kase) {
-        case 1: _uvs[6] = {1, 1}, _uvs[3] = {1, 1}, _uvs[4] = {0, 0}; break;
-        case 2: _uvs[6] = {0, 1}, _uvs[2] = {0, 1}, _uvs[4] = {1, 0}; break;
-        case 3: _uvs[6] = {0, 0}, _uvs[0] = {0, 0}, _uvs[4] = {1, 1}; break;
-        default: _uvs[6] = {1, 0}, _uvs[2] = {0, 1}, _uvs[4] = {0, 1}; break;
+        case 1: uvs[6] = {1, 1}, uvs[3] = {1, 1}, uvs[4] = {0, 0}; break;
+        case 2: uvs[6] = {0, 1}, uvs[2] = {0, 1}, uvs[4] = {1, 0}; break;
+        case 3: uvs[6] = {0, 0}, uvs[0] = {0, 0}, uvs[4] = {1, 1}; break;
+        default: uvs[6] = {1, 0}, uvs[2] = {0, 1}, uvs[4] = {0, 1}; break;
     }
     std::uint32_t S1 = std::uint32_t(s1), S2 = std::uint32_t(s2), S3 = std::uint32_t(s3);
-    _indices = {0, 2, 1, 2, 3, 1, 4, S1, S2, 5, 4, S2, 5, S2, 6, S2, S3, 6};
+    const std::array<std::uint32_t, 18> indices{0, 2, 1, 2, 3, 1, 4, S1, S2, 5, 4, S2, 5, S2, 6, S2, S3, 6};
     glm::vec4 ambient(0.0f);
     if (Engine::HasCurrent()) {
         if (Scene* scene = Engine::Current().Scenes().GetActiveScene()) ambient = scene->renderSettings.ambientColor;
     }
     float grey = (ambient.x + ambient.y + ambient.z) / 3.0f;
     float k = _opacityBodyworkMult * Lerp(1.0f, kAmbientLightening, grey);
-    _colors[0] = {0, 0, 0, k * _opacity[RL]};
-    _colors[1] = {0, 0, 0, k * _opacity[RR]};
-    _colors[2] = {0, 0, 0, k * _opacity[FL]};
-    _colors[3] = {0, 0, 0, k * _opacity[FR]};
+    colors[0] = {0, 0, 0, k * _opacity[RL]};
+    colors[1] = {0, 0, 0, k * _opacity[RR]};
+    colors[2] = {0, 0, 0, k * _opacity[FL]};
+    colors[3] = {0, 0, 0, k * _opacity[FR]};
     float f = stretch > 1.0f ? 1.0f / (stretch * stretch) : 1.0f;
-    _colors[4] = _colors[std::size_t(s1)] * f;
-    _colors[5] = _colors[std::size_t(s2)] * f;
-    _colors[6] = _colors[std::size_t(s3)] * f;
+    colors[4] = colors[std::size_t(s1)] * f;
+    colors[5] = colors[std::size_t(s2)] * f;
+    colors[6] = colors[std::size_t(s3)] * f;
+    // Driving straight on the flat, nothing of the shadow changes from one frame to the next: the same mesh again
+    // would be rebuilt and sent to the draw anew.
+    if (_shadowMeshWritten && vertices == _vertices && uvs == _uvs && colors == _colors && indices == _indices) return;
+    _vertices = vertices;
+    _uvs = uvs;
+    _colors = colors;
+    _indices = indices;
+    _shadowMeshWritten = true;
     _shadowMesh->SetVertices(_vertices);
     _shadowMesh->SetUV(_uvs);
     _shadowMesh->SetColors(_colors);

@@ -90,6 +90,7 @@ private:
     bool _isNeonMaterialActive = false;
     Ref<Light> _foundLight;
     std::shared_ptr<Mesh> _shadowMesh;
+    bool _shadowMeshWritten = false;  ///< `_shadowMesh` holds the arrays below.
     std::array<glm::vec3, 7> _vertices{};
     std::array<glm::vec2, 7> _uvs{};
     std::array<glm::vec4, 7> _colors{};

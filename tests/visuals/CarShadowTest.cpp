@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CarShotsSupport.h"
 #include "content/visuals/CarVisualTemplates.h"
 #include "engine/render/Mesh.h"
@@ -94,6 +96,46 @@ TEST_F(CarShadowTest, TheBodyShadowStretchesAwayFromTheSun) {
     EXPECT_GT(w[5].z, w[3].z);
     EXPECT_NEAR(colors[5].w, colors[3].w * 0.25f, 1e-4f);
     EXPECT_EQ(shadow.BodyShadowMesh()->UV()[6], glm::vec2(0.0f, 1.0f));
+}
+
+TEST_F(CarShadowTest, TheBodyShadowMeshIsRewrittenOnlyWhenItChangesAndFollowsATurnAndALift) {
+    CarShadow& shadow = Car("coupe");
+    ASSERT_FALSE(shadow.IsNeonActive());
+    Transform& car = *shadow.transform().Parent();
+    Sun({45.0f, 45.0f, 0.0f});
+    shadow.UpdateLightDirection(true);
+    auto update = [&] {
+        shadow.UpdateShadows();
+        shadow.UpdateBodyShadowMesh();
+        return shadow.BodyShadowMesh()->ContentVersion();
+    };
+    // Each stretched point lies one stretch away from a corner, along the sun's heading in the shadow's own frame.
+    auto expectStretchedAlongTheSun = [&](const char* when) {
+        glm::vec3 l = glm::inverse(shadow.transform().Rotation()) * shadow.LightDirection();
+        glm::vec3 along = glm::normalize(glm::vec3(l.x, 0.0f, l.z)) * shadow.bodyShadowHeight;
+        const auto& v = shadow.BodyShadowMesh()->Vertices();
+        for (std::size_t k = 4; k < 7; ++k) {
+            float nearest = 1e9f;
+            for (std::size_t c = 0; c < 4; ++c) nearest = std::min(nearest, glm::distance(v[k] - v[c], along));
+            EXPECT_LT(nearest, 1e-3f) << when << ", point " << k;
+        }
+    };
+    const std::uint64_t written = update();
+    expectStretchedAlongTheSun("at rest");
+    const std::vector<glm::vec3> before = shadow.BodyShadowMesh()->Vertices();
+    EXPECT_EQ(update(), written);  // nothing moved: the mesh is left as the draw last took it
+    // A quarter turn: the sun now falls across the car from another side.
+    car.SetRotation(EulerToQuat({0.0f, 90.0f, 0.0f}));
+    const std::uint64_t turned = update();
+    EXPECT_NE(turned, written);
+    EXPECT_NE(shadow.BodyShadowMesh()->Vertices(), before);
+    expectStretchedAlongTheSun("turned");
+    EXPECT_EQ(update(), turned);
+    // Lifted, the corners fade with the wheels' height.
+    const float grounded = shadow.BodyShadowMesh()->Colors()[0].w;
+    shadow.carModel->transform().SetPosition({0.0f, 0.75f, 0.0f});
+    EXPECT_NE(update(), turned);
+    EXPECT_NEAR(shadow.BodyShadowMesh()->Colors()[0].w, grounded * 0.5f, 1e-4f);
 }
 
 TEST_F(CarShadowTest, AModelWithNeonGlowsInTheGarageAndItsCopyIsItsOwn) {

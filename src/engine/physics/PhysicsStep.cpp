@@ -60,6 +60,23 @@ private:
     const ColliderState& _mover;
 };
 
+/// An empty list with the storage of `spare`, which is left without any: see PhysicsWorld::_spareBodies.
+template <class T>
+std::vector<T> Borrow(std::vector<T>& spare) {
+    std::vector<T> list;
+    list.swap(spare);
+    list.clear();
+    return list;
+}
+
+/// Hands the storage of a borrowed list back, unless a pass begun inside this one gave back a larger one.
+template <class T>
+void GiveBack(std::vector<T>& list, std::vector<T>& spare) {
+    if (list.capacity() < spare.capacity()) return;
+    list.clear();
+    spare.swap(list);
+}
+
 glm::vec3 AngularVelocity(glm::quat from, glm::quat to, float dt) {
     glm::quat delta = to * glm::inverse(from);
     if (delta.w < 0.0f) delta = -delta;
@@ -245,7 +262,7 @@ void PhysicsWorld::ClearDirtyBodies() {
 }
 
 void PhysicsWorld::SyncDirtyPoses(std::vector<SweepRequest>* sweeps) {
-    std::vector<ColliderState*> dirty;
+    std::vector<ColliderState*> dirty = Borrow(_spareColliders);
     dirty.swap(_dirtyPoses);
     for (ColliderState* c : dirty) {
         if (c->body && c->body->showing) {
@@ -255,6 +272,7 @@ void PhysicsWorld::SyncDirtyPoses(std::vector<SweepRequest>* sweeps) {
         c->poseDirty = false;
         SyncColliderPose(*c, sweeps);
     }
+    GiveBack(dirty, _spareColliders);
 }
 
 void PhysicsWorld::SyncColliderPose(ColliderState& c, std::vector<SweepRequest>* sweeps) {
@@ -265,7 +283,12 @@ void PhysicsWorld::SyncColliderPose(ColliderState& c, std::vector<SweepRequest>*
     }
     Pose now = ReadPose(t);
     if (now == c.pose) return;
+    // A static sphere turned about its own centre stands as it stood: Bullet reads nothing of a sphere's rotation
+    // for its bounds, contacts, rays or sweeps, and the spinning pick-ups turn so every frame.
+    const bool turnedInPlace = !c.body && c.shape.kind == ColliderShapeKind::Sphere &&
+                               now.position + now.rotation * c.offset == c.pose.position + c.pose.rotation * c.offset;
     c.pose = now;
+    if (turnedInPlace) return;
     if (c.childIndex >= 0) {
         // Moving with its body changes nothing; moving within it reshapes the body.
         btTransform local = CenterOfMassTransform(*c.body, c.body->exact).inverse() * c.ShapeWorld();
@@ -305,21 +328,26 @@ void PhysicsWorld::Step(float dt) {
         _broadphase->optimize();
         _addedSinceRebalance = 0;
     }
-    for (BodyState* b : std::vector<BodyState*>(_bodyList)) SyncBody(*b, dt, true);
-    std::vector<SweepRequest> requests;
+    std::vector<BodyState*> bodies = Borrow(_spareBodies);
+    bodies.assign(_bodyList.begin(), _bodyList.end());
+    for (BodyState* b : bodies) SyncBody(*b, dt, true);
+    GiveBack(bodies, _spareBodies);
+    std::vector<SweepRequest> requests = Borrow(_spareRequests);
     // Settings and poses come in as their colliders, objects and transforms report changes.
-    std::vector<ColliderState*> changed;
+    std::vector<ColliderState*> changed = Borrow(_spareColliders);
     changed.swap(_dirtySettings);
     for (ColliderState* c : changed) {
         c->settingsDirty = false;
         SyncColliderSettings(*c);
     }
+    GiveBack(changed, _spareColliders);
     for (ColliderState* c : _fresh) c->fresh = false;
     _fresh.clear();
     SyncDirtyPoses(&requests);
     // Sweep once every object stands at its new pose, so that kinematic bodies meet each other where they are.
-    std::vector<SweepHit> sweeps;
+    std::vector<SweepHit> sweeps = Borrow(_spareSweeps);
     for (const SweepRequest& r : requests) Sweep(r, sweeps);
+    GiveBack(requests, _spareRequests);
 
     _world->stepSimulation(dt, 0, dt);
     SleepSettled();
@@ -329,6 +357,7 @@ void PhysicsWorld::Step(float dt) {
     _world->updateAabbs();
 
     GatherContacts(sweeps);
+    GiveBack(sweeps, _spareSweeps);
     ReportContacts();
 }
 
@@ -416,14 +445,22 @@ void PhysicsWorld::SyncForQuery() {
     // Only a body added or whose transform was written since can stand elsewhere than queries last saw it; a later
     // change of its kind or mass waits for the step. A body showing a blend is taken in when its exact pose is put
     // back.
-    std::vector<BodyState*> dirty;
-    dirty.swap(_dirtyBodies);
-    for (BodyState* b : dirty) {
-        b->poseDirty = false;
-        if (!b->showing) SyncBody(*b, _lastDt, false);
+    if (!_dirtyBodies.empty()) {
+        std::vector<BodyState*> dirty = Borrow(_spareBodies);
+        dirty.swap(_dirtyBodies);
+        for (BodyState* b : dirty) {
+            b->poseDirty = false;
+            if (!b->showing) SyncBody(*b, _lastDt, false);
+        }
+        GiveBack(dirty, _spareBodies);
     }
     // Fields are most often set right after a collider is added; other changes wait for the step.
-    for (ColliderState* c : std::vector<ColliderState*>(_fresh)) SyncColliderSettings(*c);
+    if (!_fresh.empty()) {
+        std::vector<ColliderState*> fresh = Borrow(_spareColliders);
+        fresh.assign(_fresh.begin(), _fresh.end());
+        for (ColliderState* c : fresh) SyncColliderSettings(*c);
+        GiveBack(fresh, _spareColliders);
+    }
     SyncDirtyPoses(nullptr);
 }
 

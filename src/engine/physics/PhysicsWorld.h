@@ -57,10 +57,12 @@ struct ColliderState {
     glm::vec3 offset{0.0f};  ///< Shape centre from the object's origin, in the object's rotated frame, units.
 
     std::unique_ptr<btRigidBody> object;  ///< The standalone object; nullptr as a compound child or without shape.
-    Pose pose;                            ///< The transform's pose as last synced.
-    Transform* transform = nullptr;       ///< The collider's own transform.
-    bool poseDirty = false;               ///< Its transform moved since the last sync.
-    bool settingsDirty = false;           ///< Its shape, trigger flag or layer changed since the last step.
+    /// The transform's pose as last synced. A static sphere's Bullet object keeps the rotation it had when its centre
+    /// last moved (see PhysicsWorld::SyncColliderPose).
+    Pose pose;
+    Transform* transform = nullptr;  ///< The collider's own transform.
+    bool poseDirty = false;          ///< Its transform moved since the last sync.
+    bool settingsDirty = false;      ///< Its shape, trigger flag or layer changed since the last step.
     /// The standalone object takes part in Bullet's contact tests until this step has run (see PhysicsWorld::Wake).
     std::uint64_t awakeUntilStep = 0;
     bool awake = false;
@@ -270,6 +272,13 @@ private:
     /// Standalone objects Bullet tests. The others stand where their contacts were last found: a pair of two of them
     /// keeps its contacts as they were, so resting props cost the step nothing.
     std::vector<ColliderState*> _awake;
+    /// Storage for the lists a step or a query works through, kept between them so that neither allocates: each
+    /// is taken for the length of one pass and handed back empty (a pass begun inside another finds it taken, and
+    /// makes do with a list of its own).
+    std::vector<BodyState*> _spareBodies;
+    std::vector<ColliderState*> _spareColliders;
+    std::vector<SweepRequest> _spareRequests;
+    std::vector<SweepHit> _spareSweeps;
     std::uint64_t _steps = 0;  ///< Steps begun.
 
     std::array<std::uint32_t, Physics::kLayerCount> _layerRows{};  ///< Bit b of row a: layers a and b collide.

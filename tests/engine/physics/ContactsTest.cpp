@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "engine/math/Quaternions.h"
 
 namespace sv::test {
 namespace {
@@ -98,6 +99,51 @@ TEST_F(ContactsTest, TriggerEntersAndExitsOnceEachAtAnySpeed) {
         GameObject::Destroy(car);
         Step();
     }
+}
+
+/// Turns its object about the vertical every frame, as a spinning pick-up does.
+class Spinner : public Component {
+public:
+    float degreesPerFrame = 7.0f;
+    void Update() override {
+        transform().SetLocalRotation(transform().LocalRotation() * EulerToQuat({0.0f, degreesPerFrame, 0.0f}));
+    }
+};
+
+TEST_F(ContactsTest, ASpinningSphereTakesWhatEntersItAndOneOffItsCentreFollowsTheTurn) {
+    GameObject& coin = GameObject::Create("Coin");
+    coin.transform().SetPosition({10.0f, 0.0f, 0.0f});
+    auto& sphere = coin.AddComponent<SphereCollider>();
+    sphere.SetRadius(1.0f);
+    sphere.SetTrigger(true);
+    coin.AddComponent<Spinner>();
+    auto& coinLog = coin.AddComponent<ContactLog>();
+    GameObject& car = Box("Car", {6.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    car.AddComponent<Rigidbody>().isKinematic = true;
+    car.AddComponent<Mover>().velocity = {6.0f, 0.0f, 0.0f};
+    Step(60);  // 7.2 units: in, through and out
+    EXPECT_EQ(coinLog.Kinds(), (std::vector<std::string>{"trigger-enter", "trigger-exit"}));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({10.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, Physics::kAllLayers, hit,
+                                 QueryTriggerInteraction::Collide));
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+
+    // A sphere whose centre lies off its object's origin moves as the object turns.
+    GameObject& arm = GameObject::Create("Arm");
+    arm.AddComponent<SphereCollider>().SetCenter({3.0f, 0.0f, 0.0f});
+    Step();
+    auto hits = [](glm::vec3 at) {
+        RaycastHit down;
+        return Physics::Raycast(at + glm::vec3(0.0f, 5.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 10.0f, Physics::kAllLayers,
+                                down) &&
+               down.collider->gameObject().name == "Arm";
+    };
+    EXPECT_TRUE(hits({3.0f, 0.0f, 0.0f}));
+    arm.transform().SetRotation(EulerToQuat({0.0f, 90.0f, 0.0f}));
+    const glm::vec3 turned = arm.transform().TransformPoint({3.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(hits(turned));
+    EXPECT_FALSE(hits({3.0f, 0.0f, 0.0f}));
 }
 
 /// Destroys whatever drives into it, at once or at the frame's end.
