@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "TestSupport.h"
 #include "TrackTestSupport.h"
@@ -25,6 +27,21 @@
 
 namespace sv {
 namespace {
+
+/// The one static batch that draws every child of `parent`; nullptr, with a failure, where a child draws apart.
+std::shared_ptr<StaticBatch> BatchOfChildren(Transform& parent, const std::string& where) {
+    std::shared_ptr<StaticBatch> batch;
+    for (Transform* t : parent.Children()) {
+        const MeshRenderer* piece = t->gameObject().GetComponent<MeshRenderer>();
+        if (!piece || !piece->Batch()) {
+            ADD_FAILURE() << where << ": " << t->gameObject().name << " is drawn apart from the batch";
+            return nullptr;
+        }
+        if (!batch) batch = piece->Batch();
+        EXPECT_EQ(piece->Batch(), batch) << where << ": " << t->gameObject().name;
+    }
+    return batch;
+}
 
 std::shared_ptr<const TrackContent> Sources() {
     static std::shared_ptr<const TrackContent> content = TrackContent::LoadFolder(SORVANTA_SOURCE_DIR "/assets/tracks");
@@ -255,15 +272,8 @@ TEST_P(ShippedTrackTest, SectionEdgesDrawPieceByPieceFromOneBatchWithLighterAndL
         ++sections;
         // One member a piece of road, all in one batch whose far levels are lighter each than the one before and
         // stay within its bounds.
-        std::shared_ptr<StaticBatch> batch;
-        for (Transform* t : edges->Children()) {
-            const MeshRenderer* piece = t->gameObject().GetComponent<MeshRenderer>();
-            ASSERT_NE(piece, nullptr);
-            ASSERT_TRUE(piece->Batch()) << "section " << sections;
-            if (!batch) batch = piece->Batch();
-            EXPECT_EQ(piece->Batch(), batch) << "section " << sections;
-            ++pieces;
-        }
+        const std::shared_ptr<StaticBatch> batch = BatchOfChildren(*edges, "section " + std::to_string(sections));
+        pieces += static_cast<int>(edges->Children().size());
         EXPECT_EQ(edges->Children().size(), s->GetAllChunks().size());
         ASSERT_TRUE(batch);
         for (int e = 0; e < static_cast<int>(batch->Entries().size()); ++e) {
@@ -312,14 +322,8 @@ TEST_P(ShippedTrackTest, SectionSceneryDrawsEachSideOfEachPieceFromOneBatchLight
             // At most one piece a side of each chunk, all members of one batch.
             ASSERT_FALSE(scenery->Children().empty()) << "section " << i;
             EXPECT_LE(scenery->Children().size(), 2 * sections[i]->GetAllChunks().size()) << "section " << i;
-            std::shared_ptr<StaticBatch> batch;
-            for (Transform* t : scenery->Children()) {
-                const MeshRenderer* piece = t->gameObject().GetComponent<MeshRenderer>();
-                ASSERT_NE(piece, nullptr);
-                ASSERT_TRUE(piece->Batch()) << "section " << i;
-                if (!batch) batch = piece->Batch();
-                EXPECT_EQ(piece->Batch(), batch) << "section " << i;
-            }
+            const std::shared_ptr<StaticBatch> batch = BatchOfChildren(*scenery, "section " + std::to_string(i));
+            ASSERT_TRUE(batch) << "section " << i;
             // Each piece is culled by its own bounds, which for some of them leave out part of the section's.
             if (scenery->Children().size() > 1) {
                 ++split;
