@@ -1,8 +1,11 @@
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "Journey.h"
 #include "RaceDriver.h"
 #include "app/boot/SceneLoader.h"
+#include "app/services/ads/AdBannerManager.h"
 #include "content/menu/MenuLayout.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderModule.h"
@@ -70,12 +73,17 @@ void ShotAtEveryShape(Journey& journey, const std::string& label) {
 constexpr float kVignetteAtMost = 0.7f;
 constexpr int kCornerPixels = 24;  ///< The side of the square read at the lower left corner.
 
-/// The mean brightness (0 .. 255) of the next frame's lower left corner, where the showroom's floor shows.
-float CornerBrightness(Journey& journey, const std::string& label) {
+/// The next frame, read back.
+Bitmap NextFrame(Journey& journey, const std::string& label) {
     const std::filesystem::path path = journey.DataFolder() / (label + ".png");
     journey.game().render().RequestScreenshot(path);
     journey.DrawFrame();
-    const Bitmap picture = Bitmap::Load(path);
+    return Bitmap::Load(path);
+}
+
+/// The mean brightness (0 .. 255) of the next frame's lower left corner, where the showroom's floor shows.
+float CornerBrightness(Journey& journey, const std::string& label) {
+    const Bitmap picture = NextFrame(journey, label);
     if (picture.width < kCornerPixels || picture.height < kCornerPixels) {
         ADD_FAILURE() << "no picture of " << label;
         return 0.0f;
@@ -273,6 +281,28 @@ TEST(Showroom, AfterTheTutorialTheMenuRevealsTheStarterCarThenTheGarageShowsTheC
     EXPECT_NEAR(homeCamera->rotateDistance(), Viewer()->FrameDistance(), 0.01f);
     journey.Seconds(1.0);
     ShotAtEveryShape(journey, "home");
+
+    // Over the banner's strip the showroom's picture, its colour and its blurred copies leave out the rows that
+    // nothing shown reads: the floor just above the strip, between home's columns, shows as it does with the whole
+    // picture drawn once the banner goes.
+    homeCamera->rotateAutoEnabled = false;
+    journey.Frames(2);
+    const Bitmap cut = NextFrame(journey, "home-over-banner");
+    ASSERT_NE(AdBannerManager::instance.Get(), nullptr);
+    AdBannerManager::instance->HideBanner();
+    ASSERT_TRUE(
+        journey.WaitFor([] { return !AdBannerManager::instance->bannerBackgroundIsShown(); }, 5.0, "the banner to go"));
+    journey.Frames(2);
+    const Bitmap whole = NextFrame(journey, "home-without-banner");
+    ASSERT_EQ(cut.width, whole.width);
+    const int strip = int(std::ceil(menulook::kBannerStrip / theme::kReference.y * float(cut.height)));
+    int differing = 0;
+    for (int y = strip + 1; y < strip + 48; ++y) {
+        for (int x = cut.width * 2 / 5; x < cut.width * 3 / 5; ++x) differing += cut.At(x, y) != whole.At(x, y);
+    }
+    EXPECT_EQ(differing, 0) << "pixels just above the banner's strip";
+    AdBannerManager::instance->ShowBanner();
+    homeCamera->rotateAutoEnabled = true;
 
     // The garage panel: the car large in the showroom and the list of cars under it, with their pictures.
     ASSERT_TRUE(journey.Tap("GarageTab"));

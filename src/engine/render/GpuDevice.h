@@ -83,6 +83,8 @@ public:
     void SetViewport(glm::ivec4 rect);
     void ApplyState(const RenderState& state);
     void SetScissor(bool enabled, glm::ivec4 rect = {});
+    bool ScissorEnabled() const { return _scissor; }
+    glm::ivec4 ScissorRect() const { return _scissorRect; }
 
     /// Forget cached bindings of objects being deleted, so a reused name is bound again.
     void ForgetTexture(GLuint texture);

@@ -1,5 +1,8 @@
 #include "engine/render/Graphics.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/platform/Display.h"
 #include "engine/render/GpuDevice.h"
 #include "engine/render/Material.h"
@@ -38,13 +41,17 @@ void Graphics::SetScreenRect(const glm::ivec4* pixels) {
 }
 
 void Graphics::Blit(Texture* source, RenderTexture* destination, Material* material) {
+    Blit(source, destination, material, 0.0f);
+}
+
+void Graphics::Blit(Texture* source, RenderTexture* destination, Material* material, float undrawnBelow) {
     gpu::Device& device = gpu::Device::Get();
     if (!material) material = &CopyMaterial();
     if (source == destination && source) {
         // Reading and writing one texture is undefined: go through a copy.
         auto copy = RenderTexture::GetTemporary(destination->Descriptor());
         Blit(source, copy.get(), nullptr);
-        Blit(copy.get(), destination, material);
+        Blit(copy.get(), destination, material, undrawnBelow);
         RenderTexture::ReleaseTemporary(copy);
         return;
     }
@@ -72,7 +79,27 @@ void Graphics::Blit(Texture* source, RenderTexture* destination, Material* mater
     state.cull = CullMode::Off;
     device.ApplyState(state);
     device.BindVertexArray(device.FullScreenVao());
+    // The rasteriser shades only what the scissor keeps: the rows above the share, within a scissor the caller left
+    // on. The warm-up's own scissor already keeps a single pixel, whose draw has the pass's code generated.
+    const bool cut = destination && undrawnBelow > 0.0f && !IsWarmingUp();
+    const bool wasScissored = device.ScissorEnabled();
+    const glm::ivec4 wasRect = device.ScissorRect();
+    if (cut) {
+        const int height = destination->Height();
+        glm::ivec4 kept{0, std::clamp(int(std::floor(undrawnBelow * float(height))), 0, height), destination->Width(),
+                        0};
+        int top = height;
+        if (wasScissored) {
+            kept.x = wasRect.x;
+            kept.y = std::max(kept.y, wasRect.y);
+            kept.z = wasRect.z;
+            top = std::min(top, wasRect.y + wasRect.w);
+        }
+        kept.w = std::max(0, top - kept.y);
+        device.SetScissor(true, kept);
+    }
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (cut) device.SetScissor(wasScissored, wasRect);
     ++gCurrent.drawCalls;
     if (destination) destination->MarkDrawn();
     if (source) sheet.Clear();

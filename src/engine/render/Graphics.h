@@ -21,6 +21,9 @@ public:
     static void Blit(Texture* source, RenderTexture* destination, Material* material = nullptr);
     static void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination,
                      Material* material = nullptr);
+    /// As Blit into a texture, but writes only its rows above the bottom share `undrawnBelow` of its height (those
+    /// below keep what they held; a scissor left on still holds), for a pass whose lowest rows nothing reads.
+    static void Blit(Texture* source, RenderTexture* destination, Material* material, float undrawnBelow);
 
     /// Makes `target` (nullptr: the screen) the destination of the draws below, over its whole area.
     static void SetRenderTarget(RenderTexture* target);

@@ -166,6 +166,7 @@ void GarageCamera::SetHiddenBelow(float share) {
     Camera* camera = _cameraColor.Get();
     if (!camera) return;
     float below = std::clamp(share, 0.0f, 1.0f);
+    _hiddenBelow = below;
     // The blur reads the colour texture around each pixel it shows: the rows it reaches keep being drawn.
     if (enablePostpro && below > 0.0f) below = std::max(0.0f, below - BlurReach());
     camera->scissorRect = {0.0f, below, 1.0f, 1.0f - below};
@@ -288,8 +289,13 @@ void GarageCamera::OnColorRendered(Camera& camera) {
                                                 kBlurTapsEachSide * kBlurAcrossMaxTapsFactor));
     _rtBlurPing->DiscardContents();
     _rtBlurPong->DiscardContents();
-    Graphics::Blit(_rtColor.get(), _rtBlurPing.get(), _materialBlurH.get());
-    Graphics::Blit(_rtBlurPing.get(), _rtBlurPong.get(), _materialBlurV.get());
+    // Under the hidden rows the picture's edge samples two rows of the blurred copy, and the pass up and down reads
+    // the pass across's rows as far as its reach and a row more: the rows below those are left unwritten.
+    const float blurRow = 1.0f / float(_rtBlurPong->Height());
+    const float upAndDownFrom = std::max(0.0f, _hiddenBelow - 2.0f * blurRow);
+    const float acrossFrom = std::max(0.0f, _hiddenBelow - BlurReach() - blurRow);
+    Graphics::Blit(_rtColor.get(), _rtBlurPing.get(), _materialBlurH.get(), acrossFrom);
+    Graphics::Blit(_rtBlurPing.get(), _rtBlurPong.get(), _materialBlurV.get(), upAndDownFrom);
     // The composite itself runs as the picture draws (the material's values above).
 }
 

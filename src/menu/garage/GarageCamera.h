@@ -99,7 +99,7 @@ public:
 
     /// Leaves undrawn the bottom `share` of the picture's height, which opaque interface hides (the banner's strip),
     /// but for the rows the depth of field's blur reaches up from; 0 draws it all. The pictures leave those rows
-    /// out of their own quads.
+    /// out of their own quads, and the blur's two passes the rows of their copies that nothing shown reads.
     void SetHiddenBelow(float share);
     /// How far the depth of field's blur reaches, in shares of the picture's height.
     float BlurReach() const;
@@ -147,6 +147,7 @@ private:
     float _currentOffsetX = 0.0f;
     float _baseFieldOfView = 0.0f;  ///< Degrees: the colour camera's own, found when the camera was created.
     glm::ivec2 _builtForScreen{0};
+    float _hiddenBelow = 0.0f;  ///< The share of the picture's height last given to SetHiddenBelow.
 };
 
 }  // namespace sv

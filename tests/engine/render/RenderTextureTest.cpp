@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "RenderTestSupport.h"
+#include "engine/render/GpuDevice.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
@@ -162,6 +163,45 @@ TEST_F(RenderTextureTest, BlitBindsTheSourceAsMainTexAndPicturesSurviveAPngRound
     auto third = std::make_shared<RenderTexture>(64, 64, 0);
     Graphics::Blit(loaded.get(), third.get());
     EXPECT_TRUE(Near(third->ReadPixels().At(50, 50), {0, 191, 255, 255}, 2));
+}
+
+TEST_F(RenderTextureTest, BlitCanLeaveTheBottomRowsOfItsDestinationAsTheyWere) {
+    auto source = std::make_shared<RenderTexture>(64, 40, 0);
+    auto destination = std::make_shared<RenderTexture>(64, 40, 0);
+    Graphics::SetRenderTarget(source.get());
+    Graphics::ClearRenderTarget(false, true, {1, 0, 0, 1});
+    struct Case {
+        float undrawnBelow;
+        int firstRowWritten;
+    };
+    // A share that falls inside a row keeps that row written; one past the whole height writes nothing.
+    for (const Case c : {Case{0.0f, 0}, Case{0.25f, 10}, Case{0.26f, 10}, Case{1.5f, 40}}) {
+        Graphics::SetRenderTarget(destination.get());
+        Graphics::ClearRenderTarget(false, true, {0, 1, 0, 1});
+        Graphics::Blit(source.get(), destination.get(), nullptr, c.undrawnBelow);
+        const Bitmap picture = destination->ReadPixels();
+        for (int y = 0; y < 40; ++y) {
+            const glm::u8vec4 expected =
+                y < c.firstRowWritten ? glm::u8vec4(0, 255, 0, 255) : glm::u8vec4(255, 0, 0, 255);
+            for (int x : {0, 33, 63}) {
+                ASSERT_TRUE(Near(picture.At(x, y), expected)) << c.undrawnBelow << " at row " << y << ", column " << x;
+            }
+        }
+    }
+    // Within a scissor the caller left on, the blit writes only where both keep, and the scissor holds after it.
+    Graphics::SetRenderTarget(destination.get());
+    Graphics::ClearRenderTarget(false, true, {0, 1, 0, 1});
+    gpu::Device& device = gpu::Device::Get();
+    device.SetScissor(true, {0, 0, 8, 20});
+    Graphics::Blit(source.get(), destination.get(), nullptr, 0.25f);
+    EXPECT_TRUE(device.ScissorEnabled());
+    EXPECT_EQ(device.ScissorRect(), glm::ivec4(0, 0, 8, 20));
+    device.SetScissor(false);
+    const Bitmap picture = destination->ReadPixels();
+    EXPECT_TRUE(Near(picture.At(4, 9), {0, 255, 0, 255})) << "below the share";
+    EXPECT_TRUE(Near(picture.At(4, 10), {255, 0, 0, 255})) << "inside both";
+    EXPECT_TRUE(Near(picture.At(4, 20), {0, 255, 0, 255})) << "above the caller's scissor";
+    EXPECT_TRUE(Near(picture.At(8, 10), {0, 255, 0, 255})) << "beside the caller's scissor";
 }
 
 TEST_F(RenderTextureTest, ImageStepsChainFromTheLowResolutionTargetToTheScreen) {
