@@ -184,6 +184,10 @@ TEST_F(CameraDrawTest, ASurfaceDrawsTheSamePixelsInEveryVertexLayoutItsMeshCanTa
         colourless->SetColors(std::vector<glm::vec4>{});
         EXPECT_TRUE(draw(shader, Mesh::Quad({6, 4}), texture).rgba == draw(shader, colourless, texture).rgba) << shader;
     }
+    // The particle shader's plain picture draws as its own default white does.
+    const Bitmap plain = draw("Particle", quad(Layout::Dynamic), ParticleSystem::MakePlainTexture());
+    EXPECT_FALSE(Near(plain.At(160, 90), kBlack));
+    EXPECT_TRUE(plain.rgba == draw("Particle", quad(Layout::Dynamic), nullptr).rgba);
 }
 
 TEST_F(CameraDrawTest, NearerSurfacesWinWhateverTheOrderOfCreation) {
