@@ -72,6 +72,8 @@ std::shared_ptr<Mesh> CarShadow::CreateSimpleQuad(float width, float length) {
     mesh->SetTriangles(std::vector<std::uint32_t>{0, 2, 1, 2, 3, 1});
     mesh->RecalculateNormals();
     mesh->RecalculateBounds();
+    // Laid out as the body shadow's dynamic mesh is, which the same shader draws.
+    mesh->KeepFloatLayout();
     return mesh;
 }
 

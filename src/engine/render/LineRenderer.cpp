@@ -5,8 +5,10 @@
 #include "engine/render/CameraView.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderCaches.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -21,6 +23,7 @@ std::shared_ptr<Material> DefaultRibbonMaterial() {
         if (!shader) throw std::runtime_error("the Particle shader is missing");
         material = std::make_shared<Material>(shader);
         material->name = "Default line";
+        material->SetMainTexture(ParticleSystem::MakePlainTexture());
     }
     return material;
 }

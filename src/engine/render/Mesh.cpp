@@ -66,7 +66,8 @@ Mesh::Mesh(const Mesh& other)
       _colors(other._colors),
       _submeshes(other._submeshes),
       _bounds(other._bounds),
-      _dynamic(other._dynamic) {}
+      _dynamic(other._dynamic),
+      _floatLayout(other._floatLayout) {}
 
 Mesh::~Mesh() {
     ReleaseBuffers();
@@ -308,7 +309,7 @@ void Mesh::Upload() {
     // A static mesh's normals and colours that fit take one word each rather than three and four floats: a third
     // of the memory for a lit, coloured vertex, and of what the rasteriser fetches for it. A dynamic mesh keeps
     // one layout, whatever each frame's content, so that the driver never meets a new one in the middle of a race.
-    if (!_dynamic) {
+    if (!_dynamic && !_floatLayout) {
         if ((layout & kNormal) && std::all_of(_normals.begin(), _normals.end(), FitsSigned)) layout |= kPackedNormal;
         if ((layout & kColor) && std::all_of(_colors.begin(), _colors.end(), FitsUnsigned)) layout |= kPackedColor;
     }
@@ -320,8 +321,20 @@ void Mesh::Upload() {
     _scratchVertices.resize(n * std::size_t(words));
     std::uint32_t* out = _scratchVertices.data();
     auto put = [&out](float f) { *out++ = std::bit_cast<std::uint32_t>(f); };
+    // The position, the first texture coordinates and the colour lead: the driver generates code per layout of the
+    // attributes a shader reads, and a shader that reads no normal (an unlit one, the particles') then finds them at
+    // the same places in a built mesh, which has normals, and in a particle system's, which has none.
     for (std::size_t i = 0; i < n; ++i) {
         for (int k = 0; k < 3; ++k) put(_vertices[i][k]);
+        if (layout & kUV0) {
+            put(_uv0[i].x);
+            put(_uv0[i].y);
+        }
+        if (layout & kPackedColor) {
+            *out++ = PackUnsigned(_colors[i]);
+        } else if (layout & kColor) {
+            for (int k = 0; k < 4; ++k) put(_colors[i][k]);
+        }
         if (layout & kPackedNormal) {
             *out++ = PackSigned(_normals[i]);
         } else if (layout & kNormal) {
@@ -330,18 +343,9 @@ void Mesh::Upload() {
         if (layout & kTangent) {
             for (int k = 0; k < 4; ++k) put(_tangents[i][k]);
         }
-        if (layout & kUV0) {
-            put(_uv0[i].x);
-            put(_uv0[i].y);
-        }
         if (layout & kUV1) {
             put(_uv1[i].x);
             put(_uv1[i].y);
-        }
-        if (layout & kPackedColor) {
-            *out++ = PackUnsigned(_colors[i]);
-        } else if (layout & kColor) {
-            for (int k = 0; k < 4; ++k) put(_colors[i][k]);
         }
     }
 
@@ -371,19 +375,19 @@ void Mesh::Upload() {
             offset += std::size_t(used ? used : size);
         };
         attribute(0, 3, true);
+        attribute(3, 2, layout & kUV0);
+        if (layout & kPackedColor) {
+            attribute(5, 4, true, GL_UNSIGNED_BYTE, 1);
+        } else {
+            attribute(5, 4, layout & kColor);
+        }
         if (layout & kPackedNormal) {
             attribute(1, 4, true, GL_INT_2_10_10_10_REV, 1);
         } else {
             attribute(1, 3, layout & kNormal);
         }
         attribute(2, 4, layout & kTangent);
-        attribute(3, 2, layout & kUV0);
         attribute(4, 2, layout & kUV1);
-        if (layout & kPackedColor) {
-            attribute(5, 4, true, GL_UNSIGNED_BYTE, 1);
-        } else {
-            attribute(5, 4, layout & kColor);
-        }
         _layoutKey = layoutKey;
     }
 
@@ -471,6 +475,9 @@ std::shared_ptr<Mesh> Finish(const char* meshName, std::vector<glm::vec3>& v, st
     mesh->SetVertices(v);
     mesh->SetNormals(n);
     mesh->SetUV(uv);
+    // White, the colour a shader reads from a mesh without colours: the meshes built for a scene all carry them,
+    // and a primitive drawn with the same shader then shares their vertex layout and the driver's code for it.
+    mesh->SetColors(std::vector<glm::vec4>(v.size(), glm::vec4(1.0f)));
     mesh->SetTriangles(idx);
     return mesh;
 }

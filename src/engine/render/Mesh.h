@@ -69,6 +69,10 @@ public:
 
     /// The buffers are rewritten often (hint for the driver).
     void MarkDynamic() { _dynamic = true; }
+    /// Its normals and colours go to the GPU as floats, as a dynamic mesh's do, rather than packed in a word each:
+    /// for a static mesh drawn with a shader that draws a dynamic one too, so that the two share one vertex layout,
+    /// and with it the code that the software rasteriser generates for each layout it meets.
+    void KeepFloatLayout() { _floatLayout = true; }
     /// The mesh is only drawn from now on: once its arrays reach the GPU they go, and the bounds, the vertex count
     /// and each submesh's index count stay for drawing. Its arrays then read as empty, and setting new ones replaces
     /// the whole content. Its buffers die with the display, so it draws nothing on a later one. Ignored for a
@@ -80,7 +84,8 @@ public:
     /// Empties all arrays and index lists.
     void Clear();
 
-    // Shapes of unit size centred on the origin, for tests and simple props.
+    // Shapes of unit size centred on the origin, for tests and simple props, with normals, texture coordinates and
+    // white colours.
     static std::shared_ptr<Mesh> Quad(glm::vec2 size = {1.0f, 1.0f});  ///< In the x-y plane, facing -z.
     static std::shared_ptr<Mesh> Cube(glm::vec3 size = {1.0f, 1.0f, 1.0f});
     static std::shared_ptr<Mesh> Plane(glm::vec2 size = {10.0f, 10.0f}, int subdivisions = 1);  ///< Facing +y.
@@ -136,6 +141,7 @@ private:
     bool _dirty = true;
     int _gpuVertexCount = 0;  ///< Vertices in the buffers, while the arrays are gone.
     bool _dynamic = false;
+    bool _floatLayout = false;
     bool _shortIndices = true;
     bool _keepOnlyOnGpu = false;
     bool _onlyOnGpu = false;  ///< The arrays went after upload; the counts come from the buffers.

@@ -26,6 +26,20 @@ std::vector<ParticleSystem*>& Registry() {
 
 std::uint32_t gNextSeed = 0x9e3779b9u;
 
+/// The default particle's soft disc, or with `plain` a white picture of the same size, levels, filter and wrap.
+std::shared_ptr<Texture2D> MakeDiscTexture(bool plain) {
+    auto disc = std::make_shared<Texture2D>(kDiscTextureSize, kDiscTextureSize);
+    for (int y = 0; y < kDiscTextureSize; ++y) {
+        for (int x = 0; x < kDiscTextureSize; ++x) {
+            glm::vec2 d = (glm::vec2(float(x), float(y)) + 0.5f) / float(kDiscTextureSize) * 2.0f - 1.0f;
+            float a = plain ? 1.0f : glm::clamp(1.0f - glm::length(d), 0.0f, 1.0f);
+            disc->SetPixel(x, y, {255, 255, 255, std::uint8_t(a * a * 255.0f)});
+        }
+    }
+    disc->SetWrapMode(TextureWrap::Clamp);
+    return disc;
+}
+
 }  // namespace
 
 ParticleSystem::ParticleSystem() : _mesh(std::make_shared<Mesh>()) {
@@ -115,18 +129,13 @@ std::shared_ptr<Material> ParticleSystem::DefaultMaterial() {
         if (!shader) throw std::runtime_error("the Particle shader is missing");
         material = std::make_shared<Material>(shader);
         material->name = "Default particle";
-        auto disc = std::make_shared<Texture2D>(kDiscTextureSize, kDiscTextureSize);
-        for (int y = 0; y < kDiscTextureSize; ++y) {
-            for (int x = 0; x < kDiscTextureSize; ++x) {
-                glm::vec2 d = (glm::vec2(float(x), float(y)) + 0.5f) / float(kDiscTextureSize) * 2.0f - 1.0f;
-                float a = glm::clamp(1.0f - glm::length(d), 0.0f, 1.0f);
-                disc->SetPixel(x, y, {255, 255, 255, std::uint8_t(a * a * 255.0f)});
-            }
-        }
-        disc->SetWrapMode(TextureWrap::Clamp);
-        material->SetMainTexture(disc);
+        material->SetMainTexture(MakeDiscTexture(false));
     }
     return material;
+}
+
+std::shared_ptr<Texture2D> ParticleSystem::MakePlainTexture() {
+    return MakeDiscTexture(true);
 }
 
 float ParticleSystem::Random01() {

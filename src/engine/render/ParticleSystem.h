@@ -12,6 +12,7 @@
 namespace sv {
 
 class Mesh;
+class Texture2D;
 
 /// A value picked at random between two ends for each particle (equal ends give a constant).
 struct MinMax {
@@ -122,6 +123,11 @@ public:
     static void SimulateAll(float scaledSeconds, float unscaledSeconds);
     /// A round, soft particle material shared by systems that were given none.
     static std::shared_ptr<Material> DefaultMaterial();
+    /// A white picture sampled as the default material's soft disc is (its size, levels, filter and wrap), for a
+    /// material of the particle shader that draws none: the software rasteriser generates code per sampler state,
+    /// and the shader's own default white is sampled as most pictures are, so that such a material would make code
+    /// of its own; with this one it shares the disc's and draws the same pixels.
+    static std::shared_ptr<Texture2D> MakePlainTexture();
 
 protected:
     void Awake() override;

@@ -3,6 +3,7 @@
 
 #include "engine/math/Quaternions.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderState.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -70,6 +71,7 @@ void TrackBuilder::Materials::Create(const EnvironmentStyle& e, const TrackDescr
     lampPool = Make("Particle", 0.0f, 0.0f, 0.0f);
     lampPool->name = "Lamp pool";
     lampPool->state = RenderState::Additive();
+    lampPool->SetMainTexture(ParticleSystem::MakePlainTexture());
     floorShadow = Make("UnlitTransparent", 0.0f, 0.0f, 0.0f);
     floorShadow->name = "Floor shadow";
     auto disc = Texture2D::FromBitmap(tracktextures::SoftDisc(kFloorShadowPixels, kFloorShadowColor), true);

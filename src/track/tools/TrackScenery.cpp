@@ -5,6 +5,7 @@
 
 #include "engine/math/Quaternions.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "track/AudiencePool.h"
@@ -439,7 +440,12 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
         GameObject& lamps = GameObject::Create("Lamps " + std::to_string(index), &scenery, false);
         GameObject& go = AddDrawn("Glow", lamps.transform(), glow.mesh, _materials->glow);
         go.GetComponent<MeshRenderer>()->castShadows = false;
-        GameObject& light = AddDrawn("Pools", lamps.transform(), pools.mesh, _materials->lampPool);
+        // Laid out as the particle systems' meshes are, which its shader draws: it shares their code.
+        GameObject& light = AddDrawn("Pools", lamps.transform(), pools.mesh, _materials->lampPool, true);
+        Mesh& poolsMesh = *light.GetComponent<MeshFilter>()->sharedMesh;
+        poolsMesh.KeepFloatLayout();
+        poolsMesh.KeepOnlyOnGpu();
+        poolsMesh.UploadNow();
         light.GetComponent<MeshRenderer>()->castShadows = false;
         light.SetLayer(layers::kDefault);  // Light, not a shadow caster.
         lamps.AddComponent<RoadLamp>().objetsToEnableInDarkness = {go.transform(), light.transform()};

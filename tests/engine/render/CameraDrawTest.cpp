@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RenderTestSupport.h"
@@ -137,6 +138,56 @@ TEST_F(CameraDrawTest, VertexColoursAndNormalsDrawTheSameWhetherTheyFitInWordsOr
     const glm::u8vec4 packed = picture.At(183, 90);
     EXPECT_TRUE(Near(picture.At(230, 90), packed)) << "one direction, packed or not";
     EXPECT_GT(int(packed.x), 0x60) << "an upward normal takes the most of the ambient light: " << int(packed.x);
+}
+
+TEST_F(CameraDrawTest, ASurfaceDrawsTheSamePixelsInEveryVertexLayoutItsMeshCanTake) {
+    scene->renderSettings.ambientColor = {0.4f, 0.4f, 0.4f, 1.0f};
+    MakeCamera();
+    // Texels that differ in colour and cover, so that texture coordinates read from the wrong place show.
+    Bitmap texels(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) texels.Set(x, y, glm::u8vec4(x * 80, y * 80, 200, 255 - x * 60));
+    }
+    const std::shared_ptr<Texture> texture = Texture2D::FromBitmap(texels, false);
+    auto draw = [&](const char* shader, std::shared_ptr<Mesh> mesh, std::shared_ptr<Texture> picture) {
+        auto material = std::make_shared<Material>(Shader::Find(shader));
+        if (picture) material->SetMainTexture(std::move(picture));
+        MeshRenderer& renderer = MakeRenderer(shader, std::move(mesh), material);
+        Bitmap drawn = Draw();
+        renderer.gameObject().SetActive(false);
+        return drawn;
+    };
+    enum class Layout { Packed, Floats, Dynamic, WithoutNormals };
+    auto quad = [](Layout layout) {
+        std::shared_ptr<Mesh> mesh = Mesh::Quad({6, 4});
+        // Corner colours of 0 and 1 alone, which a byte holds exactly.
+        mesh->SetColors(std::vector<glm::vec4>{{1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 0, 1}, {1, 1, 1, 0}});
+        if (layout == Layout::Floats) mesh->KeepFloatLayout();
+        if (layout == Layout::Dynamic || layout == Layout::WithoutNormals) mesh->MarkDynamic();
+        // As a particle system's mesh, for the shaders that read no normal.
+        if (layout == Layout::WithoutNormals) mesh->SetNormals(std::vector<glm::vec3>{});
+        return mesh;
+    };
+    for (const char* shader : {"UnlitTransparent", "Particle", "Standard"}) {
+        SCOPED_TRACE(shader);
+        const Bitmap packed = draw(shader, quad(Layout::Packed), texture);
+        EXPECT_FALSE(Near(packed.At(160, 90), kBlack)) << "the surface is drawn";
+        EXPECT_TRUE(packed.rgba == draw(shader, quad(Layout::Floats), texture).rgba) << "kept as floats";
+        EXPECT_TRUE(packed.rgba == draw(shader, quad(Layout::Dynamic), texture).rgba) << "dynamic";
+        if (std::string_view(shader) != "Standard") {
+            EXPECT_TRUE(packed.rgba == draw(shader, quad(Layout::WithoutNormals), texture).rgba) << "without normals";
+        }
+    }
+    // A primitive's white colours draw as a mesh without colours does, which reads white.
+    for (const char* shader : {"UnlitTransparent", "Standard"}) {
+        std::shared_ptr<Mesh> colourless = Mesh::Quad({6, 4});
+        colourless->SetColors(std::vector<glm::vec4>{});
+        EXPECT_TRUE(draw(shader, Mesh::Quad({6, 4}), texture).rgba == draw(shader, colourless, texture).rgba) << shader;
+    }
+    // The particle shader's plain picture draws as its own default white does.
+    const Bitmap plain = draw("Particle", quad(Layout::Dynamic), ParticleSystem::MakePlainTexture());
+    EXPECT_FALSE(Near(plain.At(160, 90), kBlack));
+    EXPECT_TRUE(plain.rgba == draw("Particle", quad(Layout::Dynamic), nullptr).rgba);
 }
 
 TEST_F(CameraDrawTest, NearerSurfacesWinWhateverTheOrderOfCreation) {
