@@ -199,6 +199,7 @@ std::shared_ptr<const WheelVisualAssets> CarVisualLibrary::WheelAssets(std::stri
                 CarModeller::AssembleWheel(*style, std::move(meshes.spinning), std::move(meshes.fixed)));
             assets->farSpinning = std::move(meshes.farSpinning);
             assets->farFixed = std::move(meshes.farFixed);
+            assets->distantSpinning = std::move(meshes.distantSpinning);
             built = std::move(assets);
         } catch (const GltfError& e) {
             Log::Error("Car models: {}; the wheel is built from its source instead", e.what());

@@ -12,6 +12,7 @@
 #include "visuals/model/CarBody.h"
 #include "visuals/model/CarModelFile.h"
 #include "visuals/model/CarShape.h"
+#include "visuals/model/WheelShape.h"
 
 namespace sv::test {
 namespace {
@@ -213,6 +214,41 @@ TEST(CarVisualLibraryTest, TheBodiesBuiltByToleranceLieWithinItOfTheFullOne) {
     }
 }
 
+TEST(CarVisualLibraryTest, TheDistantWheelIsLighterThanTheFarOneAndLiesWithinTheToleranceOfTheFullOne) {
+    // Every point of the full wheel, its nuts and rounded shoulders included, lies on the distant build's surface or
+    // within CarBody::kDistantTolerance of it: a car's wheel keeps its outline and its spokes down the road.
+    auto library = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
+    std::vector<glm::vec2> sizes;
+    for (const CarShape& shape : library->Models()) {
+        glm::vec2 size(shape.wheelRadius, shape.wheelWidth);
+        if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+    }
+    for (const WheelStyle& style : library->Wheels()) {
+        for (glm::vec2 size : sizes) {
+            SCOPED_TRACE(style.ident + " at " + CarModelFile::SizeName(size.x, size.y));
+            const glm::vec3 caliper(1.0f, 0.0f, 0.0f);
+            CarMeshBuilder full = WheelMeshes::Build(style, size.x, size.y, caliper).spinning;
+            CarMeshBuilder far =
+                WheelMeshes::Build(style, size.x, size.y, caliper, WheelMeshes::Detail::Light).spinning;
+            CarMeshBuilder distant =
+                WheelMeshes::Build(style, size.x, size.y, caliper, WheelMeshes::Detail::Distant).spinning;
+            EXPECT_LT(float(distant.TriangleCount()), 0.8f * float(far.TriangleCount()));
+            const auto& v = distant.Vertices();
+            const auto& idx = distant.Indices();
+            float furthest = 0.0f;
+            for (const auto& p : full.Vertices()) {
+                float nearest = 1e9f;
+                for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+                    nearest = std::min(nearest, DistanceToTriangle(p.position, v[idx[t]].position,
+                                                                   v[idx[t + 1]].position, v[idx[t + 2]].position));
+                }
+                furthest = std::max(furthest, nearest);
+            }
+            EXPECT_LE(furthest, CarBody::kDistantTolerance);
+        }
+    }
+}
+
 TEST(CarVisualLibraryTest, ARoundedBoxTakesTheSegmentsItsRoundNeedsAndNoMore) {
     // Asked for three segments: a large round keeps them, a small one takes fewer; either way the vertices lie on
     // the round and no chord of its triangles sinks further inside it than the tolerance.
@@ -287,6 +323,7 @@ TEST(CarVisualLibraryTest, ModelFilesCarryLighterTwinsThatReadBackBesideTheirMes
             CarModelFile::ReadWheel(wheels, size.x, size.y, glm::vec3(1, 0, 0), style.ident);
         lighter(wheel.farSpinning, wheel.spinning, "wheel");
         lighter(wheel.farFixed, wheel.fixed, "calliper");
+        lighter(wheel.distantSpinning, wheel.farSpinning, "wheel (distant against far)", 0.8f);
     }
 }
 

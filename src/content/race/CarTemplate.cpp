@@ -91,7 +91,8 @@ void InstallCarLooks(GamePrefabsManager& prefabs, Transform& templates) {
         std::string name = fmt::format("Wheel {} {:.3f} {:.3f} {:.2f} {:.2f} {:.2f}", style, model.wheelRadius,
                                        model.wheelWidth, caliper.x, caliper.y, caliper.z);
         if (Transform* found = under->Find(name)) return &found->gameObject();
-        GameObject* wheel = BuildWheelObject(style, model.wheelRadius, model.wheelWidth, caliper, under, true);
+        GameObject* wheel = BuildWheelObject(style, model.wheelRadius, model.wheelWidth, caliper, under, true, nullptr,
+                                             CarModelViews::Race);
         if (wheel) wheel->name = name;
         return wheel;
     };

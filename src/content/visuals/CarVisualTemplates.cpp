@@ -41,8 +41,9 @@ constexpr float kCarFarDistance = 15.0f;
 /// ever has its car (some 3.9 to 7.5 units from its bounds, for that lens), where that build lies within half a
 /// pixel of the full one. Only closer views, the fly-by's and the grid's, draw the full body.
 constexpr float kCarMiddleDistance = 3.5f;
-/// Units beyond which a race car's body draws its distant build (for the same lens), where that build lies within
-/// half a pixel of the full one: opponents far down the road, a car's 3.2 units of width some 50 pixels across.
+/// Units beyond which a race car's body and wheels draw their distant builds (for the same lens), where they lie
+/// within half a pixel of the full ones: opponents far down the road, a car's 3.2 units of width some 50 pixels
+/// across.
 constexpr float kCarDistantDistance = 40.0f;
 
 MeshRenderer& AddMesh(const char* name, Transform& parent, std::shared_ptr<Mesh> mesh,
@@ -373,22 +374,25 @@ GameObject* BuildCarModelObject(std::string_view skinIdent, Transform* parent, b
     return &BuildCarModelObject(*shape, *assets, parent, active, views);
 }
 
-GameObject& BuildWheelObject(const WheelVisualAssets& a, Transform* parent, bool active) {
+GameObject& BuildWheelObject(const WheelVisualAssets& a, Transform* parent, bool active, CarModelViews views) {
     GameObject& root = GameObject::Create("Wheel", parent, false);
     CarWheel& wheel = root.AddComponent<CarWheel>();
+    std::shared_ptr<Mesh> distantSpinning = views == CarModelViews::Race ? a.distantSpinning : nullptr;
     auto makeRoot = [&](const char* name, const std::shared_ptr<Material>& material) -> GameObject& {
         GameObject& r = GameObject::Create(name, &root.transform());
         GameObject& spinning = GameObject::Create("Spinning", &r.transform());
-        AddMesh("Rim and tyre", spinning.transform(), a.spinning, material, a.farSpinning);
+        AddMesh("Rim and tyre", spinning.transform(), a.spinning, material, a.farSpinning, nullptr, distantSpinning);
         AddMesh("Calliper", r.transform(), a.fixed, material, a.farFixed);
         return r;
     };
     GameObject& opaque = makeRoot("Opaque", a.material);
     // The rim's see-through twin, shown in its place while the wheel is blurred at speed. Under the blurred picture
-    // of the rim that then covers it, the lighter build shows as the full one does, near the camera too.
+    // of the rim that then covers it, the lighter build shows as the full one does, near the camera too, and the
+    // distant build as the rim's own does down the road.
     auto twinMaterial = std::make_shared<Material>(*a.ghostMaterial);
-    MeshRenderer& twin = AddMesh(CarWheelMotionBlur::kRimTwinName, *opaque.transform().Children().front(),
-                                 a.farSpinning ? a.farSpinning : a.spinning, twinMaterial);
+    MeshRenderer& twin =
+        AddMesh(CarWheelMotionBlur::kRimTwinName, *opaque.transform().Children().front(),
+                a.farSpinning ? a.farSpinning : a.spinning, twinMaterial, nullptr, nullptr, distantSpinning);
     twin.gameObject().SetActive(false);
     GameObject& ghost = makeRoot("Ghost", a.ghostMaterial);
     MaterialOpacityGroup& group = ghost.AddComponent<MaterialOpacityGroup>();
@@ -404,11 +408,11 @@ GameObject& BuildWheelObject(const WheelVisualAssets& a, Transform* parent, bool
 }
 
 GameObject* BuildWheelObject(std::string_view wheelIdent, float radius, float width, glm::vec3 caliper,
-                             Transform* parent, bool active, CarVisualLibrary* library) {
+                             Transform* parent, bool active, CarVisualLibrary* library, CarModelViews views) {
     CarVisualLibrary& lib = library ? *library : CarVisualLibrary::Shipped();
     std::shared_ptr<const WheelVisualAssets> assets = lib.WheelAssets(wheelIdent, radius, width, caliper);
     if (!assets) return nullptr;
-    return &BuildWheelObject(*assets, parent, active);
+    return &BuildWheelObject(*assets, parent, active, views);
 }
 
 }  // namespace sv

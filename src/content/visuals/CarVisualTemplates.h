@@ -14,8 +14,8 @@ struct CarVisualAssets;
 struct WheelVisualAssets;
 
 /// Where a car is shown. The race's chase view sees its car a few units off most of the time, where the body's
-/// middle build draws it alike, and the opponents far down the road, where its distant build does; the garage, the
-/// showroom and the menus show their cars as they are built.
+/// middle build draws it alike, and the opponents far down the road, where the distant builds of its body and
+/// wheels do; the garage, the showroom and the menus show their cars as they are built.
 enum class CarModelViews { Close, Race };
 
 /// The appearance of one skin as its template holds it: the root with its CarModel (wheel geometry from the model
@@ -31,10 +31,12 @@ GameObject* BuildCarModelObject(std::string_view skinIdent, Transform* parent = 
 
 /// One wheel as the car's wheel system instantiates it: a CarWheel with an opaque root and a ghost root (each
 /// with a spinning part and the fixed calliper), the outer face at the object's origin facing +x.
-GameObject& BuildWheelObject(const WheelVisualAssets& assets, Transform* parent = nullptr, bool active = true);
+GameObject& BuildWheelObject(const WheelVisualAssets& assets, Transform* parent = nullptr, bool active = true,
+                             CarModelViews views = CarModelViews::Close);
 
 /// A wheel of a style of the shipped (or given) library at a size; nullptr for an unknown style.
 GameObject* BuildWheelObject(std::string_view wheelIdent, float radius, float width, glm::vec3 caliper,
-                             Transform* parent = nullptr, bool active = true, CarVisualLibrary* library = nullptr);
+                             Transform* parent = nullptr, bool active = true, CarVisualLibrary* library = nullptr,
+                             CarModelViews views = CarModelViews::Close);
 
 }  // namespace sv

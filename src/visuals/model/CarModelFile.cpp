@@ -153,16 +153,22 @@ GltfModel CarModelFile::GenerateWheels(const WheelStyle& style, std::span<const 
         GltfNode calliper;
         calliper.name = fmt::format("{}.{}", kCalliperNode, suffix);
         calliper.mesh = FromBuilder(meshes.fixed, int(Keep::Colors));
-        WheelMeshes far = WheelMeshes::Build(style, size.x, size.y, glm::vec3(1.0f), true);
+        WheelMeshes far = WheelMeshes::Build(style, size.x, size.y, glm::vec3(1.0f), WheelMeshes::Detail::Light);
         GltfNode farWheel;
         farWheel.name = fmt::format("{}{}.{}", kFarPrefix, kWheelNode, suffix);
         farWheel.mesh = FromBuilder(far.spinning, int(Keep::Colors));
         GltfNode farCalliper;
         farCalliper.name = kFarPrefix + calliper.name;
         farCalliper.mesh = FromBuilder(far.fixed, int(Keep::Colors));
+        GltfNode distantWheel;
+        distantWheel.name = fmt::format("{}{}.{}", kDistantPrefix, kWheelNode, suffix);
+        distantWheel.mesh = FromBuilder(
+            WheelMeshes::Build(style, size.x, size.y, glm::vec3(1.0f), WheelMeshes::Detail::Distant).spinning,
+            int(Keep::Colors));
         file.nodes.push_back(std::move(calliper));
         file.nodes.push_back(std::move(farWheel));
         file.nodes.push_back(std::move(farCalliper));
+        file.nodes.push_back(std::move(distantWheel));
     }
     return file;
 }
@@ -267,6 +273,11 @@ CarModelFile::FileWheel CarModelFile::ReadWheel(const GltfModel& file, float rad
         out.farSpinning = ToCarMesh(fitted(farWheel->mesh), MaterialColor(file, farWheel->material), "wheel (far)");
         const GltfNode* farCalliper = calliper ? file.FindNode(kFarPrefix + calliper->name) : nullptr;
         if (farCalliper && !farCalliper->mesh.IsEmpty()) out.farFixed = readCalliper(farCalliper, "calliper (far)");
+    }
+    const GltfNode* distantWheel = file.FindNode(kDistantPrefix + wheel->name);
+    if (distantWheel && !distantWheel->mesh.IsEmpty()) {
+        out.distantSpinning =
+            ToCarMesh(fitted(distantWheel->mesh), MaterialColor(file, distantWheel->material), "wheel (distant)");
     }
     return out;
 }

@@ -126,11 +126,14 @@ CarVisualAssets CarModeller::Assemble(const CarShape& shape, const Livery& liver
 WheelVisualAssets CarModeller::BuildWheel(const WheelStyle& style, float radius, float width, glm::vec3 caliper) {
     WheelMeshes meshes = WheelMeshes::Build(style, radius, width, caliper);
     WheelVisualAssets w = AssembleWheel(style, meshes.spinning.ToMesh(), meshes.fixed.ToMesh());
-    WheelMeshes far = WheelMeshes::Build(style, radius, width, caliper, true);
+    WheelMeshes far = WheelMeshes::Build(style, radius, width, caliper, WheelMeshes::Detail::Light);
     w.farSpinning = far.spinning.ToMesh();
     w.farSpinning->name = style.ident + " wheel (far)";
     w.farFixed = far.fixed.ToMesh();
     w.farFixed->name = style.ident + " calliper (far)";
+    w.distantSpinning =
+        WheelMeshes::Build(style, radius, width, caliper, WheelMeshes::Detail::Distant).spinning.ToMesh();
+    w.distantSpinning->name = style.ident + " wheel (distant)";
     return w;
 }
 

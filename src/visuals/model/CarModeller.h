@@ -51,6 +51,9 @@ struct WheelVisualAssets {
     std::shared_ptr<Mesh> fixed;
     std::shared_ptr<Mesh> farSpinning;  ///< Lighter builds for views from afar; null where there is none.
     std::shared_ptr<Mesh> farFixed;
+    /// The spinning part for cars far down the road, within CarBody::kDistantTolerance of the full one; null where
+    /// there is none. The calliper's far build serves there too.
+    std::shared_ptr<Mesh> distantSpinning;
     std::shared_ptr<Material> material;
     std::shared_ptr<Material> ghostMaterial;
 };

@@ -84,10 +84,12 @@ std::vector<WheelStyle> WheelStyle::ListFromJson(const std::string& text, const 
     return list;
 }
 
-WheelMeshes WheelMeshes::Build(const WheelStyle& style, float radius, float width, glm::vec3 caliperColor, bool light) {
+WheelMeshes WheelMeshes::Build(const WheelStyle& style, float radius, float width, glm::vec3 caliperColor,
+                               Detail detail) {
     WheelMeshes out;
-    out.spinning.light = light;
-    out.fixed.light = light;
+    const bool distant = detail == Detail::Distant;
+    out.spinning.light = detail != Detail::Full;
+    out.fixed.light = detail != Detail::Full;
     CarMeshBuilder& m = out.spinning;
     const glm::mat4 identity(1.0f);
     float R = radius;
@@ -115,9 +117,19 @@ WheelMeshes WheelMeshes::Build(const WheelStyle& style, float radius, float widt
         {-W, R - shoulder * 1.6f},
         {-W, rimR},
     };
-    m.Lathe(identity, std::span<const glm::vec2>(tyre.data(), 3), kTyreSegments, rubber, true);
-    m.Lathe(identity, std::span<const glm::vec2>(tyre.data() + 2, 5), kTyreSegments, tread, true);
-    m.Lathe(identity, std::span<const glm::vec2>(tyre.data() + 6, 3), kTyreSegments, rubber, true);
+    if (distant) {
+        // The sidewall's step at the rim and the shoulders' round lie within the tolerance of their chords.
+        const glm::vec2 sidewall[] = {tyre[0], tyre[2]};
+        const glm::vec2 shoulders[] = {tyre[2], tyre[4], tyre[5], tyre[7]};
+        const glm::vec2 innerSidewall[] = {tyre[7], tyre[8]};
+        m.Lathe(identity, sidewall, kTyreSegments, rubber, true);
+        m.Lathe(identity, shoulders, kTyreSegments, tread, true);
+        m.Lathe(identity, innerSidewall, kTyreSegments, rubber, true);
+    } else {
+        m.Lathe(identity, std::span<const glm::vec2>(tyre.data(), 3), kTyreSegments, rubber, true);
+        m.Lathe(identity, std::span<const glm::vec2>(tyre.data() + 2, 5), kTyreSegments, tread, true);
+        m.Lathe(identity, std::span<const glm::vec2>(tyre.data() + 6, 3), kTyreSegments, rubber, true);
+    }
     if (glm::length(style.stripe) > 0.01f) {
         std::vector<glm::vec2> ring = {{0.002f, rimR + 0.35f * (R - rimR)}, {0.002f, rimR + 0.5f * (R - rimR)}};
         m.Lathe(identity, ring, kTyreSegments, glm::vec4(style.stripe, CarSurface::kSatin), true);
@@ -190,13 +202,20 @@ WheelMeshes WheelMeshes::Build(const WheelStyle& style, float radius, float widt
     // Hub: a cap with its nuts.
     std::vector<glm::vec2> cap = {
         {hubX - 0.02f, hubR}, {hubX + 0.015f, hubR * 0.92f}, {hubX + 0.03f, hubR * 0.4f}, {hubX + 0.032f, 0.0f}};
-    m.Lathe(identity, cap, 20, rim, true);
-    m.Disc(glm::translate(identity, glm::vec3(hubX + 0.034f, 0, 0)) * faceX, hubR * 0.45f, 0.0f, 16, hub, false);
-    for (int i = 0; i < 5; ++i) {
-        float a = tau * float(i) / 5.0f + 0.3f;
-        glm::mat4 nut =
-            glm::translate(identity, glm::vec3(hubX + 0.01f, hubR * 0.7f * std::cos(a), hubR * 0.7f * std::sin(a)));
-        m.Cylinder(nut * faceX, hubR * 0.12f, 0.0f, 0.035f, 8, glm::vec4(0.7f, 0.7f, 0.72f, CarSurface::kMirror));
+    if (distant) {
+        // The dome's crown lies within the tolerance of its chord, and the badge and the nuts, a few hundredths of
+        // a unit across, within it of the cap.
+        cap.erase(cap.begin() + 2);
+        m.Lathe(identity, cap, 20, rim, true);
+    } else {
+        m.Lathe(identity, cap, 20, rim, true);
+        m.Disc(glm::translate(identity, glm::vec3(hubX + 0.034f, 0, 0)) * faceX, hubR * 0.45f, 0.0f, 16, hub, false);
+        for (int i = 0; i < 5; ++i) {
+            float a = tau * float(i) / 5.0f + 0.3f;
+            glm::mat4 nut =
+                glm::translate(identity, glm::vec3(hubX + 0.01f, hubR * 0.7f * std::cos(a), hubR * 0.7f * std::sin(a)));
+            m.Cylinder(nut * faceX, hubR * 0.12f, 0.0f, 0.035f, 8, glm::vec4(0.7f, 0.7f, 0.72f, CarSurface::kMirror));
+        }
     }
 
     // Calliper at the back of the disc, above the axle, fixed to the car.

@@ -34,9 +34,14 @@ struct WheelMeshes {
     CarMeshBuilder spinning;  ///< Tyre, rim, spokes, hub and brake disc.
     CarMeshBuilder fixed;     ///< The calliper, which stays put while the wheel turns.
 
-    /// `light` builds the same wheel with fewer segments, for views from afar (see CarMeshBuilder::light).
+    /// How finely the wheel is built. The light build takes fewer segments, for views from afar (see
+    /// CarMeshBuilder::light); the distant build, for cars far down the road, is the light one less what lies within
+    /// CarBody::kDistantTolerance of the rest: the nuts and the hub's badge go, and the tyre's rounded shoulders and
+    /// the hub cap's dome are taken as chamfers.
+    enum class Detail { Full, Light, Distant };
+
     static WheelMeshes Build(const WheelStyle& style, float radius, float width, glm::vec3 caliperColor,
-                             bool light = false);
+                             Detail detail = Detail::Full);
 };
 
 }  // namespace sv
