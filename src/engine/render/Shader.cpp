@@ -68,6 +68,13 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+/// Leaves `text` ending with its last line that holds more than spaces.
+void DropTrailingBlankLines(std::string& text) {
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    text.erase(last == std::string::npos ? 0 : last + 1);
+    if (!text.empty()) text += '\n';
+}
+
 std::vector<std::string> Words(std::string_view s) {
     std::vector<std::string> words;
     std::size_t i = 0;
@@ -251,11 +258,14 @@ void Shader::Parse(std::string_view source) {
             continue;
         }
         if (section == Section::Header) {
-            _common.append(line).append("\n");
+            // The shader's description stays out of its stages: see `gpu::StageSource`.
+            if (!trimmed.empty() && !trimmed.starts_with("//")) _common.append(line).append("\n");
         } else {
             target->append(line).append("\n");
         }
     }
+    // Nor are the blank lines before the next section: two shaders of the same vertex code give it the same text.
+    for (std::string* text : {&_common, &_vertex, &_fragment}) DropTrailingBlankLines(*text);
     if (Trim(_vertex).empty() || Trim(_fragment).empty()) {
         throw ShaderError(
             fmt::format("shader {}: needs both a '#pragma vertex' and a '#pragma fragment' section", name));
@@ -430,12 +440,7 @@ std::shared_ptr<Shader> Shader::Blit() {
 #pragma cull off
 #pragma vertex
 out vec2 vUV;
-void main() {
-    // One triangle that covers the screen; positions come from the vertex number.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUV = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
+void main() { gl_Position = SvFullScreenVertex(vUV); }
 #pragma fragment
 uniform sampler2D _MainTex;
 in vec2 vUV;

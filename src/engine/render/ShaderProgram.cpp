@@ -1,6 +1,8 @@
 #include "engine/render/ShaderProgram.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -47,14 +49,14 @@ GLuint CompileStage(GLenum stage, const std::string& source, std::string& error)
     return shader;
 }
 
-std::string StageSource(bool vertex, const std::string& defines, const std::string& common, const std::string& body) {
-    std::string s = "#version 300 es\n";
-    s += vertex ? "#define SV_VERTEX 1\n" : "#define SV_FRAGMENT 1\n";
-    s += defines;
-    s += PreludeSource();
-    s += common;
-    s += body;
-    return s;
+/// Whether `text` holds `name` as a whole word.
+bool NamesWord(std::string_view text, std::string_view name) {
+    auto inWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (std::size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || !inWord(text[at - 1])) && (end == text.size() || !inWord(text[end]))) return true;
+    }
+    return false;
 }
 
 GLuint Link(const std::string& defines, const std::string& common, const std::string& vertex,
@@ -192,6 +194,34 @@ Program::~Program() {
         Device::Get().ForgetProgram(handle);
         glDeleteProgram(handle);
     }
+}
+
+std::string StageSource(bool vertex, const std::string& defines, const std::string& common, const std::string& body) {
+    std::string s = "#version 300 es\n";
+    s += vertex ? "#define SV_VERTEX 1\n" : "#define SV_FRAGMENT 1\n";
+    // The software rasteriser keys the machine code it generates for a stage by the stage's source, so that two
+    // programs whose vertex stages compile alike (the post-process passes', a shader's variants that differ in the
+    // fragment stage alone) share that code only when their texts are alike: a stage takes only the keywords its
+    // own text names, since one it never names changes nothing in it.
+    const std::string_view prelude = PreludeSource();
+    std::size_t line = 0;
+    while (line < defines.size()) {
+        std::size_t end = defines.find('\n', line);
+        end = end == std::string::npos ? defines.size() : end + 1;
+        const std::string_view define = std::string_view(defines).substr(line, end - line);
+        constexpr std::string_view kDirective = "#define ";
+        std::string_view name = define.substr(std::min(define.size(), kDirective.size()));
+        name = name.substr(0, name.find_first_of(" \n"));
+        if (!define.starts_with(kDirective) || NamesWord(prelude, name) || NamesWord(common, name) ||
+            NamesWord(body, name)) {
+            s += define;
+        }
+        line = end;
+    }
+    s += prelude;
+    s += common;
+    s += body;
+    return s;
 }
 
 std::unique_ptr<Program> BuildProgram(const Shader& shader, const std::string& defines, const std::string& common,

@@ -62,5 +62,9 @@ void ApplyObjectMatrices(const Program& program, const float* objectToWorld, con
 /// The prelude every stage starts with.
 const char* PreludeSource();
 
+/// The text a stage compiles from: the stage's define, those of `defines` ("#define NAME 1" lines) that the stage's
+/// own text names, the prelude, `common` and `body`.
+std::string StageSource(bool vertex, const std::string& defines, const std::string& common, const std::string& body);
+
 }  // namespace gpu
 }  // namespace sv

@@ -3,6 +3,7 @@
 #include "RenderTestSupport.h"
 #include "TestSupport.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/ShaderProgram.h"
 
 namespace sv::test {
 namespace {
@@ -61,6 +62,62 @@ TEST_F(MaterialTest, KeywordsPickTheVariantTheMaterialsOwnWinningOverTheGlobal) 
     material->DisableKeyword("SHOW_RED");
     Shader::DisableKeyword("SHOW_GREEN");
     EXPECT_TRUE(Near(Draw().At(160, 90), {0, 0, 255, 255}));
+}
+
+// A keyword for each stage: LIFT moves the quad up out of the middle of the picture, RED colours it.
+const char* kStagesShader = R"GLSL(
+// The description, which no stage is given.
+#pragma multi_compile _ LIFT
+#pragma multi_compile _ RED
+#pragma vertex
+void main() {
+    vec3 p = sv_Position;
+#ifdef LIFT
+    p.y += 3.0;
+#endif
+    gl_Position = SvWorldToClip(SvObjectToWorldPos(p));
+}
+
+#pragma fragment
+void main() {
+#ifdef RED
+    sv_Target = vec4(1.0, 0.0, 0.0, 1.0);
+#else
+    sv_Target = vec4(0.0, 0.0, 1.0, 1.0);
+#endif
+}
+)GLSL";
+
+TEST_F(MaterialTest, AKeywordReachesEachStageThatNamesItAndTheOthersCompileAlike) {
+    MakeCamera();
+    auto material = std::make_shared<Material>(Shader::FromSource("Stages", kStagesShader));
+    MakeRenderer("Quad", Mesh::Quad({4, 4}), material);
+    struct Case {
+        bool lift;
+        bool red;
+        glm::u8vec4 middle;
+        glm::u8vec4 above;  ///< Where the lifted quad is.
+    };
+    constexpr glm::u8vec4 kBlue{0, 0, 255, 255}, kRed{255, 0, 0, 255}, kBlack{0, 0, 0, 255};
+    const Case cases[] = {{false, false, kBlue, kBlack},
+                          {false, true, kRed, kBlack},
+                          {true, false, kBlack, kBlue},
+                          {true, true, kBlack, kRed}};
+    for (const Case& c : cases) {
+        c.lift ? material->EnableKeyword("LIFT") : material->DisableKeyword("LIFT");
+        c.red ? material->EnableKeyword("RED") : material->DisableKeyword("RED");
+        Bitmap picture = Draw();
+        EXPECT_TRUE(Near(picture.At(160, 90), c.middle)) << "lift " << c.lift << ", red " << c.red;
+        EXPECT_TRUE(Near(picture.At(160, 140), c.above)) << "lift " << c.lift << ", red " << c.red;
+    }
+
+    // The driver keys its code for a stage by the stage's text: variants that differ in the other stage's keyword
+    // alone give a stage the same text, and a word that merely holds a keyword does not name it.
+    const std::string vertex = "void main() { gl_Position = vec4(REDDISH); }\n";
+    EXPECT_EQ(gpu::StageSource(true, "#define RED 1\n", "", vertex), gpu::StageSource(true, "", "", vertex));
+    EXPECT_NE(gpu::StageSource(true, "#define REDDISH 1\n", "", vertex), gpu::StageSource(true, "", "", vertex));
+    EXPECT_NE(gpu::StageSource(false, "#define RED 1\n", "", "#ifdef RED\n#endif\n"),
+              gpu::StageSource(false, "", "", "#ifdef RED\n#endif\n"));
 }
 
 TEST_F(MaterialTest, CopiesKeepTheirOwnValuesAndInstanceMaterialsStayWithTheirRenderer) {
