@@ -218,8 +218,9 @@ bool CoversArea(const Item& item, const Rect& area) {
 
 /// Whether the item draws its graphic's opaque part (`Graphic::OpaqueRect`) wholly opaque, and where on the canvas:
 /// its main mesh with the default material, at full alpha, unrotated in the canvas' plane and unmasked, within its
-/// clip. What is drawn before it there cannot show.
-bool OpaqueArea(const Item& item, Rect& area) {
+/// clip, its picture drawn at no more than `maxTexelsPerUnit` texels a canvas unit (the opaque inset's margin holds
+/// for the levels sampled up to there). What is drawn before it there cannot show.
+bool OpaqueArea(const Item& item, float maxTexelsPerUnit, Rect& area) {
     const Graphic& g = *item.graphic;
     if (item.extra || item.material || item.stencil != UIStencil::None || !item.colorWrite) return false;
     for (const UIVertex& v : item.mesh->vertices) {
@@ -229,7 +230,9 @@ bool OpaqueArea(const Item& item, Rect& area) {
     if (std::abs(m[0][1]) > kCornerSlack || std::abs(m[1][0]) > kCornerSlack || m[0][0] <= 0.0f || m[1][1] <= 0.0f)
         return false;
     Rect local;
-    if (!g.OpaqueRect(local)) return false;
+    float texelsPerUnit = 0.0f;
+    if (!g.OpaqueRect(local, texelsPerUnit)) return false;
+    if (texelsPerUnit > maxTexelsPerUnit * std::min(m[0][0], m[1][1])) return false;
     const glm::vec3 low(m * glm::vec4(local.x, local.y, 0.0f, 1.0f));
     const glm::vec3 high(m * glm::vec4(local.x + local.width, local.y + local.height, 0.0f, 1.0f));
     if (std::abs(low.z) > kFlatDepth || std::abs(high.z) > kFlatDepth) return false;
@@ -462,6 +465,7 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
     const Rect area = canvas.Rect().LocalRect();
     Hasher hash;
     hash.Value(area);
+    hash.Value(canvas.ScaleFactor());
     for (const Item& item : walker.items) {
         hash.Value(item.graphic->Id().Key());
         hash.Value(item.graphic->opaque);
@@ -489,10 +493,15 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
         last = item.graphic;
     }
     const std::vector<std::size_t> order = DrawingOrder(walker.items, area);
-    // What each opaque graphic fills, by its place in the order: nothing drawn before it there shows.
+    // What each opaque graphic fills, by its place in the order: nothing drawn before it there shows. A world-space
+    // canvas' pixels per unit vary with the view, so it keeps everything.
     std::vector<std::pair<std::size_t, Rect>> opaque;
+    const float maxTexelsPerUnit = canvas.renderMode == CanvasRenderMode::WorldSpace
+                                       ? 0.0f
+                                       : Sprite::kOpaqueInsetTexelsPerPixel * canvas.ScaleFactor();
     for (std::size_t k = 0; k < order.size(); ++k) {
-        if (Rect filled; !walker.items[order[k]].covers && OpaqueArea(walker.items[order[k]], filled)) {
+        if (Rect filled;
+            !walker.items[order[k]].covers && OpaqueArea(walker.items[order[k]], maxTexelsPerUnit, filled)) {
             opaque.emplace_back(k, filled);
         }
     }

@@ -49,7 +49,7 @@ std::shared_ptr<Sprite> Sprite::Region(std::shared_ptr<Texture2D> texture, sv::R
 
 glm::vec4 Sprite::OpaqueInsetOf(const Bitmap& picture, sv::Rect pixels, glm::vec4 border) {
     // Texels this far inside the opaque rectangle sample nothing beyond it, bilinear from the picture's two largest
-    // levels below (a quarter of its size), where the interface is drawn at up to four texels a pixel.
+    // levels below (a quarter of its size), where the picture is drawn at up to kOpaqueInsetTexelsPerPixel.
     constexpr int kFilterMargin = 8;
     constexpr glm::vec4 kNone(-1.0f);
     const int x0 = int(pixels.x);

@@ -47,6 +47,8 @@ struct Sprite {
     /// Insets from the region's edges (as `border`) of a rectangle whose every texel is opaque, with a margin for
     /// filtering; negative where the sprite has none. The canvas leaves out what such a part hides (OpaqueInset).
     glm::vec4 opaqueInset{-1.0f};
+    /// The most texels a pixel at which the opaque inset's margin keeps filtering within it (two levels down).
+    static constexpr float kOpaqueInsetTexelsPerPixel = 4.0f;
 
     glm::vec4 UvRect() const;  ///< u0, v0, u1, v1.
     bool HasOpaqueInset() const { return opaqueInset.x >= 0.0f; }
@@ -86,8 +88,9 @@ public:
     /// after it hides those rows; as an opaque picture it still counts as covering them.
     virtual float UndrawnBelow() const { return 0.0f; }
     /// Sets `local` to the part of its rectangle that its main mesh draws wholly opaque when its colour is, with no
-    /// material of its own; false where it has none. The canvas leaves out what such a part hides.
-    virtual bool OpaqueRect(sv::Rect& /*local*/) const { return false; }
+    /// material of its own, and `texelsPerUnit` to the most texels of its picture a local unit there spans (0 for a
+    /// plain colour); false where it has none. The canvas leaves out what such a part hides.
+    virtual bool OpaqueRect(sv::Rect& /*local*/, float& /*texelsPerUnit*/) const { return false; }
 
     void SetColor(glm::vec4 c);
     void SetAlpha(float a) { SetColor({color.x, color.y, color.z, a}); }

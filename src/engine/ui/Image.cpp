@@ -88,11 +88,12 @@ void Image::SliceLines(sv::Rect r, float xs[4], float ys[4]) const {
     ys[3] = r.y + r.height;
 }
 
-bool Image::OpaqueRect(sv::Rect& local) const {
+bool Image::OpaqueRect(sv::Rect& local, float& texelsPerUnit) const {
     if (type == ImageType::Filled) return false;
     const sv::Rect r = DrawnRect();
     if (!sprite) {
         local = r;
+        texelsPerUnit = 0.0f;
         return true;
     }
     if (!sprite->HasOpaqueInset()) return false;
@@ -102,6 +103,7 @@ bool Image::OpaqueRect(sv::Rect& local) const {
         const glm::vec2 scale = r.Size() / glm::max(size, glm::vec2(1e-6f));
         local = {r.x + inset.x * scale.x, r.y + inset.y * scale.y, (size.x - inset.x - inset.z) * scale.x,
                  (size.y - inset.y - inset.w) * scale.y};
+        texelsPerUnit = 1.0f / std::max(std::min(scale.x, scale.y), 1e-6f);
         return true;
     }
     // A texel's place along one axis, in the slice it falls in: the ends keep their size, the middle stretches.
@@ -123,6 +125,16 @@ bool Image::OpaqueRect(sv::Rect& local) const {
     const float y0 = along(inset.y, size.y, b.y, b.w, ys);
     const float y1 = along(size.y - inset.w, size.y, b.y, b.w, ys);
     local = {x0, y0, x1 - x0, y1 - y0};
+    // Each slice spans its texels over its own length: the ends at the border's scale, the middle stretched.
+    auto densest = [](const float lines[4], float lowBorder, float extent, float highBorder) {
+        const float texels[3] = {lowBorder, extent - lowBorder - highBorder, highBorder};
+        float most = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            if (texels[i] > 0.0f) most = std::max(most, texels[i] / std::max(lines[i + 1] - lines[i], 1e-6f));
+        }
+        return most;
+    };
+    texelsPerUnit = std::max(densest(xs, b.x, size.x, b.z), densest(ys, b.y, size.y, b.w));
     return local.width > 0.0f && local.height > 0.0f;
 }
 

@@ -28,7 +28,7 @@ public:
     /// The sprite's size in canvas units, for layouts.
     glm::vec2 PreferredSize() const;
     /// A plain colour's whole rectangle, or what its sprite's opaque inset covers, stretched or sliced.
-    bool OpaqueRect(sv::Rect& local) const override;
+    bool OpaqueRect(sv::Rect& local, float& texelsPerUnit) const override;
 
 protected:
     void PopulateMesh(UIMesh& mesh) override;

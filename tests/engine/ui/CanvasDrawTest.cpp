@@ -488,6 +488,16 @@ TEST_F(CanvasDrawTest, OpaqueGraphicsLeaveWhatTheyHideOutOfTheListAndTheSamePixe
         c.undo();
     }
     EXPECT_EQ(Draw().rgba, holed.rgba) << "back as built";
+
+    // Its borders drawn at twelve texels a pixel, the panel samples levels whose texels reach past the inset's
+    // margin into its see-through rim: it leaves no hole, and the box alone does.
+    const unsigned withPanelHole = coverTriangles();
+    panel.pixelsPerUnitMultiplier = 8.0f;
+    panel.SetVerticesDirty();
+    const Bitmap dense = Draw();
+    EXPECT_LT(coverTriangles(), withPanelHole) << "the panel's hole is gone";
+    EXPECT_GT(coverTriangles(), 2u) << "the box still leaves its hole";
+    EXPECT_EQ(dense.rgba, reference().rgba);
 }
 
 TEST_F(CanvasDrawTest, AGraphicWithoutAPictureDrawsAsOverAWhiteOneWithAProgramTheWarmUpMade) {
