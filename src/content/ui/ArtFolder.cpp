@@ -65,6 +65,9 @@ std::shared_ptr<Sprite> ArtFolder::SpriteNamed(std::string_view name) {
                 // On power-of-two sides, every picture samples with one state: the software rasteriser generates
                 // code for each mix of power-of-two and other sides a shader samples, some 80 ms at a first draw.
                 const glm::vec2 size(float(bitmap.width), float(bitmap.height));
+                auto slice = _slices.find(key);
+                const glm::vec4 border = slice != _slices.end() ? slice->second : glm::vec4(0.0f);
+                const glm::vec4 opaqueInset = Sprite::OpaqueInsetOf(bitmap, {0.0f, 0.0f, size.x, size.y}, border);
                 auto texture = Texture2D::OnPowerOfTwoSides(std::move(bitmap), true);
                 texture->SetWrapMode(TextureWrap::Clamp);
                 texture->SetFilterMode(FilterMode::Trilinear);
@@ -73,9 +76,8 @@ std::shared_ptr<Sprite> ArtFolder::SpriteNamed(std::string_view name) {
                     std::optional<std::vector<std::uint8_t>> again = bundle->ReadBytes(path);
                     return again ? Bitmap::Decode(again->data(), again->size()) : Bitmap();
                 });
-                auto slice = _slices.find(key);
-                glm::vec4 border = slice != _slices.end() ? slice->second : glm::vec4(0.0f);
                 sprite = Sprite::Region(texture, {0.0f, 0.0f, size.x, size.y}, border);
+                sprite->opaqueInset = opaqueInset;
                 sprite->pixelsPerUnit = theme::kSpriteScale;
             }
         }

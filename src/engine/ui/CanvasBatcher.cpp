@@ -19,6 +19,7 @@ namespace {
 constexpr float kInvisibleAlpha = 1e-4f;
 constexpr float kOpaqueAlpha = 1.0f - 1e-4f;
 constexpr float kCornerSlack = 1e-3f;  ///< Canvas units a cover's corner may miss the canvas' edge by.
+constexpr float kFlatDepth = 1e-3f;    ///< Canvas units off the canvas' plane that still count as in it.
 
 struct Item {
     Graphic* graphic = nullptr;
@@ -33,6 +34,7 @@ struct Item {
     int stencilRef = 0;
     bool colorWrite = true;
     bool covers = false;  ///< An opaque picture over the whole canvas (see CoversArea).
+    bool extra = false;   ///< One of the graphic's further meshes (`Graphic::ExtraParts`), not its main one.
 };
 
 struct WalkState {
@@ -139,6 +141,7 @@ private:
         for (const UIMeshPart& part : g.ExtraParts()) {
             if (part.mesh.indices.empty()) continue;
             Item extra = item;
+            extra.extra = true;
             extra.mesh = &part.mesh;
             extra.material = part.material;
             extra.texture = part.texture;
@@ -213,6 +216,35 @@ bool CoversArea(const Item& item, const Rect& area) {
            mx.x >= area.x + area.width - kCornerSlack && mx.y >= area.y + area.height - kCornerSlack;
 }
 
+/// Whether the item draws its graphic's opaque part (`Graphic::OpaqueRect`) wholly opaque, and where on the canvas:
+/// its main mesh with the default material, at full alpha, unrotated in the canvas' plane and unmasked, within its
+/// clip, its picture drawn at no more than `maxTexelsPerUnit` texels a canvas unit (the opaque inset's margin holds
+/// for the levels sampled up to there). What is drawn before it there cannot show.
+bool OpaqueArea(const Item& item, float maxTexelsPerUnit, Rect& area) {
+    const Graphic& g = *item.graphic;
+    if (item.extra || item.material || item.stencil != UIStencil::None || !item.colorWrite) return false;
+    for (const UIVertex& v : item.mesh->vertices) {
+        if (v.color.w * item.alpha < kOpaqueAlpha) return false;
+    }
+    const glm::mat4& m = item.matrix;
+    if (std::abs(m[0][1]) > kCornerSlack || std::abs(m[1][0]) > kCornerSlack || m[0][0] <= 0.0f || m[1][1] <= 0.0f)
+        return false;
+    Rect local;
+    float texelsPerUnit = 0.0f;
+    if (!g.OpaqueRect(local, texelsPerUnit)) return false;
+    if (texelsPerUnit > maxTexelsPerUnit * std::min(m[0][0], m[1][1])) return false;
+    const glm::vec3 low(m * glm::vec4(local.x, local.y, 0.0f, 1.0f));
+    const glm::vec3 high(m * glm::vec4(local.x + local.width, local.y + local.height, 0.0f, 1.0f));
+    if (std::abs(low.z) > kFlatDepth || std::abs(high.z) > kFlatDepth) return false;
+    const Rect drawn{low.x, low.y, high.x - low.x, high.y - low.y};
+    area = drawn.Intersect({item.clip.x, item.clip.y, item.clip.z - item.clip.x, item.clip.w - item.clip.y});
+    return area.width > 0.0f && area.height > 0.0f;
+}
+
+bool Holds(const Rect& r, glm::vec2 p) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
 /// The most texels that one canvas unit spans along x or along y of the canvas over a triangle of `list` (its three
 /// indices at `corner`), as a sampler measures it to choose a picture's level; 0 for a triangle without area.
 float TexelsPerUnit(const UIDrawList& list, const std::uint32_t* corner, glm::vec2 texels) {
@@ -244,7 +276,6 @@ bool SameBatch(const Item& a, const Item& b) {
 /// rectangles are widened by a slack, so that neighbours that only touch keep their order too.
 std::vector<std::size_t> DrawingOrder(std::vector<Item>& items, const Rect& area) {
     constexpr float kOverlapSlack = 2.0f;  ///< Canvas units.
-    constexpr float kFlatDepth = 1e-3f;    ///< Canvas units off the canvas' plane that still count as in it.
     struct Placed {
         glm::vec2 min;
         glm::vec2 max;
@@ -304,6 +335,114 @@ std::vector<std::size_t> DrawingOrder(std::vector<Item>& items, const Rect& area
     return order;
 }
 
+/// An item's triangles as the list takes them: positions in canvas units, the rest as its mesh has them.
+struct Triangles {
+    std::vector<UIVertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
+Triangles Visible(const Item& item, const std::vector<Rect>& hiding);
+
+/// The covering picture's quad less the holes that opaque graphics drawn after it leave: the rest of its rectangle
+/// as a row of quads within each band between the holes' edges, its attributes interpolated across the rectangle.
+Triangles CoverAround(const Item& item, const std::vector<Rect>& hiding) {
+    Triangles out;
+    std::array<UIVertex, 4> corner{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        corner[i] = item.mesh->vertices[i];
+        corner[i].position = glm::vec3(item.matrix * glm::vec4(corner[i].position, 1.0f));
+    }
+    glm::vec2 low(corner[0].position);
+    glm::vec2 high(corner[0].position);
+    for (const UIVertex& v : corner) {
+        low = glm::min(low, glm::vec2(v.position));
+        high = glm::max(high, glm::vec2(v.position));
+    }
+    std::vector<Rect> holes;
+    for (const Rect& h : hiding) {
+        if (const Rect hole = h.Intersect({low.x, low.y, high.x - low.x, high.y - low.y});
+            hole.width > 0.0f && hole.height > 0.0f) {
+            holes.push_back(hole);
+        }
+    }
+    if (holes.empty()) return Visible(item, {});
+    // The corners by place: [right][top].
+    const glm::vec2 centre = 0.5f * (low + high);
+    const UIVertex* at[2][2] = {};
+    for (const UIVertex& v : corner) at[v.position.x > centre.x][v.position.y > centre.y] = &v;
+    auto attributes = [&](float x, float y) {
+        const float s = (x - low.x) / (high.x - low.x);
+        const float t = (y - low.y) / (high.y - low.y);
+        auto mix = [&](auto member) {
+            const auto bottom = (*at[0][0]).*member * (1.0f - s) + (*at[1][0]).*member * s;
+            const auto top = (*at[0][1]).*member * (1.0f - s) + (*at[1][1]).*member * s;
+            return bottom * (1.0f - t) + top * t;
+        };
+        UIVertex v = *at[0][0];
+        v.position = {x, y, at[0][0]->position.z};
+        v.color = mix(&UIVertex::color);
+        v.uv = mix(&UIVertex::uv);
+        v.uv1 = mix(&UIVertex::uv1);
+        return v;
+    };
+    std::vector<float> xs{low.x, high.x};
+    std::vector<float> ys{low.y, high.y};
+    for (const Rect& h : holes) {
+        xs.insert(xs.end(), {h.x, h.x + h.width});
+        ys.insert(ys.end(), {h.y, h.y + h.height});
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    auto quad = [&](float x0, float y0, float x1, float y1) {
+        const auto base = static_cast<std::uint32_t>(out.vertices.size());
+        out.vertices.insert(out.vertices.end(),
+                            {attributes(x0, y0), attributes(x0, y1), attributes(x1, y1), attributes(x1, y0)});
+        out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
+    };
+    for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+        const float middleY = 0.5f * (ys[j] + ys[j + 1]);
+        std::size_t runFrom = 0;
+        bool running = false;
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            const glm::vec2 middle(0.5f * (xs[i] + xs[i + 1]), middleY);
+            const bool hidden =
+                std::any_of(holes.begin(), holes.end(), [&](const Rect& h) { return Holds(h, middle); });
+            if (!hidden && !running) runFrom = i;
+            if (hidden && running) quad(xs[runFrom], ys[j], xs[i], ys[j + 1]);
+            running = !hidden;
+        }
+        if (running) quad(xs[runFrom], ys[j], xs.back(), ys[j + 1]);
+    }
+    return out;
+}
+
+/// The item's triangles, less those wholly within an area that opaque graphics drawn after it fill.
+Triangles Visible(const Item& item, const std::vector<Rect>& hiding) {
+    Triangles out;
+    out.vertices = item.mesh->vertices;
+    bool flat = true;
+    for (UIVertex& v : out.vertices) {
+        v.position = glm::vec3(item.matrix * glm::vec4(v.position, 1.0f));
+        flat = flat && std::abs(v.position.z) <= kFlatDepth;
+    }
+    // A mask's shape writes the stencil, and a graphic out of the canvas' plane shows elsewhere on the screen.
+    const bool hideable =
+        flat && item.colorWrite && (item.stencil == UIStencil::None || item.stencil == UIStencil::Test);
+    const std::vector<std::uint32_t>& indices = item.mesh->indices;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const glm::vec2 a(out.vertices[indices[i]].position);
+        const glm::vec2 b(out.vertices[indices[i + 1]].position);
+        const glm::vec2 c(out.vertices[indices[i + 2]].position);
+        const bool hidden = hideable && std::any_of(hiding.begin(), hiding.end(), [&](const Rect& r) {
+                                return Holds(r, a) && Holds(r, b) && Holds(r, c);
+                            });
+        if (!hidden) out.indices.insert(out.indices.end(), {indices[i], indices[i + 1], indices[i + 2]});
+    }
+    return out;
+}
+
 }  // namespace
 
 void UIDrawList::Clear() {
@@ -326,6 +465,7 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
     const Rect area = canvas.Rect().LocalRect();
     Hasher hash;
     hash.Value(area);
+    hash.Value(canvas.ScaleFactor());
     for (const Item& item : walker.items) {
         hash.Value(item.graphic->Id().Key());
         hash.Value(item.graphic->opaque);
@@ -352,12 +492,32 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
         if (item.graphic != last) ++list.graphicsDrawn;
         last = item.graphic;
     }
-    for (std::size_t index : DrawingOrder(walker.items, area)) {
-        const Item& item = walker.items[index];
+    const std::vector<std::size_t> order = DrawingOrder(walker.items, area);
+    // What each opaque graphic fills, by its place in the order: nothing drawn before it there shows. A world-space
+    // canvas' pixels per unit vary with the view, so it keeps everything.
+    std::vector<std::pair<std::size_t, Rect>> opaque;
+    const float maxTexelsPerUnit = canvas.renderMode == CanvasRenderMode::WorldSpace
+                                       ? 0.0f
+                                       : Sprite::kOpaqueInsetTexelsPerPixel * canvas.ScaleFactor();
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (Rect filled;
+            !walker.items[order[k]].covers && OpaqueArea(walker.items[order[k]], maxTexelsPerUnit, filled)) {
+            opaque.emplace_back(k, filled);
+        }
+    }
+    std::vector<Rect> hiding;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const Item& item = walker.items[order[k]];
         const bool covers = item.covers;
         if (covers) list.coversCanvas = true;
+        hiding.clear();
+        for (const auto& [at, filled] : opaque) {
+            if (at > k) hiding.push_back(filled);
+        }
+        Triangles shown = covers ? CoverAround(item, hiding) : Visible(item, hiding);
+        if (shown.indices.empty()) continue;
         auto first = static_cast<std::uint32_t>(list.indices.size());
-        auto count = static_cast<std::uint32_t>(item.mesh->indices.size());
+        auto count = static_cast<std::uint32_t>(shown.indices.size());
         bool merge = false;
         if (!list.batches.empty() && !covers) {
             const UIBatch& b = list.batches.back();
@@ -381,14 +541,14 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
             look = float(at - looks.begin());
         }
         auto base = static_cast<std::uint32_t>(list.positions.size());
-        for (const UIVertex& v : item.mesh->vertices) {
-            list.positions.push_back(glm::vec3(item.matrix * glm::vec4(v.position, 1.0f)));
+        for (const UIVertex& v : shown.vertices) {
+            list.positions.push_back(v.position);
             list.colors.push_back({v.color.x, v.color.y, v.color.z, v.color.w * item.alpha});
             list.uv0.push_back(v.uv);
             list.uv1.push_back(item.look ? glm::vec2(look, v.uv1.y) : v.uv1);
             list.clips.push_back(item.clip);
         }
-        for (std::uint32_t i : item.mesh->indices) list.indices.push_back(base + i);
+        for (std::uint32_t i : shown.indices) list.indices.push_back(base + i);
         if (item.texture) {
             UIBatch& batch = list.batches.back();
             const glm::vec2 texels(float(item.texture->Width()), float(item.texture->Height()));

@@ -1,5 +1,9 @@
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Bitmap.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -41,6 +45,59 @@ std::shared_ptr<Sprite> Sprite::Region(std::shared_ptr<Texture2D> texture, sv::R
     sprite->pixels = pixels;
     sprite->border = border;
     return sprite;
+}
+
+glm::vec4 Sprite::OpaqueInsetOf(const Bitmap& picture, sv::Rect pixels, glm::vec4 border) {
+    // Texels this far inside the opaque rectangle sample nothing beyond it, bilinear from the picture's two largest
+    // levels below (a quarter of its size), where the picture is drawn at up to kOpaqueInsetTexelsPerPixel.
+    constexpr int kFilterMargin = 8;
+    constexpr glm::vec4 kNone(-1.0f);
+    const int x0 = int(pixels.x);
+    const int y0 = int(pixels.y);
+    const int width = int(pixels.width);
+    const int height = int(pixels.height);
+    if (width <= 0 || height <= 0 || x0 < 0 || y0 < 0 || x0 + width > picture.width || y0 + height > picture.height)
+        return kNone;
+    // The opaque rectangle in the region's texels: [left, right) x [bottom, top).
+    int left = std::clamp(int(std::ceil(border.x)), 0, width);
+    int bottom = std::clamp(int(std::ceil(border.y)), 0, height);
+    int right = std::clamp(width - int(std::ceil(border.z)), 0, width);
+    int top = std::clamp(height - int(std::ceil(border.w)), 0, height);
+    if (left >= right || bottom >= top) return kNone;
+    auto opaque = [&](int xa, int xb, int ya, int yb) {
+        for (int y = ya; y < yb; ++y) {
+            for (int x = xa; x < xb; ++x) {
+                if (picture.At(x0 + x, y0 + y).w != 255) return false;
+            }
+        }
+        return true;
+    };
+    if (!opaque(left, right, bottom, top)) return kNone;
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (left > 0 && opaque(left - 1, left, bottom, top)) {
+            --left;
+            grew = true;
+        }
+        if (right < width && opaque(right, right + 1, bottom, top)) {
+            ++right;
+            grew = true;
+        }
+        if (bottom > 0 && opaque(left, right, bottom - 1, bottom)) {
+            --bottom;
+            grew = true;
+        }
+        if (top < height && opaque(left, right, top, top + 1)) {
+            ++top;
+            grew = true;
+        }
+    }
+    left += kFilterMargin;
+    bottom += kFilterMargin;
+    right -= kFilterMargin;
+    top -= kFilterMargin;
+    if (left >= right || bottom >= top) return kNone;
+    return {float(left), float(bottom), float(width - right), float(height - top)};
 }
 
 RectTransform& Graphic::Rect() const {

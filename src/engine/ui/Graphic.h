@@ -11,6 +11,7 @@
 
 namespace sv {
 
+struct Bitmap;
 class Canvas;
 class Material;
 class Texture;
@@ -43,8 +44,17 @@ struct Sprite {
     glm::vec4 border{0.0f};  ///< Nine-slice insets: left, bottom, right, top, pixels.
     float pixelsPerUnit = 1.0f;
     glm::ivec2 textureSize{1};  ///< For UVs when no texture is loaded (tests).
+    /// Insets from the region's edges (as `border`) of a rectangle whose every texel is opaque, with a margin for
+    /// filtering; negative where the sprite has none. The canvas leaves out what such a part hides (OpaqueInset).
+    glm::vec4 opaqueInset{-1.0f};
+    /// The most texels a pixel at which the opaque inset's margin keeps filtering within it (two levels down).
+    static constexpr float kOpaqueInsetTexelsPerPixel = 4.0f;
 
     glm::vec4 UvRect() const;  ///< u0, v0, u1, v1.
+    bool HasOpaqueInset() const { return opaqueInset.x >= 0.0f; }
+    /// The `opaqueInset` of the region `pixels` of `picture` (rows bottom up, as the texture's): the middle between
+    /// the nine-slice insets `border`, when wholly opaque, grown side by side while each further column or row is too.
+    static glm::vec4 OpaqueInsetOf(const Bitmap& picture, sv::Rect pixels, glm::vec4 border);
     static std::shared_ptr<Sprite> Whole(std::shared_ptr<Texture2D> texture);
     /// A region of a texture (pixels from the bottom left) with nine-slice insets.
     static std::shared_ptr<Sprite> Region(std::shared_ptr<Texture2D> texture, Rect pixels, glm::vec4 border = {});
@@ -77,6 +87,10 @@ public:
     /// The share of its rectangle's height, from the bottom, that its mesh leaves out because opaque interface drawn
     /// after it hides those rows; as an opaque picture it still counts as covering them.
     virtual float UndrawnBelow() const { return 0.0f; }
+    /// Sets `local` to the part of its rectangle that its main mesh draws wholly opaque when its colour is, with no
+    /// material of its own, and `texelsPerUnit` to the most texels of its picture a local unit there spans (0 for a
+    /// plain colour); false where it has none. The canvas leaves out what such a part hides.
+    virtual bool OpaqueRect(sv::Rect& /*local*/, float& /*texelsPerUnit*/) const { return false; }
 
     void SetColor(glm::vec4 c);
     void SetAlpha(float a) { SetColor({color.x, color.y, color.z, a}); }

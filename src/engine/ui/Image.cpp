@@ -36,9 +36,8 @@ glm::vec2 Image::PreferredSize() const {
     return sprite->pixels.Size() / std::max(sprite->pixelsPerUnit, 1e-6f);
 }
 
-void Image::PopulateMesh(UIMesh& mesh) {
+sv::Rect Image::DrawnRect() const {
     sv::Rect r = Rect().LocalRect();
-    glm::vec4 uv = sprite ? sprite->UvRect() : glm::vec4(0, 0, 1, 1);
     if (preserveAspect && sprite && sprite->pixels.height > 0 && r.height > 0) {
         float spriteAspect = sprite->pixels.width / sprite->pixels.height;
         float rectAspect = r.width / r.height;
@@ -52,6 +51,12 @@ void Image::PopulateMesh(UIMesh& mesh) {
             r.width = w;
         }
     }
+    return r;
+}
+
+void Image::PopulateMesh(UIMesh& mesh) {
+    const sv::Rect r = DrawnRect();
+    const glm::vec4 uv = sprite ? sprite->UvRect() : glm::vec4(0, 0, 1, 1);
     switch (type) {
         case ImageType::Simple: Simple(mesh, r, uv); break;
         case ImageType::Sliced: Sliced(mesh, r, uv); break;
@@ -64,11 +69,7 @@ void Image::Simple(UIMesh& mesh, sv::Rect r, glm::vec4 uv) const {
                  V(r.x + r.width, r.y + r.height, uv.z, uv.w, color), V(r.x + r.width, r.y, uv.z, uv.y, color));
 }
 
-void Image::Sliced(UIMesh& mesh, sv::Rect r, glm::vec4 uv) const {
-    if (!sprite || sprite->border == glm::vec4(0.0f)) {
-        Simple(mesh, r, uv);
-        return;
-    }
+void Image::SliceLines(sv::Rect r, float xs[4], float ys[4]) const {
     glm::vec4 b = sprite->border / std::max(sprite->pixelsPerUnit * pixelsPerUnitMultiplier, 1e-6f);
     // Borders never overlap: a rectangle smaller than both borders shrinks them in proportion.
     float sx = b.x + b.z > r.width && b.x + b.z > 0 ? r.width / (b.x + b.z) : 1.0f;
@@ -77,10 +78,76 @@ void Image::Sliced(UIMesh& mesh, sv::Rect r, glm::vec4 uv) const {
     b.z *= sx;
     b.y *= sy;
     b.w *= sy;
+    xs[0] = r.x;
+    xs[1] = r.x + b.x;
+    xs[2] = r.x + r.width - b.z;
+    xs[3] = r.x + r.width;
+    ys[0] = r.y;
+    ys[1] = r.y + b.y;
+    ys[2] = r.y + r.height - b.w;
+    ys[3] = r.y + r.height;
+}
+
+bool Image::OpaqueRect(sv::Rect& local, float& texelsPerUnit) const {
+    if (type == ImageType::Filled) return false;
+    const sv::Rect r = DrawnRect();
+    if (!sprite) {
+        local = r;
+        texelsPerUnit = 0.0f;
+        return true;
+    }
+    if (!sprite->HasOpaqueInset()) return false;
+    const glm::vec4 inset = sprite->opaqueInset;
+    const glm::vec2 size = sprite->pixels.Size();
+    if (type == ImageType::Simple || sprite->border == glm::vec4(0.0f)) {
+        const glm::vec2 scale = r.Size() / glm::max(size, glm::vec2(1e-6f));
+        local = {r.x + inset.x * scale.x, r.y + inset.y * scale.y, (size.x - inset.x - inset.z) * scale.x,
+                 (size.y - inset.y - inset.w) * scale.y};
+        texelsPerUnit = 1.0f / std::max(std::min(scale.x, scale.y), 1e-6f);
+        return true;
+    }
+    // A texel's place along one axis, in the slice it falls in: the ends keep their size, the middle stretches.
+    auto along = [](float texel, float extent, float lowBorder, float highBorder, const float lines[4]) {
+        if (texel <= lowBorder) return lines[0] + (lowBorder > 0.0f ? texel / lowBorder : 0.0f) * (lines[1] - lines[0]);
+        const float middle = extent - lowBorder - highBorder;
+        if (texel < extent - highBorder) {
+            return lines[1] + (middle > 0.0f ? (texel - lowBorder) / middle : 0.0f) * (lines[2] - lines[1]);
+        }
+        const float beyond = texel - (extent - highBorder);
+        return lines[2] + (highBorder > 0.0f ? beyond / highBorder : 0.0f) * (lines[3] - lines[2]);
+    };
+    float xs[4];
+    float ys[4];
+    SliceLines(r, xs, ys);
+    const glm::vec4 b = sprite->border;
+    const float x0 = along(inset.x, size.x, b.x, b.z, xs);
+    const float x1 = along(size.x - inset.z, size.x, b.x, b.z, xs);
+    const float y0 = along(inset.y, size.y, b.y, b.w, ys);
+    const float y1 = along(size.y - inset.w, size.y, b.y, b.w, ys);
+    local = {x0, y0, x1 - x0, y1 - y0};
+    // Each slice spans its texels over its own length: the ends at the border's scale, the middle stretched.
+    auto densest = [](const float lines[4], float lowBorder, float extent, float highBorder) {
+        const float texels[3] = {lowBorder, extent - lowBorder - highBorder, highBorder};
+        float most = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            if (texels[i] > 0.0f) most = std::max(most, texels[i] / std::max(lines[i + 1] - lines[i], 1e-6f));
+        }
+        return most;
+    };
+    texelsPerUnit = std::max(densest(xs, b.x, size.x, b.z), densest(ys, b.y, size.y, b.w));
+    return local.width > 0.0f && local.height > 0.0f;
+}
+
+void Image::Sliced(UIMesh& mesh, sv::Rect r, glm::vec4 uv) const {
+    if (!sprite || sprite->border == glm::vec4(0.0f)) {
+        Simple(mesh, r, uv);
+        return;
+    }
     glm::vec2 texSize(std::max(sprite->textureSize.x, 1), std::max(sprite->textureSize.y, 1));
     glm::vec4 ub = sprite->border / glm::vec4(texSize, texSize);
-    float xs[4] = {r.x, r.x + b.x, r.x + r.width - b.z, r.x + r.width};
-    float ys[4] = {r.y, r.y + b.y, r.y + r.height - b.w, r.y + r.height};
+    float xs[4];
+    float ys[4];
+    SliceLines(r, xs, ys);
     float us[4] = {uv.x, uv.x + ub.x, uv.z - ub.z, uv.z};
     float vs[4] = {uv.y, uv.y + ub.y, uv.w - ub.w, uv.w};
     for (int j = 0; j < 3; ++j) {

@@ -27,11 +27,17 @@ public:
     void SetSprite(std::shared_ptr<Sprite> s);
     /// The sprite's size in canvas units, for layouts.
     glm::vec2 PreferredSize() const;
+    /// A plain colour's whole rectangle, or what its sprite's opaque inset covers, stretched or sliced.
+    bool OpaqueRect(sv::Rect& local, float& texelsPerUnit) const override;
 
 protected:
     void PopulateMesh(UIMesh& mesh) override;
 
 private:
+    /// Its rectangle, narrowed to the sprite's aspect when it keeps it.
+    sv::Rect DrawnRect() const;
+    /// The lines between the nine slices, across and up, in `r`.
+    void SliceLines(sv::Rect r, float xs[4], float ys[4]) const;
     void Simple(UIMesh& mesh, sv::Rect r, glm::vec4 uv) const;
     void Sliced(UIMesh& mesh, sv::Rect r, glm::vec4 uv) const;
     void Filled(UIMesh& mesh, sv::Rect r, glm::vec4 uv) const;

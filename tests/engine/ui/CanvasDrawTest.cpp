@@ -350,6 +350,156 @@ TEST_F(CanvasDrawTest, APictureLeavesOutTheRowsBelowThatItIsToldAreHiddenAndStil
     EXPECT_EQ(Draw().rgba, whole.rgba) << "told to draw whole, it draws as before";
 }
 
+/// A square picture of `size` texels in one colour, see-through (alpha `rimAlpha`) in its outer `rim` texels and,
+/// when `cut`, in a slanted top-left corner of `cut` texels.
+Bitmap PanelPicture(int size, int rim, int cut, std::uint8_t alpha = 255, std::uint8_t rimAlpha = 0) {
+    Bitmap b(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const bool inRim = x < rim || y < rim || x >= size - rim || y >= size - rim;
+            const bool inCut = cut > 0 && x + (size - 1 - y) < cut;
+            b.Set(x, y, {200, 120, 40, inRim || inCut ? rimAlpha : alpha});
+        }
+    }
+    return b;
+}
+
+TEST(SpriteOpaqueInset, GrowsFromTheMiddleSliceAndKeepsAFilterMarginInside) {
+    constexpr int kSize = 64;
+    constexpr float kBorder = 16.0f;
+    constexpr int kMargin = 8;
+    const Rect whole{0, 0, float(kSize), float(kSize)};
+    // A rim of 4 transparent texels: opaque from 4 to 60 on each side, less the margin.
+    EXPECT_EQ(Sprite::OpaqueInsetOf(PanelPicture(kSize, 4, 0), whole, glm::vec4(kBorder)), glm::vec4(4 + kMargin));
+    // With a slanted corner the rectangle stops short of it, and every texel within its margin is opaque.
+    const Bitmap cut = PanelPicture(kSize, 4, 30);
+    const glm::vec4 inset = Sprite::OpaqueInsetOf(cut, whole, glm::vec4(kBorder));
+    ASSERT_GE(inset.x, 0.0f);
+    for (int y = int(inset.y) - kMargin; y < kSize - int(inset.w) + kMargin; ++y) {
+        for (int x = int(inset.x) - kMargin; x < kSize - int(inset.z) + kMargin; ++x) {
+            ASSERT_EQ(cut.At(x, y).w, 255) << x << ", " << y;
+        }
+    }
+    EXPECT_LT(inset.x - kMargin, kBorder) << "it grew past the middle slice where the corner allows";
+    // None where the middle is not wholly opaque, or the picture is see-through everywhere.
+    Bitmap holed = PanelPicture(kSize, 4, 0);
+    holed.Set(32, 32, {0, 0, 0, 254});
+    EXPECT_LT(Sprite::OpaqueInsetOf(holed, whole, glm::vec4(kBorder)).x, 0.0f);
+    EXPECT_LT(Sprite::OpaqueInsetOf(PanelPicture(kSize, 4, 0, 128, 128), whole, glm::vec4(kBorder)).x, 0.0f);
+}
+
+TEST_F(CanvasDrawTest, OpaqueGraphicsLeaveWhatTheyHideOutOfTheListAndTheSamePixelsShow) {
+    // A covering picture shaded texel by texel, then in its canvas a panel's soft shadow, a nine-sliced panel with a
+    // see-through rim and an opaque middle, and a plain box: drawn as one canvas, the picture has holes under the
+    // panel's middle and the box and the shadow loses its middle; drawn with the three in a canvas above, neither.
+    RawImage& picture = OpaqueCover();
+    Bitmap shades(64, 36);  // No pixel's centre falls on a texel's edge.
+    for (int y = 0; y < shades.height; ++y) {
+        for (int x = 0; x < shades.width; ++x) shades.Set(x, y, glm::u8vec4(40 + 3 * x, 40 + 5 * y, 90, 255));
+    }
+    auto shadeTexture = Texture2D::FromBitmap(shades, false);
+    shadeTexture->SetFilterMode(FilterMode::Point);
+    picture.texture = shadeTexture;
+    Transform& coverCanvas = *picture.transform().Parent();
+
+    auto sprite = [](const Bitmap& pixels, float pixelsPerUnit) {
+        auto texture = Texture2D::FromBitmap(pixels, false);
+        texture->SetFilterMode(FilterMode::Bilinear);
+        auto s = Sprite::Region(texture, {0, 0, 64, 64}, glm::vec4(16.0f));
+        s->opaqueInset = Sprite::OpaqueInsetOf(pixels, s->pixels, s->border);
+        s->pixelsPerUnit = pixelsPerUnit;
+        return s;
+    };
+    GameObject& group = GameObject::CreateWith<RectTransform>("Group", &coverCanvas);
+    Rect(group).Stretch();
+    // The shadow's borders are 80 units, its middle 72 within the panel's edges; the panel's are 64, four units a
+    // texel, so its rim is 16 units (2.7 pixels) wide and a hole misplaced into it shows; its opaque middle lies
+    // 48 units within its edges, 64 at the top under the slanted corner.
+    Image& shadow = Box("Shadow", group.transform(), {-300, 0}, {856, 676}, {1, 1, 1, 1});
+    shadow.SetSprite(sprite(PanelPicture(64, 0, 0, 128, 128), 0.2f));
+    shadow.type = ImageType::Sliced;
+    Image& panel = Box("Panel", group.transform(), {-300, 0}, {840, 660}, {1, 1, 1, 1});
+    panel.SetSprite(sprite(PanelPicture(64, 4, 12), 0.25f));
+    panel.type = ImageType::Sliced;
+    Box("Box", group.transform(), {600, 200}, {300, 300}, {0.2f, 0.3f, 0.9f, 1.0f});
+
+    auto coverTriangles = [&] { return CoverList(picture).batches.front().indexCount / 3; };
+    auto triangles = [&](const Texture* texture) {
+        for (const UIBatch& b : CoverList(picture).batches) {
+            if (b.texture.get() == texture) return b.indexCount / 3;
+        }
+        return 0u;
+    };
+    GameObject& aboveRoot = GameObject::CreateWith<RectTransform>("Above");
+    aboveRoot.AddComponent<Canvas>().sortingOrder = 2;
+    aboveRoot.AddComponent<CanvasScaler>();
+    auto reference = [&] {
+        group.transform().SetParent(&aboveRoot.transform(), false);
+        Bitmap b = Draw();
+        EXPECT_EQ(coverTriangles(), 2u) << "alone in its canvas, the picture is one quad";
+        group.transform().SetParent(&coverCanvas, false);
+        return b;
+    };
+
+    Bitmap holed = Draw();
+    EXPECT_GT(coverTriangles(), 2u) << "the picture leaves holes";
+    EXPECT_EQ(triangles(shadow.sprite->texture.get()), 16u) << "the shadow's middle slice is hidden by the panel";
+    EXPECT_EQ(triangles(panel.sprite->texture.get()), 18u);
+    EXPECT_EQ(holed.rgba, reference().rgba);
+
+    // Each of these lets the picture show through the panel, or some of it around the panel: the holes follow.
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+        std::function<void()> undo;
+    };
+    GameObject& panelObject = panel.gameObject();
+    const Case cases[] = {
+        {"half transparent", [&] { panel.SetAlpha(0.5f); }, [&] { panel.SetAlpha(1.0f); }},
+        {"fading with its group", [&] { panelObject.AddComponent<CanvasGroup>().alpha = 0.9f; },
+         [&] { GameObject::DestroyImmediate(*panelObject.GetComponent<CanvasGroup>()); }},
+        {"with a material of its own", [&] { panel.SetMaterial(std::make_shared<Material>(Shader::Find("UI"))); },
+         [&] { panel.SetMaterial(nullptr); }},
+        {"turned",
+         [&] {
+             panelObject.transform().SetLocalEulerAngles({0, 0, 10});
+         },
+         [&] {
+             panelObject.transform().SetLocalEulerAngles({0, 0, 0});
+         }},
+        {"clipped to its right half",
+         [&] {
+             panelObject.AddComponent<RectMask2D>().padding = {420, 0, 0, 0};
+         },
+         [&] { GameObject::DestroyImmediate(*panelObject.GetComponent<RectMask2D>()); }},
+        {"slid partly off the screen",
+         [&] {
+             Rect(panelObject).SetAnchoredPosition({-800, 300});
+         },
+         [&] {
+             Rect(panelObject).SetAnchoredPosition({-300, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        const Bitmap shown = Draw();
+        EXPECT_GT(coverTriangles(), 2u) << c.what << ": the box still leaves its hole";
+        EXPECT_EQ(shown.rgba, reference().rgba) << c.what;
+        c.undo();
+    }
+    EXPECT_EQ(Draw().rgba, holed.rgba) << "back as built";
+
+    // Its borders drawn at twelve texels a pixel, the panel samples levels whose texels reach past the inset's
+    // margin into its see-through rim: it leaves no hole, and the box alone does.
+    const unsigned withPanelHole = coverTriangles();
+    panel.pixelsPerUnitMultiplier = 8.0f;
+    panel.SetVerticesDirty();
+    const Bitmap dense = Draw();
+    EXPECT_LT(coverTriangles(), withPanelHole) << "the panel's hole is gone";
+    EXPECT_GT(coverTriangles(), 2u) << "the box still leaves its hole";
+    EXPECT_EQ(dense.rgba, reference().rgba);
+}
+
 TEST_F(CanvasDrawTest, AGraphicWithoutAPictureDrawsAsOverAWhiteOneWithAProgramTheWarmUpMade) {
     // A half-transparent plain box over a picture, hidden until the warm-up has passed.
     Image& below = Box("Below", canvas->transform(), {0, 0}, {1200, 600}, {1, 1, 1, 1});
