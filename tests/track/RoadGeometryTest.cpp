@@ -73,6 +73,44 @@ TEST(MeshBuilderTest, ABoxLeavesOutTheFacesItIsNotGiven) {
     }
 }
 
+TEST(MeshBuilderTest, AThreeSidedBarIsAsWideOnAverageAsASquareOneAndOpenAtItsEnd) {
+    // A bar along a turned level heading, beside the square bar of the same side and length.
+    const glm::quat turn = EulerToQuat({0, 40, 0});
+    const glm::vec3 along = turn * glm::vec3(0, 0, 1);
+    const glm::vec3 middle{3, 9, -2};
+    constexpr float kSide = 0.2f, kLength = 2.4f;
+    MeshBuilder bar;
+    bar.AddBar(middle - along * (kLength * 0.5f), middle + along * (kLength * 0.5f), kSide, glm::vec4(1));
+    MeshBuilder square;
+    square.AddBox(middle, {kSide, kSide, kLength}, turn, glm::vec4(1));
+    EXPECT_EQ(bar.mesh.TriangleCount(), 7u);
+    ExpectOutward(bar.mesh, middle);
+    for (const glm::vec3& n : bar.mesh.normals) EXPECT_LT(glm::dot(n, along), 0.99f) << "the end at `to` is open";
+    const auto width = [](const MeshData& mesh, glm::vec3 direction) {
+        float lo = INFINITY, hi = -INFINITY;
+        for (const glm::vec3& p : mesh.positions) {
+            lo = std::min(lo, glm::dot(p, direction));
+            hi = std::max(hi, glm::dot(p, direction));
+        }
+        return hi - lo;
+    };
+    // Seen from every side across the bar.
+    constexpr int kViews = 360;
+    float barSum = 0.0f, squareSum = 0.0f;
+    for (int i = 0; i < kViews; ++i) {
+        const glm::vec3 across =
+            glm::angleAxis(6.2831855f * static_cast<float>(i) / kViews, along) * (turn * glm::vec3(1, 0, 0));
+        const float b = width(bar.mesh, across), q = width(square.mesh, across);
+        EXPECT_NEAR(b, q, kSide / 3.0f + 1e-4f) << "view " << i;
+        barSum += b;
+        squareSum += q;
+    }
+    EXPECT_NEAR(barSum / kViews, squareSum / kViews, 0.005f * kSide);
+    // One face lies level underneath.
+    EXPECT_TRUE(
+        std::any_of(bar.mesh.normals.begin(), bar.mesh.normals.end(), [](glm::vec3 n) { return n.y < -0.999f; }));
+}
+
 TEST(MeshBuilderTest, AppendMovesPositionsAndTurnsNormals) {
     MeshBuilder quad;
     quad.AddQuad({0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}, glm::vec4(1));

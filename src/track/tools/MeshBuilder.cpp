@@ -163,6 +163,24 @@ void MeshBuilder::AddFrustum(glm::vec3 base, float bottomRadius, float topRadius
     }
 }
 
+void MeshBuilder::AddBar(glm::vec3 from, glm::vec3 to, float side, glm::vec4 color) {
+    // A bar's mean width across is its section's perimeter over pi: three sides of 4/3 the square's match its four.
+    const float s = side * 4.0f / 3.0f;
+    const glm::vec3 along = glm::normalize(to - from);
+    const glm::vec3 across = glm::normalize(glm::cross(glm::vec3(0, 1, 0), along));
+    const glm::vec3 up = glm::cross(along, across);
+    const float apothem = s / (2.0f * std::sqrt(3.0f));  // From the section's centre to the middle of a side.
+    const std::array<glm::vec3, 3> corners{-up * apothem + across * (s * 0.5f), -up * apothem - across * (s * 0.5f),
+                                           up * (2.0f * apothem)};
+    const glm::vec3 middle = (from + to) * 0.5f;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const glm::vec3 c0 = corners[i], c1 = corners[(i + 1) % corners.size()];
+        AddOutwardTriangle(from + c0, to + c0, to + c1, middle, color, color, color);
+        AddOutwardTriangle(from + c0, to + c1, from + c1, middle, color, color, color);
+    }
+    AddOutwardTriangle(from + corners[0], from + corners[1], from + corners[2], to, color, color, color);
+}
+
 void MeshBuilder::AddBlob(glm::vec3 center, glm::vec3 radii, glm::vec4 color, glm::vec4 lowerColor) {
     // An octahedron with each face split in four, pushed out onto the ellipsoid.
     const std::array<glm::vec3, 6> axes{glm::vec3(1, 0, 0),  glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0),

@@ -66,6 +66,10 @@ public:
     /// An upright cylinder or cone frustum standing on `base`; `sides` faces around.
     void AddFrustum(glm::vec3 base, float bottomRadius, float topRadius, float height, int sides, glm::vec4 color,
                     glm::vec4 topColor, bool capTop = true);
+    /// A straight bar from `from` to `to`, not upright, of three flat sides with one face down and its end at `to`
+    /// left open: as wide on average, seen from across it, as a square bar of `side` units, and within a third of
+    /// `side` of that bar's width from any side.
+    void AddBar(glm::vec3 from, glm::vec3 to, float side, glm::vec4 color);
     /// A low, faceted ball (an octahedron split once), for tree crowns and bushes.
     void AddBlob(glm::vec3 center, glm::vec3 radii, glm::vec4 color, glm::vec4 lowerColor);
 };

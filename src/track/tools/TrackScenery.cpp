@@ -198,22 +198,33 @@ void Grandstand(MeshBuilder& near, MeshBuilder& far, std::mt19937& random, const
 }
 
 /// A lamp post into `drawn`, its lens's glow into `glow`, and into `far` the post as it reads from afar: without the
-/// thin lens under the housing and the cap on the pole's top, both far under a pixel there.
+/// thin lens under the housing and the cap on the pole's top, both far under a pixel there, and with the pole and the
+/// arm three-sided and as wide on average, within 0.04 units of the near build's width from any side for the pole and
+/// 0.07 for the arm, under a third of a pixel at kSceneryFarDistance.
 void Lamp(MeshBuilder& drawn, MeshBuilder& far, MeshBuilder& glow, glm::vec3 at, glm::vec3 towardRoad) {
+    constexpr float kPoleHeight = 9.0f;  ///< Units.
+    constexpr float kPoleFoot = 0.2f;    ///< Units from the pole's axis to its corners at its foot.
+    constexpr float kPoleTop = 0.14f;
+    constexpr float kArmReach = 2.2f;   ///< Units from the pole's axis to the housing's centre.
+    constexpr float kArmLength = 2.4f;  ///< Units; the arm's end lies inside the housing.
+    constexpr float kArmSide = 0.2f;
+    // A regular polygon's mean width is its perimeter over pi: three sides as wide on average as five.
+    const float threeForFive = 5.0f * std::sin(kTwoPi / 10.0f) / (3.0f * std::sin(kTwoPi / 6.0f));
     const glm::vec4 pole{0.25f, 0.26f, 0.3f, 1.0f};
-    drawn.AddFrustum(at, 0.2f, 0.14f, 9.0f, 5, pole, pole, true);
-    far.AddFrustum(at, 0.2f, 0.14f, 9.0f, 5, pole, pole, false);
-    glm::vec3 head = at + glm::vec3(0, 9.0f, 0) + towardRoad * 2.2f;
-    glm::quat arm = EulerToQuat({0, std::atan2(towardRoad.x, towardRoad.z) * 57.29578f, 0});
-    // The housing is always there; the lens under it glows only when the weather lights the lamps.
+    drawn.AddFrustum(at, kPoleFoot, kPoleTop, kPoleHeight, 5, pole, pole, true);
+    far.AddFrustum(at, kPoleFoot * threeForFive, kPoleTop * threeForFive, kPoleHeight, 3, pole, pole, false);
+    const glm::vec3 top = at + glm::vec3(0, kPoleHeight, 0);
+    const glm::vec3 head = top + towardRoad * kArmReach;
+    const glm::vec3 armMiddle = (top + head) * 0.5f;
+    const glm::quat arm = EulerToQuat({0, std::atan2(towardRoad.x, towardRoad.z) * 57.29578f, 0});
+    drawn.AddBox(armMiddle, {kArmSide, kArmSide, kArmLength}, arm, pole, pole, boxface::kAll & ~boxface::kFront);
+    far.AddBar(armMiddle - towardRoad * (kArmLength * 0.5f), armMiddle + towardRoad * (kArmLength * 0.5f), kArmSide,
+               pole);
+    // The housing is always there; the lens under it glows only when the weather lights the lamps. The lens's top
+    // lies inside the housing.
     const glm::vec4 housing{0.2f, 0.21f, 0.24f, 1.0f};
     const glm::vec4 lens{0.55f, 0.56f, 0.58f, 1.0f};
-    // The arm's end and the lens's top lie inside the housing.
-    for (MeshBuilder* b : {&drawn, &far}) {
-        b->AddBox((at + glm::vec3(0, 9.0f, 0) + head) * 0.5f, {0.2f, 0.2f, 2.4f}, arm, pole, pole,
-                  boxface::kAll & ~boxface::kFront);
-        b->AddBox(head, {1.0f, 0.3f, 1.4f}, arm, housing);
-    }
+    for (MeshBuilder* b : {&drawn, &far}) b->AddBox(head, {1.0f, 0.3f, 1.4f}, arm, housing);
     drawn.AddBox(head + glm::vec3(0, -0.16f, 0), {0.86f, 0.04f, 1.24f}, arm, lens, lens,
                  boxface::kAll & ~boxface::kTop);
     glow.AddBox(head + glm::vec3(0, -0.19f, 0), {0.9f, 0.06f, 1.28f}, arm, {1.0f, 0.9f, 0.65f, 1.0f});
