@@ -1,6 +1,7 @@
 #include "visuals/CarGhost.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -61,11 +62,12 @@ bool BoxCollidersOverlap(const BoxCollider& a, const BoxCollider& b) {
     OrientedBox p = WorldBox(a);
     OrientedBox q = WorldBox(b);
     glm::vec3 d = q.centre - p.centre;
-    std::vector<glm::vec3> axes;
+    std::array<glm::vec3, 15> axes;
+    std::size_t n = 0;
     for (int i = 0; i < 3; ++i) {
-        axes.push_back(p.axes[i]);
-        axes.push_back(q.axes[i]);
-        for (int j = 0; j < 3; ++j) axes.push_back(glm::cross(p.axes[i], q.axes[j]));
+        axes[n++] = p.axes[i];
+        axes[n++] = q.axes[i];
+        for (int j = 0; j < 3; ++j) axes[n++] = glm::cross(p.axes[i], q.axes[j]);
     }
     for (glm::vec3 axis : axes) {
         float len = glm::length(axis);

@@ -237,22 +237,22 @@ void PhysicsWorld::OnColliderChanged(const Collider& collider) {
 }
 
 void PhysicsWorld::OnLayerChanged(const GameObject& object) {
-    auto it = _watched.find(&object.transform());
-    if (it == _watched.end()) return;
-    for (ColliderState* c : it->second) MarkSettingsDirty(*c);
+    if (WatchedTransform* watched = FindWatched(object.transform())) {
+        for (ColliderState* c : watched->colliders) MarkSettingsDirty(*c);
+    }
 }
 
 void PhysicsWorld::OnPoseChanged(const Transform& t) {
-    if (auto it = _watched.find(&t); it != _watched.end()) {
-        for (ColliderState* c : it->second) {
-            if (c->poseDirty) continue;
-            c->poseDirty = true;
-            _dirtyPoses.push_back(c);
-        }
+    WatchedTransform* watched = FindWatched(t);
+    if (!watched) return;
+    for (ColliderState* c : watched->colliders) {
+        if (c->poseDirty) continue;
+        c->poseDirty = true;
+        _dirtyPoses.push_back(c);
     }
-    if (auto it = _bodyTransforms.find(&t); it != _bodyTransforms.end() && !it->second->poseDirty) {
-        it->second->poseDirty = true;
-        _dirtyBodies.push_back(it->second);
+    if (BodyState* b = watched->body; b && !b->poseDirty) {
+        b->poseDirty = true;
+        _dirtyBodies.push_back(b);
     }
 }
 

@@ -211,6 +211,8 @@ PhysicsWorld::PhysicsWorld() {
 PhysicsWorld::~PhysicsWorld() {
     for (ColliderState* c : _colliderList) RemoveStandalone(*c);
     for (BodyState* b : _bodyList) DestroyBodyObject(*b);
+    // Transforms still followed keep no record of a world that is gone.
+    for (auto& [t, watched] : _watched) const_cast<Transform*>(t)->SetPoseWatched(false);
 }
 
 // ---- Registration ----------------------------------------------------------------------------------------------
@@ -218,6 +220,28 @@ PhysicsWorld::~PhysicsWorld() {
 ColliderState* PhysicsWorld::FindCollider(const Collider& collider) const {
     auto it = _colliders.find(collider.Id().Key());
     return it == _colliders.end() ? nullptr : it->second.get();
+}
+
+PhysicsWorld::WatchedTransform* PhysicsWorld::FindWatched(const Transform& t) {
+    // A transform holds the record of the world that marked it last; another world's search finds its own.
+    auto* record = static_cast<WatchedTransform*>(t.PoseWatchRecord());
+    if (record && record->world == this) return record;
+    auto it = _watched.find(&t);
+    return it == _watched.end() ? nullptr : &it->second;
+}
+
+PhysicsWorld::WatchedTransform& PhysicsWorld::Watch(Transform& t) {
+    WatchedTransform& record = _watched[&t];
+    record.world = this;
+    t.SetPoseWatched(true, &record);
+    return record;
+}
+
+void PhysicsWorld::Unwatch(Transform& t) {
+    auto it = _watched.find(&t);
+    if (it == _watched.end() || !it->second.colliders.empty() || it->second.body) return;
+    t.SetPoseWatched(false);
+    _watched.erase(it);
 }
 
 BodyState* PhysicsWorld::FindBodyState(const Rigidbody& body) const {
@@ -274,10 +298,9 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     c.listIndex = _colliderList.size();
     _colliderList.push_back(&c);
     _colliders.emplace(c.id.Key(), std::move(owned));
-    _watched[c.transform].push_back(&c);
+    Watch(*c.transform).colliders.push_back(&c);
     c.fresh = true;
     _fresh.push_back(&c);
-    c.transform->SetPoseWatched(true);
     BuildShape(c);
     Reattach(c);
 }
@@ -288,12 +311,9 @@ void PhysicsWorld::RemoveCollider(const Collider& collider) {
     Detach(*c);
     std::uint64_t key = c->id.Key();
     std::erase_if(_pairs, [key](const PairRecord& pair) { return pair.key.first == key || pair.key.second == key; });
-    if (auto it = _watched.find(c->transform); it != _watched.end()) {
-        std::erase(it->second, c);
-        if (it->second.empty()) {
-            if (!_bodyTransforms.contains(c->transform)) c->transform->SetPoseWatched(false);
-            _watched.erase(it);
-        }
+    if (WatchedTransform* watched = FindWatched(*c->transform)) {
+        std::erase(watched->colliders, c);
+        Unwatch(*c->transform);
     }
     if (c->poseDirty) std::erase(_dirtyPoses, c);
     if (c->settingsDirty) std::erase(_dirtySettings, c);
@@ -327,8 +347,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     b.listIndex = _bodyList.size();
     _bodyList.push_back(&b);
     _bodies.emplace(b.id.Key(), std::move(owned));
-    _bodyTransforms[b.transform] = &b;
-    b.transform->SetPoseWatched(true);
+    Watch(*b.transform).body = &b;
     // Its kind is most often set right after it is added: the next query takes that in.
     b.poseDirty = true;
     _dirtyBodies.push_back(&b);
@@ -346,9 +365,9 @@ void PhysicsWorld::RemoveBody(const Rigidbody& body) {
     _bodies.erase(it);
     BodyState& b = *owned;
     DestroyBodyObject(b);
-    if (auto at = _bodyTransforms.find(b.transform); at != _bodyTransforms.end() && at->second == &b) {
-        _bodyTransforms.erase(at);
-        if (!_watched.contains(b.transform)) b.transform->SetPoseWatched(false);
+    if (WatchedTransform* watched = FindWatched(*b.transform); watched && watched->body == &b) {
+        watched->body = nullptr;
+        Unwatch(*b.transform);
     }
     if (b.poseDirty) std::erase(_dirtyBodies, &b);
     BodyState* last = _bodyList.back();

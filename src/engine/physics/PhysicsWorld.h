@@ -211,7 +211,19 @@ private:
         glm::vec3 normal;  ///< From `other` toward `mover`.
     };
 
+    /// The colliders on a followed transform and the body on it, if any.
+    struct WatchedTransform {
+        const PhysicsWorld* world = nullptr;
+        std::vector<ColliderState*> colliders;
+        BodyState* body = nullptr;
+    };
+
     ColliderState* FindCollider(const Collider& collider) const;
+    /// The record of a transform that this world follows, or nullptr.
+    WatchedTransform* FindWatched(const Transform& t);
+    WatchedTransform& Watch(Transform& t);
+    /// Forgets the record once nothing follows its transform.
+    void Unwatch(Transform& t);
     BodyState* FindBodyState(const Rigidbody& body) const;
     BodyState* FindBodyFor(const Collider& collider) const;
 
@@ -258,15 +270,15 @@ private:
     std::vector<ColliderState*> _colliderList;  ///< Same states, for iteration.
     std::unordered_map<std::uint64_t, std::unique_ptr<BodyState>> _bodies;
     std::vector<BodyState*> _bodyList;
-    /// The body on each body's transform, and those added or moved since queries last took them in.
-    std::unordered_map<const Transform*, BodyState*> _bodyTransforms;
+    /// Bodies added or moved since queries last took them in.
     std::vector<BodyState*> _dirtyBodies;
     std::vector<PairRecord> _pairs;      ///< Pairs in contact after the last step, sorted by key.
     std::vector<PairRecord> _nextPairs;  ///< Kept between steps, as _found is, so that a step allocates nothing.
     std::vector<FoundContact> _found;
-    /// The colliders on each followed transform, and those whose transform moved since the last sync.
-    std::unordered_map<const Transform*, std::vector<ColliderState*>> _watched;
-    std::vector<ColliderState*> _dirtyPoses;
+    /// What follows each watched transform. Each transform holds its record (Transform::PoseWatchRecord), which
+    /// stays in place until erased, so that a move reaches its colliders and body without a search.
+    std::unordered_map<const Transform*, WatchedTransform> _watched;
+    std::vector<ColliderState*> _dirtyPoses;     ///< Colliders whose transform moved since the last sync.
     std::vector<ColliderState*> _dirtySettings;  ///< Colliders whose shape, trigger flag or layer changed.
     std::vector<ColliderState*> _fresh;
     /// Standalone objects Bullet tests. The others stand where their contacts were last found: a pair of two of them

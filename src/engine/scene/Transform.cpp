@@ -44,7 +44,8 @@ std::uint64_t Transform::PoseVersion() const {
     return version;
 }
 
-void Transform::SetPoseWatched(bool watched) {
+void Transform::SetPoseWatched(bool watched, void* record) {
+    _poseWatchRecord = watched ? record : nullptr;
     if (watched == _poseWatched) return;
     _poseWatched = watched;
     AddWatchedInTree(watched ? 1 : -1);

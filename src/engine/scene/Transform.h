@@ -83,8 +83,11 @@ public:
 
     /// Told after any transform takes a new parent; modules that cache the hierarchy (physics) keep in step.
     static inline void (*onParentChanged)(Transform& moved) = nullptr;
-    /// A module that caches this transform's world pose (physics) marks it, and is told whenever it changes.
-    void SetPoseWatched(bool watched);
+    /// A module that caches this transform's world pose (physics) marks it, and is told whenever it changes. The
+    /// module may leave a record of its own with the mark, handed back untouched by PoseWatchRecord(), so that a
+    /// change finds what the module keeps for this transform without a search; unwatching clears it.
+    void SetPoseWatched(bool watched, void* record = nullptr);
+    void* PoseWatchRecord() const { return _poseWatchRecord; }
     static inline void (*onWatchedPoseChanged)(Transform& changed) = nullptr;
 
 protected:
@@ -111,6 +114,7 @@ private:
     std::uint64_t _poseStamp = 0;  ///< When its own pose or parent last changed.
     int _watchedInTree = 0;        ///< Watched transforms at or below this one, which a change must still reach.
     bool _poseWatched = false;
+    void* _poseWatchRecord = nullptr;
     static inline std::uint64_t _poseStamps = 0;  ///< Pose stamps handed out so far.
     /// The pose version the cached world matrix was made at. Stamps only grow, so a write at or above this
     /// transform since then gives a greater version, and the matrix is made again when next read.

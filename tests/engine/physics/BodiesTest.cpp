@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "PhysicsFixture.h"
@@ -237,6 +239,55 @@ TEST_F(BodiesTest, CollidersJoinAndLeaveWithTheirObjectsAndBodies) {
     GameObject::Destroy(parent);
     Step();
     EXPECT_EQ(ray(), nullptr);
+}
+
+TEST_F(BodiesTest, ATransformIsFollowedWhileAnyColliderOrBodyOnItRemains) {
+    // A body and two colliders on one object: each may leave while the others still follow its moves.
+    GameObject& go = GameObject::Create("Target");
+    auto& body = go.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    auto& near = go.AddComponent<BoxCollider>();
+    auto& far = go.AddComponent<SphereCollider>();
+    far.SetCenter({0.0f, 0.0f, 5.0f});
+    far.SetRadius(0.5f);
+    Step();
+    auto rayX = [](float x, float z) {
+        RaycastHit hit;
+        return Physics::Raycast({x, 10.0f, z}, {0.0f, -1.0f, 0.0f}, hit) ? hit.collider.Get() : nullptr;
+    };
+    struct Case {
+        const char* step;
+        std::function<void()> change;
+        Collider* atOrigin;  ///< What a ray down through the object's origin meets after the move.
+        Collider* ahead;     ///< And one through its centre plus 5 units along z.
+    };
+    float x = 0.0f;
+    const std::vector<Case> cases = {
+        {"with everything on it", [] {}, &near, &far},
+        {"after the body left", [&] { GameObject::Destroy(body); }, &near, &far},
+        {"after the box left", [&] { GameObject::Destroy(near); }, nullptr, &far},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        Step();
+        x += 3.0f;
+        go.transform().SetPosition({x, 0.0f, 0.0f});
+        EXPECT_EQ(rayX(x, 0.0f), c.atOrigin) << c.step << ": the move between steps is seen";
+        EXPECT_EQ(rayX(x, 5.0f), c.ahead) << c.step;
+        EXPECT_EQ(rayX(x - 3.0f, 5.0f), nullptr) << c.step << ": nothing stays behind";
+        Step();
+        EXPECT_EQ(rayX(x, 5.0f), c.ahead) << c.step << ": and by the step";
+    }
+    // The last one gone, the transform moves on unheard; a collider added later is followed from its place.
+    GameObject::Destroy(far);
+    Step();
+    go.transform().SetPosition({-10.0f, 0.0f, 0.0f});
+    EXPECT_EQ(rayX(-10.0f, 0.0f), nullptr);
+    auto& late = go.AddComponent<BoxCollider>();
+    EXPECT_EQ(rayX(-10.0f, 0.0f), &late);
+    go.transform().SetPosition({-20.0f, 0.0f, 0.0f});
+    EXPECT_EQ(rayX(-20.0f, 0.0f), &late);
+    EXPECT_EQ(rayX(-10.0f, 0.0f), nullptr);
 }
 
 }  // namespace
