@@ -5,6 +5,9 @@
 #pragma tag RenderType Opaque
 #pragma queue 2000
 #pragma multi_compile _ CAR_GHOST
+// The vertex stage is the lit one of Standard, without its sky, which the body looks up per pixel: at Low, where the
+// road and scenery go without theirs too, the two stages have the same text and the driver generates their code once.
+#pragma multi_compile SURFACE_REFLECTION_DISABLED
 #pragma multi_compile _ SV_ONE_POINT_LIGHT SV_NO_POINT_LIGHTS
 #pragma property _MainTex white
 #pragma property _Color 1 1 1 1
@@ -13,23 +16,7 @@
 #pragma property _RimStrength 0.45
 #pragma property _LampBoost 1
 
-#pragma vertex
-uniform vec4 _MainTex_ST;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec2 vUV;
-out vec4 vColor;
-out float vFog;
-
-void main() {
-    vec3 world = SvObjectToWorldPos(sv_Position);
-    vWorldPos = world;
-    vNormal = SvObjectToWorldNormal(sv_Normal);
-    vUV = sv_UV0 * _MainTex_ST.xy + _MainTex_ST.zw;
-    vColor = sv_Color;
-    vFog = SvFogFactor(length(world - sv_CameraPosition.xyz));
-    gl_Position = SvWorldToClip(world);
-}
+#pragma vertex Standard
 
 #pragma fragment
 uniform sampler2D _MainTex;

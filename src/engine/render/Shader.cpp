@@ -149,6 +149,7 @@ std::shared_ptr<Shader> Shader::FromSource(std::string_view shaderName, std::str
 void Shader::Parse(std::string_view source) {
     enum class Section { Header, Common, Vertex, Fragment } section = Section::Header;
     std::string* target = &_common;
+    std::string vertexFrom;
     std::size_t pos = 0;
     int lineNumber = 0;
     while (pos <= source.size()) {
@@ -170,6 +171,7 @@ void Shader::Parse(std::string_view source) {
             if (d == "vertex") {
                 section = Section::Vertex;
                 target = &_vertex;
+                if (w.size() > 1) vertexFrom = w[1];
                 continue;
             }
             if (d == "fragment") {
@@ -266,10 +268,37 @@ void Shader::Parse(std::string_view source) {
     }
     // Nor are the blank lines before the next section: two shaders of the same vertex code give it the same text.
     for (std::string* text : {&_common, &_vertex, &_fragment}) DropTrailingBlankLines(*text);
+    if (!vertexFrom.empty()) TakeVertexStage(vertexFrom);
     if (Trim(_vertex).empty() || Trim(_fragment).empty()) {
         throw ShaderError(
             fmt::format("shader {}: needs both a '#pragma vertex' and a '#pragma fragment' section", name));
     }
+}
+
+void Shader::TakeVertexStage(const std::string& from) {
+    // The driver generates a stage's code once for all the programs whose stage has the same text: a shader that
+    // takes another's vertex stage shares its code under the same keywords, where a copy of it would drift apart.
+    // One step only, so that two shaders cannot take each other's.
+    static bool taking = false;
+    if (taking) throw ShaderError(fmt::format("shader {}: takes its vertex stage from one that takes its own", name));
+    if (!Trim(_vertex).empty()) {
+        throw ShaderError(fmt::format("shader {}: takes the vertex stage of {} but has one of its own", name, from));
+    }
+    struct Taking {
+        Taking() { taking = true; }
+        ~Taking() { taking = false; }
+        Taking(const Taking&) = delete;
+        Taking& operator=(const Taking&) = delete;
+    };
+    std::shared_ptr<Shader> source;
+    {
+        Taking guard;
+        source = Find(from);
+    }
+    if (!source) {
+        throw ShaderError(fmt::format("shader {}: takes the vertex stage of {}, which does not load", name, from));
+    }
+    _vertex = source->_vertex;
 }
 
 int Shader::VariantCount() const {
@@ -301,17 +330,26 @@ void Shader::UseCurrentContext() {
 gpu::Program& Shader::CompiledVariant(int index) {
     std::unique_ptr<gpu::Program>& slot = _variants[std::size_t(index)];
     if (!slot) {
-        std::string defines;
-        int rest = index;
-        for (const auto& group : _groups) {
-            int choice = rest % int(group.size());
-            rest /= int(group.size());
-            if (group[std::size_t(choice)] != "_") defines += "#define " + group[std::size_t(choice)] + " 1\n";
-        }
-        slot = gpu::BuildProgram(*this, defines, _common, _vertex, _fragment);
+        slot = gpu::BuildProgram(*this, VariantDefines(index), _common, _vertex, _fragment);
         ++gProgramsCompiled;
     }
     return *slot;
+}
+
+std::string Shader::VariantDefines(int index) const {
+    std::string defines;
+    int rest = index;
+    for (const auto& group : _groups) {
+        int choice = rest % int(group.size());
+        rest /= int(group.size());
+        if (group[std::size_t(choice)] != "_") defines += "#define " + group[std::size_t(choice)] + " 1\n";
+    }
+    return defines;
+}
+
+std::string Shader::StageText(bool vertex, const std::vector<int>& materialKeywords) const {
+    return gpu::StageSource(vertex, VariantDefines(VariantIndex(materialKeywords)), _common,
+                            vertex ? _vertex : _fragment);
 }
 
 void Shader::Compile() {

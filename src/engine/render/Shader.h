@@ -34,10 +34,12 @@ public:
 /// mid-race.
 ///
 /// Source format: GLSL with directives, then `#pragma vertex` and `#pragma fragment` sections (and optionally a
-/// `#pragma common` section that both stages get). Before the sections:
+/// `#pragma common` section that both stages get; `#pragma vertex Standard` in place of a vertex section takes that
+/// shader's vertex stage, text and all). Before the sections:
 ///   #pragma tag RenderType Opaque        tags, for replacement by tag
 ///   #pragma queue 2000                   default render queue
 ///   #pragma multi_compile _ FOG_OFF      a keyword group; "_" is "none of them"; variants are the product
+///   #pragma multi_compile FOG_OFF        a group of one: always defined
 ///   #pragma blend SrcAlpha OneMinusSrcAlpha | #pragma blend off
 ///   #pragma zwrite on|off   #pragma ztest LEqual|Always|...   #pragma cull back|front|off   #pragma offset f u
 ///   #pragma property _Color 1 1 1 1      a default for a value no material sets (textures: white black bump)
@@ -115,16 +117,22 @@ public:
     /// The variant for the given material keywords (sorted keyword ids); compiles it when it is not yet compiled in
     /// the current context.
     gpu::Program& Variant(const std::vector<int>& materialKeywords);
+    /// The text the driver compiles a stage of that variant from (see `gpu::StageSource`).
+    std::string StageText(bool vertex, const std::vector<int>& materialKeywords) const;
     /// Default of a property no one sets, or nullptr.
     const PropertyValue* PropertyDefault(int id) const { return _defaults.Find(id); }
     std::uint32_t Version() const { return _version; }
 
 private:
     void Parse(std::string_view source);
+    /// Makes the vertex stage that of the shader `from` (found in the library).
+    void TakeVertexStage(const std::string& from);
     int VariantIndex(const std::vector<int>& materialKeywords) const;
     /// Drops the programs of a context that has gone and makes room for every variant in the current one.
     void UseCurrentContext();
     gpu::Program& CompiledVariant(int index);
+    /// The "#define NAME 1" lines of a variant's keywords.
+    std::string VariantDefines(int index) const;
 
     std::vector<std::pair<std::string, std::string>> _tags;
     std::vector<std::vector<std::string>> _groups;

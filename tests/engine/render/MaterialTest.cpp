@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <fstream>
+#include <utility>
 
 #include "RenderTestSupport.h"
 #include "TestSupport.h"
@@ -118,6 +120,62 @@ TEST_F(MaterialTest, AKeywordReachesEachStageThatNamesItAndTheOthersCompileAlike
     EXPECT_NE(gpu::StageSource(true, "#define REDDISH 1\n", "", vertex), gpu::StageSource(true, "", "", vertex));
     EXPECT_NE(gpu::StageSource(false, "#define RED 1\n", "", "#ifdef RED\n#endif\n"),
               gpu::StageSource(false, "", "", "#ifdef RED\n#endif\n"));
+}
+
+TEST_F(MaterialTest, AShaderCanTakeAnothersVertexStageButNotAsWellAsItsOwnNorInACircle) {
+    MakeCamera();
+    std::shared_ptr<Shader> taking = Shader::FromSource("Taking", R"GLSL(
+#pragma vertex Unlit
+
+#pragma fragment
+in vec2 vUV;
+void main() { sv_Target = vec4(vUV, 0.0, 1.0); }
+)GLSL");
+    EXPECT_EQ(taking->StageText(true, {}), Shader::Find("Unlit")->StageText(true, {}));
+    MakeRenderer("Quad", Mesh::Quad({4, 4}), std::make_shared<Material>(taking));
+    EXPECT_TRUE(Near(Draw().At(160, 90), {128, 128, 0, 255})) << "the quad's middle, drawn through Unlit's stage";
+
+    EXPECT_THROW(Shader::FromSource("Both", "#pragma vertex Unlit\nvoid main() {}\n#pragma fragment\nvoid main() {}\n"),
+                 ShaderError);
+    const std::filesystem::path folder = TempPath("shaders-taking");
+    std::filesystem::create_directories(folder);
+    for (auto [shader, from] : {std::pair{"TakesB", "TakesA"}, std::pair{"TakesA", "TakesB"}}) {
+        std::ofstream(folder / (std::string(shader) + ".shader"))
+            << "#pragma vertex " << from << "\n#pragma fragment\nvoid main() { sv_Target = vec4(1.0); }\n";
+    }
+    const std::filesystem::path shipped = Shader::SearchPath();
+    Shader::SetSearchPath(folder);
+    {
+        ExpectLoggedErrors errors;
+        EXPECT_THROW(Shader::FromSource("Missing", "#pragma vertex Nowhere\n#pragma fragment\nvoid main() {}\n"),
+                     ShaderError);
+        EXPECT_EQ(Shader::Find("TakesA"), nullptr);
+        EXPECT_FALSE(errors.lines.empty());
+    }
+    Shader::SetSearchPath(shipped);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(MaterialTest, TheCarBodyTakesTheLitVertexStageWithTheRoadsTextAtLowAndWithoutTheSkyAbove) {
+    // The driver generates a stage's code once for every program whose stage has that text.
+    std::shared_ptr<Shader> lit = Shader::Find("Standard");
+    std::shared_ptr<Shader> body = Shader::Find("CarBody");
+    ASSERT_TRUE(lit && body);
+    const std::vector<int> road{Shader::KeywordToID("_ROAD_MARKINGS")};
+    const std::vector<int> ghost{Shader::KeywordToID("CAR_GHOST")};
+    for (const char* lights : {"", "SV_ONE_POINT_LIGHT", "SV_NO_POINT_LIGHTS"}) {
+        if (*lights) Shader::EnableKeyword(lights);
+        Shader::EnableKeyword("SURFACE_REFLECTION_DISABLED");
+        const std::string low = body->StageText(true, {});
+        EXPECT_EQ(low, lit->StageText(true, {})) << lights;
+        EXPECT_EQ(body->StageText(true, ghost), lit->StageText(true, road)) << lights;
+        EXPECT_NE(body->StageText(false, {}), body->StageText(false, ghost)) << lights;
+        // Above Low the lit surfaces look their sky up at the vertices; the body looks its own up per pixel.
+        Shader::DisableKeyword("SURFACE_REFLECTION_DISABLED");
+        EXPECT_EQ(body->StageText(true, {}), low) << lights;
+        EXPECT_NE(lit->StageText(true, {}), low) << lights;
+        if (*lights) Shader::DisableKeyword(lights);
+    }
 }
 
 TEST_F(MaterialTest, CopiesKeepTheirOwnValuesAndInstanceMaterialsStayWithTheirRenderer) {
