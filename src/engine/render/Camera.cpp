@@ -46,6 +46,7 @@ void Camera::CopyFrom(const Camera& o) {
     farClipPlane = o.farClipPlane;
     rect = o.rect;
     scissorRect = o.scissorRect;
+    undrawnRects = o.undrawnRects;
     targetTexture = o.targetTexture;
     allowMSAA = o.allowMSAA;
     aspectOverride = o.aspectOverride;

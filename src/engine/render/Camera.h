@@ -62,6 +62,10 @@ public:
     /// viewport; nothing is drawn outside. Unlike `rect` it leaves the projection as it is: for a picture that opaque
     /// interface partly hides.
     glm::vec4 scissorRect{0.0f, 0.0f, 1.0f, 1.0f};
+    /// Parts of the viewport (x, y, width, height, 0..1 within it; whole pixels inward) whose pixels nothing shows,
+    /// as where opaque interface hides the camera's picture: the clear takes them at the nearest depth, so that the
+    /// rasteriser shades nothing drawn there. What they hold afterwards is unspecified.
+    std::vector<glm::vec4> undrawnRects;
     /// Draw into this instead of the screen.
     std::shared_ptr<RenderTexture> targetTexture;
     bool allowMSAA = true;

@@ -65,6 +65,16 @@ glm::ivec4 ScissorPixels(glm::ivec4 viewport, glm::vec4 share) {
     return {viewport.x + from.x, viewport.y + from.y, to.x - from.x, to.y - from.y};
 }
 
+/// The whole pixels of `viewport` within `share` (x, y, width, height, 0..1 of the viewport), inward.
+glm::ivec4 InnerPixels(glm::ivec4 viewport, glm::vec4 share) {
+    const glm::vec2 low = glm::clamp(glm::vec2(share.x, share.y), 0.0f, 1.0f);
+    const glm::vec2 high = glm::clamp(glm::vec2(share.x + share.z, share.y + share.w), low, glm::vec2(1.0f));
+    const glm::vec2 size(float(viewport.z), float(viewport.w));
+    const glm::ivec2 from = glm::ivec2(glm::ceil(low * size));
+    const glm::ivec2 to = glm::max(glm::ivec2(glm::floor(high * size)), from);
+    return {viewport.x + from.x, viewport.y + from.y, to.x - from.x, to.y - from.y};
+}
+
 /// Opaque things sort by bands of distance along the view, each twice as deep as the one before; band 0 holds
 /// what lies nearer than kFirstDepthBand units.
 constexpr float kFirstDepthBand = 4.0f;
@@ -554,6 +564,17 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         case CameraClearFlags::Nothing: break;
     }
 
+    // The parts nothing shows take the nearest depth, which every later draw fails before it is shaded.
+    if (!_warmingUp && !camera.undrawnRects.empty()) {
+        glClearDepthf(0.0f);
+        for (const glm::vec4& share : camera.undrawnRects) {
+            const glm::ivec4 hole = InnerPixels(viewport, share);
+            if (hole.z <= 0 || hole.w <= 0) continue;
+            SetScissor(true, hole);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glClearDepthf(1.0f);
+    }
     SetScissor(partial, drawn);
 
     _sqrAnisotropyReach = SquaredAnisotropyReach(camera, view, viewport.w);

@@ -345,7 +345,8 @@ Triangles Visible(const Item& item, const std::vector<Rect>& hiding);
 
 /// The covering picture's quad less the holes that opaque graphics drawn after it leave: the rest of its rectangle
 /// as a row of quads within each band between the holes' edges, its attributes interpolated across the rectangle.
-Triangles CoverAround(const Item& item, const std::vector<Rect>& hiding) {
+/// `hiddenUv` receives each hole in the picture's texture coordinates.
+Triangles CoverAround(const Item& item, const std::vector<Rect>& hiding, std::vector<Rect>& hiddenUv) {
     Triangles out;
     std::array<UIVertex, 4> corner{};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -385,6 +386,13 @@ Triangles CoverAround(const Item& item, const std::vector<Rect>& hiding) {
         v.uv1 = mix(&UIVertex::uv1);
         return v;
     };
+    for (const Rect& h : holes) {
+        const glm::vec2 a = attributes(h.x, h.y).uv;
+        const glm::vec2 b = attributes(h.x + h.width, h.y + h.height).uv;
+        const glm::vec2 from = glm::min(a, b);
+        const glm::vec2 to = glm::max(a, b);
+        hiddenUv.push_back({from.x, from.y, to.x - from.x, to.y - from.y});
+    }
     std::vector<float> xs{low.x, high.x};
     std::vector<float> ys{low.y, high.y};
     for (const Rect& h : holes) {
@@ -456,6 +464,7 @@ void UIDrawList::Clear() {
     graphicsDrawn = 0;
     graphicsCulled = 0;
     coversCanvas = false;
+    hiddenTexels.clear();
 }
 
 bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>* nested) {
@@ -514,7 +523,13 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
         for (const auto& [at, filled] : opaque) {
             if (at > k) hiding.push_back(filled);
         }
-        Triangles shown = covers ? CoverAround(item, hiding) : Visible(item, hiding);
+        Triangles shown;
+        if (covers) {
+            list.hiddenTexels.push_back({item.texture, {}});
+            shown = CoverAround(item, hiding, list.hiddenTexels.back().uv);
+        } else {
+            shown = Visible(item, hiding);
+        }
         if (shown.indices.empty()) continue;
         auto first = static_cast<std::uint32_t>(list.indices.size());
         auto count = static_cast<std::uint32_t>(shown.indices.size());

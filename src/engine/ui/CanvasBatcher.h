@@ -62,6 +62,13 @@ struct UIDrawList {
     /// An opaque graphic (`Graphic::opaque`) fills the canvas' whole rectangle at full alpha, unclipped: nothing
     /// drawn before this canvas shows.
     bool coversCanvas = false;
+    /// What opaque graphics drawn over a covering picture hide of it, in its texture's coordinates (x, y, width,
+    /// height): the texture's texels there do not show through this canvas.
+    struct HiddenTexels {
+        std::shared_ptr<Texture> texture;
+        std::vector<Rect> uv;
+    };
+    std::vector<HiddenTexels> hiddenTexels;  ///< One for each covering picture.
 
     void Clear();
 };

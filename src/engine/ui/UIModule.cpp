@@ -166,6 +166,33 @@ const UIDrawList& UIModule::BuildDrawList(Canvas& canvas, std::vector<Canvas*>* 
     return cache.list;
 }
 
+std::vector<Rect> UIModule::UnshownTexels(const Texture& texture) {
+    std::vector<Rect> unshown;
+    int covers = 0;
+    const std::uint64_t frame = Time::FrameCount();
+    std::vector<Canvas*> canvases = Canvas::RootCanvases();
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        CanvasCache& cache = _caches[canvases[i]->Id().Key()];
+        if (cache.builtForCamerasFrame != frame) {
+            cache.nested.clear();
+            BuildDrawList(*canvases[i], &cache.nested);
+            cache.builtForCamerasFrame = frame;
+        }
+        const UIDrawList& list = cache.list;
+        canvases.insert(canvases.end(), cache.nested.begin(), cache.nested.end());
+        for (const UIBatch& batch : list.batches) {
+            if (batch.texture.get() == &texture && !batch.opaque) return {};
+        }
+        for (const UIDrawList::HiddenTexels& hidden : list.hiddenTexels) {
+            if (hidden.texture.get() != &texture) continue;
+            ++covers;
+            unshown = hidden.uv;
+        }
+    }
+    if (covers != 1) return {};
+    return unshown;
+}
+
 void UIModule::DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld, bool inPixels) {
     const UIDrawList& list = cache.list;
     if (list.batches.empty()) return;
@@ -326,16 +353,27 @@ void UIModule::DrawOverlays(RenderTexture* target) {
 
     // Root canvases first build their lists, which reports nested canvases with their own sorting; then every list
     // draws in sorting order.
+    // Those the cameras found built this frame are drawn as built.
+    const std::uint64_t frame = Time::FrameCount();
+    auto build = [&](Canvas& canvas, std::vector<Canvas*>& nested) {
+        CanvasCache& cache = _caches[canvas.Id().Key()];
+        if (cache.builtForCamerasFrame == frame) {
+            cache.builtForCamerasFrame = 0;
+            nested.insert(nested.end(), cache.nested.begin(), cache.nested.end());
+        } else {
+            BuildDrawList(canvas, &nested);
+        }
+    };
     std::vector<Canvas*> order = OverlayCanvases();
     std::vector<Canvas*> all;
     for (std::size_t i = 0; i < order.size(); ++i) {
         all.push_back(order[i]);
         std::vector<Canvas*> nested;
-        BuildDrawList(*order[i], &nested);
+        build(*order[i], nested);
         for (std::size_t n = 0; n < nested.size(); ++n) {
             all.push_back(nested[n]);
             std::vector<Canvas*> deeper;
-            BuildDrawList(*nested[n], &deeper);
+            build(*nested[n], deeper);
             nested.insert(nested.end(), deeper.begin(), deeper.end());
         }
     }

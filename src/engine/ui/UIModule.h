@@ -59,6 +59,10 @@ public:
     /// Builds (or reuses) a canvas' draw list without drawing it. Nested canvases with their own sorting order are
     /// appended to `nested` when given.
     const UIDrawList& BuildDrawList(Canvas& canvas, std::vector<Canvas*>* nested = nullptr);
+    /// The parts of `texture` (texture coordinates) that no canvas shows as its lists now stand: what opaque
+    /// graphics hide of a covering picture of it, when that picture is the texture's only use in every list. Empty
+    /// when any other graphic draws it. Builds (or reuses) the lists, as drawing them then does.
+    std::vector<Rect> UnshownTexels(const Texture& texture);
     /// How many draw lists were rebuilt since the module started.
     std::uint64_t RebuildCount() const { return _rebuilds; }
     /// Canvases the last overlay pass left undrawn because an opaque picture above covered them.
@@ -70,6 +74,10 @@ private:
         std::shared_ptr<Mesh> mesh;
         std::uint64_t uploadedSignature = 0;
         std::uint64_t lastUsedFrame = 0;
+        /// The frame whose cameras found the list built (`UnshownTexels`), with the nested canvases it reported:
+        /// the overlays then draw it as it was built, for the cameras must have seen what they draw.
+        std::uint64_t builtForCamerasFrame = 0;
+        std::vector<Canvas*> nested;
     };
 
     /// How a batch is drawn differently from what its material says.

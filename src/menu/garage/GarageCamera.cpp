@@ -13,6 +13,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/UIModule.h"
 #include "visuals/BlurPasses.h"
 #include "visuals/GameQualitySettings.h"
 #include "visuals/MenuBackgroundCamera.h"
@@ -86,6 +87,7 @@ void GarageCamera::Awake() {
     if (Camera* camera = GetComponent<Camera>()) {
         _cameraColor = *camera;
         _baseFieldOfView = camera->fieldOfView;
+        camera->onPreRender.Subscribe(this, &GarageCamera::OnColorRendering);
         camera->onPostRender.Subscribe(this, &GarageCamera::OnColorRendered);
     }
 }
@@ -160,6 +162,33 @@ float GarageCamera::BlurReach() const {
     // bilinear read of that copy (by the vertical pass and by the composite) adds a texel.
     const float radius = blurRadius * colour.x * kBlurRadiusScale;
     return kBlurTapsEachSide * kBlurTapSpacing * radius * blur.x / blur.y + 2.0f / blur.y;
+}
+
+glm::vec2 GarageCamera::ReadReach() const {
+    const glm::vec2 colour = GetTextureColorSize();
+    if (colour.x <= 0.0f || colour.y <= 0.0f) return glm::vec2(0.0f);
+    // A bilinear read of the colour texture takes the texels beside the one read.
+    const glm::vec2 texel = 1.0f / colour;
+    if (!enablePostpro || !_rtBlurPong) return texel;
+    // The pass across reads the colour texture as far as its taps reach, and the composite reads the blurred copy
+    // a texel of that copy around the pixel.
+    const glm::vec2 blur = GetTextureBlurSize();
+    const float across = kBlurTapsEachSide * kBlurTapSpacing * blurRadius * colour.x * kBlurRadiusScale;
+    return {across + 2.0f / blur.x + texel.x, BlurReach() + texel.y};
+}
+
+void GarageCamera::OnColorRendering(Camera& camera) {
+    camera.undrawnRects.clear();
+    UIModule* ui = UIModule::Current();
+    if (!ui || !_rtColor) return;
+    // What the interface hides of the picture is left undrawn, but for the margin that the shown pixels read.
+    const glm::vec2 reach = ReadReach();
+    for (const Rect& hidden : ui->UnshownTexels(*_rtColor)) {
+        const glm::vec2 from = hidden.Min() + reach;
+        const glm::vec2 to = hidden.Max() - reach;
+        if (to.x > from.x && to.y > from.y)
+            camera.undrawnRects.emplace_back(from.x, from.y, to.x - from.x, to.y - from.y);
+    }
 }
 
 void GarageCamera::SetHiddenBelow(float share) {

@@ -103,6 +103,9 @@ public:
     void SetHiddenBelow(float share);
     /// How far the depth of field's blur reaches, in shares of the picture's height.
     float BlurReach() const;
+    /// How far a shown pixel of the picture reads the colour texture around it, in shares of its width and height:
+    /// the depth of field's blur and the bilinear reads.
+    glm::vec2 ReadReach() const;
 
     void RotateCamera(float degrees) { _rotateDegrees += degrees; }
     void SetCameraRotation(float degrees) { _rotateDegrees = degrees; }
@@ -130,6 +133,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void OnColorRendering(Camera& camera);
     void OnColorRendered(Camera& camera);
 
     Ref<Camera> _cameraColor;

@@ -492,6 +492,62 @@ TEST_F(CameraDrawTest, AScissorRectangleDrawsNothingOutsideItAndKeepsTheProjecti
     }
 }
 
+TEST_F(CameraDrawTest, UndrawnRectanglesShadeNothingWithinTheirWholePixelsAndTheRestDrawsAsBefore) {
+    constexpr int kWidth = 64;
+    constexpr int kHeight = 36;
+    Camera& camera = MakeCamera({0, 0, -5}, {0, 0, 1, 1});
+    camera.targetTexture = std::make_shared<RenderTexture>(kWidth, kHeight, 24);
+    MeshRenderer& box = MakeRenderer("Box", Mesh::Quad({3, 2}), Unlit({1, 0, 0, 1}));
+    auto glass = std::make_shared<Material>(Shader::Find("UnlitTransparent"));
+    glass->SetColor({0, 1, 0, 0.5f});
+    MeshRenderer& pane = MakeRenderer("Pane in front", Mesh::Quad({1, 3}), glass, {0.5f, 0, -1});
+    RenderSettings& settings = scene->renderSettings;
+    settings.skyTopColor = settings.skyHorizonColor = settings.skyGroundColor = {1, 1, 1, 1};
+    // Columns 19.2 to 38.4 and rows 9 to 27: the pixels wholly inside are 20..37 and 9..26. The second rectangle
+    // reaches past the viewport's corner and keeps its top right 4 by 4 pixels.
+    const std::vector<glm::vec4> holes{{0.3f, 0.25f, 0.3f, 0.5f}, {60.0f / kWidth, 32.0f / kHeight, 0.5f, 0.5f}};
+    auto undrawn = [&](int x, int y) { return (x >= 20 && x <= 37 && y >= 9 && y <= 26) || (x >= 60 && y >= 32); };
+    struct Case {
+        const char* what;
+        CameraClearFlags clear;
+    };
+    // A green clear, which paints the holes too; the sky alone, which leaves them as they were.
+    const Case cases[] = {{"solid colour", CameraClearFlags::SolidColor}, {"sky", CameraClearFlags::Skybox}};
+    for (const Case& c : cases) {
+        camera.clearFlags = c.clear;
+        camera.backgroundColor = {0, 1, 0, 1};
+        camera.undrawnRects.clear();
+        Draw();
+        const Bitmap whole = camera.targetTexture->ReadPixels();
+        // A blue picture without the box and the pane first.
+        box.SetEnabled(false);
+        pane.SetEnabled(false);
+        camera.clearFlags = CameraClearFlags::SolidColor;
+        camera.backgroundColor = {0, 0, 1, 1};
+        Draw();
+        box.SetEnabled(true);
+        pane.SetEnabled(true);
+        camera.clearFlags = c.clear;
+        camera.backgroundColor = {0, 1, 0, 1};
+        camera.undrawnRects = holes;
+        Draw();
+        const Bitmap cut = camera.targetTexture->ReadPixels();
+        const glm::u8vec4 left = c.clear == CameraClearFlags::Skybox ? kBlue : kGreen;
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (!(undrawn(x, y) ? Near(cut.At(x, y), left) : Near(cut.At(x, y), whole.At(x, y), 1))) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.what;
+        int shownInHoles = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) shownInHoles += undrawn(x, y) && !Near(whole.At(x, y), left);
+        }
+        EXPECT_GT(shownInHoles, 150) << c.what << ": the box (and the pane over the sky) draw there without the holes";
+    }
+}
+
 TEST_F(CameraDrawTest, CallbacksRunAroundEachCameraAndOnRequestCamerasDrawWhenAsked) {
     std::vector<std::string> calls;
     Camera& a = MakeCamera();

@@ -350,6 +350,67 @@ TEST_F(CanvasDrawTest, APictureLeavesOutTheRowsBelowThatItIsToldAreHiddenAndStil
     EXPECT_EQ(Draw().rgba, whole.rgba) << "told to draw whole, it draws as before";
 }
 
+TEST_F(CanvasDrawTest, ATexturesUnshownTexelsAreWhatOpaqueGraphicsHideOfItsOneCoveringPicture) {
+    // A covering picture and, in its canvas, an opaque box over part of it and a half transparent one.
+    RawImage& picture = OpaqueCover();
+    auto texture = Texture2D::Solid({10, 200, 10, 255});
+    picture.texture = texture;
+    Transform& coverCanvas = *picture.transform().Parent();
+    constexpr glm::u8vec4 kBoxColor{51, 77, 230, 255};
+    Image& box = Box("Box", coverCanvas, {300, -100}, {600, 450}, glm::vec4(kBoxColor) / 255.0f);
+    Box("Glass", coverCanvas, {-500, 200}, {400, 300}, {1, 0, 0, 0.5f});
+    engine.Frame(1.0 / 60.0);
+    const std::vector<sv::Rect> unshown = ui->UnshownTexels(*texture);
+    ASSERT_EQ(unshown.size(), 1u) << "the opaque box alone hides the picture";
+    // The picture fills the screen with the whole texture: each pixel within the rectangle shows the box, and the
+    // box shows nowhere else but along the rectangle's edges.
+    const sv::Rect& hidden = unshown.front();
+    const Bitmap drawn = Draw();
+    int inside = 0;
+    int boxOutside = 0;
+    for (int y = 0; y < drawn.height; ++y) {
+        for (int x = 0; x < drawn.width; ++x) {
+            const glm::vec2 uv((float(x) + 0.5f) / float(drawn.width), (float(y) + 0.5f) / float(drawn.height));
+            const bool isBox = test::Near(drawn.At(x, y), kBoxColor, 1);
+            if (hidden.Contains(uv)) {
+                ++inside;
+                EXPECT_TRUE(isBox) << x << ", " << y;
+            } else {
+                boxOutside += isBox;
+            }
+        }
+    }
+    EXPECT_EQ(inside, 100 * 75) << "600 by 450 canvas units are 100 by 75 pixels";
+    EXPECT_EQ(boxOutside, 0);
+
+    // Anything else that shows the texture, or a box that lets it through, leaves it all shown.
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+        std::function<void()> undo;
+    };
+    GameObject* thumbnail = nullptr;
+    const Case cases[] = {
+        {"the box half transparent", [&] { box.SetAlpha(0.5f); }, [&] { box.SetAlpha(1.0f); }},
+        {"a thumbnail of the texture in a canvas below",
+         [&] {
+             Image& below = Box("Below", canvas->transform(), {0, 0}, {100, 100}, {1, 1, 1, 1});
+             thumbnail = &GameObject::CreateWith<RectTransform>("Thumbnail", &below.transform());
+             thumbnail->AddComponent<RawImage>().texture = texture;
+         },
+         [&] { GameObject::DestroyImmediate(*thumbnail); }},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        engine.Frame(1.0 / 60.0);
+        EXPECT_TRUE(ui->UnshownTexels(*texture).empty()) << c.what;
+        c.undo();
+    }
+    engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(ui->UnshownTexels(*texture).size(), 1u) << "as before";
+    EXPECT_TRUE(ui->UnshownTexels(*Texture2D::Solid({0, 0, 0, 255})).empty()) << "a texture nothing draws";
+}
+
 /// A square picture of `size` texels in one colour, see-through (alpha `rimAlpha`) in its outer `rim` texels and,
 /// when `cut`, in a slanted top-left corner of `cut` texels.
 Bitmap PanelPicture(int size, int rim, int cut, std::uint8_t alpha = 255, std::uint8_t rimAlpha = 0) {
