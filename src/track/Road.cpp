@@ -71,15 +71,20 @@ void Road::UpdateCullingWindow(const RoadChunk& carChunk, float farClip) {
     RoadTrack* t = _track.Get();
     RoadSection* section = carChunk.section.Get();
     if (!t || !section) return;
-    int start = section->order - SECTIONS_SAFE_MARGIN_BACK;
-    int end = section->order;
-    float sum = 0.0f;
-    for (RoadSection* s = section; s; s = s->nextSection.Get()) {
-        end = s->order;
-        if (sum > kCullingReach * farClip) break;
-        sum += s->length();
+    if (section->Id() != _windowSection || farClip != _windowFarClip) {
+        int end = section->order;
+        float sum = 0.0f;
+        for (RoadSection* s = section; s; s = s->nextSection.Get()) {
+            end = s->order;
+            if (sum > kCullingReach * farClip) break;
+            sum += s->length();
+        }
+        _windowSection = section->Id();
+        _windowFarClip = farClip;
+        _windowStart = section->order - SECTIONS_SAFE_MARGIN_BACK;
+        _windowEnd = end;
     }
-    t->ShowSectionsIntervalRenderers(start, end - start);
+    t->ShowSectionsIntervalRenderers(_windowStart, _windowEnd - _windowStart);
 }
 
 void Road::Update() {

@@ -49,6 +49,13 @@ public:
 private:
     Ref<RoadTrack> _track;
     bool _started = false;
+    // The window last worked out, from the section it starts at and the far clip: the sections and their links
+    // stand as the track was built, so it holds while the car stays in that section, most frames, and the walk
+    // along the sections ahead (each out of the caches that drawing emptied) is left out.
+    ObjectId _windowSection;
+    float _windowFarClip = 0.0f;
+    int _windowStart = 0;
+    int _windowEnd = 0;
 };
 
 template <class Sign>

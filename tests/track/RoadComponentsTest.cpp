@@ -265,6 +265,11 @@ TEST_F(RoadCullingTest, TheWindowReachesOneAndAHalfFarClipsAheadAndTwoSectionsBe
     EXPECT_EQ(Drawn(track), "##############");
     road->UpdateCullingWindow(*track.Sections()[7]->GetFirstChunk(), 100.0f);
     EXPECT_EQ(Drawn(track), ".....#######..");
+    // From the same section, a nearer far clip draws less, and the first one again as much as before.
+    road->UpdateCullingWindow(*track.Sections()[7]->GetFirstChunk(), 50.0f);
+    EXPECT_EQ(Drawn(track), ".....#####....");
+    road->UpdateCullingWindow(*track.Sections()[7]->GetFirstChunk(), 100.0f);
+    EXPECT_EQ(Drawn(track), ".....#######..");
     road->UpdateCullingWindow(*track.Sections()[0]->GetFirstChunk(), 100.0f);
     EXPECT_EQ(Drawn(track), "#####.........");
     // A renderer destroyed since it was collected is skipped.

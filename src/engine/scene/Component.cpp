@@ -12,13 +12,8 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
-GameObject& Component::gameObject() const {
-    if (!_owner) throw MissingReferenceError("component is not attached to an object");
-    return *_owner;
-}
-
-Transform& Component::transform() const {
-    return gameObject().transform();
+void Component::ThrowUnattached() {
+    throw MissingReferenceError("component is not attached to an object");
 }
 
 Ref<GameObject> Component::GameObjectRef() const {

@@ -25,8 +25,16 @@ public:
     Component(const Component& other);
     ~Component() override;
 
-    GameObject& gameObject() const;
-    Transform& transform() const;
+    GameObject& gameObject() const {
+        if (!_owner) ThrowUnattached();
+        return *_owner;
+    }
+    /// Its object's transform, read from the component itself: a component's first use in a frame often finds
+    /// neither it nor its object in the caches, and this spares it the wait for the object.
+    Transform& transform() const {
+        if (!_ownTransform) ThrowUnattached();
+        return *_ownTransform;
+    }
     Ref<GameObject> GameObjectRef() const;
 
     bool IsEnabled() const { return _enabled; }
@@ -108,7 +116,10 @@ private:
     enum Wants : std::uint8_t { WantsFixedUpdate = 1, WantsUpdate = 2, WantsLateUpdate = 4 };
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
+    [[noreturn]] static void ThrowUnattached();
+
     GameObject* _owner = nullptr;
+    Transform* _ownTransform = nullptr;  ///< `_owner`'s transform, which stays the object's while it lives.
     Cloner _cloner = nullptr;
     std::type_index _type = typeid(Component);
     bool _enabled = true;

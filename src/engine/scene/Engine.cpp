@@ -234,6 +234,32 @@ void Engine::RunStarts() {
     }
 }
 
+void Engine::PrefetchAhead(std::size_t cursor) const {
+    // Each entry's slot, component, object and transform mostly lie out of the caches, which drawing the frame
+    // before has emptied, and are read one after the other, each waiting for the one before. Asked for a few
+    // entries ahead, in stages (what a stage reads the stage before has loaded), they load while earlier
+    // components update. A prefetch changes nothing of what is read.
+    const std::size_t end = _ticking.size();
+    if (cursor + 3 < end) Object::PrefetchSlot(_ticking[cursor + 3].id);
+    if (cursor + 2 < end) {
+        if (const Object* o = Object::Find(_ticking[cursor + 2].id)) {
+            const auto* c = static_cast<const Component*>(o);
+            __builtin_prefetch(c);
+            __builtin_prefetch(&c->_sequence);
+        }
+    }
+    if (cursor + 1 < end) {
+        if (const Object* o = Object::Find(_ticking[cursor + 1].id)) {
+            const auto* c = static_cast<const Component*>(o);
+            if (const GameObject* owner = c->_owner) __builtin_prefetch(&owner->_destroying);
+            if (const Transform* t = c->_ownTransform) {
+                __builtin_prefetch(&t->_localPosition);
+                __builtin_prefetch(&t->_localToWorld);
+            }
+        }
+    }
+}
+
 void Engine::RunPhase(int phase) {
     std::uint8_t want = phase == kFixed    ? Component::WantsFixedUpdate
                         : phase == kUpdate ? Component::WantsUpdate
@@ -243,6 +269,7 @@ void Engine::RunPhase(int phase) {
     _inPhase = true;
     _phaseEnd = _ticking.size();
     for (_phaseCursor = 0; _phaseCursor < _phaseEnd && _phaseCursor < _ticking.size(); ++_phaseCursor) {
+        PrefetchAhead(_phaseCursor);
         const ObjectId id = _ticking[_phaseCursor].id;
         auto* c = static_cast<Component*>(Object::Find(id));
         if (!c || !c->_enabledCalled || c->_resting) shed = true;

@@ -155,6 +155,8 @@ private:
     void RunStarts();
     void RunFixedSteps();
     void RunPhase(int phase);
+    /// Starts loading what the ticking entries just after `cursor` will read (see Engine.cpp).
+    void PrefetchAhead(std::size_t cursor) const;
     void RunDestroys(bool timedOnly);
     void FreeObject(GameObject& object);
     /// Drops destroyed components from `_behaviours` and orders it by execution order, then creation.

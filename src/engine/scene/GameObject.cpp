@@ -39,6 +39,7 @@ GameObject& GameObject::Create(std::string_view name, Transform* parent, bool ac
     go._activeSelf = active;
     go._transform = std::make_unique<Transform>();
     go._transform->_owner = &go;
+    go._transform->_ownTransform = go._transform.get();
     go._transform->_type = typeid(Transform);
     if (parent) {
         go._scene = parent->gameObject()._scene;
@@ -137,6 +138,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component, std
     Engine& engine = Engine::Current();
     Component& c = *component;
     c._owner = this;
+    c._ownTransform = _transform.get();
     c._type = type;
     c._cloner = cloner;
     c._order = ExecutionOrder::Get(type);
@@ -193,6 +195,7 @@ GameObject& GameObject::Instantiate(const GameObject& original, Transform* paren
                                              : std::make_unique<Transform>(*src._transform);
             go._transform.reset(static_cast<Transform*>(t.release()));
             go._transform->_owner = &go;
+            go._transform->_ownTransform = go._transform.get();
             if (into) {
                 go._scene = into->gameObject()._scene;
                 go._transform->_parent = into;
@@ -207,6 +210,7 @@ GameObject& GameObject::Instantiate(const GameObject& original, Transform* paren
                 std::unique_ptr<Component> cc = c->_cloner(*c);
                 Component& added = *cc;
                 added._owner = &go;
+                added._ownTransform = go._transform.get();
                 go._components.push_back(std::move(cc));
                 Component::NoteActivityChanged();
                 engine.RegisterComponent(added);

@@ -108,6 +108,7 @@ GameObject& GameObject::CreateWith(std::string_view name, Transform* parent, boo
     GameObject& go = Create(name, nullptr, false);
     auto replacement = std::make_unique<TransformType>();
     replacement->_owner = &go;
+    replacement->_ownTransform = replacement.get();
     replacement->_type = typeid(TransformType);
     replacement->_cloner = [](const Component& c) -> std::unique_ptr<Component> {
         return std::make_unique<TransformType>(static_cast<const TransformType&>(c));

@@ -105,6 +105,11 @@ Object* Object::Find(ObjectId id) {
     return slot->generation == id.generation ? slot->object : nullptr;
 }
 
+void Object::PrefetchSlot(ObjectId id) {
+    if (id.index == 0 || (id.index >> kChunkBits) >= kMaxChunks) return;
+    if (const Slot* slot = SlotAt(id.index)) __builtin_prefetch(slot);
+}
+
 std::size_t CountLiveObjects(const std::function<bool(const Object&)>& filter) {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);

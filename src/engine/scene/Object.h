@@ -41,6 +41,9 @@ public:
 
     /// Looks an id up; nullptr when its object is gone.
     static Object* Find(ObjectId id);
+    /// Has the processor start loading the slot of `id` for a look-up soon after, so that a loop looking many ids
+    /// up in turn, on slots that are mostly out of the caches, waits for them together rather than one by one.
+    static void PrefetchSlot(ObjectId id);
 
 private:
     ObjectId _id;

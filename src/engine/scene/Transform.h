@@ -105,6 +105,8 @@ private:
     /// Gives this transform and every one above it a new tree version.
     void MarkTreeChanged();
 
+    // What reading and writing a pose touches comes first and together, in as few cache lines as it fits: a frame's
+    // first look at a transform mostly finds it out of the caches, which drawing the frame before has emptied.
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
@@ -114,14 +116,14 @@ private:
     std::uint64_t _poseStamp = 0;  ///< When its own pose or parent last changed.
     int _watchedInTree = 0;        ///< Watched transforms at or below this one, which a change must still reach.
     bool _poseWatched = false;
-    void* _poseWatchRecord = nullptr;
-    static inline std::uint64_t _poseStamps = 0;  ///< Pose stamps handed out so far.
     /// The pose version the cached world matrix was made at. Stamps only grow, so a write at or above this
     /// transform since then gives a greater version, and the matrix is made again when next read.
     mutable std::uint64_t _worldVersion = kNeverMade;
+    mutable glm::mat4 _localToWorld{1.0f};
+    void* _poseWatchRecord = nullptr;
+    static inline std::uint64_t _poseStamps = 0;  ///< Pose stamps handed out so far.
     static constexpr std::uint64_t kNeverMade = ~std::uint64_t{0};
     std::vector<Transform*> _children;  ///< Non-owning; objects are owned by the engine's object store.
-    mutable glm::mat4 _localToWorld{1.0f};
     std::uint64_t _treeVersion = 0;
     static inline std::uint64_t _treeVersions = 0;  ///< Tree versions handed out so far.
 };

@@ -10,6 +10,7 @@
 #include "engine/math/Quaternions.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace sv {
 namespace {
@@ -30,6 +31,9 @@ void ExpectWorldMatches(const Transform& t, const std::string& when) {
         }
     }
 }
+
+/// A component with nothing to do, to be found on objects.
+class Passenger : public Component {};
 
 std::vector<Transform*> gToldOf;
 void RecordWatched(Transform& changed) {
@@ -113,6 +117,22 @@ TEST_F(TransformTest, ClonesAndTransformsLeftByADestroyedParentMakeTheirWorldMat
     GameObject::DestroyImmediate(middle->gameObject());
     ExpectWorldMatches(*leaf, "once its old parent was destroyed");
     EXPECT_FLOAT_EQ(leaf->Position().z, -2.0f);
+}
+
+TEST_F(TransformTest, EveryComponentReachesTheTransformOfItsOwnObject) {
+    leaf->gameObject().AddComponent<Passenger>();
+    GameObject& rect = GameObject::CreateWith<RectTransform>("Rect", middle);
+    rect.AddComponent<Passenger>();
+    // A clone's components and transforms are its own, not the original's.
+    GameObject& copy = GameObject::Instantiate(root->gameObject());
+    for (GameObject* object : {&leaf->gameObject(), &rect, &copy, &copy.transform().Find("Middle/Leaf")->gameObject(),
+                               &copy.transform().Find("Middle/Rect")->gameObject()}) {
+        for (const auto& component : object->Components()) {
+            EXPECT_EQ(&component->transform(), &object->transform()) << object->Path() << " " << component->TypeName();
+        }
+        EXPECT_EQ(&object->transform().transform(), &object->transform()) << object->Path();
+    }
+    EXPECT_TRUE(copy.transform().Find("Middle/Rect")->IsRect());
 }
 
 TEST_F(TransformTest, PoseVersionMovesWithEveryWriteAboveEvenBelowAStaleTransform) {
