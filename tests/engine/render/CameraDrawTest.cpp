@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -569,6 +570,40 @@ TEST_F(CameraDrawTest, ACameraDrawnOnRequestShadesThePointLightsTheQualityAllows
         const glm::u8vec4 centre = target->ReadPixels().At(16, 16);
         EXPECT_EQ(centre.x > 40, c.red) << c.lights << " lights allowed: red " << int(centre.x);
         EXPECT_EQ(centre.y > 40, c.green) << c.lights << " lights allowed: green " << int(centre.y);
+    }
+    preset.pixelLightCount = allowed;
+}
+
+TEST_F(CameraDrawTest, LitSurfacesTakeTheVariantForTheLampsThatAreOnAndAWarmUpMakesThePresetsForLampsLater) {
+    MakeCamera();
+    LitWallBetweenRedAndGreenLamps();
+    std::vector<Light*> lamps;
+    for (Light* l : Light::All()) {
+        if (l->type == LightType::Point) lamps.push_back(l);
+    }
+    ASSERT_EQ(lamps.size(), 2u);
+    QualityPreset& preset = QualitySettings::Preset(QualitySettings::Level());
+    const int allowed = preset.pixelLightCount;
+    preset.pixelLightCount = 2;
+    for (Light* l : lamps) l->SetEnabled(false);
+    module->WarmUp();
+    const std::uint64_t compiled = Shader::ProgramsCompiled();
+    const struct {
+        std::size_t lampsOn;
+        bool red;
+        bool green;
+    } cases[] = {{0, false, false}, {2, true, true}, {1, true, false}};
+    for (const auto& c : cases) {
+        for (std::size_t i = 0; i < lamps.size(); ++i) lamps[i]->SetEnabled(i < c.lampsOn);
+        const glm::u8vec4 centre = Draw().At(160, 90);
+        EXPECT_EQ(centre.x > 40, c.red) << c.lampsOn << " lamps on: red " << int(centre.x);
+        EXPECT_EQ(centre.y > 40, c.green) << c.lampsOn << " lamps on: green " << int(centre.y);
+        EXPECT_EQ(Shader::IsKeywordEnabled("SV_NO_POINT_LIGHTS"), c.lampsOn == 0) << c.lampsOn << " lamps on";
+        EXPECT_EQ(Shader::IsKeywordEnabled("SV_ONE_POINT_LIGHT"), c.lampsOn == 1) << c.lampsOn << " lamps on";
+        // The warm-up made the variants for the lamps it saw on and for the preset's count, not the ones between.
+        if (c.lampsOn != 1) {
+            EXPECT_EQ(Shader::ProgramsCompiled(), compiled) << c.lampsOn << " lamps on";
+        }
     }
     preset.pixelLightCount = allowed;
 }
