@@ -116,12 +116,12 @@ int RenderModule::WarmUp() {
     // Registered for this pass alone; drawing makes and destroys no objects, so the pointers hold until the end.
     std::vector<Renderer*> hidden = HiddenRenderers();
     for (Renderer* r : hidden) r->Register();
-    // The lit shaders' variants for the point lights on now, which the frames select, and for the preset's count,
-    // which they select once lights come on later (a car's headlights at the start).
+    // The lit shaders' variant for the point lights on now, which the frames select, then the other one, which
+    // they select once lights come on (a car's headlights at the start) or all go off.
     const int shading = RenderPipeline::PointLightsToShade();
     const int allowed = RenderPipeline::PointLightsAllowed();
     int compiled = 0;
-    for (int lights : {shading, allowed}) {
+    for (int lights : {shading, shading == 0 ? allowed : 0}) {
         pipeline.WarmPointLights(lights);
         RenderPipeline::ApplyQualityKeywords();
         const int made = Shader::WarmUp();
@@ -131,7 +131,7 @@ int RenderModule::WarmUp() {
         pipeline.SetWarmingUp(true);
         DrawCamerasAndOverlays();
         pipeline.SetWarmingUp(false);
-        if (shading == allowed) break;
+        if (allowed == 0) break;
     }
     pipeline.WarmPointLights(-1);
     RenderPipeline::ApplyQualityKeywords();

@@ -116,19 +116,16 @@ int RenderPipeline::PointLightsAllowed() {
 }
 
 int RenderPipeline::PointLightsToShade() {
-    const int allowed = PointLightsAllowed();
-    int lights = 0;
     for (const Light* l : Light::All()) {
-        if (lights == allowed) break;
-        if (ShadesSurfaces(*l)) ++lights;
+        if (ShadesSurfaces(*l)) return PointLightsAllowed();
     }
-    return lights;
+    return 0;
 }
 
 void RenderPipeline::ApplyQualityKeywords() {
     // The shaders loop over a count fixed when they are compiled: the software rasteriser shades every pixel
-    // through a light that is switched off, as each pixel runs both sides of a branch. The frame fills the light
-    // slots in order from the first, so the variant for as many lights as there are shades the same pixels.
+    // through a light that is switched off, as each pixel runs both sides of a branch. With no light to shade, the
+    // variant without the loop shades the same pixels.
     const int warm = Instance()._warmPointLights;
     const int lights = warm >= 0 ? std::min(warm, PointLightsAllowed()) : PointLightsToShade();
     const auto set = [](const char* keyword, bool enabled) {

@@ -31,13 +31,13 @@ public:
 
     /// Per frame, before the cameras: the sky reflection and other scene-wide values.
     void BeginFrame();
-    /// Selects the lit shaders' variant for the point lights there are to shade, up to the quality preset's count,
-    /// so that the lights it leaves out and the slots no light fills cost no shading. The frame does it; a warm-up
-    /// does it for each count it warms (WarmPointLights).
+    /// Selects the lit shaders' variant for the quality preset's count of point lights, or the one without them
+    /// while no point light shades anything, so that the lights it leaves out cost no shading. The frame does it; a
+    /// warm-up does it for both counts (WarmPointLights), so that lights coming on or going off compile nothing.
     static void ApplyQualityKeywords();
     /// The point lights the preset lets the lit shaders shade, 0..2.
     static int PointLightsAllowed();
-    /// The point lights a frame now shades: those that light anything, up to PointLightsAllowed().
+    /// The point lights a frame's variant shades: PointLightsAllowed(), or 0 while no point light lights anything.
     static int PointLightsToShade();
     /// From a warm-up: the count ApplyQualityKeywords selects in place of PointLightsToShade(); -1 ends it.
     void WarmPointLights(int lights) { _warmPointLights = lights; }
