@@ -109,8 +109,6 @@ void RenderModule::RenderCameras() {
 
 int RenderModule::WarmUp() {
     if (!gpu::Device::Available()) return 0;
-    RenderPipeline::ApplyQualityKeywords();
-    const int compiled = Shader::WarmUp();
     FitScreenStandIn();
     // Not a frame the player sees: its counts are left out of the frame's.
     const Graphics::Statistics counted = Graphics::CurrentFrame();
@@ -118,9 +116,25 @@ int RenderModule::WarmUp() {
     // Registered for this pass alone; drawing makes and destroys no objects, so the pointers hold until the end.
     std::vector<Renderer*> hidden = HiddenRenderers();
     for (Renderer* r : hidden) r->Register();
-    pipeline.SetWarmingUp(true);
-    DrawCamerasAndOverlays();
-    pipeline.SetWarmingUp(false);
+    // The lit shaders' variant for the point lights on now, which the frames select, then the other one, which
+    // they select once lights come on (a car's headlights at the start) or all go off.
+    const int shading = RenderPipeline::PointLightsToShade();
+    const int allowed = RenderPipeline::PointLightsAllowed();
+    int compiled = 0;
+    for (int lights : {shading, shading == 0 ? allowed : 0}) {
+        pipeline.WarmPointLights(lights);
+        RenderPipeline::ApplyQualityKeywords();
+        const int made = Shader::WarmUp();
+        compiled += made;
+        // A count that made no program of its own draws with the programs whose code the first pass made.
+        if (lights != shading && made == 0) break;
+        pipeline.SetWarmingUp(true);
+        DrawCamerasAndOverlays();
+        pipeline.SetWarmingUp(false);
+        if (allowed == 0) break;
+    }
+    pipeline.WarmPointLights(-1);
+    RenderPipeline::ApplyQualityKeywords();
     for (Renderer* r : hidden) r->Unregister();
     gpu::Device::Get().SetScissor(false);
     Graphics::CurrentFrame() = counted;

@@ -31,9 +31,16 @@ public:
 
     /// Per frame, before the cameras: the sky reflection and other scene-wide values.
     void BeginFrame();
-    /// Selects the lit shaders' variant for the quality preset's count of point lights, so that the lights it
-    /// leaves out cost no shading. The frame does it; a warm-up does it before it compiles the variants.
+    /// Selects the lit shaders' variant for the quality preset's count of point lights, or the one without them
+    /// while no point light shades anything, so that the lights it leaves out cost no shading. The frame does it; a
+    /// warm-up does it for both counts (WarmPointLights), so that lights coming on or going off compile nothing.
     static void ApplyQualityKeywords();
+    /// The point lights the preset lets the lit shaders shade, 0..2.
+    static int PointLightsAllowed();
+    /// The point lights a frame's variant shades: PointLightsAllowed(), or 0 while no point light lights anything.
+    static int PointLightsToShade();
+    /// From a warm-up: the count ApplyQualityKeywords selects in place of PointLightsToShade(); -1 ends it.
+    void WarmPointLights(int lights) { _warmPointLights = lights; }
     void RenderCamera(Camera& camera);
 
     /// One draw with everything resolved; `count` 0 draws the whole submesh from `firstIndex`.
@@ -99,6 +106,7 @@ private:
     std::uint64_t _pass = 0;
     int _depth = 0;  ///< Nesting of RenderCamera (a camera rendered on request from another's callback).
     bool _warmingUp = false;
+    int _warmPointLights = -1;
 };
 
 }  // namespace sv
