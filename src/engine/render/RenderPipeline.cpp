@@ -125,11 +125,15 @@ int RenderPipeline::PointLightsAllowed() {
     return std::clamp(QualitySettings::Current().pixelLightCount, 0, kMaxPointLights);
 }
 
-int RenderPipeline::PointLightsToShade() {
+bool RenderPipeline::AnyPointLightShades() {
     for (const Light* l : Light::All()) {
-        if (ShadesSurfaces(*l)) return PointLightsAllowed();
+        if (ShadesSurfaces(*l)) return true;
     }
-    return 0;
+    return false;
+}
+
+int RenderPipeline::PointLightsToShade() {
+    return AnyPointLightShades() || !Instance()._unlitVariantWarm ? PointLightsAllowed() : 0;
 }
 
 void RenderPipeline::ApplyQualityKeywords() {

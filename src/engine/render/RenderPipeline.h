@@ -33,14 +33,20 @@ public:
     void BeginFrame();
     /// Selects the lit shaders' variant for the quality preset's count of point lights, or the one without them
     /// while no point light shades anything, so that the lights it leaves out cost no shading. The frame does it; a
-    /// warm-up does it for both counts (WarmPointLights), so that lights coming on or going off compile nothing.
+    /// warm-up does it for each count it warms (WarmPointLights).
     static void ApplyQualityKeywords();
     /// The point lights the preset lets the lit shaders shade, 0..2.
     static int PointLightsAllowed();
-    /// The point lights a frame's variant shades: PointLightsAllowed(), or 0 while no point light lights anything.
+    /// Whether a registered point light lights anything.
+    static bool AnyPointLightShades();
+    /// The point lights a frame's variant shades: PointLightsAllowed(), or 0 while no point light lights anything
+    /// and the last warm-up made the variant without them (see SetUnlitVariantWarm).
     static int PointLightsToShade();
     /// From a warm-up: the count ApplyQualityKeywords selects in place of PointLightsToShade(); -1 ends it.
     void WarmPointLights(int lights) { _warmPointLights = lights; }
+    /// From a warm-up: whether it made the variant without point lights. A scene warmed with lights on leaves it
+    /// unmade, for its memory, and the frames then keep the preset's count when the lights go off.
+    void SetUnlitVariantWarm(bool warm) { _unlitVariantWarm = warm; }
     void RenderCamera(Camera& camera);
 
     /// One draw with everything resolved; `count` 0 draws the whole submesh from `firstIndex`.
@@ -107,6 +113,7 @@ private:
     int _depth = 0;  ///< Nesting of RenderCamera (a camera rendered on request from another's callback).
     bool _warmingUp = false;
     int _warmPointLights = -1;
+    bool _unlitVariantWarm = true;
 };
 
 }  // namespace sv

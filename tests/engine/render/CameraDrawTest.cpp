@@ -47,7 +47,8 @@ protected:
     }
 
     /// Two lamps before a lit wall at High's count, warmed with `lampsAtWarmUp` of them on: as lamps come on and go
-    /// off the wall shows those on, takes the variant without lamps only while none is on, and compiles nothing.
+    /// off the wall shows those on and nothing compiles; the variant without lamps is taken while none is on if the
+    /// warm-up was without them, and never after one with lamps on, which leaves it unmade.
     void ExpectLampsComeAndGoWithoutCompiling(std::size_t lampsAtWarmUp) {
         MakeCamera();
         LitWallBetweenRedAndGreenLamps();
@@ -72,7 +73,8 @@ protected:
             const glm::u8vec4 centre = Draw().At(160, 90);
             EXPECT_EQ(centre.x > 40, c.red) << c.lampsOn << " lamps on: red " << int(centre.x);
             EXPECT_EQ(centre.y > 40, c.green) << c.lampsOn << " lamps on: green " << int(centre.y);
-            EXPECT_EQ(Shader::IsKeywordEnabled("SV_NO_POINT_LIGHTS"), c.lampsOn == 0) << c.lampsOn << " lamps on";
+            EXPECT_EQ(Shader::IsKeywordEnabled("SV_NO_POINT_LIGHTS"), c.lampsOn == 0 && lampsAtWarmUp == 0)
+                << c.lampsOn << " lamps on";
             EXPECT_FALSE(Shader::IsKeywordEnabled("SV_ONE_POINT_LIGHT")) << c.lampsOn << " lamps on";
             EXPECT_EQ(Shader::ProgramsCompiled(), compiled) << c.lampsOn << " lamps on";
         }
