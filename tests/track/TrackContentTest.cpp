@@ -262,51 +262,46 @@ TEST_P(ShippedTrackTest, EveryPieceHasItsRoadVergeAndBothRails) {
     }
 }
 
-TEST_P(ShippedTrackTest, EdgesDrawPieceByPieceFromOneBatchForTheTrackWithLighterAndLighterBuildsWithinTheirBounds) {
+TEST_P(ShippedTrackTest, SectionEdgesDrawPieceByPieceFromOneBatchWithLighterAndLighterBuildsWithinTheirBounds) {
     int sections = 0;
     int pieces = 0;
     int withTwoLevels = 0;
-    std::shared_ptr<StaticBatch> batch;
     for (const Ref<RoadSection>& s : track->Sections()) {
         Transform* edges = s->transform().Find("Edges");
         ASSERT_NE(edges, nullptr);
         ++sections;
-        // One member a piece of road, all in the batch of the whole track's edges.
-        const std::shared_ptr<StaticBatch> own = BatchOfChildren(*edges, "section " + std::to_string(sections));
-        ASSERT_TRUE(own);
-        if (!batch) batch = own;
-        EXPECT_EQ(own, batch) << "section " << sections;
+        // One member a piece of road, all in one batch whose far levels are lighter each than the one before and
+        // stay within its bounds.
+        const std::shared_ptr<StaticBatch> batch = BatchOfChildren(*edges, "section " + std::to_string(sections));
         pieces += static_cast<int>(edges->Children().size());
         EXPECT_EQ(edges->Children().size(), s->GetAllChunks().size());
+        ASSERT_TRUE(batch);
+        for (int e = 0; e < static_cast<int>(batch->Entries().size()); ++e) {
+            std::uint32_t lighter = batch->EntryRange(e, 0).count;
+            float beyond = 0.0f;
+            int levels = 0;
+            for (int k = 1; k < batch->LevelCount(); ++k) {
+                if (batch->EntryFarDistance(e, k) <= 0.0f) continue;
+                ++levels;
+                EXPECT_LT(batch->EntryRange(e, k).count, lighter) << "section " << sections << " level " << k;
+                EXPECT_GT(batch->EntryFarDistance(e, k), beyond) << "section " << sections << " level " << k;
+                lighter = batch->EntryRange(e, k).count;
+                beyond = batch->EntryFarDistance(e, k);
+            }
+            // Every piece reads lighter from far off, whatever its rail.
+            EXPECT_GE(levels, 1) << "section " << sections;
+            if (levels == 2) ++withTwoLevels;
+        }
+        const Bounds& near = batch->CombinedMesh().GetBounds();
+        for (int k = 1; k < batch->LevelCount(); ++k) {
+            const Bounds& far = batch->LevelMesh(k)->GetBounds();
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_GE(far.Min()[axis], near.Min()[axis] - 1e-3f) << "section " << sections << " level " << k;
+                EXPECT_LE(far.Max()[axis], near.Max()[axis] + 1e-3f) << "section " << sections << " level " << k;
+            }
+        }
     }
     EXPECT_EQ(sections, static_cast<int>(track->Sections().size()));
-    ASSERT_TRUE(batch);
-    EXPECT_EQ(batch->RendererCount(), pieces);
-    // Its far levels are lighter each than the one before and stay within its bounds.
-    for (int e = 0; e < static_cast<int>(batch->Entries().size()); ++e) {
-        std::uint32_t lighter = batch->EntryRange(e, 0).count;
-        float beyond = 0.0f;
-        int levels = 0;
-        for (int k = 1; k < batch->LevelCount(); ++k) {
-            if (batch->EntryFarDistance(e, k) <= 0.0f) continue;
-            ++levels;
-            EXPECT_LT(batch->EntryRange(e, k).count, lighter) << "piece " << e << " level " << k;
-            EXPECT_GT(batch->EntryFarDistance(e, k), beyond) << "piece " << e << " level " << k;
-            lighter = batch->EntryRange(e, k).count;
-            beyond = batch->EntryFarDistance(e, k);
-        }
-        // Every piece reads lighter from far off, whatever its rail.
-        EXPECT_GE(levels, 1) << "piece " << e;
-        if (levels == 2) ++withTwoLevels;
-    }
-    const Bounds& near = batch->CombinedMesh().GetBounds();
-    for (int k = 1; k < batch->LevelCount(); ++k) {
-        const Bounds& far = batch->LevelMesh(k)->GetBounds();
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_GE(far.Min()[axis], near.Min()[axis] - 1e-3f) << "level " << k;
-            EXPECT_LE(far.Max()[axis], near.Max()[axis] + 1e-3f) << "level " << k;
-        }
-    }
     // Beams and tyre stacks always have a stand-in from afar before the distant build; a concrete wall's four
     // faces only on its curves.
     if (builder->Environment().road.railKind != RailKind::ConcreteWall) {
@@ -316,62 +311,19 @@ TEST_P(ShippedTrackTest, EdgesDrawPieceByPieceFromOneBatchForTheTrackWithLighter
     }
 }
 
-TEST_P(ShippedTrackTest, TheRoadAndTheLandDrawPieceByPieceFromOneBatchEachForTheTrack) {
-    // The road of each section and each tile of land: culled one by one, drawn from a batch of their kind.
-    std::shared_ptr<StaticBatch> road;
-    for (const Ref<RoadSection>& s : track->Sections()) {
-        Transform* own = s->transform().Find("Road");
-        ASSERT_NE(own, nullptr);
-        const MeshRenderer* renderer = own->gameObject().GetComponent<MeshRenderer>();
-        ASSERT_TRUE(renderer && renderer->Batch()) << s->gameObject().name;
-        if (!road) road = renderer->Batch();
-        EXPECT_EQ(renderer->Batch(), road) << s->gameObject().name;
-        EXPECT_LT(renderer->WorldBounds().Size().x * renderer->WorldBounds().Size().z,
-                  road->CombinedMesh().GetBounds().Size().x * road->CombinedMesh().GetBounds().Size().z)
-            << s->gameObject().name << " is culled by its own bounds";
-    }
-    ASSERT_TRUE(road);
-    EXPECT_EQ(road->RendererCount(), static_cast<int>(track->Sections().size()));
-    EXPECT_EQ(road->Materials().size(), 1u);
-
-    std::shared_ptr<StaticBatch> land;
-    int tiles = 0;
-    for (Transform* t : track->transform().Children()) {
-        if (t->gameObject().name != "Ground") continue;
-        ++tiles;
-        const MeshRenderer* renderer = t->gameObject().GetComponent<MeshRenderer>();
-        ASSERT_TRUE(renderer && renderer->Batch());
-        if (!land) land = renderer->Batch();
-        EXPECT_EQ(renderer->Batch(), land);
-    }
-    ASSERT_TRUE(land);
-    EXPECT_NE(land, road);
-    EXPECT_EQ(land->RendererCount(), tiles);
-    // A tile wholly far off draws its lighter build.
-    ASSERT_EQ(land->LevelCount(), 2);
-    for (int e = 0; e < static_cast<int>(land->Entries().size()); ++e) {
-        EXPECT_LT(land->EntryRange(e, 1).count, land->EntryRange(e, 0).count) << "tile " << e;
-    }
-}
-
-TEST_P(ShippedTrackTest, SceneryDrawsEachSideOfEachPieceFromOneBatchForTheTrackLighterFromAfar) {
+TEST_P(ShippedTrackTest, SectionSceneryDrawsEachSideOfEachPieceFromOneBatchLighterFromAfar) {
     int split = 0;
     int lighter = 0;
-    int pieces = 0;
-    std::shared_ptr<StaticBatch> batch;
     const auto& sections = track->Sections();
     for (std::size_t i = 0; i < sections.size() && i < track->sectionsAndOthersLinks.size(); ++i) {
         for (const Ref<Transform>& link : track->sectionsAndOthersLinks[i].linkables) {
             Transform* scenery = link.Get();
             if (!scenery || !scenery->gameObject().name.starts_with("Scenery ")) continue;
-            // At most one piece a side of each chunk, all members of the batch of the whole track's scenery.
+            // At most one piece a side of each chunk, all members of one batch.
             ASSERT_FALSE(scenery->Children().empty()) << "section " << i;
             EXPECT_LE(scenery->Children().size(), 2 * sections[i]->GetAllChunks().size()) << "section " << i;
-            const std::shared_ptr<StaticBatch> own = BatchOfChildren(*scenery, "section " + std::to_string(i));
-            ASSERT_TRUE(own) << "section " << i;
-            if (!batch) batch = own;
-            EXPECT_EQ(own, batch) << "section " << i;
-            pieces += static_cast<int>(scenery->Children().size());
+            const std::shared_ptr<StaticBatch> batch = BatchOfChildren(*scenery, "section " + std::to_string(i));
+            ASSERT_TRUE(batch) << "section " << i;
             // Each piece is culled by its own bounds, which for some of them leave out part of the section's.
             if (scenery->Children().size() > 1) {
                 ++split;
@@ -386,17 +338,15 @@ TEST_P(ShippedTrackTest, SceneryDrawsEachSideOfEachPieceFromOneBatchForTheTrackL
                                         [&](const Bounds& piece) { return area(piece) < 0.9f * area(whole); }))
                     << "section " << i;
             }
+            // A piece with a lighter build draws it beyond its own distance, whatever the rest of the section's.
+            for (int e = 0; e < static_cast<int>(batch->Entries().size()); ++e) {
+                if (batch->LevelCount() < 2 || batch->EntryFarDistance(e, 1) <= 0.0f) continue;
+                EXPECT_LT(batch->EntryRange(e, 1).count, batch->EntryRange(e, 0).count) << "section " << i;
+                ++lighter;
+            }
         }
     }
     EXPECT_GT(split, 0);
-    ASSERT_TRUE(batch);
-    EXPECT_EQ(batch->RendererCount(), pieces);
-    // A piece with a lighter build draws it beyond its own distance, whatever the rest of the track's.
-    for (int e = 0; e < static_cast<int>(batch->Entries().size()); ++e) {
-        if (batch->LevelCount() < 2 || batch->EntryFarDistance(e, 1) <= 0.0f) continue;
-        EXPECT_LT(batch->EntryRange(e, 1).count, batch->EntryRange(e, 0).count) << "piece " << e;
-        ++lighter;
-    }
     // Buildings and lamps read lighter from afar; trees and rocks alone do not.
     if (builder->Environment().lamps || !builder->Environment().buildingColors.empty()) {
         EXPECT_GT(lighter, 0);

@@ -287,15 +287,11 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
             }
             r->MarkVisible(frame);
         }
-        const bool anisotropic = _sqrAnisotropyReach <= 0.0f || sqrDistance <= _sqrAnisotropyReach;
         if (const auto& batch = r->Batch()) {
-            const float depth = glm::dot(bounds.center - view.position, view.forward);
             for (int e : r->BatchEntries()) {
                 StaticBatch::Entry& entry = batch->Entries()[std::size_t(e)];
                 entry.visibleFrame = _pass;
                 entry.level = batch->EntryLevelAt(e, sqrDistance, view);
-                entry.depth = depth;
-                entry.anisotropic = anisotropic;
             }
             if (batch->touchedPass != _pass) {
                 batch->touchedPass = _pass;
@@ -322,7 +318,7 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
             item.queue = material->RenderQueue();
             item.sortingOrder = r->sortingOrder;
             item.submesh = s;
-            item.anisotropic = anisotropic;
+            item.anisotropic = _sqrAnisotropyReach <= 0.0f || sqrDistance <= _sqrAnisotropyReach;
             Add(item);
         }
     }
@@ -338,14 +334,12 @@ void RenderPipeline::Add(DrawItem item) {
 }
 
 void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shader* replacement, const Camera& camera) {
-    // Runs of neighbouring visible entries of one material and level become one draw, filtered without anisotropy
-    // only when wholly beyond its reach. An opaque run sorts by its nearest member, as that member would on its own,
-    // so that a batch as long as the track is still drawn front to back; a transparent one by the whole batch's
-    // centre.
+    // Runs of neighbouring visible entries of one material become one draw.
     const glm::mat4 matrix = batch.Matrix();
     const Bounds bounds = batch.CombinedMesh().GetBounds().Transformed(matrix);
-    const float batchDepth = glm::dot(bounds.center - view.position, view.forward);
+    const float depth = glm::dot(bounds.center - view.position, view.forward);
     const float sqrDistance = bounds.SqrDistance(view.position);
+    const bool anisotropic = _sqrAnisotropyReach <= 0.0f || sqrDistance <= _sqrAnisotropyReach;
     // A member with far levels follows its own distance; one without, the whole batch's.
     const int batchLevel = batch.LevelAt(sqrDistance, view);
     auto& entries = batch.Entries();
@@ -358,16 +352,12 @@ void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shade
         }
         const int submesh = entries[i].submesh;
         const int level = levelOf(i);
-        bool anisotropic = entries[i].anisotropic;
-        float nearest = entries[i].depth;
         const StaticBatch::Range& first = batch.EntryRange(int(i), level);
         std::uint32_t end = first.start + first.count;
         std::size_t j = i + 1;
         while (j < entries.size() && entries[j].visibleFrame == _pass && entries[j].submesh == submesh &&
                levelOf(j) == level && batch.EntryRange(int(j), level).start == end) {
             end += batch.EntryRange(int(j), level).count;
-            nearest = std::min(nearest, entries[j].depth);
-            anisotropic = anisotropic || entries[j].anisotropic;
             ++j;
         }
         Material* material = batch.Materials()[std::size_t(submesh)].get();
@@ -376,8 +366,8 @@ void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shade
             item.matrix = matrix;
             item.mesh = batch.LevelMesh(level);
             item.material = material;
+            item.depth = depth;
             item.queue = material->RenderQueue();
-            item.depth = item.queue <= RenderQueue::kOpaqueLast ? nearest : batchDepth;
             item.submesh = submesh;
             item.firstIndex = first.start;
             item.count = end - first.start;

@@ -34,13 +34,10 @@ public:
     /// inactive), leaving out those already batched or without a mesh. Their meshes must still hold their arrays.
     static std::shared_ptr<StaticBatch> Combine(const std::vector<MeshRenderer*>& renderers);
 
-    /// What the camera pass that last found an entry's renderer visible made of it.
     struct Entry {
         int submesh = 0;                 ///< Submesh of the combined mesh (one per material).
         std::uint64_t visibleFrame = 0;  ///< The camera pass that last found its renderer visible.
-        int level = 0;       ///< The level its renderer's distance chose in that pass; -1 for one without far levels.
-        float depth = 0.0f;  ///< Its renderer's bounds' centre along the view, units.
-        bool anisotropic = true;  ///< Its renderer within the camera's anisotropy reach.
+        int level = 0;  ///< The level its renderer's distance chose in that pass; -1 for one without far levels.
     };
     /// An entry's indices within its submesh of one level's mesh.
     struct Range {

@@ -170,7 +170,6 @@ RoadTrack& TrackBuilder::Build() {
     }
     CombineStillPickupParts();
     BuildGround();
-    CombineTrackPieces();
     BuildSkyline();
     BuildAudience();
     // Linked scenery starts hidden, with its sections; the road shows them when the race starts.
@@ -195,10 +194,12 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
     }
 
     MeshData road;
-    // The edges of each piece are a member of the track's static batch of edges: the pieces behind the camera are
-    // culled and those beyond kEdgesFarDistance and kEdgesDistantDistance draw their lighter builds, where one
-    // renderer for a long section drew all of its edges near whenever any of it was near.
+    // The edges of each piece are a member of one static batch for the section: the section's edges still draw in
+    // a call or two, but the pieces behind the camera are culled and those beyond kEdgesFarDistance and
+    // kEdgesDistantDistance draw their lighter builds, where one renderer for a long section drew all of its edges near
+    // whenever any of it was near.
     GameObject& edgesObject = GameObject::Create("Edges", &section.transform());
+    std::vector<MeshRenderer*> edgePieces;
     glm::mat4 toSection = section.transform().WorldToLocal();
     glm::vec4 tint = parts::SurfaceTint(surface);
     for (RoadChunk* chunk : chunks) {
@@ -222,25 +223,14 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
         if (distantEdges.TriangleCount() < std::min(farEdges.TriangleCount(), edges.TriangleCount())) {
             filter.farLevels.push_back({ToMesh(distantEdges, true), kEdgesDistantDistance});
         }
-        _edgePieces.emplace_back(piece.GetComponent<MeshRenderer>());
+        edgePieces.push_back(piece.GetComponent<MeshRenderer>());
         // A patched piece keeps its base as the secondary surface, so that one primary lies under any point.
         BuildChunkColliders(*chunk, g, surface, patched.count(chunk->order) > 0);
         distance += chunk->Length();
     }
-    GameObject& roadObject = AddDrawn("Road", section.transform(), road, _materials->road, true);
+    GameObject& roadObject = AddDrawn("Road", section.transform(), road, _materials->road);
     roadObject.GetComponent<MeshRenderer>()->castShadows = false;
-    _roadPieces.emplace_back(roadObject.GetComponent<MeshRenderer>());
-}
-
-void TrackBuilder::CombineTrackPieces() {
-    for (std::vector<Ref<MeshRenderer>>* kind : {&_roadPieces, &_edgePieces, &_sceneryPieces, &_groundTiles}) {
-        std::vector<MeshRenderer*> pieces;
-        for (const Ref<MeshRenderer>& r : *kind) {
-            if (MeshRenderer* renderer = r.Get()) pieces.push_back(renderer);
-        }
-        CombinePieces(pieces);
-        kind->clear();
-    }
+    CombinePieces(edgePieces);
 }
 
 void TrackBuilder::CombinePieces(const std::vector<MeshRenderer*>& pieces) {

@@ -80,11 +80,6 @@ private:
     /// Combines pieces made with their arrays kept (AddDrawn's `keepArrays`) into one static batch, which draws
     /// them from then on; each keeps a mesh with only its bounds, which cull it, and no far levels.
     void CombinePieces(const std::vector<MeshRenderer*>& pieces);
-    /// Each kind of the track's pieces in one static batch for the whole track, once it is built: the pieces in
-    /// view still draw their own levels and the hidden sections' stay out, and neighbours along the road, which are
-    /// built one after the other, draw in one call across the sections (a small draw costs the driver about as much
-    /// as 150 triangles).
-    void CombineTrackPieces();
     /// Distance from a ground point to the nearest centre-line point of the whole track.
     float DistanceToRoad(glm::vec3 point) const;
     /// The chunk `along` units after the start of `chunk` (following on into the next ones) and the share there.
@@ -103,10 +98,6 @@ private:
     Ref<Transform> _templates;                      ///< Inactive parent of the scene's templates.
     Ref<GameObject> _coinModel;
     std::vector<Ref<MeshRenderer>> _stillPickupParts;  ///< Until CombineStillPickupParts.
-    std::vector<Ref<MeshRenderer>> _roadPieces;        ///< A section's road each, until CombineTrackPieces.
-    std::vector<Ref<MeshRenderer>> _edgePieces;        ///< A chunk's verge and rails each, until then.
-    std::vector<Ref<MeshRenderer>> _sceneryPieces;     ///< A side of a chunk's scenery each, until then.
-    std::vector<Ref<MeshRenderer>> _groundTiles;       ///< A tile of the land each, until then.
     PropHitEffects _hitEffects;                        ///< Templates under `_templates`.
     float _roadWidth = 28.0f;
     float _railOffset = 17.0f;  ///< Units from the centre line to the foot of the rail.

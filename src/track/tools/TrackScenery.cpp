@@ -298,13 +298,12 @@ void TrackBuilder::BuildGround() {
             const int cx = std::min(kGroundTileCells, nx - ti), cz = std::min(kGroundTileCells, nz - tj);
             MeshData near = tile(ti, tj, cx, cz, 1);
             MeshData far = tile(ti, tj, cx, cz, kGroundFarCells);
-            GameObject& ground = AddDrawn("Ground", _roadTrack->transform(), near, _materials->ground, true);
+            GameObject& ground = AddDrawn("Ground", _roadTrack->transform(), near, _materials->ground);
             ground.GetComponent<MeshRenderer>()->castShadows = false;
             if (far.TriangleCount() < near.TriangleCount()) {
                 MeshFilter& filter = *ground.GetComponent<MeshFilter>();
-                filter.farLevels = {{ToMesh(far, true), kGroundFarDistance}};
+                filter.farLevels = {{ToMesh(far), kGroundFarDistance}};
             }
-            _groundTiles.emplace_back(ground.GetComponent<MeshRenderer>());
         }
     }
 }
@@ -313,7 +312,7 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
     // Roadside scenery of one section, linked to it so that it is shown and culled with it.
     std::mt19937 random(static_cast<std::uint32_t>((_track.data ? _track.data->linkablesRandomSeed : 1) * 7919 +
                                                    static_cast<int>(index) * 104729));
-    // The scenery on each side of each chunk, near and from afar: a piece of the track's static batch of scenery.
+    // The scenery on each side of each chunk, near and from afar: a piece of the section's static batch.
     struct Piece {
         MeshData drawn;
         MeshData far;
@@ -431,18 +430,20 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
         }
     }
 
-    // The pieces are members of the track's static batch of scenery: the pieces behind the camera or off to one
-    // side of the view are culled and those beyond kSceneryFarDistance draw their lighter build, where one renderer
-    // for a long section drew all of it near whenever any of it was near.
+    // The pieces are combined into one static batch: the section's scenery still draws in a call or two, but the
+    // pieces behind the camera or off to one side of the view are culled and those beyond kSceneryFarDistance draw
+    // their lighter build, where one renderer for a long section drew all of it near whenever any of it was near.
     if (!pieces.empty()) {
         GameObject& go = GameObject::Create("Scenery " + std::to_string(index), &scenery);
-        // Placed before its pieces are made, so that they are made where they stand.
+        // Placed before its pieces are made, so that the batch combines them where they stand.
         link(go);
+        std::vector<MeshRenderer*> renderers;
         for (const Piece& piece : pieces) {
             GameObject& member = AddDrawn("Piece", go.transform(), piece.drawn, _materials->colored, true);
             withFar(member, piece.drawn, piece.far, true);
-            _sceneryPieces.emplace_back(member.GetComponent<MeshRenderer>());
+            renderers.push_back(member.GetComponent<MeshRenderer>());
         }
+        CombinePieces(renderers);
     }
     if (!glow.mesh.Empty()) {
         // The lamps light at dusk, at night and in the rain, as the cars' lamps do.

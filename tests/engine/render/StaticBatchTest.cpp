@@ -180,29 +180,6 @@ TEST_F(StaticBatchTest, MembersFarLevelsMakeFarBatchesFromWhichEachDrawsOnceItLi
     preset.cullDistanceScale = scale;
 }
 
-TEST_F(StaticBatchTest, AnOpaqueRunTakesItsPlaceFrontToBackByItsNearestMember) {
-    // A batch as long as the view is deep: a red quad near the camera and one far off to the side, in one run. Red
-    // ignores the depth buffer and writes none, so what is drawn after it covers it, and what before it is covered:
-    // the centre shows which of the run and the green quad between its members went first. Front to back, the run
-    // goes first, by its near member, as that member would on its own; by the batch's middle it would go after the
-    // green quad and paint over it.
-    Camera& camera = MakeCamera({0, 0, 0});
-    camera.farClipPlane = 300.0f;
-    auto red = Unlit({1, 0, 0, 1});
-    red->state.zTest = CompareFunction::Always;
-    red->state.zWrite = false;
-    MeshRenderer& near = MakeRenderer("Near", Mesh::Quad({1.5f, 1.5f}), red, {0, 0, 6});
-    MeshRenderer& far = MakeRenderer("Far", Mesh::Quad({1.5f, 1.5f}), red, {30, 0, 120});
-    ASSERT_TRUE(StaticBatch::Combine({&near, &far}));
-    MakeRenderer("Between", Mesh::Quad({4.0f, 4.0f}), Unlit({0, 1, 0, 1}), {0, 0, 12});
-    Bitmap picture = Draw();
-    EXPECT_EQ(Graphics::LastFrame().drawCalls, 2) << "the run and the green quad";
-    const glm::vec3 centre = camera.WorldToScreenPoint({0, 0, 6});
-    EXPECT_TRUE(Near(picture.At(int(centre.x), int(centre.y)), {0, 255, 0, 255}));
-    const glm::vec3 side = camera.WorldToScreenPoint({30, 0, 120});
-    EXPECT_TRUE(Near(picture.At(int(side.x), int(side.y)), {255, 0, 0, 255})) << "the far member draws in the run";
-}
-
 TEST_F(StaticBatchTest, ReplacementShaderDrawsOnlyMatchingTagsWithTheReplacement) {
     Camera& camera = MakeCamera();
     auto white = Shader::FromSource("White", R"GLSL(
