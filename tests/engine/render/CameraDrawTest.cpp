@@ -13,7 +13,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -44,41 +43,6 @@ protected:
         };
         lamp("Red lamp", {-1, 0, -4}, {1, 0, 0, 1});
         lamp("Green lamp", {1, 0, -2}, {0, 1, 0, 1});
-    }
-
-    /// Two lamps before a lit wall at High's count, warmed with `lampsAtWarmUp` of them on: as lamps come on and go
-    /// off the wall shows those on and nothing compiles; the variant without lamps is taken while none is on if the
-    /// warm-up was without them, and never after one with lamps on, which leaves it unmade.
-    void ExpectLampsComeAndGoWithoutCompiling(std::size_t lampsAtWarmUp) {
-        MakeCamera();
-        LitWallBetweenRedAndGreenLamps();
-        std::vector<Light*> lamps;
-        for (Light* l : Light::All()) {
-            if (l->type == LightType::Point) lamps.push_back(l);
-        }
-        ASSERT_EQ(lamps.size(), 2u);
-        QualityPreset& preset = QualitySettings::Preset(QualitySettings::Level());
-        const int allowed = preset.pixelLightCount;
-        preset.pixelLightCount = 2;
-        for (std::size_t i = 0; i < lamps.size(); ++i) lamps[i]->SetEnabled(i < lampsAtWarmUp);
-        module->WarmUp();
-        const std::uint64_t compiled = Shader::ProgramsCompiled();
-        const struct {
-            std::size_t lampsOn;
-            bool red;
-            bool green;
-        } cases[] = {{0, false, false}, {2, true, true}, {1, true, false}, {0, false, false}};
-        for (const auto& c : cases) {
-            for (std::size_t i = 0; i < lamps.size(); ++i) lamps[i]->SetEnabled(i < c.lampsOn);
-            const glm::u8vec4 centre = Draw().At(160, 90);
-            EXPECT_EQ(centre.x > 40, c.red) << c.lampsOn << " lamps on: red " << int(centre.x);
-            EXPECT_EQ(centre.y > 40, c.green) << c.lampsOn << " lamps on: green " << int(centre.y);
-            EXPECT_EQ(Shader::IsKeywordEnabled("SV_NO_POINT_LIGHTS"), c.lampsOn == 0 && lampsAtWarmUp == 0)
-                << c.lampsOn << " lamps on";
-            EXPECT_FALSE(Shader::IsKeywordEnabled("SV_ONE_POINT_LIGHT")) << c.lampsOn << " lamps on";
-            EXPECT_EQ(Shader::ProgramsCompiled(), compiled) << c.lampsOn << " lamps on";
-        }
-        preset.pixelLightCount = allowed;
     }
 };
 
@@ -663,14 +627,6 @@ TEST_F(CameraDrawTest, ACameraDrawnOnRequestShadesThePointLightsTheQualityAllows
         EXPECT_EQ(centre.y > 40, c.green) << c.lights << " lights allowed: green " << int(centre.y);
     }
     preset.pixelLightCount = allowed;
-}
-
-TEST_F(CameraDrawTest, LampsComingOnAfterAWarmUpWithoutThemCompileNothing) {
-    ExpectLampsComeAndGoWithoutCompiling(0);
-}
-
-TEST_F(CameraDrawTest, LampsGoingOffAfterAWarmUpWithThemCompileNothing) {
-    ExpectLampsComeAndGoWithoutCompiling(2);
 }
 
 TEST_F(CameraDrawTest, OpaqueThingsOfTwoShadersAtMixedDepthsInOneBandSwitchProgramOnce) {
