@@ -257,9 +257,10 @@ void CarShadow::UpdateShadows() {
     }
     if (!autoShadowSize) UpdateBodyShadowMesh();
     if (_shadowUnderMaterial && _car.Get()) {
+        static const int opacityId = Shader::PropertyToID("_ShadowOpacity");
         float c = _car->transform().Position().y;
         _shadowUnderMaterial->SetFloat(
-            "_ShadowOpacity", Lerp(kShadowUnderMaxOpacity, 0.0f, u * c * MAX_SHADOW_HEIGHT_INV * ghostTransparency));
+            opacityId, Lerp(kShadowUnderMaxOpacity, 0.0f, u * c * MAX_SHADOW_HEIGHT_INV * ghostTransparency));
     }
     if (CarWheelSystem* wheels = _carWheelSystem.Get()) {
         auto steer = [](MeshRenderer* shadow, CarWheel* wheel) {

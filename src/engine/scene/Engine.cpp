@@ -192,7 +192,7 @@ void Engine::SortBehaviours() {
 void Engine::OnComponentEnabled(Component& component) {
     // Transforms are not registered behaviours (their sequence is 0) and never update.
     if (component._listedTicking || component._wants == 0 || component._resting || component._sequence == 0) return;
-    const Ticking entry{component.Id(), component._order, component._sequence};
+    const Ticking entry{component.Id(), component._order, component._wants, component._sequence};
     auto at = std::upper_bound(_ticking.begin(), _ticking.end(), entry, [](const Ticking& a, const Ticking& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
@@ -234,22 +234,28 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::PrefetchAhead(std::size_t cursor) const {
+void Engine::PrefetchAhead(std::size_t cursor, std::uint8_t want) const {
     // Each entry's slot, component, object and transform mostly lie out of the caches, which drawing the frame
     // before has emptied, and are read one after the other, each waiting for the one before. Asked for a few
     // entries ahead, in stages (what a stage reads the stage before has loaded), they load while earlier
-    // components update. A prefetch changes nothing of what is read.
-    const std::size_t end = _ticking.size();
-    if (cursor + 3 < end) Object::PrefetchSlot(_ticking[cursor + 3].id);
-    if (cursor + 2 < end) {
-        if (const Object* o = Object::Find(_ticking[cursor + 2].id)) {
+    // components update. Only the entries that want the phase count: the others are passed by without a read of
+    // their component. A prefetch changes nothing of what is read.
+    constexpr int kStages = 3;
+    std::size_t ahead[kStages];
+    int found = 0;
+    for (std::size_t i = cursor + 1; i < _ticking.size() && found < kStages; ++i) {
+        if (_ticking[i].wants & want) ahead[found++] = i;
+    }
+    if (found > 2) Object::PrefetchSlot(_ticking[ahead[2]].id);
+    if (found > 1) {
+        if (const Object* o = Object::Find(_ticking[ahead[1]].id)) {
             const auto* c = static_cast<const Component*>(o);
             __builtin_prefetch(c);
             __builtin_prefetch(&c->_sequence);
         }
     }
-    if (cursor + 1 < end) {
-        if (const Object* o = Object::Find(_ticking[cursor + 1].id)) {
+    if (found > 0) {
+        if (const Object* o = Object::Find(_ticking[ahead[0]].id)) {
             const auto* c = static_cast<const Component*>(o);
             if (const GameObject* owner = c->_owner) __builtin_prefetch(&owner->_destroying);
             if (const Transform* t = c->_ownTransform) {
@@ -269,7 +275,10 @@ void Engine::RunPhase(int phase) {
     _inPhase = true;
     _phaseEnd = _ticking.size();
     for (_phaseCursor = 0; _phaseCursor < _phaseEnd && _phaseCursor < _ticking.size(); ++_phaseCursor) {
-        PrefetchAhead(_phaseCursor);
+        // Most entries want one or two of the three phases (a race's fixed step calls a tenth of them): the others
+        // are passed by on their entry alone. One disabled or destroyed meanwhile leaves at a phase it wants.
+        if (!(_ticking[_phaseCursor].wants & want)) continue;
+        PrefetchAhead(_phaseCursor, want);
         const ObjectId id = _ticking[_phaseCursor].id;
         auto* c = static_cast<Component*>(Object::Find(id));
         if (!c || !c->_enabledCalled || c->_resting) shed = true;
@@ -284,8 +293,13 @@ void Engine::RunPhase(int phase) {
             case kUpdate: Guard(*c, "Update", [&] { c->Update(); }); break;
             default: Guard(*c, "LateUpdate", [&] { c->LateUpdate(); }); break;
         }
-        // The base methods clear their want: a component that overrides none of them leaves the list.
-        if (Object::Find(id) == c && c->_wants == 0) shed = true;
+        // The base methods clear their want: a component that overrides none of them leaves the list. Its entry
+        // is still at the cursor, which an entry listed before it during the call has moved along.
+        if (Object::Find(id) == c) {
+            if (c->_wants == 0) shed = true;
+            if (_phaseCursor < _ticking.size() && _ticking[_phaseCursor].id == id)
+                _ticking[_phaseCursor].wants = c->_wants;
+        }
     }
     _inPhase = false;
     if (shed) {

@@ -155,8 +155,8 @@ private:
     void RunStarts();
     void RunFixedSteps();
     void RunPhase(int phase);
-    /// Starts loading what the ticking entries just after `cursor` will read (see Engine.cpp).
-    void PrefetchAhead(std::size_t cursor) const;
+    /// Starts loading what the ticking entries after `cursor` that want the phase `want` will read (see Engine.cpp).
+    void PrefetchAhead(std::size_t cursor, std::uint8_t want) const;
     void RunDestroys(bool timedOnly);
     void FreeObject(GameObject& object);
     /// Drops destroyed components from `_behaviours` and orders it by execution order, then creation.
@@ -184,6 +184,9 @@ private:
     struct Ticking {
         ObjectId id;
         int order = 0;
+        /// The phases it may still want (`Component::WantsUpdate`...): its component's wants when listed, narrowed
+        /// after each of its calls. A component only ever loses wants, so a phase it lacks here it lacks there too.
+        std::uint8_t wants = 0;
         std::uint64_t sequence = 0;
     };
     /// The enabled behaviours that still want a FixedUpdate, Update or LateUpdate, in execution order and then

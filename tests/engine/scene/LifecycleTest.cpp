@@ -266,6 +266,44 @@ TEST_F(LifecycleTest, ReEnabledComponentsUpdateInTheirOrder) {
                                                    "earlier.LateUpdate", "switcher.LateUpdate", "later.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, EachPhaseCallsOnlyWhatOverridesIt) {
+    struct FixedOnly : Component {
+        void FixedUpdate() override { gCalls.push_back("fixed.FixedUpdate"); }
+    };
+    struct Waker : Component {
+        Component* wake = nullptr;
+        void Update() override {
+            gCalls.push_back("waker.Update");
+            if (wake) std::exchange(wake, nullptr)->SetEnabled(true);
+        }
+    };
+    struct LateOnly : Component {
+        void LateUpdate() override { gCalls.push_back("late.LateUpdate"); }
+    };
+    GameObject& go = GameObject::Create("A");
+    FixedOnly& fixed = go.AddComponent<FixedOnly>();
+    Waker& waker = go.AddComponent<Waker>();
+    go.AddComponent<LateOnly>();
+    const std::vector<std::string> each{"fixed.FixedUpdate", "waker.Update", "late.LateUpdate"};
+    auto frame = [&] {
+        gCalls.clear();
+        Frame();
+        return gCalls;
+    };
+    // The first frame's base calls take each out of the phases it does not override, and of those alone.
+    EXPECT_EQ(frame(), each);
+    EXPECT_EQ(frame(), each);
+
+    // Listed again during the update phase ahead of the updating component, which moves along the list: each
+    // keeps its own phases.
+    fixed.SetEnabled(false);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"waker.Update", "late.LateUpdate"}));
+    waker.wake = &fixed;
+    EXPECT_EQ(frame(), (std::vector<std::string>{"waker.Update", "late.LateUpdate"}));
+    EXPECT_EQ(frame(), each);
+    EXPECT_EQ(frame(), each);
+}
+
 TEST_F(LifecycleTest, ComponentsStopTickingAndResume) {
     struct Still : Recorder {
         int routineFrames = 0;
