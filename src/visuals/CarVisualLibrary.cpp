@@ -217,6 +217,32 @@ void CarVisualLibrary::ReleaseAssets() {
     ReleaseModelFiles();
 }
 
+namespace {
+
+/// Whether a car's objects still hold any of these meshes or materials beside the library (the body's texture is
+/// held by its material as well, so it tells nothing).
+template <typename... T>
+bool HeldBeyond(const std::shared_ptr<T>&... held) {
+    return ((held.use_count() > 1) || ...);
+}
+
+}  // namespace
+
+void CarVisualLibrary::ReleaseUnshownAssets() {
+    std::erase_if(_skinAssets, [](const auto& entry) {
+        const CarVisualAssets& a = *entry.second;
+        return entry.second.use_count() == 1 &&
+               !HeldBeyond(a.body, a.parts, a.wing, a.farBody, a.farParts, a.farWing, a.middleBody, a.distantBody,
+                           a.shadow, a.bodyMaterial, a.partsMaterial, a.ghostBodyMaterial, a.ghostPartsMaterial,
+                           a.shadowMaterial);
+    });
+    std::erase_if(_wheelAssets, [](const auto& entry) {
+        const WheelVisualAssets& a = *entry.second;
+        return entry.second.use_count() == 1 && !HeldBeyond(a.spinning, a.fixed, a.farSpinning, a.farFixed,
+                                                            a.distantSpinning, a.material, a.ghostMaterial);
+    });
+}
+
 void CarVisualLibrary::ReleaseModelFiles() {
     // The parsed model files are only read from while assets are built, and they are read again on demand.
     _modelFiles.clear();

@@ -61,6 +61,10 @@ public:
                                                          glm::vec3 caliper);
     /// Drops the built assets and the parsed model files (cars still showing them keep their assets).
     void ReleaseAssets();
+    /// Drops the built assets that no car draws with any more, keeping those of the cars on show (so that showing
+    /// one again, or racing it, builds nothing) and the parsed model files (so that the next skin of a model
+    /// built does not read its file again).
+    void ReleaseUnshownAssets();
     /// Drops the parsed model files alone: the built assets stay shared, and a skin or wheel built later reads its
     /// file again.
     void ReleaseModelFiles();

@@ -1,4 +1,5 @@
 // Every car of the catalogue in the menu's garage, picked from the car list by touch and pictured there.
+#include <optional>
 #include <set>
 #include <string>
 
@@ -7,8 +8,10 @@
 #include "data/car/CarData.h"
 #include "data/catalogue/InventoryData.h"
 #include "data/progress/PlayerStats.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectCensus.h"
 #include "engine/scene/SceneManager.h"
 #include "menu/MenuManager.h"
 #include "menu/garage/GarageCarPreview.h"
@@ -23,6 +26,13 @@ constexpr int kMostScrolls = 6;
 /// A drag along the car list (pixels, origin bottom left), which brings the cars further right into view.
 constexpr glm::vec2 kListDragFrom{900.0f, 190.0f};
 constexpr glm::vec2 kListDragTo{500.0f, 190.0f};
+/// Meshes one car may have beyond another (a wing, a third axle, their lighter builds): the cars looked at before
+/// would add a dozen each.
+constexpr std::size_t kMeshSlack = 12;
+
+std::size_t LiveMeshes() {
+    return CountLiveObjects([](const Object& o) { return dynamic_cast<const Mesh*>(&o) != nullptr; });
+}
 
 TEST(GaragePictures, EveryCarStandsInTheGarage) {
     Journey journey("garage-pictures");
@@ -35,6 +45,7 @@ TEST(GaragePictures, EveryCarStandsInTheGarage) {
     const auto& cars = InventoryData::instance()->cars;
     ASSERT_EQ(cars.size(), kCarCount);
     std::set<std::string> shapes;
+    std::optional<std::size_t> meshesWithTheFirst;
     for (const auto& car : cars) {
         SCOPED_TRACE(car->ident);
         const std::string button = car->ident + "Button";
@@ -50,6 +61,9 @@ TEST(GaragePictures, EveryCarStandsInTheGarage) {
         ASSERT_NE(model, nullptr);
         EXPECT_TRUE(model->gameObject().ActiveInHierarchy());
         EXPECT_TRUE(shapes.insert(model->gameObject().name).second) << "each car has its own shape";
+        // The looks of the cars shown before go with them: looking through the list piles nothing up.
+        if (!meshesWithTheFirst) meshesWithTheFirst = LiveMeshes();
+        EXPECT_LE(LiveMeshes(), *meshesWithTheFirst + kMeshSlack);
         journey.Shot(car->ident);
     }
 }

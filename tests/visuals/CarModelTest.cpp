@@ -3,6 +3,7 @@
 #include <set>
 #include "CarShotsSupport.h"
 #include "content/visuals/CarVisualTemplates.h"
+#include "engine/assets/AssetBundle.h"
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
@@ -56,6 +57,49 @@ protected:
 
     void Frame() { engine.Frame(1.0 / 60.0); }
 };
+
+TEST_F(CarModelTest, TheLooksOfCarsNoLongerShownGoWhileThoseOnShowStayShared) {
+    // The shipped models, as the game builds its cars from them.
+    auto bundle = AssetBundle::Open(std::filesystem::path(SORVANTA_ASSET_DIR) / "bundles" / "carmodels.bundle");
+    ASSERT_NE(bundle, nullptr);
+    std::shared_ptr<CarVisualLibrary> shipped = CarVisualLibrary::LoadBundle(bundle);
+    CarVisualLibrary& library = *shipped;
+    const CarShape& shape = library.Models().front();
+    ASSERT_GE(shape.skins.size(), 2u);
+    const std::string shownSkin = shape.skins.front().ident;
+    const std::string goneSkin = shape.skins.back().ident;
+    const std::string wheelStyle = library.Wheels().front().ident;
+    auto shownAssets = library.SkinAssets(shownSkin, kSmallTexture);
+    auto goneAssets = library.SkinAssets(goneSkin, kSmallTexture);
+    std::weak_ptr<const CarVisualAssets> shown = shownAssets, gone = goneAssets;
+    BuildCarModelObject(shape, *shownAssets, nullptr, true);
+    GameObject& lookedAt = BuildCarModelObject(shape, *goneAssets, nullptr, true);
+    const glm::vec3 caliper = shape.skins.front().caliper;
+    GameObject* wheel =
+        BuildWheelObject(wheelStyle, shape.wheelRadius, shape.wheelWidth, caliper, nullptr, true, &library);
+    ASSERT_NE(wheel, nullptr);
+    std::weak_ptr<const WheelVisualAssets> wheelAssets =
+        library.WheelAssets(wheelStyle, shape.wheelRadius, shape.wheelWidth, caliper);
+    shownAssets.reset();
+    goneAssets.reset();
+
+    // Every car still draws with its looks: nothing goes, and asking again builds nothing.
+    library.ReleaseUnshownAssets();
+    EXPECT_FALSE(gone.expired());
+    EXPECT_EQ(library.SkinAssets(goneSkin, kSmallTexture), gone.lock());
+
+    GameObject::DestroyImmediate(lookedAt);
+    library.ReleaseUnshownAssets();
+    EXPECT_TRUE(gone.expired()) << "the looks of a car no longer shown stay in the cache";
+    EXPECT_FALSE(shown.expired());
+    EXPECT_EQ(library.SkinAssets(shownSkin, kSmallTexture), shown.lock()) << "the car on show is built again";
+    EXPECT_FALSE(wheelAssets.expired());
+
+    GameObject::DestroyImmediate(*wheel);
+    library.ReleaseUnshownAssets();
+    EXPECT_TRUE(wheelAssets.expired());
+    EXPECT_FALSE(shown.expired());
+}
 
 TEST_F(CarModelTest, DefaultAnchorsSitAtTheCornersOfTheWheelbase) {
     GameObject& go = GameObject::Create("Model");

@@ -61,6 +61,7 @@ GarageCarLooks MakeGarageCarLooks(CarVisualLibrary* given) {
         return model ? model->GetComponent<CarModel>() : nullptr;
     };
     looks.releaseUnused = [given] { (given ? *given : CarVisualLibrary::Shipped()).ReleaseAssets(); };
+    looks.releaseUnshown = [given] { (given ? *given : CarVisualLibrary::Shipped()).ReleaseUnshownAssets(); };
     looks.buildWheels = [given](const CarData& car, const CarSkin& skin, const CarWheelData& wheels,
                                 const CarModel& model, Transform& parent) {
         std::vector<CarWheel*> built;

@@ -240,6 +240,10 @@ void GarageCarPreview::Preview(CarStats* stats, const CarSkin* skinPreview, cons
     root->SetRotation(noteRotation);
     root->gameObject().SetLayerRecursively(garage::kPreviewLayer);
     RebuildReflection();
+    // The car shown before is gone with its reflection, and its looks go too (its body's texture alone takes some
+    // 5.6 MB in the driver), rather than those of every car, skin and wheel set looked at staying until the menu is
+    // left, and then beside the race's track and cars while they load.
+    if (looks.releaseUnshown) looks.releaseUnshown();
     PlaceSnapshotCamera();
     if (bounce) model->PlayGarageAnimation(kBounceHeight, kBounceSeconds);
     EventManager::Raise(&EventManager::onGarageCarLoadFinish);

@@ -43,6 +43,8 @@ struct GarageCarLooks {
         buildWheels;
     /// Lets go of the built drawing assets that no car on show holds (after snapshots of cars not on show).
     std::function<void()> releaseUnused;
+    /// Lets go of the built drawing assets of the cars no longer on show, keeping what the next builds read.
+    std::function<void()> releaseUnshown;
 };
 
 /// The one 3D car viewer of the menu. Screens ask it to show a car configuration; it builds the model under its car
