@@ -5,6 +5,8 @@
 // With _ROAD_MARKINGS the picture is the road's bare asphalt, the paint's wear in its alpha, and the lines are drawn
 // from the texture coordinates (u across the road, v along it), each pixel covered by the share of its footprint that
 // falls on paint: as sharp as anisotropic filtering makes them, far into the distance, at the cost of one plain sample.
+// With _UNTEXTURED a surface that has no picture takes its colours alone, the same pixels as over the white default
+// picture, without a sample the rasteriser would pay at every pixel.
 #pragma tag RenderType Opaque
 #pragma queue 2000
 #pragma multi_compile _ _EMISSION
@@ -13,6 +15,7 @@
 #pragma multi_compile _ SURFACE_REFLECTION_DISABLED
 #pragma multi_compile _ SV_ONE_POINT_LIGHT SV_NO_POINT_LIGHTS
 #pragma multi_compile _ _ROAD_MARKINGS
+#pragma multi_compile _ _UNTEXTURED
 #pragma property _Color 1 1 1 1
 #pragma property _MainTex white
 #pragma property _Specular 0.25
@@ -115,6 +118,8 @@ vec4 RoadAlbedo(vec2 uv) {
 void main() {
 #ifdef _ROAD_MARKINGS
     vec4 albedo = RoadAlbedo(vUV) * _Color * vColor;
+#elif defined(_UNTEXTURED)
+    vec4 albedo = _Color * vColor;
 #else
     vec4 albedo = texture(_MainTex, vUV) * _Color * vColor;
 #endif

@@ -33,8 +33,10 @@ constexpr glm::vec3 kPhotoEye{7.0f, 2.4f, 8.2f};
 constexpr glm::vec3 kPhotoTarget{0.0f, 0.7f, 0.0f};
 constexpr glm::vec3 kWheelEye{4.2f, 0.8f, 0.0f};
 
+/// A plain colour: drawn without a picture (the default white one changes nothing).
 std::shared_ptr<Material> Paint(glm::vec4 colour, float smoothness) {
     auto material = std::make_shared<Material>(Shader::Find("Standard"));
+    material->EnableKeyword("_UNTEXTURED");
     material->SetColor(colour);
     if (material->HasProperty("_Smoothness")) material->SetFloat("_Smoothness", smoothness);
     if (material->HasProperty("_Reflectivity")) material->SetFloat("_Reflectivity", 0.25f);

@@ -190,6 +190,40 @@ TEST_F(CameraDrawTest, ASurfaceDrawsTheSamePixelsInEveryVertexLayoutItsMeshCanTa
     EXPECT_TRUE(plain.rgba == draw("Particle", quad(Layout::Dynamic), nullptr).rgba);
 }
 
+TEST_F(CameraDrawTest, ALitSurfaceWithoutAPictureDrawsThePixelsItDrawsOverTheWhiteDefault) {
+    // Ambient light, a point lamp, the sky's reflection, a tint and vertex colours: everything the picture would
+    // have been multiplied with.
+    scene->renderSettings.ambientColor = {0.3f, 0.3f, 0.4f, 1.0f};
+    GameObject& lamp = GameObject::Create("Lamp");
+    lamp.transform().SetPosition({1, 1, -3});
+    Light& light = lamp.AddComponent<Light>(LightType::Point);
+    light.color = {1.0f, 0.7f, 0.4f, 1.0f};
+    light.range = 12.0f;
+    MakeCamera();
+    auto mesh = Mesh::Quad({6, 4});
+    mesh->SetColors(std::vector<glm::vec4>{{1, 0.5f, 1, 1}, {0.5f, 1, 1, 1}, {1, 1, 0.5f, 1}, {1, 1, 1, 1}});
+    auto draw = [&](bool untextured) {
+        auto material = std::make_shared<Material>(Shader::Find("Standard"));
+        material->SetColor({0.6f, 0.8f, 1.0f, 1.0f});
+        material->SetFloat("_Smoothness", 0.7f);
+        material->SetFloat("_Reflectivity", 0.3f);
+        if (untextured) {
+            material->EnableKeyword("_UNTEXTURED");
+            // Unread: a surface drawn with the keyword shows that it takes no sample.
+            Bitmap black(1, 1);
+            black.Set(0, 0, kBlack);
+            material->SetMainTexture(Texture2D::FromBitmap(black, false));
+        }
+        MeshRenderer& renderer = MakeRenderer("Surface", mesh, material);
+        Bitmap drawn = Draw();
+        renderer.gameObject().SetActive(false);
+        return drawn;
+    };
+    const Bitmap textured = draw(false);
+    EXPECT_FALSE(Near(textured.At(160, 90), kBlack)) << "the surface is drawn";
+    EXPECT_TRUE(textured.rgba == draw(true).rgba);
+}
+
 TEST_F(CameraDrawTest, NearerSurfacesWinWhateverTheOrderOfCreation) {
     MakeCamera();
     MakeRenderer("Near green", Mesh::Quad({2, 2}), Unlit({0, 1, 0, 1}), {0, 0, -1});
