@@ -378,11 +378,15 @@ GameObject& BuildWheelObject(const WheelVisualAssets& a, Transform* parent, bool
     GameObject& root = GameObject::Create("Wheel", parent, false);
     CarWheel& wheel = root.AddComponent<CarWheel>();
     std::shared_ptr<Mesh> distantSpinning = views == CarModelViews::Race ? a.distantSpinning : nullptr;
+    // From where the rim draws its distant build the calliper draws nothing: it sits behind the spokes, inside the
+    // rim's barrel, where the tyre hides it from behind and it shows between the spokes as a few pixels at most
+    // from the side; its draw cost as much as a hundred triangles, for each wheel down the road.
+    std::shared_ptr<Mesh> noCalliper = distantSpinning ? std::make_shared<Mesh>() : nullptr;
     auto makeRoot = [&](const char* name, const std::shared_ptr<Material>& material) -> GameObject& {
         GameObject& r = GameObject::Create(name, &root.transform());
         GameObject& spinning = GameObject::Create("Spinning", &r.transform());
         AddMesh("Rim and tyre", spinning.transform(), a.spinning, material, a.farSpinning, nullptr, distantSpinning);
-        AddMesh("Calliper", r.transform(), a.fixed, material, a.farFixed);
+        AddMesh("Calliper", r.transform(), a.fixed, material, a.farFixed, nullptr, noCalliper);
         return r;
     };
     GameObject& opaque = makeRoot("Opaque", a.material);
