@@ -170,6 +170,7 @@ std::shared_ptr<const CarVisualAssets> CarVisualLibrary::SkinAssets(std::string_
             assets->farBody = std::move(meshes.farBody);
             assets->middleBody = std::move(meshes.middleBody);
             assets->distantBody = std::move(meshes.distantBody);
+            assets->remoteBody = std::move(meshes.remoteBody);
             if (assets->parts) assets->farParts = std::move(meshes.farParts);
             // The body's picture is only drawn: its pixels (4 MB at 1024 texels) go once they are on the GPU.
             if (meshes.reloadPicture) assets->bodyTexture->KeepOnlyOnGpu(std::move(meshes.reloadPicture));

@@ -277,5 +277,33 @@ TEST_F(CarDetailsTest, ARaceWheelsCalliperDrawsNothingWhereItsRimIsDistant) {
     }
 }
 
+TEST_F(CarDetailsTest, ARaceCarsBodyTurnsLighterDownTheRoadToItsRemoteBuild) {
+    // Through a 60-degree lens, for which the far distances are given.
+    CameraView view;
+    view.projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1000.0f);
+    CarVisualLibrary& library = CarVisualLibrary::Shipped();
+    const CarShape& shape = library.Models().front();
+    std::shared_ptr<const CarVisualAssets> assets = library.SkinAssets(shape.skins.front().ident);
+    ASSERT_TRUE(assets && assets->remoteBody && assets->distantBody);
+    for (CarModelViews views : {CarModelViews::Race, CarModelViews::Close}) {
+        GameObject& car = BuildCarModelObject(shape, *assets, nullptr, true, views);
+        const MeshFilter& body = *car.transform().Find("Bodywork/Opaque/Body")->gameObject().GetComponent<MeshFilter>();
+        struct Case {
+            float units;
+            const Mesh* race;  ///< The build a race's car draws there; a close view draws no remote one anywhere.
+        };
+        for (Case c : {Case{30.0f, assets->farBody.get()}, Case{60.0f, assets->distantBody.get()},
+                       Case{120.0f, assets->remoteBody.get()}, Case{600.0f, assets->remoteBody.get()}}) {
+            const Mesh* drawn = body.LevelMesh(body.LevelAt(c.units * c.units, view));
+            if (views == CarModelViews::Race) {
+                EXPECT_EQ(drawn, c.race) << c.units << " units";
+            } else {
+                EXPECT_NE(drawn, assets->remoteBody.get()) << c.units << " units";
+            }
+        }
+        GameObject::DestroyImmediate(car);
+    }
+}
+
 }  // namespace
 }  // namespace sv::test
