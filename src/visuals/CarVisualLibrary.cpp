@@ -170,6 +170,7 @@ std::shared_ptr<const CarVisualAssets> CarVisualLibrary::SkinAssets(std::string_
             assets->farBody = std::move(meshes.farBody);
             assets->middleBody = std::move(meshes.middleBody);
             assets->distantBody = std::move(meshes.distantBody);
+            assets->remoteBody = std::move(meshes.remoteBody);
             if (assets->parts) assets->farParts = std::move(meshes.farParts);
             // The body's picture is only drawn: its pixels (4 MB at 1024 texels) go once they are on the GPU.
             if (meshes.reloadPicture) assets->bodyTexture->KeepOnlyOnGpu(std::move(meshes.reloadPicture));
@@ -233,8 +234,8 @@ void CarVisualLibrary::ReleaseUnshownAssets() {
         const CarVisualAssets& a = *entry.second;
         return entry.second.use_count() == 1 &&
                !HeldBeyond(a.body, a.parts, a.wing, a.farBody, a.farParts, a.farWing, a.middleBody, a.distantBody,
-                           a.shadow, a.bodyMaterial, a.partsMaterial, a.ghostBodyMaterial, a.ghostPartsMaterial,
-                           a.shadowMaterial);
+                           a.remoteBody, a.shadow, a.bodyMaterial, a.partsMaterial, a.ghostBodyMaterial,
+                           a.ghostPartsMaterial, a.shadowMaterial);
     });
     std::erase_if(_wheelAssets, [](const auto& entry) {
         const WheelVisualAssets& a = *entry.second;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "CarShotsSupport.h"
 #include "content/visuals/CarVisualTemplates.h"
 #include "core/EventManager.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -242,6 +245,64 @@ TEST_F(CarDetailsTest, WheelBlurCrossFadesWithSpeedDownToAFloor) {
     CarWheelMotionBlur::SetMotionBlurRenderersOpacity(wheel, 1.0f);
     EXPECT_FALSE(twin.gameObject().ActiveSelf());
     EXPECT_TRUE(rim.IsEnabled());
+}
+
+TEST_F(CarDetailsTest, ARaceWheelsCalliperDrawsNothingWhereItsRimIsDistant) {
+    // Through the chase view's 75-degree lens, from the grid's neighbour to a car far down the road.
+    CameraView view;
+    view.projection = glm::perspective(glm::radians(75.0f), 16.0f / 9.0f, 0.3f, 1000.0f);
+    const std::string ident = CarVisualLibrary::Shipped().Wheels().front().ident;
+    for (CarModelViews views : {CarModelViews::Race, CarModelViews::Close}) {
+        GameObject& wheelObject =
+            *BuildWheelObject(ident, 0.45f, 0.3f, glm::vec3(0.8f, 0.1f, 0.1f), nullptr, true, nullptr, views);
+        CarWheel& wheel = *wheelObject.GetComponent<CarWheel>();
+        const MeshFilter& calliper = *wheel.opaqueRoot->Find("Calliper")->gameObject().GetComponent<MeshFilter>();
+        const MeshFilter& rim = *wheel.opaqueSpinning->Find("Rim and tyre")->gameObject().GetComponent<MeshFilter>();
+        const int distantRim = int(rim.farLevels.size());
+        for (float units : {4.0f, 12.0f, 25.0f, 35.0f, 80.0f, 400.0f}) {
+            SCOPED_TRACE(::testing::Message()
+                         << (views == CarModelViews::Race ? "race" : "close") << ", " << units << " units");
+            const Mesh* drawn = calliper.LevelMesh(calliper.LevelAt(units * units, view));
+            ASSERT_NE(drawn, nullptr);
+            const bool rimDistant = views == CarModelViews::Race && rim.LevelAt(units * units, view) == distantRim;
+            // Only a race's car draws its distant build, and its calliper then nothing; nearer it draws.
+            EXPECT_EQ(drawn->VertexCount() == 0, rimDistant);
+        }
+        // Both sides of the switch are met.
+        if (views == CarModelViews::Race) {
+            EXPECT_NE(rim.LevelAt(4.0f * 4.0f, view), distantRim);
+            EXPECT_EQ(rim.LevelAt(400.0f * 400.0f, view), distantRim);
+        }
+        GameObject::DestroyImmediate(wheelObject);
+    }
+}
+
+TEST_F(CarDetailsTest, ARaceCarsBodyTurnsLighterDownTheRoadToItsRemoteBuild) {
+    // Through a 60-degree lens, for which the far distances are given.
+    CameraView view;
+    view.projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1000.0f);
+    CarVisualLibrary& library = CarVisualLibrary::Shipped();
+    const CarShape& shape = library.Models().front();
+    std::shared_ptr<const CarVisualAssets> assets = library.SkinAssets(shape.skins.front().ident);
+    ASSERT_TRUE(assets && assets->remoteBody && assets->distantBody);
+    for (CarModelViews views : {CarModelViews::Race, CarModelViews::Close}) {
+        GameObject& car = BuildCarModelObject(shape, *assets, nullptr, true, views);
+        const MeshFilter& body = *car.transform().Find("Bodywork/Opaque/Body")->gameObject().GetComponent<MeshFilter>();
+        struct Case {
+            float units;
+            const Mesh* race;  ///< The build a race's car draws there; a close view draws no remote one anywhere.
+        };
+        for (Case c : {Case{30.0f, assets->farBody.get()}, Case{60.0f, assets->distantBody.get()},
+                       Case{120.0f, assets->remoteBody.get()}, Case{600.0f, assets->remoteBody.get()}}) {
+            const Mesh* drawn = body.LevelMesh(body.LevelAt(c.units * c.units, view));
+            if (views == CarModelViews::Race) {
+                EXPECT_EQ(drawn, c.race) << c.units << " units";
+            } else {
+                EXPECT_NE(drawn, assets->remoteBody.get()) << c.units << " units";
+            }
+        }
+        GameObject::DestroyImmediate(car);
+    }
 }
 
 }  // namespace

@@ -69,12 +69,13 @@ TEST(CarVisualLibraryTest, AFaultySourceNamesItsFileAndEntry) {
 TEST(CarVisualLibraryTest, TheBodyIsClosedAndItsArchesAreCutAboveTheWheels) {
     auto library = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
     for (const CarShape& shape : library->Models()) {
-        for (CarBody::Detail detail :
-             {CarBody::Detail::Full, CarBody::Detail::Middle, CarBody::Detail::Light, CarBody::Detail::Distant}) {
-            SCOPED_TRACE(detail == CarBody::Detail::Full     ? "full build"
-                         : detail == CarBody::Detail::Middle ? "middle build"
-                         : detail == CarBody::Detail::Light  ? "light build"
-                                                             : "distant build");
+        for (CarBody::Detail detail : {CarBody::Detail::Full, CarBody::Detail::Middle, CarBody::Detail::Light,
+                                       CarBody::Detail::Distant, CarBody::Detail::Remote}) {
+            SCOPED_TRACE(detail == CarBody::Detail::Full      ? "full build"
+                         : detail == CarBody::Detail::Middle  ? "middle build"
+                         : detail == CarBody::Detail::Light   ? "light build"
+                         : detail == CarBody::Detail::Distant ? "distant build"
+                                                              : "remote build");
             CarBody body = CarBody::Build(shape, detail);
             // Every edge of a closed surface is shared by exactly two triangles.
             std::map<std::pair<glm::vec3, glm::vec3>, int,
@@ -120,7 +121,7 @@ TEST(CarVisualLibraryTest, TheLighterBodiesTakeAShareOfTheTrianglesAndWearTheFul
         float share;  ///< Of the full body's triangles, at most.
     };
     for (auto [detail, share] : {Case{CarBody::Detail::Middle, 0.8f}, Case{CarBody::Detail::Light, 0.5f},
-                                 Case{CarBody::Detail::Distant, 0.25f}}) {
+                                 Case{CarBody::Detail::Distant, 0.25f}, Case{CarBody::Detail::Remote, 0.15f}}) {
         for (const CarShape& shape : library->Models()) {
             CarBody full = CarBody::Build(shape);
             CarBody light = CarBody::Build(shape, detail);
@@ -173,13 +174,13 @@ float DistanceToTriangle(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
 }
 
 TEST(CarVisualLibraryTest, TheBodiesBuiltByToleranceLieWithinItOfTheFullOne) {
-    // Every point of the full skin, the ones the middle or distant build leaves out included, lies on that build's
-    // skin or within its tolerance of it, half a pixel from the nearest view it is drawn in: its silhouette and its
-    // painted lines stay where they are from every side.
+    // Every point of the full skin, the ones the middle, distant or remote build leaves out included, lies on that
+    // build's skin or within its tolerance of it, half a pixel from the nearest view it is drawn in: its silhouette and
+    // its painted lines stay where they are from every side.
     auto library = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
     constexpr float kCell = 0.25f;
     for (const CarShape& shape : library->Models()) {
-        for (CarBody::Detail detail : {CarBody::Detail::Middle, CarBody::Detail::Distant}) {
+        for (CarBody::Detail detail : {CarBody::Detail::Middle, CarBody::Detail::Distant, CarBody::Detail::Remote}) {
             CarBody full = CarBody::Build(shape);
             CarBody built = CarBody::Build(shape, detail);
             const auto& v = built.mesh.Vertices();
@@ -312,6 +313,7 @@ TEST(CarVisualLibraryTest, ModelFilesCarryLighterTwinsThatReadBackBesideTheirMes
         lighter(meshes.middleBody, meshes.body, "body (middle)", 0.8f);
         lighter(meshes.farBody, meshes.middleBody, "body (far against middle)", 1.0f);
         lighter(meshes.distantBody, meshes.farBody, "body (distant against far)", 1.0f);
+        lighter(meshes.remoteBody, meshes.distantBody, "body (remote against distant)", 0.7f);
         if (meshes.parts) lighter(meshes.farParts, meshes.parts, "parts");
     }
     const WheelStyle& style = library->Wheels().front();

@@ -45,15 +45,20 @@ constexpr float kCarMiddleDistance = 3.5f;
 /// within half a pixel of the full ones: opponents far down the road, a car's 3.2 units of width some 50 pixels
 /// across.
 constexpr float kCarDistantDistance = 40.0f;
+/// Units beyond which a race car's body draws its remote build (for the same lens), within half a pixel of the
+/// full one there: the car some 25 pixels across.
+constexpr float kCarRemoteDistance = 80.0f;
 
 MeshRenderer& AddMesh(const char* name, Transform& parent, std::shared_ptr<Mesh> mesh,
                       std::shared_ptr<Material> material, std::shared_ptr<Mesh> farMesh = nullptr,
-                      std::shared_ptr<Mesh> middleMesh = nullptr, std::shared_ptr<Mesh> distantMesh = nullptr) {
+                      std::shared_ptr<Mesh> middleMesh = nullptr, std::shared_ptr<Mesh> distantMesh = nullptr,
+                      std::shared_ptr<Mesh> remoteMesh = nullptr) {
     GameObject& go = GameObject::Create(name, &parent);
     MeshFilter& filter = go.AddComponent<MeshFilter>(std::move(mesh));
     if (middleMesh) filter.farLevels.push_back({std::move(middleMesh), kCarMiddleDistance});
     if (farMesh) filter.farLevels.push_back({std::move(farMesh), kCarFarDistance});
     if (distantMesh) filter.farLevels.push_back({std::move(distantMesh), kCarDistantDistance});
+    if (remoteMesh) filter.farLevels.push_back({std::move(remoteMesh), kCarRemoteDistance});
     return go.AddComponent<MeshRenderer>(std::move(material));
 }
 
@@ -292,13 +297,14 @@ GameObject& BuildCarModelObject(const CarShape& shape, const CarVisualAssets& a,
 
     std::shared_ptr<Mesh> middleBody = views == CarModelViews::Race ? a.middleBody : nullptr;
     std::shared_ptr<Mesh> distantBody = views == CarModelViews::Race ? a.distantBody : nullptr;
+    std::shared_ptr<Mesh> remoteBody = distantBody ? a.remoteBody : nullptr;
     GameObject& bodywork = GameObject::Create("Bodywork", &t);
     GameObject& opaque = GameObject::Create("Opaque", &bodywork.transform());
     MeshRenderer& body =
-        AddMesh("Body", opaque.transform(), a.body, a.bodyMaterial, a.farBody, middleBody, distantBody);
+        AddMesh("Body", opaque.transform(), a.body, a.bodyMaterial, a.farBody, middleBody, distantBody, remoteBody);
     if (a.parts) AddMesh("Parts", opaque.transform(), a.parts, a.partsMaterial, a.farParts);
     GameObject& ghost = GameObject::Create("Ghost", &bodywork.transform());
-    AddMesh("Body", ghost.transform(), a.body, a.ghostBodyMaterial, a.farBody, middleBody, distantBody);
+    AddMesh("Body", ghost.transform(), a.body, a.ghostBodyMaterial, a.farBody, middleBody, distantBody, remoteBody);
     if (a.parts) AddMesh("Parts", ghost.transform(), a.parts, a.ghostPartsMaterial, a.farParts);
     if (a.wing) BuildSpoiler(t, opaque.transform(), ghost.transform(), shape, a);
     MaterialOpacityGroup& ghostGroup = ghost.AddComponent<MaterialOpacityGroup>();
@@ -378,11 +384,15 @@ GameObject& BuildWheelObject(const WheelVisualAssets& a, Transform* parent, bool
     GameObject& root = GameObject::Create("Wheel", parent, false);
     CarWheel& wheel = root.AddComponent<CarWheel>();
     std::shared_ptr<Mesh> distantSpinning = views == CarModelViews::Race ? a.distantSpinning : nullptr;
+    // From where the rim draws its distant build the calliper draws nothing: it sits behind the spokes, inside the
+    // rim's barrel, where the tyre hides it from behind and it shows between the spokes as a few pixels at most
+    // from the side; its draw cost as much as a hundred triangles, for each wheel down the road.
+    std::shared_ptr<Mesh> noCalliper = distantSpinning ? std::make_shared<Mesh>() : nullptr;
     auto makeRoot = [&](const char* name, const std::shared_ptr<Material>& material) -> GameObject& {
         GameObject& r = GameObject::Create(name, &root.transform());
         GameObject& spinning = GameObject::Create("Spinning", &r.transform());
         AddMesh("Rim and tyre", spinning.transform(), a.spinning, material, a.farSpinning, nullptr, distantSpinning);
-        AddMesh("Calliper", r.transform(), a.fixed, material, a.farFixed);
+        AddMesh("Calliper", r.transform(), a.fixed, material, a.farFixed, nullptr, noCalliper);
         return r;
     };
     GameObject& opaque = makeRoot("Opaque", a.material);

@@ -493,7 +493,7 @@ CarBody CarBody::Build(const CarShape& s, Detail detail) {
 
     // The sections and points this build keeps, joined into quads in the same order.
     std::vector<std::size_t> keptRings;
-    if (detail == Detail::Middle || detail == Detail::Distant) {
+    if (detail == Detail::Middle || detail == Detail::Distant || detail == Detail::Remote) {
         const float tolerance = Tolerance(detail);
         keptRings = WithinTolerance(full, stationsTotal, ring, keptPoints, 0.5f * tolerance);
         keptPoints = PointsWithinTolerance(full, keptRings, ring, half, 0.5f * tolerance);

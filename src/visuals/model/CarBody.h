@@ -36,17 +36,23 @@ struct CarBody {
     /// and keeps the rest where the full build has them, with the same atlas coordinates and normals: it wears the same
     /// painted texture. The middle build, for views a few units off, leaves out only the sections and the points of
     /// the outline that lie within kMiddleTolerance of the skin without them, in the same way; the distant build,
-    /// for cars far down the road, does so within kDistantTolerance.
-    enum class Detail { Full, Middle, Light, Distant };
+    /// for cars far down the road, does so within kDistantTolerance, and the remote build, for cars further still,
+    /// within kRemoteTolerance.
+    enum class Detail { Full, Middle, Light, Distant, Remote };
     /// Units the middle build's skin may lie from the full one's: about half a pixel with the car 3.5 units off
     /// through a 60-degree lens at 720 pixels high.
     static constexpr float kMiddleTolerance = 0.003f;
     /// Units the distant build's skin may lie from the full one's: about half a pixel with the car 40 units off
     /// through the same lens.
     static constexpr float kDistantTolerance = 0.032f;
-    /// The tolerance of a build by tolerance: the middle or the distant one.
+    /// Units the remote build's skin may lie from the full one's: about half a pixel with the car 80 units off
+    /// through the same lens.
+    static constexpr float kRemoteTolerance = 0.064f;
+    /// The tolerance of a build by tolerance: the middle, the distant or the remote one.
     static constexpr float Tolerance(Detail detail) {
-        return detail == Detail::Distant ? kDistantTolerance : kMiddleTolerance;
+        return detail == Detail::Remote    ? kRemoteTolerance
+               : detail == Detail::Distant ? kDistantTolerance
+                                           : kMiddleTolerance;
     }
 
     CarMeshBuilder mesh;       ///< Positions, normals and atlas coordinates; colours white.

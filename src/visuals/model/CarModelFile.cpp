@@ -110,6 +110,11 @@ GltfModel CarModelFile::GenerateCar(const CarShape& shape, int textureSize) {
     distantBodyNode.mesh = FromBuilder(CarBody::Build(shape, CarBody::Detail::Distant).mesh, int(Keep::Uv));
     distantBodyNode.material = 0;
     file.nodes.push_back(std::move(distantBodyNode));
+    GltfNode remoteBodyNode;
+    remoteBodyNode.name = std::string(kRemotePrefix) + kBodyNode;
+    remoteBodyNode.mesh = FromBuilder(CarBody::Build(shape, CarBody::Detail::Remote).mesh, int(Keep::Uv));
+    remoteBodyNode.material = 0;
+    file.nodes.push_back(std::move(remoteBodyNode));
     for (const Livery& livery : shape.skins) {
         CarPainter painter(shape, livery);
         file.images.push_back({livery.ident, livery.ident + ".png", painter.Bake(body, textureSize), {}});
@@ -222,6 +227,9 @@ CarModelFile::CarMeshes CarModelFile::ReadCar(const GltfModel& file, const Liver
         const GltfNode* distant = file.FindNode(std::string(kDistantPrefix) + kBodyNode);
         if (distant && !distant->mesh.IsEmpty())
             out.distantBody = ToCarMesh(distant->mesh, glm::vec4(1.0f), "body (distant)");
+        const GltfNode* remote = file.FindNode(std::string(kRemotePrefix) + kBodyNode);
+        if (remote && !remote->mesh.IsEmpty())
+            out.remoteBody = ToCarMesh(remote->mesh, glm::vec4(1.0f), "body (remote)");
     }
     if (out.parts) {
         const GltfNode* farParts = file.FindNode(kFarPrefix + parts->name);

@@ -26,8 +26,9 @@ struct WheelStyle;
 ///   nodes "Exhaust.<n>" whose extras give the gas's "direction".
 /// - Any of those meshes may have a lighter twin for views from afar, named with "Far." before the name
 ///   ("Far.Body", "Far.Parts.<skin>", "Far.Wheel.<radius>x<width>"), in the same colours and texture coordinates;
-///   the body may also have one for views a few units off, "Middle.Body", and one for cars far down the road,
-///   "Distant.Body". A wheel may have one for cars far down the road too, "Distant.Wheel.<radius>x<width>".
+///   the body may also have one for views a few units off, "Middle.Body", one for cars far down the road,
+///   "Distant.Body", and one for cars further still, "Remote.Body". A wheel may have one for cars far down the road
+///   too, "Distant.Wheel.<radius>x<width>".
 /// - `wheels/<style>.gltf` (or .glb): nodes "Wheel.<radius>x<width>" and "Calliper.<radius>x<width>" for each wheel
 ///   size the models use, or one "Wheel" and "Calliper" that are fitted to any size. A wheel's outer face lies at
 ///   x = 0 facing +x, its width runs to -x and it spins about x; the calliper is white and takes the skin's colour.
@@ -42,6 +43,7 @@ public:
     static constexpr const char* kFarPrefix = "Far.";
     static constexpr const char* kMiddlePrefix = "Middle.";
     static constexpr const char* kDistantPrefix = "Distant.";
+    static constexpr const char* kRemotePrefix = "Remote.";
     static constexpr const char* kCarsFolder = "cars/";
     static constexpr const char* kWheelsFolder = "wheels/";
 
@@ -53,6 +55,7 @@ public:
         std::shared_ptr<Mesh> farParts;
         std::shared_ptr<Mesh> middleBody;   ///< Null when the file has none.
         std::shared_ptr<Mesh> distantBody;  ///< Null when the file has none.
+        std::shared_ptr<Mesh> remoteBody;   ///< Null when the file has none.
         Bitmap picture;
         /// Decodes `picture` again from the file's bytes; empty when the picture is a plain colour.
         std::function<Bitmap()> reloadPicture;

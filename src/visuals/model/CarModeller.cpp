@@ -73,6 +73,8 @@ CarVisualAssets CarModeller::Build(const CarShape& shape, const Livery& livery, 
     a.farBody->name = shape.ident + " body (far)";
     a.distantBody = CarBody::Build(shape, CarBody::Detail::Distant).mesh.ToMesh();
     a.distantBody->name = shape.ident + " body (distant)";
+    a.remoteBody = CarBody::Build(shape, CarBody::Detail::Remote).mesh.ToMesh();
+    a.remoteBody->name = shape.ident + " body (remote)";
     if (a.parts) {
         CarParts farParts = CarParts::Build(shape, livery, true);
         a.farParts = farParts.mesh.ToMesh();

@@ -34,6 +34,9 @@ struct CarVisualAssets {
     /// A build of the body for cars far down the road, within CarBody::kDistantTolerance of the full one and
     /// wearing its texture; null where there is none.
     std::shared_ptr<Mesh> distantBody;
+    /// A build of the body for cars further down the road still, within CarBody::kRemoteTolerance of the full one
+    /// and wearing its texture; null where there is none.
+    std::shared_ptr<Mesh> remoteBody;
     std::shared_ptr<Texture2D> bodyTexture;
     std::shared_ptr<Material> bodyMaterial;
     std::shared_ptr<Material> partsMaterial;
