@@ -1,7 +1,5 @@
 #include "engine/render/RenderModule.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <utility>
 
@@ -9,7 +7,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GpuDevice.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderCaches.h"
@@ -112,6 +109,8 @@ void RenderModule::RenderCameras() {
 
 int RenderModule::WarmUp() {
     if (!gpu::Device::Available()) return 0;
+    RenderPipeline::ApplyQualityKeywords();
+    const int compiled = Shader::WarmUp();
     FitScreenStandIn();
     // Not a frame the player sees: its counts are left out of the frame's.
     const Graphics::Statistics counted = Graphics::CurrentFrame();
@@ -119,71 +118,28 @@ int RenderModule::WarmUp() {
     // Registered for this pass alone; drawing makes and destroys no objects, so the pointers hold until the end.
     std::vector<Renderer*> hidden = HiddenRenderers();
     for (Renderer* r : hidden) r->Register();
-    // The lit shaders' variant for the point lights on now, which the frames select. With none on, the variant for
-    // the preset's count too when a point light is there to come on (a car's lamps at the start); with lights on,
-    // not the one without them, for the memory its programs take: the frames keep the preset's count if they go off.
-    // The other counts' programs go first, so that one scene's set does not stay beside the next one's (the menu's,
-    // lit by its lamps, beside a race's without any).
-    const bool lit = RenderPipeline::AnyPointLightShades();
-    const int allowed = RenderPipeline::PointLightsAllowed();
-    std::vector<int> counts{lit ? allowed : 0};
-    if (!lit && allowed > 0 && HiddenPointLight()) counts.push_back(allowed);
-    pipeline.SetUnlitVariantWarm(!lit);
-    // Their pages go back to the system before the new programs are made, so that the two sets do not add up.
-    if (RenderPipeline::ReleasePointLightVariantsOutside(counts) > 0) malloc_trim(0);
-    int compiled = 0;
-    for (int lights : counts) {
-        pipeline.WarmPointLights(lights);
-        RenderPipeline::ApplyQualityKeywords();
-        const int made = Shader::WarmUp();
-        compiled += made;
-        // A count that made no program of its own draws with the programs whose code the first pass made.
-        if (lights != counts.front() && made == 0) break;
-        pipeline.SetWarmingUp(true);
-        DrawCamerasAndOverlays();
-        pipeline.SetWarmingUp(false);
-    }
-    pipeline.WarmPointLights(-1);
-    RenderPipeline::ApplyQualityKeywords();
+    pipeline.SetWarmingUp(true);
+    DrawCamerasAndOverlays();
+    pipeline.SetWarmingUp(false);
     for (Renderer* r : hidden) r->Unregister();
     gpu::Device::Get().SetScissor(false);
     Graphics::CurrentFrame() = counted;
     return compiled;
 }
 
-namespace {
-
-/// Each root object of the loaded scenes, the persistent one last.
-template <class Visit>
-void ForEachLoadedRoot(Visit visit) {
-    if (!Engine::HasCurrent()) return;
+std::vector<Renderer*> RenderModule::HiddenRenderers() {
+    std::vector<Renderer*> hidden;
+    if (!Engine::HasCurrent()) return hidden;
     SceneManager& scenes = Engine::Current().Scenes();
     std::vector<Scene*> loaded = scenes.Scenes();
     loaded.push_back(&scenes.Persistent());
     for (Scene* scene : loaded) {
-        for (GameObject* root : scene->roots) visit(*root);
+        for (GameObject* root : scene->roots) {
+            for (Renderer* r : root->GetComponentsInChildren<Renderer>(true)) {
+                if (r->_registryIndex < 0) hidden.push_back(r);
+            }
+        }
     }
-}
-
-}  // namespace
-
-bool RenderModule::HiddenPointLight() {
-    bool found = false;
-    ForEachLoadedRoot([&](GameObject& root) {
-        for (Light* l : root.GetComponentsInChildren<Light>(true)) {
-            found = found || (l->type == LightType::Point && !l->IsActiveAndEnabled());
-        }
-    });
-    return found;
-}
-
-std::vector<Renderer*> RenderModule::HiddenRenderers() {
-    std::vector<Renderer*> hidden;
-    ForEachLoadedRoot([&](GameObject& root) {
-        for (Renderer* r : root.GetComponentsInChildren<Renderer>(true)) {
-            if (r->_registryIndex < 0) hidden.push_back(r);
-        }
-    });
     return hidden;
 }
 

@@ -69,8 +69,6 @@ private:
     void DrawCamerasAndOverlays();
     /// The renderers of the loaded scenes that are not registered for drawing: disabled, or on inactive objects.
     static std::vector<Renderer*> HiddenRenderers();
-    /// Whether the loaded scenes hold a point light that is off or on an inactive object, which may come on.
-    static bool HiddenPointLight();
 
     std::unique_ptr<Display> _ownedDisplay;
     /// An offscreen window keeps the surface it was made with; after a resize the screen is drawn into this

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -49,12 +48,6 @@ constexpr int kMaxPointLights = 2;
 /// The lit shaders' keywords for fewer point lights than kMaxPointLights (ShaderPrelude's SvLight).
 constexpr const char* kOnePointLightKeyword = "SV_ONE_POINT_LIGHT";
 constexpr const char* kNoPointLightsKeyword = "SV_NO_POINT_LIGHTS";
-
-/// A point light that can take one of the lit shaders' slots; a camera then takes those whose mask it shares.
-bool ShadesSurfaces(const Light& l) {
-    return l.type == LightType::Point && l.range > 0.0f && l.intensity > 0.0f;
-}
-
 /// Share of the sky direction's size by which a pixel must look below the horizon to be left to the fog-coloured
 /// clear, and whole rows kept on top of that: the interpolated direction is not exact.
 constexpr float kHorizonMargin = 1e-3f;
@@ -122,42 +115,10 @@ const RenderSettings& RenderPipeline::ActiveSettings() {
     return scene ? scene->renderSettings : defaults;
 }
 
-int RenderPipeline::PointLightsAllowed() {
-    return std::clamp(QualitySettings::Current().pixelLightCount, 0, kMaxPointLights);
-}
-
-bool RenderPipeline::AnyPointLightShades() {
-    for (const Light* l : Light::All()) {
-        if (ShadesSurfaces(*l)) return true;
-    }
-    return false;
-}
-
-namespace {
-
-int ActiveSceneHandle() {
-    if (!Engine::HasCurrent()) return 0;
-    const Scene* scene = Engine::Current().Scenes().GetActiveScene();
-    return scene ? scene->handle : 0;
-}
-
-}  // namespace
-
-void RenderPipeline::SetUnlitVariantWarm(bool warm) {
-    _presetCountScene = warm ? -1 : ActiveSceneHandle();
-}
-
-int RenderPipeline::PointLightsToShade() {
-    const bool keepCount = Instance()._presetCountScene == ActiveSceneHandle();
-    return AnyPointLightShades() || keepCount ? PointLightsAllowed() : 0;
-}
-
 void RenderPipeline::ApplyQualityKeywords() {
     // The shaders loop over a count fixed when they are compiled: the software rasteriser shades every pixel
-    // through a light that is switched off, as each pixel runs both sides of a branch. With no light to shade, the
-    // variant without the loop shades the same pixels.
-    const int warm = Instance()._warmPointLights;
-    const int lights = warm >= 0 ? std::min(warm, PointLightsAllowed()) : PointLightsToShade();
+    // through a light that is switched off, as each pixel runs both sides of a branch.
+    const int lights = std::clamp(QualitySettings::Current().pixelLightCount, 0, kMaxPointLights);
     const auto set = [](const char* keyword, bool enabled) {
         if (enabled) {
             Shader::EnableKeyword(keyword);
@@ -167,16 +128,6 @@ void RenderPipeline::ApplyQualityKeywords() {
     };
     set(kOnePointLightKeyword, lights == 1);
     set(kNoPointLightsKeyword, lights == 0);
-}
-
-int RenderPipeline::ReleasePointLightVariantsOutside(const std::vector<int>& counts) {
-    // The keyword each count takes in the lit shaders' group, from kMaxPointLights down.
-    const std::vector<std::string> group{"_", kOnePointLightKeyword, kNoPointLightsKeyword};
-    std::vector<std::string> kept;
-    for (int lights : counts) {
-        kept.push_back(group[std::size_t(kMaxPointLights - std::clamp(lights, 0, kMaxPointLights))]);
-    }
-    return Shader::ReleaseVariantsOutside(group, kept);
 }
 
 void RenderPipeline::BeginFrame() {
@@ -236,9 +187,10 @@ void RenderPipeline::FillFrameUniforms(const Camera& camera, const CameraView& v
     // The point lights nearest the camera, counting distance from the edge of their reach.
     Light* chosen[kMaxPointLights] = {nullptr, nullptr};
     float chosenDistance[kMaxPointLights] = {0.0f, 0.0f};
-    const int allowed = PointLightsAllowed();
+    int allowed = std::clamp(QualitySettings::Current().pixelLightCount, 0, kMaxPointLights);
     for (Light* l : Light::All()) {
-        if (!ShadesSurfaces(*l) || (l->cullingMask & camera.cullingMask) == 0) continue;
+        if (l->type != LightType::Point || l->range <= 0.0f || l->intensity <= 0.0f) continue;
+        if ((l->cullingMask & camera.cullingMask) == 0) continue;
         float d = glm::length(l->transform().Position() - view.position) - l->range;
         for (int k = 0; k < allowed; ++k) {
             if (!chosen[k] || d < chosenDistance[k]) {

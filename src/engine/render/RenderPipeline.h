@@ -31,27 +31,9 @@ public:
 
     /// Per frame, before the cameras: the sky reflection and other scene-wide values.
     void BeginFrame();
-    /// Selects the lit shaders' variant for the quality preset's count of point lights, or the one without them
-    /// while no point light shades anything, so that the lights it leaves out cost no shading. The frame does it; a
-    /// warm-up does it for each count it warms (WarmPointLights).
+    /// Selects the lit shaders' variant for the quality preset's count of point lights, so that the lights it
+    /// leaves out cost no shading. The frame does it; a warm-up does it before it compiles the variants.
     static void ApplyQualityKeywords();
-    /// The point lights the preset lets the lit shaders shade, 0..2.
-    static int PointLightsAllowed();
-    /// Whether a registered point light lights anything.
-    static bool AnyPointLightShades();
-    /// The point lights a frame's variant shades: PointLightsAllowed(), or 0 while no point light lights anything
-    /// and the active scene's warm-up made the variant without them (see SetUnlitVariantWarm).
-    static int PointLightsToShade();
-    /// From a warm-up, before it compiles: forgets the lit shaders' programs for point light counts other than
-    /// `counts`, those the scenes it warms can reach, so that the programs of the scenes before (the menu's for the
-    /// preset's count, a race's without point lights) are not kept beside them. Returns how many went.
-    static int ReleasePointLightVariantsOutside(const std::vector<int>& counts);
-    /// From a warm-up: the count ApplyQualityKeywords selects in place of PointLightsToShade(); -1 ends it.
-    void WarmPointLights(int lights) { _warmPointLights = lights; }
-    /// From a warm-up: whether it made the variant without point lights. A scene warmed with lights on leaves it
-    /// unmade, for its memory, and its frames then keep the preset's count when the lights go off; a scene loaded
-    /// after it takes the count its own lights call for from its first frame on.
-    void SetUnlitVariantWarm(bool warm);
     void RenderCamera(Camera& camera);
 
     /// One draw with everything resolved; `count` 0 draws the whole submesh from `firstIndex`.
@@ -117,9 +99,6 @@ private:
     std::uint64_t _pass = 0;
     int _depth = 0;  ///< Nesting of RenderCamera (a camera rendered on request from another's callback).
     bool _warmingUp = false;
-    int _warmPointLights = -1;
-    /// The active scene's handle (0 for none) when its warm-up left the variant without point lights unmade.
-    int _presetCountScene = -1;
 };
 
 }  // namespace sv

@@ -443,31 +443,6 @@ int Shader::ReleaseUnused() {
     return int(std::erase_if(Library(), [](const auto& entry) { return entry.second.use_count() == 1; }));
 }
 
-int Shader::ReleaseVariantsOutside(const std::vector<std::string>& group, const std::vector<std::string>& kept) {
-    int released = 0;
-    for (const auto& [key, shader] : Library()) released += shader->ReleaseChoicesOutside(group, kept);
-    return released;
-}
-
-int Shader::ReleaseChoicesOutside(const std::vector<std::string>& group, const std::vector<std::string>& kept) {
-    auto declared = std::find(_groups.begin(), _groups.end(), group);
-    if (declared == _groups.end() || !IsCurrent()) return 0;
-    // A variant's index counts the groups' choices in their order, the first group fastest (VariantDefines).
-    int stride = 1;
-    for (auto g = _groups.begin(); g != declared; ++g) stride *= int(g->size());
-    int released = 0;
-    for (int index = 0; index < VariantCount(); ++index) {
-        std::unique_ptr<gpu::Program>& slot = _variants[std::size_t(index)];
-        const std::string& choice = group[std::size_t(index / stride % int(group.size()))];
-        if (!slot || std::find(kept.begin(), kept.end(), choice) != kept.end()) continue;
-        slot.reset();
-        ++released;
-    }
-    // Materials holding a program that went look it up again.
-    if (released > 0) ++_version;
-    return released;
-}
-
 void Shader::ClearGlobals() {
     GlobalSheet().Clear();
 }

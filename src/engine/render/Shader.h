@@ -66,11 +66,6 @@ public:
     /// rasteriser about a megabyte each); Find compiles them again when they are next asked for. Returns how many
     /// went. Meant for a change of scenes, once what went has let go.
     static int ReleaseUnused();
-    /// Forgets the compiled variants of the loaded shaders that declare the keyword group `group` (its entries as
-    /// written, "_" included) and take in it an entry `kept` does not list: a scene's load drops in this way the
-    /// programs of a choice it can no longer reach, which the driver compiles again from its disk cache if a later
-    /// scene reaches it. Returns how many programs went.
-    static int ReleaseVariantsOutside(const std::vector<std::string>& group, const std::vector<std::string>& kept);
     /// Drops every global value.
     static void ClearGlobals();
 
@@ -136,8 +131,6 @@ private:
     /// Drops the programs of a context that has gone and makes room for every variant in the current one.
     void UseCurrentContext();
     gpu::Program& CompiledVariant(int index);
-    /// ReleaseVariantsOutside for this shader.
-    int ReleaseChoicesOutside(const std::vector<std::string>& group, const std::vector<std::string>& kept);
     /// The "#define NAME 1" lines of a variant's keywords.
     std::string VariantDefines(int index) const;
 

@@ -13,7 +13,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -35,10 +34,6 @@ protected:
         lit->SetFloat("_Specular", 0.0f);
         lit->SetFloat("_Reflectivity", 0.0f);
         MakeRenderer("Wall", Mesh::Quad({8, 8}), lit);
-        RedAndGreenLamps();
-    }
-    /// The wall's two lamps, on.
-    void RedAndGreenLamps() {
         auto lamp = [&](const char* name, glm::vec3 position, glm::vec4 color) {
             GameObject& go = GameObject::Create(name);
             go.transform().SetPosition(position);
@@ -48,41 +43,6 @@ protected:
         };
         lamp("Red lamp", {-1, 0, -4}, {1, 0, 0, 1});
         lamp("Green lamp", {1, 0, -2}, {0, 1, 0, 1});
-    }
-
-    /// Two lamps before a lit wall at High's count, warmed with `lampsAtWarmUp` of them on: as lamps come on and go
-    /// off the wall shows those on and nothing compiles; the variant without lamps is taken while none is on if the
-    /// warm-up was without them, and never after one with lamps on, which leaves it unmade.
-    void ExpectLampsComeAndGoWithoutCompiling(std::size_t lampsAtWarmUp) {
-        MakeCamera();
-        LitWallBetweenRedAndGreenLamps();
-        std::vector<Light*> lamps;
-        for (Light* l : Light::All()) {
-            if (l->type == LightType::Point) lamps.push_back(l);
-        }
-        ASSERT_EQ(lamps.size(), 2u);
-        QualityPreset& preset = QualitySettings::Preset(QualitySettings::Level());
-        const int allowed = preset.pixelLightCount;
-        preset.pixelLightCount = 2;
-        for (std::size_t i = 0; i < lamps.size(); ++i) lamps[i]->SetEnabled(i < lampsAtWarmUp);
-        module->WarmUp();
-        const std::uint64_t compiled = Shader::ProgramsCompiled();
-        const struct {
-            std::size_t lampsOn;
-            bool red;
-            bool green;
-        } cases[] = {{0, false, false}, {2, true, true}, {1, true, false}, {0, false, false}};
-        for (const auto& c : cases) {
-            for (std::size_t i = 0; i < lamps.size(); ++i) lamps[i]->SetEnabled(i < c.lampsOn);
-            const glm::u8vec4 centre = Draw().At(160, 90);
-            EXPECT_EQ(centre.x > 40, c.red) << c.lampsOn << " lamps on: red " << int(centre.x);
-            EXPECT_EQ(centre.y > 40, c.green) << c.lampsOn << " lamps on: green " << int(centre.y);
-            EXPECT_EQ(Shader::IsKeywordEnabled("SV_NO_POINT_LIGHTS"), c.lampsOn == 0 && lampsAtWarmUp == 0)
-                << c.lampsOn << " lamps on";
-            EXPECT_FALSE(Shader::IsKeywordEnabled("SV_ONE_POINT_LIGHT")) << c.lampsOn << " lamps on";
-            EXPECT_EQ(Shader::ProgramsCompiled(), compiled) << c.lampsOn << " lamps on";
-        }
-        preset.pixelLightCount = allowed;
     }
 };
 
@@ -700,74 +660,6 @@ TEST_F(CameraDrawTest, ACameraDrawnOnRequestShadesThePointLightsTheQualityAllows
         EXPECT_EQ(centre.x > 40, c.red) << c.lights << " lights allowed: red " << int(centre.x);
         EXPECT_EQ(centre.y > 40, c.green) << c.lights << " lights allowed: green " << int(centre.y);
     }
-    preset.pixelLightCount = allowed;
-}
-
-TEST_F(CameraDrawTest, LampsComingOnAfterAWarmUpWithoutThemCompileNothing) {
-    ExpectLampsComeAndGoWithoutCompiling(0);
-}
-
-TEST_F(CameraDrawTest, LampsGoingOffAfterAWarmUpWithThemCompileNothing) {
-    ExpectLampsComeAndGoWithoutCompiling(2);
-}
-
-TEST_F(CameraDrawTest, EachWarmUpKeepsOnlyTheLitProgramsForTheLampsItsScenesCanLight) {
-    // A lit scene, the lamps' scene gone, then another lit one: each warm-up swaps the lit wall's program for the
-    // count of lamps it can reach, so that a scene taking a count again compiles it anew.
-    MakeCamera();
-    LitWallBetweenRedAndGreenLamps();
-    QualityPreset& preset = QualitySettings::Preset(QualitySettings::Level());
-    const int allowed = preset.pixelLightCount;
-    preset.pixelLightCount = 2;
-    std::shared_ptr<Shader> standard = Shader::Find("Standard");
-    const auto pointLights = [] {
-        std::vector<Light*> lamps;
-        for (Light* l : Light::All()) {
-            if (l->type == LightType::Point) lamps.push_back(l);
-        }
-        return lamps;
-    };
-    int programsAfterFirst = -1;
-    for (bool lamps : {true, false, true}) {
-        if (!lamps) {
-            for (Light* l : pointLights()) GameObject::DestroyImmediate(l->gameObject());
-        } else if (pointLights().empty()) {
-            RedAndGreenLamps();
-        }
-        const std::uint64_t before = Shader::ProgramsCompiled();
-        module->WarmUp();
-        const std::uint64_t warmed = Shader::ProgramsCompiled();
-        EXPECT_GT(warmed, before) << "lamps " << lamps << ": the program went with the scene before";
-        const glm::u8vec4 centre = Draw().At(160, 90);
-        EXPECT_EQ(centre.x > 40, lamps) << "lamps " << lamps << ": red " << int(centre.x);
-        EXPECT_EQ(Shader::IsKeywordEnabled("SV_NO_POINT_LIGHTS"), !lamps) << "lamps " << lamps;
-        EXPECT_EQ(Shader::ProgramsCompiled(), warmed) << "lamps " << lamps << ": the frame compiled";
-        if (programsAfterFirst < 0) programsAfterFirst = standard->CompiledVariantCount();
-        EXPECT_EQ(standard->CompiledVariantCount(), programsAfterFirst) << "lamps " << lamps << ": both counts kept";
-    }
-    preset.pixelLightCount = allowed;
-}
-
-TEST_F(CameraDrawTest, AfterAWarmUpWithLampsOnTheNextSceneTakesTheVariantItsOwnLampsCallForFromItsFirstFrame) {
-    MakeCamera();
-    LitWallBetweenRedAndGreenLamps();
-    QualityPreset& preset = QualitySettings::Preset(QualitySettings::Level());
-    const int allowed = preset.pixelLightCount;
-    preset.pixelLightCount = 2;
-    ASSERT_TRUE(engine.Scenes().SetActiveScene(scene->name));
-    module->WarmUp();
-    std::vector<Light*> lamps;
-    for (Light* l : Light::All()) {
-        if (l->type == LightType::Point) lamps.push_back(l);
-    }
-    for (Light* l : lamps) l->SetEnabled(false);
-    Draw();
-    EXPECT_FALSE(Shader::IsKeywordEnabled("SV_NO_POINT_LIGHTS")) << "the warmed scene keeps the lamps' count";
-    engine.Scenes().CreateScene("Next");
-    ASSERT_TRUE(engine.Scenes().SetActiveScene("Next"));
-    for (Light* l : lamps) GameObject::DestroyImmediate(l->gameObject());
-    Draw();
-    EXPECT_TRUE(Shader::IsKeywordEnabled("SV_NO_POINT_LIGHTS")) << "a scene without lamps, before its warm-up";
     preset.pixelLightCount = allowed;
 }
 

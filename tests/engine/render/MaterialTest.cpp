@@ -1,10 +1,6 @@
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <string>
-#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "RenderTestSupport.h"
 #include "TestSupport.h"
@@ -275,42 +271,6 @@ TEST_F(MaterialTest, AChangeOfScenesLetsGoOnlyOfTheShadersNoMaterialHolds) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->CompiledVariantCount(), 0) << "read again, compiled again only when drawn";
     EXPECT_TRUE(again->Warm({}));
-}
-
-TEST_F(MaterialTest, ReleasingTheChoicesOfAGroupOutsideTheKeptOnesDropsExactlyTheirVariants) {
-    // The lit shader's point light group follows other groups, so its choice in a variant's index is strided.
-    std::shared_ptr<Shader> lit = Shader::Find("Standard");
-    std::shared_ptr<Shader> unlit = Shader::Find("Unlit");
-    ASSERT_NE(lit, nullptr);
-    const std::vector<std::string> group{"_", "SV_ONE_POINT_LIGHT", "SV_NO_POINT_LIGHTS"};
-    // The variants without a keyword of the group take its first choice, whatever a frame before selected.
-    for (std::size_t k = 1; k < group.size(); ++k) Shader::DisableKeyword(group[k]);
-    const auto keywords = [](std::vector<std::string_view> names) {
-        std::vector<int> ids;
-        for (std::string_view n : names) ids.push_back(Shader::KeywordToID(n));
-        std::sort(ids.begin(), ids.end());
-        return ids;
-    };
-    const std::vector<std::vector<int>> variants{
-        keywords({}),
-        keywords({"SV_ONE_POINT_LIGHT"}),
-        keywords({"SV_NO_POINT_LIGHTS"}),
-        keywords({"_EMISSION"}),
-        keywords({"_EMISSION", "SV_ONE_POINT_LIGHT"}),
-        keywords({"_EMISSION", "SV_NO_POINT_LIGHTS"}),
-    };
-    for (const std::vector<int>& v : variants) EXPECT_TRUE(lit->Warm(v));
-    EXPECT_TRUE(unlit->Warm({}));
-
-    EXPECT_EQ(Shader::ReleaseVariantsOutside(group, {"_", "SV_NO_POINT_LIGHTS"}), 2);
-    EXPECT_EQ(lit->CompiledVariantCount(), 4);
-    EXPECT_EQ(unlit->CompiledVariantCount(), 1) << "a shader without the group keeps its programs";
-    const bool compiledAgain[] = {false, true, false, false, true, false};
-    for (std::size_t i = 0; i < variants.size(); ++i) EXPECT_EQ(lit->Warm(variants[i]), compiledAgain[i]) << i;
-
-    EXPECT_EQ(Shader::ReleaseVariantsOutside(group, {"SV_ONE_POINT_LIGHT"}), 4);
-    EXPECT_EQ(lit->CompiledVariantCount(), 2);
-    EXPECT_FALSE(lit->Warm(variants[4]));
 }
 
 TEST_F(MaterialTest, EveryShippedShaderCompilesInEveryVariant) {
