@@ -15,7 +15,35 @@
 
 #pragma vertex
 out vec2 vUV;
-void main() { gl_Position = SvFullScreenVertex(vUV); }
+#ifndef BLUR_NINE_TAPS
+uniform float _TapPairs;
+// The wide blur's weights follow from its count of taps alone: they are worked out once here rather than at every
+// pixel, as the first side tap's weight, the ratio by which each tap's factor on the one before falls, and one over
+// the weights' sum.
+flat out vec3 vTapWeights;
+#endif
+
+void main() {
+    gl_Position = SvFullScreenVertex(vUV);
+#ifndef BLUR_NINE_TAPS
+    // The nine-tap blur's shape (its spread is 0.45 of its reach) over `pairs` taps each side: tap i weighs
+    // exp(-0.5 (i / spread)^2), the tap before's times exp(-(2i - 1) / (2 spread^2)), a factor that falls by
+    // exp(-1 / spread^2) from one tap to the next.
+    int pairs = int(_TapPairs);
+    float spread = 0.45 * float(pairs);
+    float first = exp(-0.5 / (spread * spread));
+    float ratio = first * first;
+    float sum = 1.0;
+    float w = first;
+    float factor = first;
+    for (int i = 1; i <= pairs; ++i) {
+        sum += 2.0 * w;
+        factor *= ratio;
+        w *= factor;
+    }
+    vTapWeights = vec3(first, ratio, 1.0 / sum);
+#endif
+}
 
 #pragma fragment
 uniform sampler2D _MainTex;
@@ -23,23 +51,25 @@ uniform float _BlurRadius;
 uniform float _TapPairs;
 uniform vec4 _BlurDirection;
 in vec2 vUV;
+#ifndef BLUR_NINE_TAPS
+flat in vec3 vTapWeights;
 
-// The nine-tap blur's shape (its spread is 0.45 of its reach) over `pairs` taps each side of `reach`.
+// The nine-tap blur's shape over `pairs` taps each side of `reach`, with the weights the vertices worked out.
 vec3 WideGaussianBlur(vec2 uv, vec2 reach, int pairs) {
     vec2 step = reach / float(pairs);
-    float spread = 0.45 * float(pairs);
     vec3 sum = texture(_MainTex, uv).rgb;
-    float weights = 1.0;
+    float w = vTapWeights.x;
+    float factor = vTapWeights.x;
     for (int i = 1; i <= pairs; ++i) {
-        float x = float(i) / spread;
-        float w = exp(-0.5 * x * x);
         // A quarter step nearer the centre, as in the nine-tap blur: a step of two texels takes both.
         vec2 offset = step * (float(i) - 0.25);
         sum += (texture(_MainTex, uv + offset).rgb + texture(_MainTex, uv - offset).rgb) * w;
-        weights += 2.0 * w;
+        factor *= vTapWeights.y;
+        w *= factor;
     }
-    return sum / weights;
+    return sum * vTapWeights.z;
 }
+#endif
 
 void main() {
     // Steps up and down are as long on the screen as steps across.

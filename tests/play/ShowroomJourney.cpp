@@ -304,6 +304,32 @@ TEST(Showroom, AfterTheTutorialTheMenuRevealsTheStarterCarThenTheGarageShowsTheC
     AdBannerManager::instance->ShowBanner();
     homeCamera->rotateAutoEnabled = true;
 
+    // The depth of field's composite reads the colour point-sampled while the picture shows one texel a pixel, each
+    // pixel's centre on a texel's, and filtered otherwise: as a window's opening grows it, or off the texels.
+    GameObject* home = GameObject::Find("HomePanel");
+    ASSERT_NE(home, nullptr);
+    auto* viewer = dynamic_cast<RectTransform*>(home->transform().Find("CarViewer"));
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_NE(homeCamera->GetPictureMaterial(), nullptr) << "the depth of field is on at this level";
+    const glm::vec2 placed = viewer->AnchoredPosition();
+    struct Sampling {
+        const char* what;
+        float scale;
+        glm::vec2 shift;  ///< Canvas units from where home places the picture.
+        FilterMode expected;
+    };
+    for (const Sampling& c : {Sampling{"at its size", 1.0f, glm::vec2(0.0f), FilterMode::Point},
+                              Sampling{"grown", 1.02f, glm::vec2(0.0f), FilterMode::Bilinear},
+                              Sampling{"off the texels", 1.0f, glm::vec2(0.3f, 0.0f), FilterMode::Bilinear},
+                              Sampling{"back", 1.0f, glm::vec2(0.0f), FilterMode::Point}}) {
+        viewer->SetLocalScale({c.scale, c.scale, 1.0f});
+        viewer->SetAnchoredPosition(placed + c.shift);
+        journey.DrawFrame();
+        // As the composite read it, after the blur's pass across read it filtered.
+        ASSERT_NE(homeCamera->GetRenderTextureOutput(), nullptr);
+        EXPECT_EQ(homeCamera->GetRenderTextureOutput()->Filter(), c.expected) << c.what;
+    }
+
     // The garage panel: the car large in the showroom and the list of cars under it, with their pictures.
     ASSERT_TRUE(journey.Tap("GarageTab"));
     journey.Seconds(1.5);

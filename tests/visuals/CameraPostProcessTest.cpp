@@ -145,6 +145,76 @@ TEST_F(CameraPostProcessTest, ABlurThatNamesItsTapsBlursAsTheCountOfTapsChooses)
     }
 }
 
+/// The wide blur as a Gaussian written out, each tap's weight taken at every pixel.
+const char* kWideBlurReference = R"GLSL(
+#pragma vertex
+out vec2 vUV;
+void main() { gl_Position = SvFullScreenVertex(vUV); }
+#pragma fragment
+uniform sampler2D _MainTex;
+uniform float _BlurRadius;
+uniform float _TapPairs;
+in vec2 vUV;
+void main() {
+    int pairs = int(_TapPairs);
+    vec2 step = vec2(_BlurRadius * 16.0 / float(pairs), 0.0);
+    float spread = 0.45 * float(pairs);
+    vec3 sum = texture(_MainTex, vUV).rgb;
+    float weights = 1.0;
+    for (int i = 1; i <= pairs; ++i) {
+        float x = float(i) / spread;
+        float w = exp(-0.5 * x * x);
+        vec2 offset = step * (float(i) - 0.25);
+        sum += (texture(_MainTex, vUV + offset).rgb + texture(_MainTex, vUV - offset).rgb) * w;
+        weights += 2.0 * w;
+    }
+    sv_Target = vec4(sum / weights, 1.0);
+}
+)GLSL";
+
+TEST_F(CameraPostProcessTest, TheWideBlurWeighsItsTapsAsTheGaussianItStandsFor) {
+    // Its weights are worked out at the vertices, each from the one before: the same picture as a weight worked out
+    // for each tap at each pixel, over the counts of taps the showroom and a frozen background take.
+    MakeCamera();
+    Draw();
+    constexpr int kSide = 128;
+    std::vector<std::uint8_t> pixels(std::size_t(kSide * kSide * 4), 0);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            // Thin lights of several strengths across a dim ground, each channel its own.
+            const std::size_t at = std::size_t((y * kSide + x) * 4);
+            pixels[at] = x % 13 == 0 ? 255 : 20;
+            pixels[at + 1] = std::uint8_t((x * 7 + y * 3) % 256);
+            pixels[at + 2] = x % 29 < 2 ? 200 : 0;
+            pixels[at + 3] = 255;
+        }
+    }
+    auto lights = Texture2D::FromPixels(kSide, kSide, pixels, false);
+    lights->SetFilterMode(FilterMode::Bilinear);
+    Material wide(Shader::Find("PostProBlur"));
+    Material reference(Shader::FromSource("WideBlurReference", kWideBlurReference));
+    RenderTexture blurred(kSide, kSide, 0);
+    RenderTexture expected(kSide, kSide, 0);
+    for (int pairs : {6, 8, 32}) {
+        for (Material* pass : {&wide, &reference}) {
+            pass->SetFloat("_BlurRadius", 0.25f * 3.0f / float(kSide));
+            SetBlurTapPairs(*pass, float(pairs));
+        }
+        Graphics::Blit(lights.get(), &blurred, &wide);
+        Graphics::Blit(lights.get(), &expected, &reference);
+        const Bitmap got = blurred.ReadPixels();
+        const Bitmap want = expected.ReadPixels();
+        int worst = 0;
+        for (int y = 0; y < kSide; y += 5) {
+            for (int x = 0; x < kSide; ++x) {
+                const glm::ivec4 d = glm::abs(glm::ivec4(got.At(x, y)) - glm::ivec4(want.At(x, y)));
+                worst = std::max({worst, d.x, d.y, d.z});
+            }
+        }
+        EXPECT_LE(worst, 1) << pairs << " taps each side";
+    }
+}
+
 TEST_F(CameraPostProcessTest, NineTapsTwoTexelsApartTakeEveryTexelInTheirReach) {
     // The showroom's and the race's blurs drawn each frame step about two texels: on the texels' centres every
     // other row would be left out, and a thin light would blur into bands.

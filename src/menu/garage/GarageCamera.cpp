@@ -191,6 +191,11 @@ void GarageCamera::OnColorRendering(Camera& camera) {
     }
 }
 
+void GarageCamera::SetShownTexelAPixel(bool texelAPixel) {
+    _shownTexelAPixel = texelAPixel;
+    _shownTexelAPixelFrame = Time::FrameCount();
+}
+
 void GarageCamera::SetHiddenBelow(float share) {
     Camera* camera = _cameraColor.Get();
     if (!camera) return;
@@ -316,6 +321,13 @@ void GarageCamera::OnColorRendered(Camera& camera) {
     const float reachInCopyTexels = kBlurTapsEachSide * kBlurTapSpacing * radius * float(_rtBlurPing->Width());
     SetBlurTapPairs(*_materialBlurH, std::clamp(std::ceil(reachInCopyTexels), kBlurTapsEachSide,
                                                 kBlurTapsEachSide * kBlurAcrossMaxTapsFactor));
+    // A picture that shows the texture at one texel a pixel reads each texel at its centre, where a bilinear read
+    // gives the texel itself: the composite then reads the colour point-sampled, as it reads the depth, which costs
+    // the rasteriser a fraction of a bilinear read. The pass across shrinks the colour texture and reads it filtered.
+    // The load's warm-up draws the composite as home's picture reads it, which has its code generated then.
+    const bool pointSampled =
+        Graphics::IsWarmingUp() || (_shownTexelAPixel && _shownTexelAPixelFrame == Time::FrameCount());
+    _rtColor->SetFilterMode(FilterMode::Bilinear);
     _rtBlurPing->DiscardContents();
     _rtBlurPong->DiscardContents();
     // Under the hidden rows the picture's edge samples two rows of the blurred copy, and the pass up and down reads
@@ -325,6 +337,7 @@ void GarageCamera::OnColorRendered(Camera& camera) {
     const float acrossFrom = std::max(0.0f, _hiddenBelow - BlurReach() - blurRow);
     Graphics::Blit(_rtColor.get(), _rtBlurPing.get(), _materialBlurH.get(), acrossFrom);
     Graphics::Blit(_rtBlurPing.get(), _rtBlurPong.get(), _materialBlurV.get(), upAndDownFrom);
+    if (pointSampled) _rtColor->SetFilterMode(FilterMode::Point);
     // The composite itself runs as the picture draws (the material's values above).
 }
 

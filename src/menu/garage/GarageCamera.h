@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -101,6 +102,9 @@ public:
     /// but for the rows the depth of field's blur reaches up from; 0 draws it all. The pictures leave those rows
     /// out of their own quads, and the blur's two passes the rows of their copies that nothing shown reads.
     void SetHiddenBelow(float share);
+    /// Tells the camera whether the pictures that show its texture this frame show it at one texel a pixel, each
+    /// pixel's centre on a texel's, which lets the depth of field's composite read the colour point-sampled.
+    void SetShownTexelAPixel(bool texelAPixel);
     /// How far the depth of field's blur reaches, in shares of the picture's height.
     float BlurReach() const;
     /// How far a shown pixel of the picture reads the colour texture around it, in shares of its width and height:
@@ -151,7 +155,9 @@ private:
     float _currentOffsetX = 0.0f;
     float _baseFieldOfView = 0.0f;  ///< Degrees: the colour camera's own, found when the camera was created.
     glm::ivec2 _builtForScreen{0};
-    float _hiddenBelow = 0.0f;  ///< The share of the picture's height last given to SetHiddenBelow.
+    float _hiddenBelow = 0.0f;       ///< The share of the picture's height last given to SetHiddenBelow.
+    bool _shownTexelAPixel = false;  ///< As last given to SetShownTexelAPixel, in `_shownTexelAPixelFrame`.
+    std::uint64_t _shownTexelAPixelFrame = ~0ull;
 };
 
 }  // namespace sv

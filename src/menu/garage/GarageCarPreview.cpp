@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "menu/garage/GarageCamera.h"
@@ -37,7 +39,31 @@ namespace sv {
 
 namespace {
 
-constexpr float kFarPoint = 1000.0f;  ///< Units along the snapshot direction: its closest box point is the front.
+constexpr float kFarPoint = 1000.0f;      ///< Units along the snapshot direction: its closest box point is the front.
+constexpr float kPixelTolerance = 1e-3f;  ///< Pixels by which a picture may miss the texels and count as on them.
+
+/// Whether `image` shows its texture at one texel a pixel, each pixel's centre on a texel's: unturned and unscaled on
+/// an overlay canvas (whose world units are the screen's pixels), with the edge of its first texel on a pixel's.
+bool ShowsTexelAPixel(const RawImage& image) {
+    const Texture* texture = image.texture.get();
+    const auto* rect = dynamic_cast<const RectTransform*>(&image.transform());
+    Canvas* canvas = image.GetCanvas();
+    if (!texture || !rect || !canvas || canvas->RootCanvas().renderMode != CanvasRenderMode::ScreenSpaceOverlay) {
+        return false;
+    }
+    // Bottom left, top left, top right, bottom right.
+    const std::array<glm::vec3, 4> corners = rect->WorldCorners();
+    const glm::vec2 low(corners[0]);
+    const glm::vec2 high(corners[2]);
+    if (std::abs(corners[1].x - low.x) > kPixelTolerance || std::abs(corners[3].y - low.y) > kPixelTolerance) {
+        return false;
+    }
+    const glm::vec2 texels(float(texture->Width()), float(texture->Height()));
+    const glm::vec2 scale = (high - low) - texels * image.uvRect.Size();
+    const glm::vec2 offset = low - texels * image.uvRect.Min();
+    return glm::all(glm::lessThanEqual(glm::abs(scale), glm::vec2(kPixelTolerance))) &&
+           glm::all(glm::lessThanEqual(glm::abs(offset - glm::round(offset)), glm::vec2(kPixelTolerance)));
+}
 
 }  // namespace
 
@@ -155,9 +181,14 @@ void GarageCarPreview::ShowTextureOutput(RawImage& image, float hiddenBelow) {
     // The camera draws the texture's rows that some picture of the frame shows, from uvRect.y up in each.
     if (hiddenBelow > 0.0f) hiddenBelow = image.uvRect.y + hiddenBelow * image.uvRect.height;
     const std::uint64_t frame = Time::FrameCount();
+    const bool texelAPixel = ShowsTexelAPixel(image);
     _hiddenBelow = frame == _hiddenBelowFrame ? std::min(_hiddenBelow, hiddenBelow) : hiddenBelow;
+    _texelAPixel = frame == _hiddenBelowFrame ? _texelAPixel && texelAPixel : texelAPixel;
     _hiddenBelowFrame = frame;
-    if (camera) camera->SetHiddenBelow(_hiddenBelow);
+    if (camera) {
+        camera->SetHiddenBelow(_hiddenBelow);
+        camera->SetShownTexelAPixel(_texelAPixel);
+    }
 }
 
 void GarageCarPreview::Clear() {

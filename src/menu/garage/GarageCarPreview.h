@@ -202,6 +202,7 @@ private:
     glm::ivec2 _framedScreen{0};
     float _hiddenBelow = 0.0f;  ///< What every picture shown in `_hiddenBelowFrame` hides.
     std::uint64_t _hiddenBelowFrame = ~0ull;
+    bool _texelAPixel = false;  ///< Whether every picture shown in `_hiddenBelowFrame` shows one texel a pixel.
 };
 
 }  // namespace sv
