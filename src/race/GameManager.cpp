@@ -194,7 +194,8 @@ RandomStream& RaceRandom() {
 void GameManager::CreateCars() {
     cars.clear();
     _raceCurrentStatus = RaceCurrentStatus();
-    GameObject* carTemplate = GamePrefabsManager::instance ? GamePrefabsManager::instance->car.Get() : nullptr;
+    GamePrefabsManager* prefabs = GamePrefabsManager::instance.Get();
+    GameObject* carTemplate = prefabs ? prefabs->car.Get() : nullptr;
     int index = 0;
     for (Racer& racer : race.racers) {
         racer.profile.playerNumber = ++index;
@@ -206,6 +207,10 @@ void GameManager::CreateCars() {
         car->Initialize(racer);
         cars.emplace_back(*car);
         _raceCurrentStatus.PlayerStartedRace(*car);
+        // The model files parsed for this car go unless a car still to build is made from them, so that the last
+        // car is not built beside every other racer's files.
+        if (prefabs && prefabs->keepLookFilesFor)
+            prefabs->keepLookFilesFor(std::span<const Racer>(race.racers).subspan(std::size_t(index)));
     }
     // Every car has its body and wheels now: the parsed model files they were built from (some 5 MB with the
     // garage's) would only wait for the menu, which builds what it shows afresh.

@@ -249,6 +249,21 @@ void CarVisualLibrary::ReleaseModelFiles() {
     _modelFiles.clear();
 }
 
+void CarVisualLibrary::ReleaseModelFilesExcept(std::span<const std::string> skins,
+                                               std::span<const std::string> wheelStyles) {
+    std::vector<std::string> kept;
+    for (const std::string& skin : skins) {
+        if (const CarShape* model = FindSkin(skin).first)
+            kept.push_back(CarModelFile::kCarsFolder + Lower(model->ident));
+    }
+    for (const std::string& style : wheelStyles) {
+        if (const WheelStyle* wheel = FindWheel(style))
+            kept.push_back(CarModelFile::kWheelsFolder + Lower(wheel->ident));
+    }
+    std::erase_if(_modelFiles,
+                  [&](const auto& entry) { return std::find(kept.begin(), kept.end(), entry.first) == kept.end(); });
+}
+
 void CarVisualLibrary::ReleaseShippedModelFiles() {
     if (const std::shared_ptr<CarVisualLibrary>& slot = ShippedSlot()) slot->ReleaseModelFiles();
 }
