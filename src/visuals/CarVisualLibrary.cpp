@@ -165,8 +165,9 @@ std::shared_ptr<const CarVisualAssets> CarVisualLibrary::SkinAssets(std::string_
     if (const GltfModel* file = ModelFile(CarModelFile::kCarsFolder, model->ident)) {
         try {
             CarModelFile::CarMeshes meshes = CarModelFile::ReadCar(*file, *livery, model->ident);
-            auto assets = std::make_shared<CarVisualAssets>(CarModeller::Assemble(
-                *model, *livery, std::move(meshes.body), std::move(meshes.parts), meshes.picture, meshes.exhausts));
+            auto assets = std::make_shared<CarVisualAssets>(
+                CarModeller::Assemble(*model, *livery, std::move(meshes.body), std::move(meshes.parts),
+                                      std::move(meshes.picture), meshes.exhausts));
             assets->farBody = std::move(meshes.farBody);
             assets->middleBody = std::move(meshes.middleBody);
             assets->distantBody = std::move(meshes.distantBody);
