@@ -194,7 +194,16 @@ RandomStream& RaceRandom() {
 void GameManager::CreateCars() {
     cars.clear();
     _raceCurrentStatus = RaceCurrentStatus();
-    GameObject* carTemplate = GamePrefabsManager::instance ? GamePrefabsManager::instance->car.Get() : nullptr;
+    GamePrefabsManager* prefabs = GamePrefabsManager::instance.Get();
+    GameObject* carTemplate = prefabs ? prefabs->car.Get() : nullptr;
+    // A parsed model file goes as soon as no car still to build is made from it: those the menu's cars left go
+    // before the first car, and each car's own after the last car that takes it, so that no car is built beside
+    // the files of cars already built.
+    auto keepLookFilesForCarsAfter = [&](std::size_t built) {
+        if (prefabs && prefabs->keepLookFilesFor)
+            prefabs->keepLookFilesFor(std::span<const Racer>(race.racers).subspan(built));
+    };
+    keepLookFilesForCarsAfter(0);
     int index = 0;
     for (Racer& racer : race.racers) {
         racer.profile.playerNumber = ++index;
@@ -206,9 +215,10 @@ void GameManager::CreateCars() {
         car->Initialize(racer);
         cars.emplace_back(*car);
         _raceCurrentStatus.PlayerStartedRace(*car);
+        keepLookFilesForCarsAfter(std::size_t(index));
     }
-    // Every car has its body and wheels now: the parsed model files they were built from (some 5 MB with the
-    // garage's) would only wait for the menu, which builds what it shows afresh.
+    // Every car has its body and wheels now: whatever parsed model file is left (all of them when no registry
+    // lets them go car by car) would only wait for the menu, which builds what it shows afresh.
     CarVisualLibrary::ReleaseShippedModelFiles();
 }
 

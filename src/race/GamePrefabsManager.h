@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -10,6 +11,7 @@ namespace sv {
 class CarModel;
 class GameObject;
 class Transform;
+struct Racer;
 struct RacerProfile;
 
 /// The registry of the object templates that race objects instantiate.
@@ -22,6 +24,9 @@ public:
     std::function<GameObject*(const RacerProfile& racer, Transform& parent)> carModel;
     /// The template of a racer's wheels at the size of its car's model, kept by the scene; nullptr when none.
     std::function<GameObject*(const RacerProfile& racer, const CarModel& model)> carWheel;
+    /// Lets go of what the looks of the cars built so far were read from, keeping what the racers still to build
+    /// need; called after each car is built.
+    std::function<void(std::span<const Racer> stillToBuild)> keepLookFilesFor;
     Ref<GameObject> driver;
     Ref<GameObject> playerInfoCanvases;
     Ref<GameObject> playerInfoBillboard;

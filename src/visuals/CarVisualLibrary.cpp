@@ -165,8 +165,9 @@ std::shared_ptr<const CarVisualAssets> CarVisualLibrary::SkinAssets(std::string_
     if (const GltfModel* file = ModelFile(CarModelFile::kCarsFolder, model->ident)) {
         try {
             CarModelFile::CarMeshes meshes = CarModelFile::ReadCar(*file, *livery, model->ident);
-            auto assets = std::make_shared<CarVisualAssets>(CarModeller::Assemble(
-                *model, *livery, std::move(meshes.body), std::move(meshes.parts), meshes.picture, meshes.exhausts));
+            auto assets = std::make_shared<CarVisualAssets>(
+                CarModeller::Assemble(*model, *livery, std::move(meshes.body), std::move(meshes.parts),
+                                      std::move(meshes.picture), meshes.exhausts));
             assets->farBody = std::move(meshes.farBody);
             assets->middleBody = std::move(meshes.middleBody);
             assets->distantBody = std::move(meshes.distantBody);
@@ -247,6 +248,21 @@ void CarVisualLibrary::ReleaseUnshownAssets() {
 void CarVisualLibrary::ReleaseModelFiles() {
     // The parsed model files are only read from while assets are built, and they are read again on demand.
     _modelFiles.clear();
+}
+
+void CarVisualLibrary::ReleaseModelFilesExcept(std::span<const std::string> skins,
+                                               std::span<const std::string> wheelStyles) {
+    std::vector<std::string> kept;
+    for (const std::string& skin : skins) {
+        if (const CarShape* model = FindSkin(skin).first)
+            kept.push_back(CarModelFile::kCarsFolder + Lower(model->ident));
+    }
+    for (const std::string& style : wheelStyles) {
+        if (const WheelStyle* wheel = FindWheel(style))
+            kept.push_back(CarModelFile::kWheelsFolder + Lower(wheel->ident));
+    }
+    std::erase_if(_modelFiles,
+                  [&](const auto& entry) { return std::find(kept.begin(), kept.end(), entry.first) == kept.end(); });
 }
 
 void CarVisualLibrary::ReleaseShippedModelFiles() {

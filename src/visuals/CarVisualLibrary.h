@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,6 +69,10 @@ public:
     /// Drops the parsed model files alone: the built assets stay shared, and a skin or wheel built later reads its
     /// file again.
     void ReleaseModelFiles();
+    /// Drops the parsed model files that none of these skins and wheel styles is built from. Called after each of
+    /// a race's cars is built with the skins and wheels of the cars still to come, it lets each file go as soon as
+    /// the last car that needs it has its looks, rather than holding every racer's file until the last car.
+    void ReleaseModelFilesExcept(std::span<const std::string> skins, std::span<const std::string> wheelStyles);
     /// The same for the shipped library, when it has been read; nothing otherwise.
     static void ReleaseShippedModelFiles();
 

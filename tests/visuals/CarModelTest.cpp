@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include "CarShotsSupport.h"
 #include "content/visuals/CarVisualTemplates.h"
@@ -99,6 +100,55 @@ TEST_F(CarModelTest, TheLooksOfCarsNoLongerShownGoWhileThoseOnShowStayShared) {
     library.ReleaseUnshownAssets();
     EXPECT_TRUE(wheelAssets.expired());
     EXPECT_FALSE(shown.expired());
+}
+
+TEST_F(CarModelTest, AModelFileGoesOnceNoCarStillToBuildNeedsIt) {
+    // The shipped models through a reader that counts how often each model file is read.
+    auto bundle = AssetBundle::Open(std::filesystem::path(SORVANTA_ASSET_DIR) / "bundles" / "carmodels.bundle");
+    ASSERT_NE(bundle, nullptr);
+    std::shared_ptr<CarVisualLibrary> shipped = CarVisualLibrary::LoadBundle(bundle);
+    std::map<std::string, int> reads;
+    CarVisualLibrary library(shipped->Models(), shipped->Wheels(), [&](const std::string& path) {
+        ++reads[path];
+        return bundle->ReadBytes(CarVisualLibrary::kModelsFolder + path);
+    });
+    ASSERT_GE(library.Models().size(), 2u);
+    const CarShape& first = library.Models()[0];
+    const CarShape& second = library.Models()[1];
+    ASSERT_GE(first.skins.size(), 2u);
+    ASSERT_GE(second.skins.size(), 3u);
+    const std::string firstFile = std::string("cars/") + first.ident + ".gltf";
+    const std::string secondFile = std::string("cars/") + second.ident + ".gltf";
+    const WheelStyle& style = library.Wheels().front();
+    const std::string wheelFile = std::string("wheels/") + style.ident + ".gltf";
+    auto buildWheel = [&](float radius) {
+        return library.WheelAssets(style.ident, radius, second.wheelWidth, second.skins.front().caliper);
+    };
+
+    // Two cars built, the second on the wheels that the car still to come also takes.
+    ASSERT_NE(library.SkinAssets(first.skins[0].ident, kSmallTexture), nullptr);
+    ASSERT_NE(library.SkinAssets(second.skins[0].ident, kSmallTexture), nullptr);
+    ASSERT_NE(buildWheel(second.wheelRadius), nullptr);
+    ASSERT_EQ(reads[firstFile], 1);
+    ASSERT_EQ(reads[secondFile], 1);
+    ASSERT_EQ(reads[wheelFile], 1);
+
+    const std::vector<std::string> toCome = {second.skins[1].ident};
+    const std::vector<std::string> wheelsToCome = {style.ident};
+    library.ReleaseModelFilesExcept(toCome, wheelsToCome);
+    ASSERT_NE(library.SkinAssets(second.skins[1].ident, kSmallTexture), nullptr);
+    ASSERT_NE(buildWheel(second.wheelRadius * 1.1f), nullptr);
+    EXPECT_EQ(reads[secondFile], 1) << "the file a car still to build needs is kept";
+    EXPECT_EQ(reads[wheelFile], 1) << "the wheel style a car still to build takes is kept";
+    ASSERT_NE(library.SkinAssets(first.skins[1].ident, kSmallTexture), nullptr);
+    EXPECT_EQ(reads[firstFile], 2) << "the file no car still to build needs stays parsed";
+
+    // With no car left to build, every file goes.
+    library.ReleaseModelFilesExcept({}, {});
+    ASSERT_NE(library.SkinAssets(second.skins[2].ident, kSmallTexture), nullptr);
+    ASSERT_NE(buildWheel(second.wheelRadius * 1.2f), nullptr);
+    EXPECT_EQ(reads[secondFile], 2);
+    EXPECT_EQ(reads[wheelFile], 2);
 }
 
 TEST_F(CarModelTest, DefaultAnchorsSitAtTheCornersOfTheWheelbase) {

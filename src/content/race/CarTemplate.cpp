@@ -1,5 +1,9 @@
 #include "content/race/CarTemplate.h"
 
+#include <span>
+#include <string>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "app/audio/SoundBank.h"
@@ -95,6 +99,15 @@ void InstallCarLooks(GamePrefabsManager& prefabs, Transform& templates) {
                                              CarModelViews::Race);
         if (wheel) wheel->name = name;
         return wheel;
+    };
+    prefabs.keepLookFilesFor = [](std::span<const Racer> stillToBuild) {
+        std::vector<std::string> skins;
+        std::vector<std::string> wheelStyles;
+        for (const Racer& racer : stillToBuild) {
+            skins.push_back(CarLookOf(racer.profile));
+            wheelStyles.push_back(WheelLookOf(racer.profile));
+        }
+        CarVisualLibrary::Shipped().ReleaseModelFilesExcept(skins, wheelStyles);
     };
 }
 

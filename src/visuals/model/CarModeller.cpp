@@ -65,8 +65,9 @@ CarVisualAssets CarModeller::Build(const CarShape& shape, const Livery& livery, 
     CarPainter painter(shape, livery);
     Bitmap picture = painter.Bake(body, textureSize);
     CarParts parts = CarParts::Build(shape, livery);
-    CarVisualAssets a = Assemble(shape, livery, body.mesh.ToMesh(),
-                                 parts.mesh.IsEmpty() ? nullptr : parts.mesh.ToMesh(), picture, parts.exhausts);
+    CarVisualAssets a =
+        Assemble(shape, livery, body.mesh.ToMesh(), parts.mesh.IsEmpty() ? nullptr : parts.mesh.ToMesh(),
+                 std::move(picture), parts.exhausts);
     a.middleBody = CarBody::Build(shape, CarBody::Detail::Middle).mesh.ToMesh();
     a.middleBody->name = shape.ident + " body (middle)";
     a.farBody = CarBody::Build(shape, CarBody::Detail::Light).mesh.ToMesh();
@@ -84,10 +85,9 @@ CarVisualAssets CarModeller::Build(const CarShape& shape, const Livery& livery, 
 }
 
 CarVisualAssets CarModeller::Assemble(const CarShape& shape, const Livery& livery, std::shared_ptr<Mesh> body,
-                                      std::shared_ptr<Mesh> parts, const Bitmap& picture,
-                                      std::vector<ExhaustPoint> exhausts) {
+                                      std::shared_ptr<Mesh> parts, Bitmap picture, std::vector<ExhaustPoint> exhausts) {
     CarVisualAssets a;
-    a.bodyTexture = Texture2D::FromBitmap(picture, true);
+    a.bodyTexture = Texture2D::FromBitmap(std::move(picture), true);
     SetCarSampling(*a.bodyTexture);
     a.body = std::move(body);
     a.body->name = shape.ident + " body";

@@ -73,10 +73,10 @@ public:
     static WheelVisualAssets BuildWheel(const WheelStyle& style, float radius, float width, glm::vec3 caliper);
 
     /// The drawing assets of a skin from meshes and a body picture made elsewhere (a model file): materials,
-    /// ghosts, bounds and the blob shadow as Build makes them. `parts` may be null.
+    /// ghosts, bounds and the blob shadow as Build makes them. `parts` may be null. The body's texture takes the
+    /// picture's pixels over, so that a decoded picture (4 MB at 1024 texels) is not held twice as it uploads.
     static CarVisualAssets Assemble(const CarShape& shape, const Livery& livery, std::shared_ptr<Mesh> body,
-                                    std::shared_ptr<Mesh> parts, const Bitmap& picture,
-                                    std::vector<ExhaustPoint> exhausts);
+                                    std::shared_ptr<Mesh> parts, Bitmap picture, std::vector<ExhaustPoint> exhausts);
     static WheelVisualAssets AssembleWheel(const WheelStyle& style, std::shared_ptr<Mesh> spinning,
                                            std::shared_ptr<Mesh> fixed);
 
