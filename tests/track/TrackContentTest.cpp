@@ -418,6 +418,24 @@ TEST_P(ShippedTrackTest, RoadsideLampsHaveAGlowThatTheWeatherSwitches) {
     }
 }
 
+TEST_P(ShippedTrackTest, LitSurfacesWithoutAPictureDrawWithoutSamplingOne) {
+    // Sampling the white default changes no pixel of a vertex-coloured surface, but costs the rasteriser a sample at
+    // every pixel and a plane of texture coordinates in every triangle; a picture drawn without sampling is lost.
+    const std::shared_ptr<Shader> lit = Shader::Find("Standard");
+    int plain = 0;
+    int pictured = 0;
+    for (const MeshRenderer* renderer : track->gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+        for (const std::shared_ptr<Material>& material : renderer->sharedMaterials) {
+            if (!material || material->GetShader() != lit) continue;
+            const bool hasPicture = material->MainTexture() != nullptr;
+            EXPECT_NE(material->IsKeywordEnabled("_UNTEXTURED"), hasPicture) << renderer->gameObject().name;
+            ++(hasPicture ? pictured : plain);
+        }
+    }
+    EXPECT_GT(plain, 0);
+    EXPECT_GT(pictured, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Tracks, ShippedTrackTest,
                          ::testing::Values("TrackTutorial", "TrackSunCoast", "TrackRedCanyon", "TrackNeonHarbour"));
 
