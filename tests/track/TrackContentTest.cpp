@@ -418,6 +418,44 @@ TEST_P(ShippedTrackTest, RoadsideLampsHaveAGlowThatTheWeatherSwitches) {
     }
 }
 
+TEST_P(ShippedTrackTest, TheSectionsRoadsDrawFromOneBatchEachCulledOnItsOwn) {
+    // What is in view draws in a call or two, where a call for each section's road cost the driver as much as some
+    // 150 triangles.
+    std::vector<const MeshRenderer*> roads;
+    for (const MeshRenderer* renderer : track->gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+        if (renderer->gameObject().name == "Road") roads.push_back(renderer);
+    }
+    ASSERT_EQ(roads.size(), track->Sections().size());
+    const std::shared_ptr<StaticBatch> batch = roads.front()->Batch();
+    ASSERT_TRUE(batch);
+    const Bounds whole = batch->CombinedMesh().GetBounds();
+    for (const MeshRenderer* road : roads) {
+        EXPECT_EQ(road->Batch(), batch) << road->transform().Parent()->gameObject().name;
+        EXPECT_EQ(road->BatchEntries().size(), 1u);
+        // Its own bounds cull it, not the whole road's.
+        const Bounds own = road->WorldBounds();
+        EXPECT_LT(own.Size().x * own.Size().z, 0.9f * whole.Size().x * whole.Size().z);
+    }
+}
+
+TEST_P(ShippedTrackTest, LitSurfacesWithoutAPictureDrawWithoutSamplingOne) {
+    // Sampling the white default changes no pixel of a vertex-coloured surface, but costs the rasteriser a sample at
+    // every pixel and a plane of texture coordinates in every triangle; a picture drawn without sampling is lost.
+    const std::shared_ptr<Shader> lit = Shader::Find("Standard");
+    int plain = 0;
+    int pictured = 0;
+    for (const MeshRenderer* renderer : track->gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+        for (const std::shared_ptr<Material>& material : renderer->sharedMaterials) {
+            if (!material || material->GetShader() != lit) continue;
+            const bool hasPicture = material->MainTexture() != nullptr;
+            EXPECT_NE(material->IsKeywordEnabled("_UNTEXTURED"), hasPicture) << renderer->gameObject().name;
+            ++(hasPicture ? pictured : plain);
+        }
+    }
+    EXPECT_GT(plain, 0);
+    EXPECT_GT(pictured, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Tracks, ShippedTrackTest,
                          ::testing::Values("TrackTutorial", "TrackSunCoast", "TrackRedCanyon", "TrackNeonHarbour"));
 

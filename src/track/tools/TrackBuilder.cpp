@@ -168,6 +168,10 @@ RoadTrack& TrackBuilder::Build() {
     if (!track.Sections().empty()) {
         if (RoadChunk* last = track.Sections().back()->GetLastChunk()) BuildEndWall(*last);
     }
+    // The sections' roads are members of one batch: those in view draw in a call or two rather than one each, for
+    // some forty triangles a section, while each is still culled and shown with its section.
+    CombinePieces(_roads);
+    _roads.clear();
     CombineStillPickupParts();
     BuildGround();
     BuildSkyline();
@@ -228,8 +232,9 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
         BuildChunkColliders(*chunk, g, surface, patched.count(chunk->order) > 0);
         distance += chunk->Length();
     }
-    GameObject& roadObject = AddDrawn("Road", section.transform(), road, _materials->road);
+    GameObject& roadObject = AddDrawn("Road", section.transform(), road, _materials->road, true);
     roadObject.GetComponent<MeshRenderer>()->castShadows = false;
+    _roads.push_back(roadObject.GetComponent<MeshRenderer>());
     CombinePieces(edgePieces);
 }
 

@@ -98,6 +98,7 @@ private:
     Ref<Transform> _templates;                      ///< Inactive parent of the scene's templates.
     Ref<GameObject> _coinModel;
     std::vector<Ref<MeshRenderer>> _stillPickupParts;  ///< Until CombineStillPickupParts.
+    std::vector<MeshRenderer*> _roads;                 ///< Each section's road, until they are combined.
     PropHitEffects _hitEffects;                        ///< Templates under `_templates`.
     float _roadWidth = 28.0f;
     float _railOffset = 17.0f;  ///< Units from the centre line to the foot of the rail.

@@ -64,10 +64,13 @@ void TrackBuilder::Materials::Create(const EnvironmentStyle& e, const TrackDescr
     road->SetVector("_EdgeLines", lines.edgeLines);
     road->SetVector("_LaneLines", lines.laneLines);
 
+    // The vertex-coloured surfaces have no picture: they draw without one, the same pixels as over the white
+    // default, sparing the rasteriser a sample at every pixel and the texture coordinates' plane in every triangle.
     colored = Make("Standard", 0.2f, 0.4f, 0.05f);
     glossy = Make("Standard", 0.7f, 0.8f, 0.25f);
     glow = Make("Unlit", 0.0f, 0.0f, 0.0f);
     ground = Make("Standard", 0.02f, 0.1f, 0.0f);
+    for (Material* plain : {colored.get(), glossy.get(), ground.get()}) plain->EnableKeyword("_UNTEXTURED");
     lampPool = Make("Particle", 0.0f, 0.0f, 0.0f);
     lampPool->name = "Lamp pool";
     lampPool->state = RenderState::Additive();
