@@ -349,12 +349,12 @@ void PhysicsWorld::Step(float dt) {
     for (const SweepRequest& r : requests) Sweep(r, sweeps);
     GiveBack(requests, _spareRequests);
 
-    _world->stepSimulation(dt, 0, dt);
+    StepBullet(dt);
     SleepSettled();
     AfterStep(dt);
     // Every body was taken in above, and the poses the step wrote are known; the callbacks may move bodies again.
     ClearDirtyBodies();
-    _world->updateAabbs();
+    UpdateMovedBounds();
 
     GatherContacts(sweeps);
     GiveBack(sweeps, _spareSweeps);

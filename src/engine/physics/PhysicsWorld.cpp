@@ -132,6 +132,31 @@ public:
         }
     }
 
+    /// Steps with Bullet's walks over the objects that are not static limited to those among `moving` (sorted by
+    /// address), in the order of Bullet's own list, which the motion of fast bodies and the search for pairs
+    /// follow. The list is whole again afterwards.
+    void StepAmong(const std::vector<btRigidBody*>& moving, btScalar dt) {
+        _allNonStatic.copyFromArray(m_nonStaticRigidBodies);
+        m_nonStaticRigidBodies.resize(0);
+        for (int i = 0; i < _allNonStatic.size(); ++i) {
+            if (std::binary_search(moving.begin(), moving.end(), _allNonStatic[i])) {
+                m_nonStaticRigidBodies.push_back(_allNonStatic[i]);
+            }
+        }
+        stepSimulation(dt, 0, dt);
+        m_nonStaticRigidBodies.copyFromArray(_allNonStatic);
+    }
+
+    /// updateAabbs over the objects among `moving`: the others are kinematic and asleep, and kinematic bounds are
+    /// set as they move.
+    void UpdateAabbsAmong(const std::vector<btRigidBody*>& moving) {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!std::binary_search(moving.begin(), moving.end(), body)) continue;
+            if (body->isActive() && !body->isKinematicObject()) updateSingleAabb(body);
+        }
+    }
+
 protected:
     // Kinematic objects keep their flags from the moment they are added, so Bullet's own list of them suffices.
     void saveKinematicState(btScalar timeStep) override {
@@ -145,6 +170,7 @@ protected:
 
 private:
     IslandManager _islands;
+    btAlignedObjectArray<btRigidBody*> _allNonStatic;  ///< Bullet's whole list while a step walks a part of it.
 };
 
 std::uint32_t LayerBits(const btCollisionObject& object) {
@@ -577,6 +603,25 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
     b.object->setLinearVelocity(ToBt(b.body->_state.velocity));
     b.object->setAngularVelocity(ToBt(b.body->_state.angularVelocity));
     b.object->activate(true);
+}
+
+// ---- Stepping --------------------------------------------------------------------------------------------------
+
+void PhysicsWorld::StepBullet(float dt) {
+    _moving.clear();
+    for (BodyState* b : _bodyList) {
+        if (b->object) _moving.push_back(b->object.get());
+    }
+    // A kinematic object outside this list was sent to sleep by SleepSettled, and only Wake wakes one.
+    for (ColliderState* c : _awake) {
+        if (c->object) _moving.push_back(c->object.get());
+    }
+    std::sort(_moving.begin(), _moving.end());
+    static_cast<DynamicsWorld&>(*_world).StepAmong(_moving, dt);
+}
+
+void PhysicsWorld::UpdateMovedBounds() {
+    static_cast<DynamicsWorld&>(*_world).UpdateAabbsAmong(_moving);
 }
 
 // ---- Rules -----------------------------------------------------------------------------------------------------

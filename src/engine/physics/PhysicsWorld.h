@@ -253,6 +253,10 @@ private:
     /// Bullet's pose of a simulated body: its transform's pose moved to the centre of mass.
     btTransform CenterOfMassTransform(const BodyState& b, const Pose& pose) const;
     void AfterStep(float dt);
+    /// Bullet's step, and the bounds of the bodies it moved, with its walks over the objects that are not static
+    /// limited to those that can change in it (see `_moving`).
+    void StepBullet(float dt);
+    void UpdateMovedBounds();
     /// Fills _found with the points of contact after a step, sorted by pair.
     void GatherContacts(const std::vector<SweepHit>& sweeps);
     /// Compares the pairs of _found with those of the step before and calls back what began, lasted and ended.
@@ -284,6 +288,11 @@ private:
     /// Standalone objects Bullet tests. The others stand where their contacts were last found: a pair of two of them
     /// keeps its contacts as they were, so resting props cost the step nothing.
     std::vector<ColliderState*> _awake;
+    /// This step's Bullet objects that are not static and may change in it: the simulated bodies and the awake
+    /// kinematic objects, by address. Bullet walks every object that is not static several times a step (forces,
+    /// gravity, motion, deactivation, islands), reading and writing each; a kinematic one asleep, as a resting prop's
+    /// collider is, has no forces, no motion of its own and stays asleep, so those walks leave it as it was.
+    std::vector<btRigidBody*> _moving;
     /// Storage for the lists a step or a query works through, kept between them so that neither allocates: each
     /// is taken for the length of one pass and handed back empty (a pass begun inside another finds it taken, and
     /// makes do with a list of its own).

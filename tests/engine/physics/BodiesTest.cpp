@@ -200,6 +200,30 @@ TEST_F(BodiesTest, KinematicPropTurnedLooseInItsCallbackFliesOffAndLands) {
     EXPECT_NEAR(p.y, 0.5f, 0.1f) << "and resting on the ground";
 }
 
+TEST_F(BodiesTest, AMovingKinematicBodyPushesABoxAtItsPaceAndOneAtRestStopsIt) {
+    GameObject& ground = GameObject::Create("Ground");
+    ground.AddComponent<MeshCollider>().SetMesh(Ground(60.0f));
+    // A kinematic wall that stands still from the start, and so rests.
+    GameObject& wall = Box("Wall", {12.0f, 1.0f, 0.0f}, {1.0f, 2.0f, 4.0f});
+    wall.AddComponent<Rigidbody>().isKinematic = true;
+    GameObject& box = Box("Box", {2.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    Rigidbody& boxBody = box.AddComponent<Rigidbody>();
+    GameObject& pusher = Box("Pusher", {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 2.0f});
+    pusher.AddComponent<Rigidbody>().isKinematic = true;
+    Step(10);                      // The box settles on the ground.
+    constexpr float kPace = 4.0f;  // Units a second.
+    pusher.AddComponent<Mover>().velocity = {kPace, 0.0f, 0.0f};
+    Step(50);
+    EXPECT_NEAR(boxBody.Velocity().x, kPace, 0.5f) << "pushed along at the pusher's pace";
+    EXPECT_GT(box.transform().Position().x, 4.5f);
+    // The pusher stops; the box slides on into the wall, which holds it.
+    pusher.GetComponent<Mover>()->velocity = glm::vec3(0.0f);
+    boxBody.AddForce({12.0f, 0.0f, 0.0f}, ForceMode::VelocityChange);
+    Step(100);
+    EXPECT_LT(box.transform().Position().x, 11.0f) << "stopped by the wall at rest";
+    EXPECT_NEAR(wall.transform().Position().x, 12.0f, 1e-5f);
+}
+
 TEST_F(BodiesTest, CollidersJoinAndLeaveWithTheirObjectsAndBodies) {
     GameObject& parent = GameObject::Create("Parent");
     GameObject& go = GameObject::Create("Target", &parent.transform(), false);
