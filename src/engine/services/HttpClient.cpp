@@ -37,13 +37,15 @@ struct ListDeleter {
 HttpResponse HttpClient::Send(const HttpRequest& request) {
     GlobalInit();
     HttpResponse response;
+    // What the handle is given to read or write stays until the handle is cleaned up, so it is declared first.
+    char errorText[CURL_ERROR_SIZE] = {};
+    std::unique_ptr<curl_slist, ListDeleter> headers;
     std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
     if (!curl) {
         response.error = "the HTTP library could not start a request";
         return response;
     }
     CURL* h = curl.get();
-    char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -59,7 +61,6 @@ HttpResponse HttpClient::Send(const HttpRequest& request) {
     } else {
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     }
-    std::unique_ptr<curl_slist, ListDeleter> headers;
     for (const auto& [name, value] : request.headers) {
         std::string line = name + ": " + value;
         headers.reset(curl_slist_append(headers.release(), line.c_str()));
