@@ -648,9 +648,12 @@ TEST_F(CameraDrawTest, LitSurfacesShadeThePointLightsTheQualityAllowsAndNoOthers
 
 TEST_F(CameraDrawTest, LitSurfacesShadeOnlyThePointLightsTheSceneHasOn) {
     // A light that is off would add nothing to any pixel: the variant that leaves it out draws the same picture
-    // for less, and the warm-up makes that variant, so the first frame compiles nothing.
+    // for less, and the warm-up makes that variant alone, so the first frame compiles nothing.
     MakeCamera();
+    // Read afresh, so that what earlier tests linked does not count.
+    Shader::ReleaseLibrary();
     LitWallBetweenRedAndGreenLamps();
+    const Shader& standard = *Shader::Find("Standard");
     Light* red = GameObject::Find("Red lamp")->GetComponent<Light>();
     Light* green = GameObject::Find("Green lamp")->GetComponent<Light>();
     struct Case {
@@ -673,6 +676,7 @@ TEST_F(CameraDrawTest, LitSurfacesShadeOnlyThePointLightsTheSceneHasOn) {
         const glm::u8vec4 centre = Draw().At(160, 90);
         EXPECT_EQ(ShadedPointLights(), c.shaded);
         EXPECT_EQ(Shader::ProgramsCompiled(), compiled) << "the warm-up made the variant the frame draws";
+        if (&c == &cases[0]) EXPECT_EQ(standard.CompiledVariantCount(), 1) << "and no other";
         // The red lamp is the nearer: with one light allowed it is the one shaded while it is on.
         const bool redShows = c.redOn && c.allowed > 0;
         const bool greenShows = c.greenOn && (c.allowed > 1 || (c.allowed == 1 && !c.redOn));
