@@ -31,6 +31,21 @@ in vec2 vUV;
 in vec4 vColor;
 in float vFog;
 
+// x to the 700th by squaring: the sharp highlight's falloff at a handful of multiplications, where pow would cost the
+// rasteriser a logarithm and an exponential at every pixel.
+float Pow700(float x) {
+    float x4 = x * x;
+    x4 *= x4;
+    float x8 = x4 * x4;
+    float x16 = x8 * x8;
+    float x32 = x16 * x16;
+    float x128 = x32 * x32;
+    x128 *= x128;
+    float x512 = x128 * x128;
+    x512 *= x512;
+    return x512 * x128 * x32 * x16 * x8 * x4;
+}
+
 void main() {
     vec4 t = texture(_MainTex, vUV) * vColor;
     vec3 albedo = t.rgb * _Color.rgb;
@@ -55,14 +70,16 @@ void main() {
     // Clear coat: a small hard highlight of the sun on top of the broad one.
     if (sv_SunDirection.w > 0.5) {
         vec3 h = normalize(sv_SunDirection.xyz + v);
-        float coat = pow(max(dot(n, h), 0.0), 700.0) * 3.0 * gloss * step(0.0, dot(n, sv_SunDirection.xyz));
+        float coat = Pow700(max(dot(n, h), 0.0)) * 3.0 * gloss * step(0.0, dot(n, sv_SunDirection.xyz));
         color += sv_SunColor.rgb * coat;
     }
 
     // Sky reflection: some at every angle on glass and chrome, mostly at grazing angles on paint.
     vec3 r = reflect(-v, n);
     vec3 sky = textureLod(sv_ReflectionCube, r, (1.0 - gloss) * 5.0).rgb * sv_ReflectionParams.x;
-    float fresnel = pow(1.0 - ndv, 5.0);
+    float facing = 1.0 - ndv;
+    float facing2 = facing * facing;
+    float fresnel = facing2 * facing2 * facing;
     float reflAmount = mix(gloss * (0.07 + 0.6 * fresnel), 0.42 + 0.55 * fresnel, mirror);
     // Bright metal tints what it reflects; dark glass does not.
     float metal = mirror * smoothstep(0.25, 0.6, dot(albedo, vec3(0.333)));
@@ -70,7 +87,7 @@ void main() {
     color = mix(color, sky * tint, reflAmount);
 
     // Rim light from the sky side, strongest on the glossy paint.
-    float rim = pow(1.0 - ndv, 3.0) * (0.55 + 0.45 * max(n.y, 0.0));
+    float rim = facing2 * facing * (0.55 + 0.45 * max(n.y, 0.0));
     color += _RimColor.rgb * _RimStrength * rim * gloss * (1.0 - mirror * 0.6);
 
     // Lamps glow in their own colour.
