@@ -7,7 +7,10 @@
 #pragma multi_compile _ CAR_GHOST
 // The vertex stage is the lit one of Standard, without its sky, which the body looks up per pixel: at Low, where the
 // road and scenery go without theirs too, the two stages have the same text and the driver generates their code once.
-#pragma multi_compile SURFACE_REFLECTION_DISABLED
+// With CAR_MIRROR_IMAGE the surface is the car's image in the showroom's glossy floor, seen through its lacquer: its
+// vertices look the sky up as Standard's do (as sharp as the glossy paint's, "_Smoothness"), where each pixel would pay
+// the rasteriser's whole cube-map sample; the sky is a smooth gradient, which the lacquer dims further.
+#pragma multi_compile SURFACE_REFLECTION_DISABLED CAR_MIRROR_IMAGE
 #pragma multi_compile _ SV_ONE_POINT_LIGHT SV_NO_POINT_LIGHTS
 #pragma property _MainTex white
 #pragma property _Color 1 1 1 1
@@ -15,6 +18,7 @@
 #pragma property _RimColor 0.62 0.78 1.0 1
 #pragma property _RimStrength 0.45
 #pragma property _LampBoost 1
+#pragma property _Smoothness 1
 
 #pragma vertex Standard
 
@@ -30,6 +34,9 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
 in float vFog;
+#ifdef CAR_MIRROR_IMAGE
+in vec3 vSky;
+#endif
 
 // x to the 700th by squaring: the sharp highlight's falloff at a handful of multiplications, where pow would cost the
 // rasteriser a logarithm and an exponential at every pixel.
@@ -75,8 +82,12 @@ void main() {
     }
 
     // Sky reflection: some at every angle on glass and chrome, mostly at grazing angles on paint.
+#ifdef CAR_MIRROR_IMAGE
+    vec3 sky = vSky;
+#else
     vec3 r = reflect(-v, n);
     vec3 sky = textureLod(sv_ReflectionCube, r, (1.0 - gloss) * 5.0).rgb * sv_ReflectionParams.x;
+#endif
     float facing = 1.0 - ndv;
     float facing2 = facing * facing;
     float fresnel = facing2 * facing2 * facing;
