@@ -138,6 +138,8 @@ public:
     void OnColliderChanged(const Collider& collider);
     /// An object's layer changed: its colliders are filtered anew at the next step.
     void OnLayerChanged(const GameObject& object);
+    /// A body was asked to move or changed its kind: the steps take it in again if it was at rest.
+    void WakeBody(const Rigidbody& body);
 
     Rigidbody* AttachedBody(const Collider& collider) const;
     /// World centre of mass of a registered simulated body; otherwise its transform's position.
@@ -239,6 +241,7 @@ private:
     void SyncBody(BodyState& b, float dt, bool atStep);
     /// Forgets which bodies moved since queries last looked: the step has taken in every body.
     void ClearDirtyBodies();
+    void Wake(BodyState& b) { _bodyResting[b.listIndex] = 0; }
     void Rebuild(ColliderState& c);
     void SyncColliderSettings(ColliderState& c);
     void MarkSettingsDirty(ColliderState& c);
@@ -274,6 +277,12 @@ private:
     std::vector<ColliderState*> _colliderList;  ///< Same states, for iteration.
     std::unordered_map<std::uint64_t, std::unique_ptr<BodyState>> _bodies;
     std::vector<BodyState*> _bodyList;
+    /// Beside _bodyList, whether each body is at rest: kinematic, left by the last step where it stood, with nothing
+    /// pending and no write to its transform since. A step's and a frame's walks over the bodies pass over
+    /// such a one on this flag alone, without reading its state, its component or its transforms, as the track's
+    /// resting props are many and every walk would leave them as they are. A write to its transform or to one above
+    /// it, a new parent among them (OnPoseChanged), a move request or a change of kind (WakeBody) wake it.
+    std::vector<std::uint8_t> _bodyResting;
     /// Bodies added or moved since queries last took them in.
     std::vector<BodyState*> _dirtyBodies;
     std::vector<PairRecord> _pairs;      ///< Pairs in contact after the last step, sorted by key.
