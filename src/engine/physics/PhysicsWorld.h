@@ -201,6 +201,27 @@ private:
         ColliderState* first = nullptr;
         ColliderState* second = nullptr;
     };
+    /// A point of a contact manifold as GatherContacts took it, before the layer matrix: what the rules and the
+    /// pair's key are read from when the manifold is taken again untouched.
+    struct ManifoldPoint {
+        ColliderState* a = nullptr;
+        ColliderState* b = nullptr;
+        std::uint64_t keyA = 0;
+        std::uint64_t keyB = 0;
+        const BodyState* bodyA = nullptr;
+        const BodyState* bodyB = nullptr;
+        int layerA = 0;
+        int layerB = 0;
+        Contact contact;  ///< `normal` from b into a.
+    };
+    /// The points GatherContacts took from one manifold, in _manifoldPoints.
+    struct ManifoldRecord {
+        const btPersistentManifold* manifold = nullptr;
+        const btCollisionObject* body0 = nullptr;
+        const btCollisionObject* body1 = nullptr;
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
     struct SweepRequest {
         ColliderState* mover;
         btTransform from;
@@ -288,6 +309,14 @@ private:
     std::vector<PairRecord> _pairs;      ///< Pairs in contact after the last step, sorted by key.
     std::vector<PairRecord> _nextPairs;  ///< Kept between steps, as _found is, so that a step allocates nothing.
     std::vector<FoundContact> _found;
+    /// The points of each manifold at the last step, by the manifold's place in the dispatcher's list, and the lists
+    /// the step fills next. A manifold whose two objects were both left out of the step's contact tests (neither is
+    /// among `_moving`) holds the points it held then: they are taken from here rather than from the manifold and
+    /// the colliders, which a resting prop's pair would read at every step from memory that drawing has emptied.
+    std::vector<ManifoldRecord> _manifolds;
+    std::vector<ManifoldPoint> _manifoldPoints;
+    std::vector<ManifoldRecord> _nextManifolds;
+    std::vector<ManifoldPoint> _nextManifoldPoints;
     /// What follows each watched transform. Each transform holds its record (Transform::PoseWatchRecord), which
     /// stays in place until erased, so that a move reaches its colliders and body without a search.
     std::unordered_map<const Transform*, WatchedTransform> _watched;

@@ -238,6 +238,46 @@ TEST_F(ContactsTest, AListenerDisabledWhileTouchingHearsTheLastingContactAgainOn
     EXPECT_EQ(log.Kinds(), (std::vector<std::string>{"stay", "stay"}));
 }
 
+TEST_F(ContactsTest, APairAtRestReportsTheSamePointsAtEveryStepUntilOneMoves) {
+    GameObject& ground = Box("Ground", {0, -0.5f, 0}, {8, 1, 8});
+    GameObject& prop = Box("Prop", {0, 0.5f, 0}, {1, 1, 1});
+    prop.AddComponent<Rigidbody>().SetKinematic(true);
+    ContactLog& log = prop.AddComponent<ContactLog>();
+    ground.AddComponent<ContactLog>();
+    // Both sleep from the third step on: Bullet no longer tests the pair.
+    Step(8);
+    ASSERT_EQ(log.entries.size(), 8u);
+    EXPECT_EQ(log.entries[0].what, "enter");
+    const std::vector<ContactPoint>& first = log.entries[1].contacts;
+    ASSERT_FALSE(first.empty());
+    for (std::size_t i = 1; i < log.entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ContactLog::Entry& e = log.entries[i];
+        EXPECT_EQ(e.what, "stay");
+        EXPECT_EQ(e.other, "Ground");
+        ASSERT_EQ(e.contacts.size(), first.size());
+        for (std::size_t k = 0; k < first.size(); ++k) {
+            EXPECT_EQ(e.contacts[k].point, first[k].point);
+            EXPECT_EQ(e.contacts[k].normal, first[k].normal);
+            EXPECT_EQ(e.contacts[k].separation, first[k].separation);
+        }
+    }
+    // Sunk a little into the ground, it touches as deep as it now stands.
+    log.entries.clear();
+    prop.GetComponent<Rigidbody>()->MovePosition({0, 0.4f, 0});
+    Step(3);
+    ASSERT_EQ(log.Kinds(), (std::vector<std::string>{"stay", "stay", "stay"}));
+    for (const ContactLog::Entry& e : log.entries) {
+        ASSERT_FALSE(e.contacts.empty());
+        for (const ContactPoint& p : e.contacts) EXPECT_NEAR(p.separation, -0.1f, 1e-3f);
+    }
+    // Lifted off the ground, it leaves the contact.
+    log.entries.clear();
+    prop.transform().SetPosition({0, 3, 0});
+    Step(2);
+    EXPECT_EQ(log.Kinds(), (std::vector<std::string>{"exit"}));
+}
+
 struct ListenerCase {
     const char* name;
     void (*change)(GameObject& wall, GameObject& car, GameObject& bumper);
