@@ -179,7 +179,7 @@ void RoadColliderDynamic::OnCollisionEnter(const Collision& collision) {
         float speed = car->engine ? car->engine->speedUnits() : 0.0f;
         float kmh = UnitSystem::GetSpeed(speed, UnitSystem::Speed::Kmh);
         float force = explosionPower * std::clamp(kmh / kFullForceKmh, 0.0f, 1.0f);
-        body->isKinematic = false;
+        body->SetKinematic(false);
         body->AddExplosionForce(force, transform().Position(), explosionRadius);
     }
     ShowCollisionEffects(collisionEffects, collision, car->IsLocalPlayer(), setCollisionEffectsParentToCar);

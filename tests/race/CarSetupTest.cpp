@@ -226,7 +226,7 @@ TEST(RaycastColliderCheckerTest, AFastBodyReportsTheThinColliderItPassedThrough)
     thin.SetTrigger(true);
     GameObject& bullet = GameObject::Create("Bullet");
     Rigidbody& body = bullet.AddComponent<Rigidbody>();
-    body.isKinematic = true;
+    body.SetKinematic(true);
     bullet.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
     RaycastColliderChecker& checker = bullet.AddComponent<RaycastColliderChecker>();
     checker.sendTriggerMessage = true;

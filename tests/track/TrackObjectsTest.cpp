@@ -369,7 +369,7 @@ TEST_F(TrackObjectsTest, ACarDrivenIntoAMoneyCrateAndABarrelBreaksTheOneAndKnock
 
     GameObject& crate = GameObject::Create("MoneyCrate");
     crate.transform().SetPositionAndRotation(ahead(12.0f), car.transform().Rotation());
-    crate.AddComponent<Rigidbody>().isKinematic = true;
+    crate.AddComponent<Rigidbody>().SetKinematic(true);
     GameObject& intact = GameObject::Create("Intact", &crate.transform());
     BoxCollider& box = intact.AddComponent<BoxCollider>();
     box.SetSize({2.0f, 2.0f, 2.0f});
@@ -386,15 +386,15 @@ TEST_F(TrackObjectsTest, ACarDrivenIntoAMoneyCrateAndABarrelBreaksTheOneAndKnock
     drum.SetSize({1.2f, 1.32f, 1.2f});
     drum.SetCenter({0.0f, 0.66f, 0.0f});
     Rigidbody& drumBody = barrel.AddComponent<Rigidbody>();
-    drumBody.isKinematic = true;
+    drumBody.SetKinematic(true);
     barrel.AddComponent<RoadColliderDynamic>();
 
     car.engine->SetSpeedUnits(40.0f);
-    for (int i = 0; i < 100 && (!broken.ActiveSelf() || drumBody.isKinematic); ++i) Frame();
+    for (int i = 0; i < 100 && (!broken.ActiveSelf() || drumBody.IsKinematic()); ++i) Frame();
     EXPECT_TRUE(broken.ActiveSelf());
     EXPECT_FALSE(intact.ActiveSelf());
     EXPECT_EQ(Tricks(Trick::TrickType::MoneyBox), 1);
-    EXPECT_FALSE(drumBody.isKinematic) << "a knocked barrel falls free";
+    EXPECT_FALSE(drumBody.IsKinematic()) << "a knocked barrel falls free";
 }
 
 }  // namespace

@@ -126,31 +126,70 @@ void Dispatch(const ContactEvent& e) {
 void PhysicsWorld::GatherContacts(const std::vector<SweepHit>& sweeps) {
     _found.clear();
     // `normal` points from b into a.
-    auto add = [&](ColliderState* a, ColliderState* b, Contact contact) {
-        if (a->id.Key() > b->id.Key()) {
+    auto add = [&](ColliderState* a, ColliderState* b, std::uint64_t keyA, std::uint64_t keyB, Contact contact) {
+        if (keyA > keyB) {
             std::swap(a, b);
+            std::swap(keyA, keyB);
             contact.normal = -contact.normal;
         }
-        _found.push_back({PairKey{a->id.Key(), b->id.Key()}, static_cast<std::uint32_t>(_found.size()), a, b, contact});
+        _found.push_back({PairKey{keyA, keyB}, static_cast<std::uint32_t>(_found.size()), a, b, contact});
+    };
+    auto take = [&](const ManifoldPoint& p) {
+        // PairAllowed, from what the colliders held when the point was taken.
+        if ((p.bodyA || p.bodyB) && p.bodyA != p.bodyB && LayersCollide(p.layerA, p.layerB)) {
+            add(p.a, p.b, p.keyA, p.keyB, p.contact);
+        }
     };
     auto byPair = [](const FoundContact& x, const FoundContact& y) {
         return x.key != y.key ? x.key < y.key : x.order < y.order;
     };
+    // Bullet tested only the pairs with an object among `_moving`; every other manifold was left as it was.
+    auto tested = [&](const btCollisionObject* object) {
+        return std::binary_search(_moving.begin(), _moving.end(), static_cast<const btRigidBody*>(object));
+    };
+    _nextManifolds.clear();
+    _nextManifoldPoints.clear();
     int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
-        for (int j = 0; j < m->getNumContacts(); ++j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
-            if (pt.getDistance() > kContactOffset) continue;
-            ColliderState* a = Resolve(m->getBody0(), pt.m_index0);
-            ColliderState* b = Resolve(m->getBody1(), pt.m_index1);
-            if (!a || !b || a == b || !PairAllowed(*a, *b)) continue;
-            glm::vec3 onA = ToGlm(pt.getPositionWorldOnA());
-            glm::vec3 onB = ToGlm(pt.getPositionWorldOnB());
-            // Bullet's normal on B points from B toward A.
-            add(a, b, {(onA + onB) * 0.5f, glm::normalize(ToGlm(pt.m_normalWorldOnB)), pt.getDistance()});
+        ManifoldRecord record{m, m->getBody0(), m->getBody1(), static_cast<std::uint32_t>(_nextManifoldPoints.size()),
+                              0};
+        const ManifoldRecord* last = static_cast<std::size_t>(i) < _manifolds.size() ? &_manifolds[i] : nullptr;
+        if (last && last->manifold == m && last->body0 == record.body0 && last->body1 == record.body1 &&
+            !tested(record.body0) && !tested(record.body1)) {
+            for (std::uint32_t k = 0; k < last->count; ++k) {
+                const ManifoldPoint& p = _manifoldPoints[last->first + k];
+                _nextManifoldPoints.push_back(p);
+                take(p);
+            }
+        } else {
+            for (int j = 0; j < m->getNumContacts(); ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                if (pt.getDistance() > kContactOffset) continue;
+                ColliderState* a = Resolve(m->getBody0(), pt.m_index0);
+                ColliderState* b = Resolve(m->getBody1(), pt.m_index1);
+                if (!a || !b || a == b) continue;
+                glm::vec3 onA = ToGlm(pt.getPositionWorldOnA());
+                glm::vec3 onB = ToGlm(pt.getPositionWorldOnB());
+                // Bullet's normal on B points from B toward A.
+                ManifoldPoint p{a,
+                                b,
+                                a->id.Key(),
+                                b->id.Key(),
+                                a->body,
+                                b->body,
+                                a->layer,
+                                b->layer,
+                                {(onA + onB) * 0.5f, glm::normalize(ToGlm(pt.m_normalWorldOnB)), pt.getDistance()}};
+                _nextManifoldPoints.push_back(p);
+                take(p);
+            }
         }
+        record.count = static_cast<std::uint32_t>(_nextManifoldPoints.size()) - record.first;
+        _nextManifolds.push_back(record);
     }
+    _manifolds.swap(_nextManifolds);
+    _manifoldPoints.swap(_nextManifoldPoints);
     std::sort(_found.begin(), _found.end(), byPair);
     // What a kinematic move passed through without ending in contact.
     const std::size_t touching = _found.size();
@@ -162,7 +201,7 @@ void PhysicsWorld::GatherContacts(const std::vector<SweepHit>& sweeps) {
                                    [](const FoundContact& f, const PairKey& k) { return f.key < k; });
         if (at != _found.begin() + std::ptrdiff_t(touching) && at->key == key) continue;
         if (std::any_of(_found.begin() + std::ptrdiff_t(touching), _found.end(), sameKey)) continue;
-        add(s.mover, s.other, {s.point, s.normal, 0.0f});
+        add(s.mover, s.other, s.mover->id.Key(), s.other->id.Key(), {s.point, s.normal, 0.0f});
     }
     if (_found.size() > touching) std::sort(_found.begin(), _found.end(), byPair);
 }

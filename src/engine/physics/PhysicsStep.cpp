@@ -93,8 +93,8 @@ void PhysicsWorld::SyncBody(BodyState& b, float dt, bool atStep) {
     Transform& t = rb.transform();
     auto& st = rb._state;
 
-    if (rb.isKinematic != b.kinematic) {
-        b.kinematic = rb.isKinematic;
+    if (rb.IsKinematic() != b.kinematic) {
+        b.kinematic = rb.IsKinematic();
         b.simulated = !b.kinematic;
         if (b.kinematic) {
             st.velocity = st.angularVelocity = glm::vec3(0.0f);
@@ -245,6 +245,7 @@ void PhysicsWorld::OnLayerChanged(const GameObject& object) {
 void PhysicsWorld::OnPoseChanged(const Transform& t) {
     WatchedTransform* watched = FindWatched(t);
     if (!watched) return;
+    if (watched->body) Wake(*watched->body);
     for (ColliderState* c : watched->colliders) {
         if (c->poseDirty) continue;
         c->poseDirty = true;
@@ -253,6 +254,16 @@ void PhysicsWorld::OnPoseChanged(const Transform& t) {
     if (BodyState* b = watched->body; b && !b->poseDirty) {
         b->poseDirty = true;
         _dirtyBodies.push_back(b);
+    }
+}
+
+void PhysicsWorld::WakeBody(const Rigidbody& body) {
+    // The body's transform holds its record: no search.
+    if (WatchedTransform* watched = FindWatched(body.transform());
+        watched && watched->body && watched->body->body == &body) {
+        Wake(*watched->body);
+    } else if (BodyState* b = FindBodyState(body)) {
+        Wake(*b);
     }
 }
 
@@ -329,7 +340,9 @@ void PhysicsWorld::Step(float dt) {
         _addedSinceRebalance = 0;
     }
     std::vector<BodyState*> bodies = Borrow(_spareBodies);
-    bodies.assign(_bodyList.begin(), _bodyList.end());
+    for (std::size_t i = 0; i < _bodyList.size(); ++i) {
+        if (!_bodyResting[i]) bodies.push_back(_bodyList[i]);
+    }
     for (BodyState* b : bodies) SyncBody(*b, dt, true);
     GiveBack(bodies, _spareBodies);
     std::vector<SweepRequest> requests = Borrow(_spareRequests);
@@ -362,7 +375,9 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::AfterStep(float dt) {
-    for (BodyState* b : _bodyList) {
+    for (std::size_t i = 0; i < _bodyList.size(); ++i) {
+        if (_bodyResting[i]) continue;
+        BodyState* b = _bodyList[i];
         Rigidbody& rb = *b->body;
         auto& st = rb._state;
         if (b->object) {
@@ -385,7 +400,11 @@ void PhysicsWorld::AfterStep(float dt) {
                 st.velocity = (b->exact.position - b->previous.position) / dt;
                 st.angularVelocity = AngularVelocity(b->previous.rotation, b->exact.rotation, dt);
             } else {
-                if (!b->teleported) b->previous = b->exact;
+                // Left where it stood: the next steps would find it so until something wakes it.
+                if (!b->teleported) {
+                    b->previous = b->exact;
+                    _bodyResting[i] = b->kinematic && !b->showing;
+                }
                 st.velocity = st.angularVelocity = glm::vec3(0.0f);
             }
         }
@@ -395,7 +414,9 @@ void PhysicsWorld::AfterStep(float dt) {
 }
 
 void PhysicsWorld::ShowInterpolated(float alpha) {
-    for (BodyState* b : _bodyList) {
+    for (std::size_t i = 0; i < _bodyList.size(); ++i) {
+        if (_bodyResting[i]) continue;
+        BodyState* b = _bodyList[i];
         // Poses first: resting bodies are many, and the test needs nothing but the body's own state.
         if (b->showing || b->previous == b->exact) continue;
         if (b->body->interpolation != RigidbodyInterpolation::Interpolate) continue;
@@ -410,7 +431,9 @@ void PhysicsWorld::ShowInterpolated(float alpha) {
 }
 
 void PhysicsWorld::RestoreExact() {
-    for (BodyState* b : _bodyList) {
+    for (std::size_t i = 0; i < _bodyList.size(); ++i) {
+        if (_bodyResting[i]) continue;
+        BodyState* b = _bodyList[i];
         if (!b->showing) continue;
         b->showing = false;
         Transform& t = b->body->transform();

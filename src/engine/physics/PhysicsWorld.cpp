@@ -362,8 +362,8 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     b.body = &body;
     b.transform = &body.transform();
     b.id = body.Id();
-    b.kinematic = body.isKinematic;
-    b.simulated = !body.isKinematic;
+    b.kinematic = body.IsKinematic();
+    b.simulated = !body.IsKinematic();
     b.mass = body.mass;
     b.useGravity = body.useGravity;
     b.drag = body.drag;
@@ -372,6 +372,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     b.knownVersion = body.transform().PoseVersion();
     b.listIndex = _bodyList.size();
     _bodyList.push_back(&b);
+    _bodyResting.push_back(0);
     _bodies.emplace(b.id.Key(), std::move(owned));
     Watch(*b.transform).body = &b;
     // Its kind is most often set right after it is added: the next query takes that in.
@@ -398,8 +399,10 @@ void PhysicsWorld::RemoveBody(const Rigidbody& body) {
     if (b.poseDirty) std::erase(_dirtyBodies, &b);
     BodyState* last = _bodyList.back();
     _bodyList[b.listIndex] = last;
+    _bodyResting[b.listIndex] = _bodyResting.back();
     last->listIndex = b.listIndex;
     _bodyList.pop_back();
+    _bodyResting.pop_back();
     // Its colliders fall back to the next body above, or become static.
     std::vector<ColliderState*> colliders = b.colliders;
     for (ColliderState* c : colliders) {
@@ -609,8 +612,8 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
 
 void PhysicsWorld::StepBullet(float dt) {
     _moving.clear();
-    for (BodyState* b : _bodyList) {
-        if (b->object) _moving.push_back(b->object.get());
+    for (std::size_t i = 0; i < _bodyList.size(); ++i) {
+        if (!_bodyResting[i] && _bodyList[i]->object) _moving.push_back(_bodyList[i]->object.get());
     }
     // A kinematic object outside this list was sent to sleep by SleepSettled, and only Wake wakes one.
     for (ColliderState* c : _awake) {

@@ -138,6 +138,8 @@ public:
     void OnColliderChanged(const Collider& collider);
     /// An object's layer changed: its colliders are filtered anew at the next step.
     void OnLayerChanged(const GameObject& object);
+    /// A body was asked to move or changed its kind: the steps take it in again if it was at rest.
+    void WakeBody(const Rigidbody& body);
 
     Rigidbody* AttachedBody(const Collider& collider) const;
     /// World centre of mass of a registered simulated body; otherwise its transform's position.
@@ -199,6 +201,27 @@ private:
         ColliderState* first = nullptr;
         ColliderState* second = nullptr;
     };
+    /// A point of a contact manifold as GatherContacts took it, before the layer matrix: what the rules and the
+    /// pair's key are read from when the manifold is taken again untouched.
+    struct ManifoldPoint {
+        ColliderState* a = nullptr;
+        ColliderState* b = nullptr;
+        std::uint64_t keyA = 0;
+        std::uint64_t keyB = 0;
+        const BodyState* bodyA = nullptr;
+        const BodyState* bodyB = nullptr;
+        int layerA = 0;
+        int layerB = 0;
+        Contact contact;  ///< `normal` from b into a.
+    };
+    /// The points GatherContacts took from one manifold, in _manifoldPoints.
+    struct ManifoldRecord {
+        const btPersistentManifold* manifold = nullptr;
+        const btCollisionObject* body0 = nullptr;
+        const btCollisionObject* body1 = nullptr;
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
     struct SweepRequest {
         ColliderState* mover;
         btTransform from;
@@ -239,6 +262,7 @@ private:
     void SyncBody(BodyState& b, float dt, bool atStep);
     /// Forgets which bodies moved since queries last looked: the step has taken in every body.
     void ClearDirtyBodies();
+    void Wake(BodyState& b) { _bodyResting[b.listIndex] = 0; }
     void Rebuild(ColliderState& c);
     void SyncColliderSettings(ColliderState& c);
     void MarkSettingsDirty(ColliderState& c);
@@ -274,11 +298,25 @@ private:
     std::vector<ColliderState*> _colliderList;  ///< Same states, for iteration.
     std::unordered_map<std::uint64_t, std::unique_ptr<BodyState>> _bodies;
     std::vector<BodyState*> _bodyList;
+    /// Beside _bodyList, whether each body is at rest: kinematic, left by the last step where it stood, with nothing
+    /// pending and no write to its transform since. A step's and a frame's walks over the bodies pass over
+    /// such a one on this flag alone, without reading its state, its component or its transforms, as the track's
+    /// resting props are many and every walk would leave them as they are. A write to its transform or to one above
+    /// it, a new parent among them (OnPoseChanged), a move request or a change of kind (WakeBody) wake it.
+    std::vector<std::uint8_t> _bodyResting;
     /// Bodies added or moved since queries last took them in.
     std::vector<BodyState*> _dirtyBodies;
     std::vector<PairRecord> _pairs;      ///< Pairs in contact after the last step, sorted by key.
     std::vector<PairRecord> _nextPairs;  ///< Kept between steps, as _found is, so that a step allocates nothing.
     std::vector<FoundContact> _found;
+    /// The points of each manifold at the last step, by the manifold's place in the dispatcher's list, and the lists
+    /// the step fills next. A manifold whose two objects were both left out of the step's contact tests (neither is
+    /// among `_moving`) holds the points it held then: they are taken from here rather than from the manifold and
+    /// the colliders, which a resting prop's pair would read at every step from memory that drawing has emptied.
+    std::vector<ManifoldRecord> _manifolds;
+    std::vector<ManifoldPoint> _manifoldPoints;
+    std::vector<ManifoldRecord> _nextManifolds;
+    std::vector<ManifoldPoint> _nextManifoldPoints;
     /// What follows each watched transform. Each transform holds its record (Transform::PoseWatchRecord), which
     /// stays in place until erased, so that a move reaches its colliders and body without a search.
     std::unordered_map<const Transform*, WatchedTransform> _watched;

@@ -13,12 +13,12 @@ constexpr float kMinimumMass = 1e-4f;  ///< Kilograms; what a zero or negative m
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),
-      isKinematic(other.isKinematic),
       useGravity(other.useGravity),
       mass(other.mass),
       drag(other.drag),
       angularDrag(other.angularDrag),
-      interpolation(other.interpolation) {}
+      interpolation(other.interpolation),
+      _isKinematic(other._isKinematic) {}
 
 Rigidbody::~Rigidbody() {
     if (auto* m = PhysicsModule::Active()) m->World().RemoveBody(*this);
@@ -36,14 +36,20 @@ void Rigidbody::OnDestroy() {
     if (auto* m = PhysicsModule::Active()) m->World().RemoveBody(*this);
 }
 
+void Rigidbody::SetKinematic(bool kinematic) {
+    if (kinematic == _isKinematic) return;
+    _isKinematic = kinematic;
+    if (auto* m = PhysicsModule::Active()) m->World().WakeBody(*this);
+}
+
 void Rigidbody::SetVelocity(glm::vec3 velocity) {
-    if (isKinematic) return;
+    if (_isKinematic) return;
     _state.setVelocity = velocity;
     _state.velocity = velocity;
 }
 
 void Rigidbody::SetAngularVelocity(glm::vec3 velocity) {
-    if (isKinematic) return;
+    if (_isKinematic) return;
     _state.setAngularVelocity = velocity;
     _state.angularVelocity = velocity;
 }
@@ -72,14 +78,16 @@ void Rigidbody::SetRotation(glm::quat rotation) {
 
 void Rigidbody::MovePosition(glm::vec3 position) {
     _state.pendingPosition = State::Pending<glm::vec3>{position, transform().PoseVersion()};
+    if (auto* m = PhysicsModule::Active()) m->World().WakeBody(*this);
 }
 
 void Rigidbody::MoveRotation(glm::quat rotation) {
     _state.pendingRotation = State::Pending<glm::quat>{rotation, transform().PoseVersion()};
+    if (auto* m = PhysicsModule::Active()) m->World().WakeBody(*this);
 }
 
 void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
-    if (isKinematic) return;
+    if (_isKinematic) return;
     float m = std::max(mass, kMinimumMass);
     switch (mode) {
         case ForceMode::Force: _state.accelerationSum += force / m; break;
@@ -91,7 +99,7 @@ void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
 
 void Rigidbody::AddExplosionForce(float force, glm::vec3 position, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    if (isKinematic) return;
+    if (_isKinematic) return;
     auto* module = PhysicsModule::Active();
     glm::vec3 center = module ? module->World().CenterOfMass(*this) : transform().Position();
     float distance = glm::length(center - position);

@@ -30,12 +30,16 @@ enum class RigidbodyInterpolation {
 /// it or are pushed. A simulated (non-kinematic) body falls with gravity, rests on colliders and reacts to forces.
 class Rigidbody : public Component {
 public:
-    bool isKinematic = false;
     bool useGravity = true;
     float mass = 1.0f;          ///< Kilograms, > 0.
     float drag = 0.0f;          ///< Linear damping, fraction of velocity lost per second, 0..1.
     float angularDrag = 0.05f;  ///< Angular damping, fraction per second, 0..1.
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
+
+    /// Moved by the game alone (true) or simulated (false, the default). Set through here, so that the physics world
+    /// hears of it: a kinematic body at rest costs a step nothing until it is moved or changes its kind.
+    bool IsKinematic() const { return _isKinematic; }
+    void SetKinematic(bool kinematic);
 
     /// Units per second. A kinematic body reports the velocity of its last kinematic move.
     glm::vec3 Velocity() const { return _state.velocity; }
@@ -97,6 +101,7 @@ private:
     };
 
     State _state;
+    bool _isKinematic = false;
 };
 
 }  // namespace sv

@@ -29,7 +29,7 @@ GameObject& BuildCarObject(Transform* parent) {
     CarDamage& damage = root.AddComponent<CarDamage>();
     Car& car = root.AddComponent<Car>();
     Rigidbody& body = root.AddComponent<Rigidbody>();
-    body.isKinematic = true;
+    body.SetKinematic(true);
     body.useGravity = false;
     BoxCollider& box = root.AddComponent<BoxCollider>();
     box.SetSize(kBodyBoxSize);

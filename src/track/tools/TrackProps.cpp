@@ -169,7 +169,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             glm::vec4 wood{0.72f, 0.5f, 0.28f, 1.0f};
             glm::vec4 band = money ? glm::vec4(1.0f, 0.77f, 0.0f, 1.0f) : glm::vec4(0.42f, 0.28f, 0.16f, 1.0f);
             // The body sits on the root and the collider on the intact model, so that it breaks only once.
-            go.AddComponent<Rigidbody>().isKinematic = true;
+            go.AddComponent<Rigidbody>().SetKinematic(true);
             GameObject& idle = GameObject::Create("Intact", &go.transform());
             parts::Crate(b, glm::vec3(0.0f), 2.0f, wood, band);
             Draw(idle, b, _materials->colored);
@@ -202,7 +202,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             Draw(go, b, _materials->glossy);
             AddBox(go, {0, 0.66f, 0}, {1.2f, 1.32f, 1.2f}, false);
             Rigidbody& body = go.AddComponent<Rigidbody>();
-            body.isKinematic = true;
+            body.SetKinematic(true);
             body.mass = 20.0f;
             go.AddComponent<RoadColliderDynamic>().collisionEffects = _hitEffects.barrel;
             break;

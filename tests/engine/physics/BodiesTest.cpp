@@ -52,7 +52,7 @@ TEST_F(BodiesTest, PendingMoveWaitsForTheStepLastRequestWinsAndTransformWritesCa
         SCOPED_TRACE(c.name);
         GameObject& go = GameObject::Create("Car");
         auto& body = go.AddComponent<Rigidbody>();
-        body.isKinematic = true;
+        body.SetKinematic(true);
         go.AddComponent<BoxCollider>();
         Step();
         c.act(body);
@@ -85,7 +85,7 @@ public:
 TEST_F(BodiesTest, DrawingInterpolatesWhileStepsSeeTheExactPose) {
     GameObject& go = GameObject::Create("Car");
     auto& body = go.AddComponent<Rigidbody>();
-    body.isKinematic = true;
+    body.SetKinematic(true);
     body.interpolation = RigidbodyInterpolation::Interpolate;
     go.AddComponent<Mover>().velocity = {50.0f, 0.0f, 0.0f};  // One unit a step.
     auto& probe = go.AddComponent<PoseProbe>();
@@ -167,7 +167,7 @@ public:
     void OnCollisionEnter(const Collision& c) override {
         if (!c.rigidbody || hits++ > 0) return;  // The ground it stands on does not knock it.
         auto* body = GetComponent<Rigidbody>();
-        body->isKinematic = false;
+        body->SetKinematic(false);
         // Blown away from the body that hit it.
         body->AddExplosionForce(12.0f, c.rigidbody->Position(), 10.0f, 0.3f, ForceMode::VelocityChange);
     }
@@ -177,16 +177,16 @@ TEST_F(BodiesTest, KinematicPropTurnedLooseInItsCallbackFliesOffAndLands) {
     GameObject& ground = GameObject::Create("Ground");
     ground.AddComponent<MeshCollider>().SetMesh(Ground(60.0f));
     GameObject& prop = Box("Prop", {10.0f, 0.5f, 0.0f}, {1, 1, 1});
-    prop.AddComponent<Rigidbody>().isKinematic = true;
+    prop.AddComponent<Rigidbody>().SetKinematic(true);
     auto& knock = prop.AddComponent<KnockedProp>();
     GameObject& car = Box("Car", {0.0f, 0.5f, 0.0f}, {1, 1, 1});
-    car.AddComponent<Rigidbody>().isKinematic = true;
+    car.AddComponent<Rigidbody>().SetKinematic(true);
     auto& mover = car.AddComponent<Mover>();
     mover.velocity = {30.0f, 0.0f, 0.0f};
 
     for (int i = 0; i < 30 && knock.hits == 0; ++i) Step();
     ASSERT_EQ(knock.hits, 1);
-    EXPECT_FALSE(prop.GetComponent<Rigidbody>()->isKinematic);
+    EXPECT_FALSE(prop.GetComponent<Rigidbody>()->IsKinematic());
     EXPECT_NEAR(prop.transform().Position().x, 10.0f, 1e-4f) << "a kinematic prop is not pushed";
     mover.velocity = glm::vec3(0.0f);
     float peak = 0.0f;
@@ -205,11 +205,11 @@ TEST_F(BodiesTest, AMovingKinematicBodyPushesABoxAtItsPaceAndOneAtRestStopsIt) {
     ground.AddComponent<MeshCollider>().SetMesh(Ground(60.0f));
     // A kinematic wall that stands still from the start, and so rests.
     GameObject& wall = Box("Wall", {12.0f, 1.0f, 0.0f}, {1.0f, 2.0f, 4.0f});
-    wall.AddComponent<Rigidbody>().isKinematic = true;
+    wall.AddComponent<Rigidbody>().SetKinematic(true);
     GameObject& box = Box("Box", {2.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f});
     Rigidbody& boxBody = box.AddComponent<Rigidbody>();
     GameObject& pusher = Box("Pusher", {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 2.0f});
-    pusher.AddComponent<Rigidbody>().isKinematic = true;
+    pusher.AddComponent<Rigidbody>().SetKinematic(true);
     Step(10);                      // The box settles on the ground.
     constexpr float kPace = 4.0f;  // Units a second.
     pusher.AddComponent<Mover>().velocity = {kPace, 0.0f, 0.0f};
@@ -222,6 +222,59 @@ TEST_F(BodiesTest, AMovingKinematicBodyPushesABoxAtItsPaceAndOneAtRestStopsIt) {
     Step(100);
     EXPECT_LT(box.transform().Position().x, 11.0f) << "stopped by the wall at rest";
     EXPECT_NEAR(wall.transform().Position().x, 12.0f, 1e-5f);
+}
+
+TEST_F(BodiesTest, AKinematicBodyLongAtRestAnswersEveryRequestAgain) {
+    // Each case: what is asked of a kinematic body that has stood still for some steps, and what the next steps show.
+    const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    constexpr float kStep = Engine::kDefaultFixedStep;
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody&)> ask;
+        std::function<void(Rigidbody&)> check;  ///< Run after the step that takes the request in.
+    };
+    const Case cases[] = {
+        {"a move",
+         [](Rigidbody& b) {
+             b.MovePosition({3.0f, 4.0f, 0.0f});
+         },
+         [](Rigidbody& b) {
+             EXPECT_EQ(b.transform().Position(), glm::vec3(3.0f, 4.0f, 0.0f));
+             EXPECT_NEAR(b.Velocity().x, 3.0f / kStep, 1e-2f) << "the move's velocity";
+         }},
+        {"a turn", [&](Rigidbody& b) { b.MoveRotation(turned); },
+         [&](Rigidbody& b) {
+             EXPECT_NEAR(std::abs(glm::dot(b.transform().Rotation(), turned)), 1.0f, 1e-5f);
+             EXPECT_NEAR(b.AngularVelocity().y, glm::radians(90.0f) / kStep, 1e-1f) << "the turn's rate";
+         }},
+        {"let loose", [](Rigidbody& b) { b.SetKinematic(false); },
+         [](Rigidbody& b) { EXPECT_LT(b.Velocity().y, 0.0f) << "falling"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& go = Box("Prop", {0.0f, 4.0f, 0.0f}, {1, 1, 1});
+        Rigidbody& body = go.AddComponent<Rigidbody>();
+        body.SetKinematic(true);
+        Step(5);
+        EXPECT_EQ(body.Velocity(), glm::vec3(0.0f));
+        c.ask(body);
+        Step();
+        c.check(body);
+        if (body.IsKinematic()) {
+            Step();
+            EXPECT_EQ(body.Velocity(), glm::vec3(0.0f)) << "at rest again after the move";
+            EXPECT_EQ(body.AngularVelocity(), glm::vec3(0.0f));
+            // And from that rest, a move is taken in again.
+            body.MovePosition({-2.0f, 4.0f, 0.0f});
+            Step();
+            EXPECT_EQ(body.transform().Position(), glm::vec3(-2.0f, 4.0f, 0.0f));
+        } else {
+            Step(40);
+            EXPECT_LT(go.transform().Position().y, 2.0f) << "it fell";
+        }
+        GameObject::Destroy(go);
+        Step();
+    }
 }
 
 TEST_F(BodiesTest, CollidersJoinAndLeaveWithTheirObjectsAndBodies) {
@@ -247,7 +300,7 @@ TEST_F(BodiesTest, CollidersJoinAndLeaveWithTheirObjectsAndBodies) {
 
     // A body added above takes the collider along; when the body goes, the collider is static again.
     auto& body = parent.AddComponent<Rigidbody>();
-    body.isKinematic = true;
+    body.SetKinematic(true);
     EXPECT_EQ(box.attachedRigidbody(), &body);
     GameObject::Destroy(body);
     Step();
@@ -269,7 +322,7 @@ TEST_F(BodiesTest, ATransformIsFollowedWhileAnyColliderOrBodyOnItRemains) {
     // A body and two colliders on one object: each may leave while the others still follow its moves.
     GameObject& go = GameObject::Create("Target");
     auto& body = go.AddComponent<Rigidbody>();
-    body.isKinematic = true;
+    body.SetKinematic(true);
     auto& near = go.AddComponent<BoxCollider>();
     auto& far = go.AddComponent<SphereCollider>();
     far.SetCenter({0.0f, 0.0f, 5.0f});

@@ -26,14 +26,14 @@ TEST_F(ContactsTest, KinematicCarAgainstWallReportsEnterStayExitWithoutPushBack)
     for (const WallCase& wc : cases) {
         SCOPED_TRACE(wc.name);
         GameObject& wall = Box("Wall", {10.0f + wc.thickness * 0.5f, 0.0f, 0.0f}, {wc.thickness, 4.0f, 4.0f});
-        if (wc.wallIsKinematic) wall.AddComponent<Rigidbody>().isKinematic = true;
+        if (wc.wallIsKinematic) wall.AddComponent<Rigidbody>().SetKinematic(true);
         auto& wallLog = wall.AddComponent<ContactLog>();
 
         // The collider sits on a child of the body, as on the car.
         GameObject& car = GameObject::Create("Car");
         car.transform().SetPosition({wc.startX, 0.0f, 0.0f});
         auto& body = car.AddComponent<Rigidbody>();
-        body.isKinematic = true;
+        body.SetKinematic(true);
         car.AddComponent<Mover>().velocity = {120.0f, 0.0f, 0.0f};
         auto& carLog = car.AddComponent<ContactLog>();
         GameObject& shell = Box("Body", {wc.startX, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
@@ -84,7 +84,7 @@ TEST_F(ContactsTest, TriggerEntersAndExitsOnceEachAtAnySpeed) {
         auto& gateLog = gate.AddComponent<ContactLog>();
         GameObject& car = GameObject::Create("Car");
         car.transform().SetPosition({8.0f, 0.0f, 0.0f});
-        car.AddComponent<Rigidbody>().isKinematic = true;
+        car.AddComponent<Rigidbody>().SetKinematic(true);
         car.AddComponent<SphereCollider>().SetRadius(0.5f);
         car.AddComponent<Mover>().velocity = {speed, 0.0f, 0.0f};
         auto& carLog = car.AddComponent<ContactLog>();
@@ -119,7 +119,7 @@ TEST_F(ContactsTest, ASpinningSphereTakesWhatEntersItAndOneOffItsCentreFollowsTh
     coin.AddComponent<Spinner>();
     auto& coinLog = coin.AddComponent<ContactLog>();
     GameObject& car = Box("Car", {6.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
-    car.AddComponent<Rigidbody>().isKinematic = true;
+    car.AddComponent<Rigidbody>().SetKinematic(true);
     car.AddComponent<Mover>().velocity = {6.0f, 0.0f, 0.0f};
     Step(60);  // 7.2 units: in, through and out
     EXPECT_EQ(coinLog.Kinds(), (std::vector<std::string>{"trigger-enter", "trigger-exit"}));
@@ -173,7 +173,7 @@ TEST_F(ContactsTest, CallbacksMayDestroyWhatTheyTouch) {
         std::vector<ContactLog*> logs;
         for (float z : {-1.0f, 1.0f}) {
             GameObject& car = Box("Car", {0.0f, 0.0f, z}, {1.0f, 1.0f, 1.0f});
-            car.AddComponent<Rigidbody>().isKinematic = true;
+            car.AddComponent<Rigidbody>().SetKinematic(true);
             car.AddComponent<Mover>().velocity = {120.0f, 0.0f, 0.0f};
             logs.push_back(&car.AddComponent<ContactLog>());
             cars.emplace_back(car);
@@ -196,7 +196,7 @@ TEST_F(ContactsTest, LayerMatrixDecidesWhichPairsMeet) {
     Physics::IgnoreLayerCollision(kCar, kCar);
     auto makeCar = [&](const char* name, float x) -> ContactLog& {
         GameObject& car = Box(name, {x, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, kCar);
-        car.AddComponent<Rigidbody>().isKinematic = true;
+        car.AddComponent<Rigidbody>().SetKinematic(true);
         return car.AddComponent<ContactLog>();
     };
     ContactLog& a = makeCar("A", 0.0f);
@@ -225,7 +225,7 @@ TEST_F(ContactsTest, LayerMatrixDecidesWhichPairsMeet) {
 TEST_F(ContactsTest, AListenerDisabledWhileTouchingHearsTheLastingContactAgainOnceEnabled) {
     Box("Wall", {0, 0, 0}, {1, 1, 1});
     GameObject& car = Box("Car", {0.8f, 0, 0}, {1, 1, 1});
-    car.AddComponent<Rigidbody>().isKinematic = true;
+    car.AddComponent<Rigidbody>().SetKinematic(true);
     ContactLog& log = car.AddComponent<ContactLog>();
     Step(2);
     ASSERT_EQ(log.Kinds(), (std::vector<std::string>{"enter", "stay"}));
@@ -236,6 +236,46 @@ TEST_F(ContactsTest, AListenerDisabledWhileTouchingHearsTheLastingContactAgainOn
     log.entries.clear();
     Step(2);
     EXPECT_EQ(log.Kinds(), (std::vector<std::string>{"stay", "stay"}));
+}
+
+TEST_F(ContactsTest, APairAtRestReportsTheSamePointsAtEveryStepUntilOneMoves) {
+    GameObject& ground = Box("Ground", {0, -0.5f, 0}, {8, 1, 8});
+    GameObject& prop = Box("Prop", {0, 0.5f, 0}, {1, 1, 1});
+    prop.AddComponent<Rigidbody>().SetKinematic(true);
+    ContactLog& log = prop.AddComponent<ContactLog>();
+    ground.AddComponent<ContactLog>();
+    // Both sleep from the third step on: Bullet no longer tests the pair.
+    Step(8);
+    ASSERT_EQ(log.entries.size(), 8u);
+    EXPECT_EQ(log.entries[0].what, "enter");
+    const std::vector<ContactPoint>& first = log.entries[1].contacts;
+    ASSERT_FALSE(first.empty());
+    for (std::size_t i = 1; i < log.entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ContactLog::Entry& e = log.entries[i];
+        EXPECT_EQ(e.what, "stay");
+        EXPECT_EQ(e.other, "Ground");
+        ASSERT_EQ(e.contacts.size(), first.size());
+        for (std::size_t k = 0; k < first.size(); ++k) {
+            EXPECT_EQ(e.contacts[k].point, first[k].point);
+            EXPECT_EQ(e.contacts[k].normal, first[k].normal);
+            EXPECT_EQ(e.contacts[k].separation, first[k].separation);
+        }
+    }
+    // Sunk a little into the ground, it touches as deep as it now stands.
+    log.entries.clear();
+    prop.GetComponent<Rigidbody>()->MovePosition({0, 0.4f, 0});
+    Step(3);
+    ASSERT_EQ(log.Kinds(), (std::vector<std::string>{"stay", "stay", "stay"}));
+    for (const ContactLog::Entry& e : log.entries) {
+        ASSERT_FALSE(e.contacts.empty());
+        for (const ContactPoint& p : e.contacts) EXPECT_NEAR(p.separation, -0.1f, 1e-3f);
+    }
+    // Lifted off the ground, it leaves the contact.
+    log.entries.clear();
+    prop.transform().SetPosition({0, 3, 0});
+    Step(2);
+    EXPECT_EQ(log.Kinds(), (std::vector<std::string>{"exit"}));
 }
 
 struct ListenerCase {
@@ -260,12 +300,12 @@ TEST_F(ContactsTest, AListenerThatComesToALastingContactNobodyHeardHearsItAtTheN
         SCOPED_TRACE(c.name);
         GameObject& wall = Box("Wall", {0, 0, 0}, {1, 1, 1});
         GameObject& car = GameObject::Create("Car");
-        car.AddComponent<Rigidbody>().isKinematic = true;
+        car.AddComponent<Rigidbody>().SetKinematic(true);
         car.AddComponent<ContactLog>().SetEnabled(false);
         GameObject& bumper = Box("Bumper", {0.8f, 0, 0}, {1, 1, 1});
         bumper.transform().SetParent(&car.transform());
         GameObject& truck = GameObject::Create("Truck");
-        truck.AddComponent<Rigidbody>().isKinematic = true;
+        truck.AddComponent<Rigidbody>().SetKinematic(true);
         ContactLog& truckLog = truck.AddComponent<ContactLog>();
         Step(5);
 
@@ -339,7 +379,7 @@ TEST_F(ContactsTest, ChangesMadeAtRunTimeTakeEffectAtTheNextStep) {
         SCOPED_TRACE(c.name);
         GameObject& wall = Box("Wall", {0, 0, 0}, {1, 1, 1});
         GameObject& car = Box("Car", {c.touching ? 0.8f : 3.0f, 0, 0}, {1, 1, 1}, kCar);
-        car.AddComponent<Rigidbody>().isKinematic = true;
+        car.AddComponent<Rigidbody>().SetKinematic(true);
         ContactLog& log = car.AddComponent<ContactLog>();
         // Long enough for both to come to rest: a resting contact goes on being reported.
         Step(5);

@@ -100,7 +100,7 @@ TEST_F(QueriesTest, OverlapBoxAtAGivenPose) {
     GameObject& a = Box("A", {0, 0, 0}, {1, 1, 1}, kNear);
     GameObject& b = Box("B", {3, 0, 0}, {1, 1, 1}, kFar);
     GameObject& mover = Box("Mover", {0, 0, 3}, {1, 1, 1});
-    mover.AddComponent<Rigidbody>().isKinematic = true;
+    mover.AddComponent<Rigidbody>().SetKinematic(true);
     const glm::vec3 half(1.2f, 0.1f, 0.1f);
     b.transform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
     Bounds around = b.GetComponent<Collider>()->bounds();
