@@ -7,10 +7,7 @@
 #pragma multi_compile _ CAR_GHOST
 // The vertex stage is the lit one of Standard, without its sky, which the body looks up per pixel: at Low, where the
 // road and scenery go without theirs too, the two stages have the same text and the driver generates their code once.
-// With CAR_MIRROR_IMAGE the surface is the car's image in the showroom's glossy floor, seen through its lacquer: its
-// vertices look the sky up as Standard's do (as sharp as the glossy paint's, "_Smoothness"), where each pixel would pay
-// the rasteriser's whole cube-map sample; the sky is a smooth gradient, which the lacquer dims further.
-#pragma multi_compile SURFACE_REFLECTION_DISABLED CAR_MIRROR_IMAGE
+#pragma multi_compile SURFACE_REFLECTION_DISABLED
 #pragma multi_compile _ SV_ONE_POINT_LIGHT SV_NO_POINT_LIGHTS
 #pragma property _MainTex white
 #pragma property _Color 1 1 1 1
@@ -18,7 +15,6 @@
 #pragma property _RimColor 0.62 0.78 1.0 1
 #pragma property _RimStrength 0.45
 #pragma property _LampBoost 1
-#pragma property _Smoothness 1
 
 #pragma vertex Standard
 
@@ -34,24 +30,6 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
 in float vFog;
-#ifdef CAR_MIRROR_IMAGE
-in vec3 vSky;
-#endif
-
-// x to the 700th by squaring: the sharp highlight's falloff at a handful of multiplications, where pow would cost the
-// rasteriser a logarithm and an exponential at every pixel.
-float Pow700(float x) {
-    float x4 = x * x;
-    x4 *= x4;
-    float x8 = x4 * x4;
-    float x16 = x8 * x8;
-    float x32 = x16 * x16;
-    float x128 = x32 * x32;
-    x128 *= x128;
-    float x512 = x128 * x128;
-    x512 *= x512;
-    return x512 * x128 * x32 * x16 * x8 * x4;
-}
 
 void main() {
     vec4 t = texture(_MainTex, vUV) * vColor;
@@ -77,20 +55,14 @@ void main() {
     // Clear coat: a small hard highlight of the sun on top of the broad one.
     if (sv_SunDirection.w > 0.5) {
         vec3 h = normalize(sv_SunDirection.xyz + v);
-        float coat = Pow700(max(dot(n, h), 0.0)) * 3.0 * gloss * step(0.0, dot(n, sv_SunDirection.xyz));
+        float coat = pow(max(dot(n, h), 0.0), 700.0) * 3.0 * gloss * step(0.0, dot(n, sv_SunDirection.xyz));
         color += sv_SunColor.rgb * coat;
     }
 
     // Sky reflection: some at every angle on glass and chrome, mostly at grazing angles on paint.
-#ifdef CAR_MIRROR_IMAGE
-    vec3 sky = vSky;
-#else
     vec3 r = reflect(-v, n);
     vec3 sky = textureLod(sv_ReflectionCube, r, (1.0 - gloss) * 5.0).rgb * sv_ReflectionParams.x;
-#endif
-    float facing = 1.0 - ndv;
-    float facing2 = facing * facing;
-    float fresnel = facing2 * facing2 * facing;
+    float fresnel = pow(1.0 - ndv, 5.0);
     float reflAmount = mix(gloss * (0.07 + 0.6 * fresnel), 0.42 + 0.55 * fresnel, mirror);
     // Bright metal tints what it reflects; dark glass does not.
     float metal = mirror * smoothstep(0.25, 0.6, dot(albedo, vec3(0.333)));
@@ -98,7 +70,7 @@ void main() {
     color = mix(color, sky * tint, reflAmount);
 
     // Rim light from the sky side, strongest on the glossy paint.
-    float rim = facing2 * facing * (0.55 + 0.45 * max(n.y, 0.0));
+    float rim = pow(1.0 - ndv, 3.0) * (0.55 + 0.45 * max(n.y, 0.0));
     color += _RimColor.rgb * _RimStrength * rim * gloss * (1.0 - mirror * 0.6);
 
     // Lamps glow in their own colour.

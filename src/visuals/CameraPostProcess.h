@@ -129,10 +129,8 @@ private:
     void PreRender(Camera& camera);
     void PostRender(Camera& camera);
     void ImageStep(RenderTexture& source, RenderTexture* destination);
-    /// Whether the depth of field is on or the quality level may switch it on.
-    bool MayShowDepthOfField() const;
-    /// The ping-pong blur; a `frozen` one (drawn once, under a screen that stays) takes the wide blur, in as many taps
-    /// as its reach needs to look smooth, where each frame's takes nine.
+    /// The ping-pong blur; a `frozen` one (drawn once, under a screen that stays) takes as many taps as its reach
+    /// needs to look smooth, where each frame's takes nine.
     void BlurInto(RenderTexture& source, float radius, RenderTexture& ping, RenderTexture& pong, bool frozen);
     void MotionBlur(RenderTexture& source);
     /// The speed blur in two passes: taps close together into `fine`, then taps of it spread over the smear.

@@ -29,9 +29,6 @@ constexpr int kFrameBlurTapPairs = 4;           ///< Taps each side of a blur dr
 /// of the scene, a grid over the whole backdrop. Drawn once, it takes a tap every this many texels instead: close
 /// enough that the copies merge, and few enough that the frame the screen comes up in is not a hitch.
 constexpr float kFrozenBlurTapTexels = 2.0f;
-/// At least the taps of the wide blur, even where the reach is short enough for nine (a small screen): a frozen
-/// background then always takes the one blur the race's warm-up has its code made for.
-constexpr int kFrozenBlurMinTapPairs = kFrameBlurTapPairs + 1;
 constexpr int kFrozenBlurMaxTapPairs = 32;
 /// The speed blur smears each pixel over three steps towards the vanishing point: enough to streak the scenery at
 /// speed and still show what lies ahead. Each of its two passes takes four taps, sixteen points along the smear in all.
@@ -113,15 +110,13 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
         _callbacksBound = true;
         _stepRegistered = false;
     }
-    // New passes name the blur they first draw from the start, as BlurInto names its blur before each draw: the load
-    // then compiles no variant of the shader that no pass draws. Without the depth of field, whose blur of nine taps
-    // is drawn every frame, the only blur is the frozen background's wide one.
+    // New passes name the blur of the frame's taps from the start, as BlurInto names its blur before each draw: the
+    // load then compiles no variant of the shader that no pass draws.
     const bool newBlurs = !_materialBlurH || !_materialBlurV;
     MaterialFor(_materialBlurH, shaderBlurH, "PostProBlur");
     MaterialFor(_materialBlurV, shaderBlurV, "PostProBlur");
     for (Material* pass : {_materialBlurH.get(), _materialBlurV.get()}) {
-        if (newBlurs && pass)
-            SetBlurTapPairs(*pass, float(MayShowDepthOfField() ? kFrameBlurTapPairs : kFrozenBlurMinTapPairs));
+        if (newBlurs && pass) SetBlurTapPairs(*pass, float(kFrameBlurTapPairs));
     }
     // The other passes are made once their effect is on, or may be switched on at this level, and not before: the
     // load's warm-up links the program of every material alive, whether anything draws it or not.
@@ -134,7 +129,7 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
     DeclareCompositeVariants();
     // The same for the depth camera's replacement, which the warm-up links as it does every shader held outside the
     // library.
-    if (!shaderDepth && MayShowDepthOfField()) {
+    if (!shaderDepth && (enableDOF || GameQualitySettings::IsDepthOfFieldEnabled())) {
         shaderDepth = Shader::Find("PostProDepth");
     }
 
@@ -255,9 +250,9 @@ void CameraPostProcess::WarmUpPasses(RenderTexture& source, RenderTexture* desti
     Keep(pong, half, true);
     Keep(radialFine, half, true);
     Keep(radial, half, true);
-    // The depth of field's blur, of nine taps, where it may be shown, and the frozen background's of the results and
-    // the pause, as many as its reach takes: each names its blur, so each has its own code.
-    if (MayShowDepthOfField()) BlurInto(source, dofBlurRadius, *ping, *pong, false);
+    // The depth of field's blur, of nine taps, and the frozen background's of the results and the pause, as many as
+    // its reach takes: each names its blur, so each has its own code.
+    BlurInto(source, dofBlurRadius, *ping, *pong, false);
     BlurInto(source, backgroundBlurRadius, *ping, *pong, true);
     Graphics::Blit(pong.get(), destination);
     if (GameQualitySettings::IsRadialBlurEnabled()) RadialBlur(source, *radialFine, *radial);
@@ -277,10 +272,6 @@ void CameraPostProcess::WarmUpPasses(RenderTexture& source, RenderTexture* desti
     m.SetTexture("_RadialBlurTex", _rtRadialBlur);
 }
 
-bool CameraPostProcess::MayShowDepthOfField() const {
-    return enableDOF || GameQualitySettings::IsDepthOfFieldEnabled();
-}
-
 void CameraPostProcess::BlurInto(RenderTexture& source, float radius, RenderTexture& ping, RenderTexture& pong,
                                  bool frozen) {
     if (!_materialBlurH || !_materialBlurV) return;
@@ -289,8 +280,8 @@ void CameraPostProcess::BlurInto(RenderTexture& source, float radius, RenderText
     if (frozen) {
         // Nine taps span four steps of 4r each side (in widths across, and as far on the screen up and down).
         const float reachTexels = 16.0f * r * float(ping.Width());
-        pairs = std::clamp(int(std::ceil(reachTexels / kFrozenBlurTapTexels)), kFrozenBlurMinTapPairs,
-                           kFrozenBlurMaxTapPairs);
+        pairs =
+            std::clamp(int(std::ceil(reachTexels / kFrozenBlurTapTexels)), kFrameBlurTapPairs, kFrozenBlurMaxTapPairs);
     }
     _materialBlurH->SetFloat("_BlurRadius", r);
     _materialBlurV->SetFloat("_BlurRadius", r);

@@ -1,7 +1,6 @@
 #include "visuals/CarWheelMotionBlur.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/math/Maths.h"
 #include "engine/math/Quaternions.h"
@@ -12,7 +11,6 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "race/car/Car.h"
 #include "race/car/CarEngine.h"
@@ -24,27 +22,6 @@ namespace sv {
 namespace {
 
 constexpr float kPhotoHeight = 100.0f;  ///< Units above the track per player number where a wheel is shown.
-constexpr float kBlurRadians = 0.6f;    ///< The arc a texel is smeared over, centred on it.
-constexpr int kBlurTaps = 12;           ///< Points along the arc.
-
-/// `picture` (bottom row first) read at (u, v) in 0..1 as a bilinear sampler with clamped edges reads it: the colour
-/// weighted by its cover, and the cover.
-glm::vec4 CoveredTexel(const Bitmap& picture, float u, float v) {
-    const float x = u * float(picture.width) - 0.5f;
-    const float y = v * float(picture.height) - 0.5f;
-    const float x0 = std::floor(x);
-    const float y0 = std::floor(y);
-    const float fx = x - x0;
-    const float fy = y - y0;
-    auto at = [&](float tx, float ty) {
-        const int cx = std::clamp(int(tx), 0, picture.width - 1);
-        const int cy = std::clamp(int(ty), 0, picture.height - 1);
-        return glm::vec4(picture.At(cx, cy)) * (1.0f / 255.0f);
-    };
-    const glm::vec4 t = glm::mix(glm::mix(at(x0, y0), at(x0 + 1.0f, y0), fx),
-                                 glm::mix(at(x0, y0 + 1.0f), at(x0 + 1.0f, y0 + 1.0f), fx), fy);
-    return {glm::vec3(t) * t.w, t.w};
-}
 
 /// The renderers of a wheel's opaque root: the ones a picture or a measure sees.
 std::vector<Renderer*> OpaqueRenderers(CarWheel& wheel) {
@@ -83,31 +60,6 @@ std::vector<Renderer*> NonBlurRenderers(CarWheel& wheel) {
 }
 
 }  // namespace
-
-Bitmap CarWheelMotionBlur::BlurRoundCentre(const Bitmap& photo) {
-    Bitmap blurred(photo.width, photo.height);
-    if (photo.IsEmpty()) return blurred;
-    for (int y = 0; y < photo.height; ++y) {
-        for (int x = 0; x < photo.width; ++x) {
-            const glm::vec2 p =
-                glm::vec2((float(x) + 0.5f) / float(photo.width), (float(y) + 0.5f) / float(photo.height)) -
-                glm::vec2(0.5f);
-            glm::vec4 sum(0.0f);
-            for (int i = 0; i < kBlurTaps; ++i) {
-                const float a = kBlurRadians * (float(i) / float(kBlurTaps - 1) - 0.5f);
-                const float c = std::cos(a);
-                const float s = std::sin(a);
-                sum += CoveredTexel(photo, 0.5f + p.x * c - p.y * s, 0.5f + p.x * s + p.y * c);
-            }
-            sum /= float(kBlurTaps);
-            // Where nothing covers a texel it stays clear.
-            const glm::vec3 colour = sum.w > 0.0f ? glm::vec3(sum) / sum.w : glm::vec3(0.0f);
-            const glm::vec4 out = glm::clamp(glm::vec4(colour, sum.w), 0.0f, 1.0f) * 255.0f + 0.5f;
-            blurred.Set(x, y, glm::u8vec4(out));
-        }
-    }
-    return blurred;
-}
 
 float CarWheelMotionBlur::BlurAmount(float speed) {
     return InverseLerp(kMinSpeed, kMaxSpeed, speed);
@@ -156,24 +108,24 @@ void CarWheelMotionBlur::UpdateResources() {
     Car* c = car.Get();
     CarWheelSystem* wheels = c ? c->wheelSystem.Get() : nullptr;
     if (!wheels || !wheels->IsInitialized()) return;
+    if (!_blurShader) _blurShader = Shader::Find("WheelRadialMotionBlur");
     if (!quadShader) quadShader = Shader::Find("UnlitTransparent");
     if (!_rt1) {
         RenderTextureDescriptor d;
         d.width = d.height = int(size);
         d.depthBufferBits = 24;
         _rt1 = std::make_shared<RenderTexture>(d);
-        _rt1->SetFilterMode(FilterMode::Bilinear);
-        _rt1->SetWrapMode(TextureWrap::Clamp);
-        ClearOutRenderTexture(*_rt1);
-        // Clear until the photo is blurred into it.
-        _blurred = Texture2D::FromPixels(d.width, d.height, Bitmap(d.width, d.height).rgba, false);
-        _blurred->name = "Wheel blur";
-        _blurred->SetFilterMode(FilterMode::Bilinear);
-        _blurred->SetWrapMode(TextureWrap::Clamp);
+        d.depthBufferBits = 0;
+        _rt2 = std::make_shared<RenderTexture>(d);
+        for (auto* t : {_rt1.get(), _rt2.get()}) {
+            t->SetFilterMode(FilterMode::Bilinear);
+            t->SetWrapMode(TextureWrap::Clamp);
+            ClearOutRenderTexture(*t);
+        }
     }
     if (!_quadMaterial && quadShader) {
         _quadMaterial = std::make_shared<Material>(quadShader);
-        _quadMaterial->SetMainTexture(_blurred);
+        _quadMaterial->SetMainTexture(_rt2);
         _quadMaterial->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
     }
     if (!_cam.Get()) {
@@ -221,7 +173,7 @@ void CarWheelMotionBlur::DrawToRenderTexture() {
     CarWheel* rearRight = wheels ? wheels->rearRightWheel.Get() : nullptr;
     const CarWheelQuad* entry = rearRight ? GetQuadByWheel(*rearRight) : nullptr;
     Camera* camera = _cam.Get();
-    if (!entry || !camera || !_rt1 || !_blurred) return;
+    if (!entry || !camera || !_rt1 || !_rt2) return;
     Transform* quad = entry->quad.Get();
     if (quad) quad->gameObject().SetActive(false);
     glm::vec3 home = rearRight->transform().Position();
@@ -249,10 +201,10 @@ void CarWheelMotionBlur::DrawToRenderTexture() {
     for (auto [r, enabled] : hidden) r->SetEnabled(enabled);
     if (rearRight->opaqueRoot.Get()) rearRight->opaqueRoot->gameObject().SetActive(opaqueShown);
     if (rearRight->ghostRoot.Get()) rearRight->ghostRoot->gameObject().SetActive(ghostShown);
-    // Blurred once, here rather than by a pass of its own: the software rasteriser would generate a shader's code for
-    // this one draw at the load, for longer than the 64 x 64 texels take here.
-    const Bitmap photo = _rt1->ReadPixels();
-    if (!photo.IsEmpty()) _blurred->SetPixels(BlurRoundCentre(photo).rgba);
+    if (_blurShader) {
+        Material blur(_blurShader);
+        Graphics::Blit(_rt1.get(), _rt2.get(), &blur);
+    }
     if (quad) quad->gameObject().SetActive(true);
     rearRight->transform().SetPosition(home);
     rearRight->transform().SetRotation(turn);

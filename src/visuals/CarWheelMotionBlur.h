@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Bitmap.h"
 #include "engine/scene/Component.h"
 #include "visuals/VSMLight.h"
 
@@ -16,7 +15,6 @@ class Material;
 class MeshRenderer;
 class RenderTexture;
 class Shader;
-class Texture2D;
 
 /// Makes the wheels look spun up at speed without real motion blur: once, it photographs one wheel side-on into
 /// a small texture, blurs it round its centre and puts a quad with it on the outer face of every wheel; then it
@@ -47,10 +45,7 @@ public:
     const CarWheelQuad* GetQuadByWheel(const CarWheel& wheel) const;
     const std::vector<CarWheelQuad>& WheelQuads() const { return _wheelQuads; }
     const std::shared_ptr<Material>& QuadMaterial() const { return _quadMaterial; }
-    const std::shared_ptr<Texture2D>& BlurredTexture() const { return _blurred; }
-    /// `photo` (bottom row first) smeared round its centre, as a wheel spins: each texel the mean of what lies on an
-    /// arc of 0.6 radians through it, weighted by cover.
-    static Bitmap BlurRoundCentre(const Bitmap& photo);
+    const std::shared_ptr<RenderTexture>& BlurredTexture() const { return _rt2; }
     /// The quads' fade for a speed: 0 at kMinSpeed or below, 1 at kMaxSpeed or above.
     static float BlurAmount(float speed);
     /// The sharp rims' opacity at a blur amount.
@@ -65,8 +60,9 @@ protected:
 private:
     Ref<Camera> _cam;
     std::shared_ptr<RenderTexture> _rt1;
-    std::shared_ptr<Texture2D> _blurred;  ///< The photo blurred, on the quads.
+    std::shared_ptr<RenderTexture> _rt2;
     std::shared_ptr<Material> _quadMaterial;
+    std::shared_ptr<Shader> _blurShader;
     std::vector<CarWheelQuad> _wheelQuads;
     bool _initialized = false;
 };

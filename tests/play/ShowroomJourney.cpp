@@ -8,11 +8,9 @@
 #include "app/services/ads/AdBannerManager.h"
 #include "content/menu/MenuLayout.h"
 #include "engine/render/Bitmap.h"
-#include "engine/render/Material.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Shader.h"
 #include "engine/scene/ObjectCensus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -152,26 +150,6 @@ TEST(Showroom, TheGarageShowsTheCarAndTakesDragPressAndWheel) {
     ASSERT_FALSE(body->farLevels.empty());
     EXPECT_NE(body->sharedMesh, body->farLevels.front().mesh);
     EXPECT_EQ(mirroredBody->sharedMesh, body->farLevels.front().mesh);
-    // Its surfaces draw in the car shader's mirror-image variant, whose lacquer-dimmed sky is looked up at the
-    // vertices; the car on show keeps the sky of every pixel.
-    const auto mirrorImageSurfaces = [](const Transform& root) {
-        int mirrorImage = 0;
-        int car = 0;
-        for (const MeshRenderer* r : root.gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
-            for (const std::shared_ptr<Material>& m : r->sharedMaterials) {
-                if (!m || m->GetShader()->name != "CarBody") continue;
-                ++car;
-                if (m->IsKeywordEnabled("CAR_MIRROR_IMAGE")) ++mirrorImage;
-            }
-        }
-        return std::pair(mirrorImage, car);
-    };
-    const auto [shownMirrorImage, shownSurfaces] = mirrorImageSurfaces(*viewer->carRoot());
-    const auto [mirroredMirrorImage, mirroredSurfaces] = mirrorImageSurfaces(*viewer->reflectionRoot);
-    EXPECT_GT(shownSurfaces, 0);
-    EXPECT_EQ(shownMirrorImage, 0);
-    EXPECT_EQ(mirroredSurfaces, shownSurfaces);
-    EXPECT_EQ(mirroredMirrorImage, mirroredSurfaces);
 
     // A drag to the left turns the orbit angle up; the release leaves inertia that decays.
     const float before = camera->rotateDegrees();

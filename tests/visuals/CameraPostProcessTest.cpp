@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <vector>
 
 #include "engine/math/Quaternions.h"
 #include "engine/physics/Collider.h"
@@ -293,25 +291,6 @@ TEST_F(CameraPostProcessTest, TheLoadLinksThePassesOfTheEffectsTheLevelMaySwitch
         EXPECT_EQ(linked("PostProRadialBlur"), level > 0 ? 1 : 0);
         GameObject::DestroyImmediate(post.gameObject());
     }
-}
-
-TEST_F(CameraPostProcessTest, WithoutTheDepthOfFieldTheLoadMakesTheWideBlurAloneWhichAFrozenBackgroundTakes) {
-    // The test screen is narrow enough for the background blur's reach to fit in nine taps: it still takes the wide
-    // blur, the one the load made, so pausing compiles nothing.
-    Shader::ReleaseLibrary();
-    CameraPostProcess& post = MakeRaceCamera();
-    post.enableVignette = true;
-    Frames(1);
-    module->WarmUp();
-    Shader& blur = *Shader::Find("PostProBlur");
-    const auto id = [](const char* keyword) { return std::vector<int>{Shader::KeywordToID(keyword)}; };
-    EXPECT_FALSE(blur.Warm(id("BLUR_WIDE"))) << "the wide blur was made at the load";
-    const std::uint64_t before = Shader::ProgramsCompiled();
-    post.enableBackgroundBlur = true;
-    Frames(2);
-    EXPECT_TRUE(post.isBackgroundBlurRendered());
-    EXPECT_EQ(Shader::ProgramsCompiled(), before) << "the frozen background took a blur the load did not make";
-    EXPECT_TRUE(blur.Warm(id("BLUR_NINE_TAPS"))) << "nothing draws the nine-tap blur without the depth of field";
 }
 
 TEST_F(CameraPostProcessTest, AnEffectSwitchedOnAfterTheLoadDrawsWithAPassMadeForIt) {

@@ -213,33 +213,6 @@ TEST_F(CarDetailsTest, TheSpoilerRisesInTheGarageAndNeverMovesWithoutADuration) 
 namespace sv::test {
 namespace {
 
-TEST(CarWheelBlurPicture, SmearsATexelAlongItsCircleOnly) {
-    constexpr int kSide = 64;
-    Bitmap photo(kSide, kSide);
-    // Seventeen texels right of the centre: 0.6 radians of its circle span ten texels, five each way.
-    photo.Set(48, 32, {255, 0, 0, 255});
-    const Bitmap blurred = CarWheelMotionBlur::BlurRoundCentre(photo);
-    ASSERT_EQ(blurred.width, kSide);
-    ASSERT_EQ(blurred.height, kSide);
-    for (const int dy : {0, 3, -3}) {
-        const glm::u8vec4 on = blurred.At(48, 32 + dy);
-        EXPECT_GT(on.w, 0) << dy;
-        EXPECT_LT(on.w, 255) << dy;
-        EXPECT_GT(on.x, 0) << dy;
-        EXPECT_EQ(on.y, 0) << dy;
-        EXPECT_EQ(on.z, 0) << dy;
-    }
-    EXPECT_EQ(blurred.At(48, 40).w, 0) << "beyond the arc";
-    EXPECT_EQ(blurred.At(52, 32).w, 0) << "not smeared outwards";
-    EXPECT_EQ(blurred.At(44, 32).w, 0) << "nor inwards";
-    // A picture of one colour stays as it is.
-    Bitmap plain(kSide, kSide);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) plain.Set(x, y, {10, 200, 30, 255});
-    }
-    EXPECT_EQ(CarWheelMotionBlur::BlurRoundCentre(plain).rgba, plain.rgba);
-}
-
 TEST_F(CarDetailsTest, WheelBlurCrossFadesWithSpeedDownToAFloor) {
     struct Case {
         float speed;

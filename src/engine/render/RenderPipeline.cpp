@@ -115,17 +115,10 @@ const RenderSettings& RenderPipeline::ActiveSettings() {
     return scene ? scene->renderSettings : defaults;
 }
 
-namespace {
-
-/// A point light that lights something in a camera of `cullingMask`.
-bool IsShadingPointLight(const Light& l, std::uint32_t cullingMask) {
-    return l.type == LightType::Point && l.range > 0.0f && l.intensity > 0.0f && (l.cullingMask & cullingMask) != 0;
-}
-
-/// The lit shaders' variant for `lights` point lights.
-void ApplyPointLightKeywords(int lights) {
+void RenderPipeline::ApplyQualityKeywords() {
     // The shaders loop over a count fixed when they are compiled: the software rasteriser shades every pixel
     // through a light that is switched off, as each pixel runs both sides of a branch.
+    const int lights = std::clamp(QualitySettings::Current().pixelLightCount, 0, kMaxPointLights);
     const auto set = [](const char* keyword, bool enabled) {
         if (enabled) {
             Shader::EnableKeyword(keyword);
@@ -135,17 +128,6 @@ void ApplyPointLightKeywords(int lights) {
     };
     set(kOnePointLightKeyword, lights == 1);
     set(kNoPointLightsKeyword, lights == 0);
-}
-
-}  // namespace
-
-void RenderPipeline::ApplyQualityKeywords() {
-    const int allowed = std::clamp(QualitySettings::Current().pixelLightCount, 0, kMaxPointLights);
-    int lights = 0;
-    for (const Light* l : Light::All()) {
-        if (lights < allowed && IsShadingPointLight(*l, ~0u)) ++lights;
-    }
-    ApplyPointLightKeywords(lights);
 }
 
 void RenderPipeline::BeginFrame() {
@@ -207,7 +189,8 @@ void RenderPipeline::FillFrameUniforms(const Camera& camera, const CameraView& v
     float chosenDistance[kMaxPointLights] = {0.0f, 0.0f};
     int allowed = std::clamp(QualitySettings::Current().pixelLightCount, 0, kMaxPointLights);
     for (Light* l : Light::All()) {
-        if (!IsShadingPointLight(*l, camera.cullingMask)) continue;
+        if (l->type != LightType::Point || l->range <= 0.0f || l->intensity <= 0.0f) continue;
+        if ((l->cullingMask & camera.cullingMask) == 0) continue;
         float d = glm::length(l->transform().Position() - view.position) - l->range;
         for (int k = 0; k < allowed; ++k) {
             if (!chosen[k] || d < chosenDistance[k]) {
@@ -221,12 +204,8 @@ void RenderPipeline::FillFrameUniforms(const Camera& camera, const CameraView& v
             }
         }
     }
-    // A light the frame has not chosen adds nothing to a pixel: the variant that leaves it out gives the same
-    // pictures without its shading.
-    _pointLightsShaded = 0;
     for (int k = 0; k < kMaxPointLights; ++k) {
         if (Light* l = chosen[k]) {
-            ++_pointLightsShaded;
             f.pointLightPosition[std::size_t(k)] = glm::vec4(l->transform().Position(), 1.0f / (l->range * l->range));
             f.pointLightColor[std::size_t(k)] = glm::vec4(glm::vec3(l->color) * l->intensity, 1.0f);
         } else {
@@ -234,8 +213,6 @@ void RenderPipeline::FillFrameUniforms(const Camera& camera, const CameraView& v
             f.pointLightColor[std::size_t(k)] = glm::vec4(0.0f);
         }
     }
-
-    ApplyPointLightKeywords(_pointLightsShaded);
 
     f.ambientColor = s.ambientColor;
     f.fogColor = s.fogColor;
@@ -490,7 +467,6 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     gpu::Device& device = gpu::Device::Get();
     // A camera drawn from another camera's callback must leave the outer camera's shared values as they were.
     std::unique_ptr<gpu::FrameUniforms> saved;
-    const int savedLights = _pointLightsShaded;
     if (_depth > 0) saved = std::make_unique<gpu::FrameUniforms>(*_frame);
     // A camera drawn on request outside the frame's camera phase (a wheel's picture taken as its car is set up,
     // before any frame has drawn) takes the quality's variants as the frame's cameras do, rather than compiling
@@ -500,17 +476,14 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     struct Leave {
         RenderPipeline& p;
         std::unique_ptr<gpu::FrameUniforms>& saved;
-        int savedLights;
         ~Leave() {
             --p._depth;
             if (saved) {
                 *p._frame = *saved;
                 gpu::Device::Get().UploadFrameUniforms(*p._frame);
-                p._pointLightsShaded = savedLights;
-                ApplyPointLightKeywords(savedLights);
             }
         }
-    } leave{*this, saved, savedLights};
+    } leave{*this, saved};
 
     ++Graphics::CurrentFrame().cameras;
     const std::shared_ptr<RenderTexture> destination = camera.targetTexture;

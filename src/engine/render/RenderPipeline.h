@@ -31,9 +31,8 @@ public:
 
     /// Per frame, before the cameras: the sky reflection and other scene-wide values.
     void BeginFrame();
-    /// Selects the lit shaders' variant for the point lights a camera drawing everything would shade: those the
-    /// scene has on, up to the quality preset's count, so that a light left out or missing costs no shading. The
-    /// frame does it; a warm-up does it before it compiles the variants. Each camera then selects its own count.
+    /// Selects the lit shaders' variant for the quality preset's count of point lights, so that the lights it
+    /// leaves out cost no shading. The frame does it; a warm-up does it before it compiles the variants.
     static void ApplyQualityKeywords();
     void RenderCamera(Camera& camera);
 
@@ -98,8 +97,7 @@ private:
     glm::vec4 _skyCubeColors[3]{};
     std::shared_ptr<Material> _skyMaterial;
     std::uint64_t _pass = 0;
-    int _depth = 0;              ///< Nesting of RenderCamera (a camera rendered on request from another's callback).
-    int _pointLightsShaded = 0;  ///< Point lights in the shared camera values, which the lit variant shades.
+    int _depth = 0;  ///< Nesting of RenderCamera (a camera rendered on request from another's callback).
     bool _warmingUp = false;
 };
 

@@ -46,16 +46,6 @@ vec3 SvObjectToWorldPos(vec3 p) { return (sv_ObjectToWorld * vec4(p, 1.0)).xyz; 
 // Multiplying from the left by the inverse is the inverse transpose: right for scaled objects.
 vec3 SvObjectToWorldNormal(vec3 n) { return normalize(n * mat3(sv_WorldToObject)); }
 vec4 SvWorldToClip(vec3 p) { return sv_MatrixVP * vec4(p, 1.0); }
-#ifdef VSM
-// Where a world position falls in the sun's shadow map (SvSunShadow). The map is drawn by an orthographic view, so
-// its coordinates are linear in the position: worked out at the vertices, they interpolate to each pixel's own.
-uniform mat4 _ShadowMatrix;
-out vec3 vShadowCoord;
-vec3 SvShadowCoord(vec3 worldPos) {
-    vec4 p = _ShadowMatrix * vec4(worldPos, 1.0);
-    return p.xyz / p.w;
-}
-#endif
 // One triangle over the whole target for image steps (drawn with no vertex arrays); uv runs 0..1 over the target.
 vec4 SvFullScreenVertex(out vec2 uv) {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -109,15 +99,15 @@ struct SvSurface {
 
 #ifdef VSM
 // Soft sun shadows from a variance shadow map published by the game: the depth and its square as seen from the
-// sun, over a box of the world. An empty texel (zero) and anything outside the map read as lit. The vertex stage
-// hands over the pixel's place in the map (SvShadowCoord).
+// sun, over a box of the world. An empty texel (zero) and anything outside the map read as lit.
 uniform sampler2D _ShadowTex;
+uniform mat4 _ShadowMatrix;
 uniform float _ShadowBias;
 uniform float _ShadowIntensity;
 uniform float _ShadowVarianceEpsilon;
-in vec3 vShadowCoord;
-float SvSunShadow() {
-    vec3 c = vShadowCoord;
+float SvSunShadow(vec3 worldPos) {
+    vec4 p = _ShadowMatrix * vec4(worldPos, 1.0);
+    vec3 c = p.xyz / p.w;
     if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     vec2 m = texture(_ShadowTex, c.xy).rg;
     if (m.x == 0.0 && m.y == 0.0) return 1.0;
@@ -131,7 +121,7 @@ float SvSunShadow() {
     return mix(1.0, lit, _ShadowIntensity);
 }
 #else
-float SvSunShadow() { return 1.0; }
+float SvSunShadow(vec3 worldPos) { return 1.0; }
 #endif
 
 // The point lights a shader declaring the group "_ SV_ONE_POINT_LIGHT SV_NO_POINT_LIGHTS" shades: the quality
@@ -154,7 +144,7 @@ vec3 SvLight(SvSurface s, vec3 worldPos) {
     if (sv_SunDirection.w > 0.5) {
         vec3 l = sv_SunDirection.xyz;
         float ndl = max(dot(n, l), 0.0);
-        float shadow = ndl > 0.0 ? SvSunShadow() : 1.0;
+        float shadow = ndl > 0.0 ? SvSunShadow(worldPos) : 1.0;
         diffuse += sv_SunColor.rgb * ndl * shadow;
         highlight += sv_SunColor.rgb * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * step(0.0, ndl) * shadow;
     }

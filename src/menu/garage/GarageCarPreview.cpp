@@ -8,8 +8,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "app/audio/AudioManager.h"
@@ -21,7 +19,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Quaternions.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -66,37 +63,6 @@ bool ShowsTexelAPixel(const RawImage& image) {
     const glm::vec2 offset = low - texels * image.uvRect.Min();
     return glm::all(glm::lessThanEqual(glm::abs(scale), glm::vec2(kPixelTolerance))) &&
            glm::all(glm::lessThanEqual(glm::abs(offset - glm::round(offset)), glm::vec2(kPixelTolerance)));
-}
-
-/// The keyword of a car shader's variant for the car's image in the showroom's floor.
-constexpr std::string_view kMirrorImageKeyword = "CAR_MIRROR_IMAGE";
-
-bool HasKeyword(const Shader& shader, std::string_view keyword) {
-    for (const std::vector<std::string>& group : shader.KeywordGroups()) {
-        if (std::find(group.begin(), group.end(), keyword) != group.end()) return true;
-    }
-    return false;
-}
-
-/// The materials of a car's mirror image, each made once from the car's material it stands for.
-using MirrorMaterials = std::unordered_map<const Material*, std::shared_ptr<Material>>;
-
-/// Draws the copy's surfaces in their mirror-image variant where their shader has one (see CarBody.shader), which
-/// looks the sky up at the vertices: seen through the floor's lacquer, the image cannot be told from one lit per
-/// pixel. The car's own materials stay as they are.
-void DrawAsMirrorImage(GameObject& copy, MirrorMaterials& made) {
-    for (MeshRenderer* renderer : copy.GetComponentsInChildren<MeshRenderer>(true)) {
-        for (std::shared_ptr<Material>& material : renderer->sharedMaterials) {
-            if (!material || !material->GetShader() || !HasKeyword(*material->GetShader(), kMirrorImageKeyword))
-                continue;
-            std::shared_ptr<Material>& image = made[material.get()];
-            if (!image) {
-                image = std::make_shared<Material>(*material);
-                image->EnableKeyword(kMirrorImageKeyword);
-            }
-            material = image;
-        }
-    }
 }
 
 }  // namespace
@@ -327,7 +293,6 @@ void GarageCarPreview::RebuildReflection() {
     if (!mirror || !root) return;
     for (Transform* child : std::vector<Transform*>(mirror->Children()))
         GameObject::DestroyImmediate(child->gameObject());
-    MirrorMaterials mirrorMaterials;
     // The glossy floor shows the car upside down below it: a copy under a root scaled -1 in height. It belongs to
     // the set's layer, so that views that hide the set hide it too. Seen through the floor's lacquer, its body draws
     // the lighter build, which cannot be told apart there; the parts' and wheels' lighter builds show their facets.
@@ -343,7 +308,6 @@ void GarageCarPreview::RebuildReflection() {
         }
         for (CarWheel* w : copy.GetComponentsInChildren<CarWheel>(true)) w->SetEnabled(false);
         copy.SetLayerRecursively(mirror->gameObject().Layer());
-        DrawAsMirrorImage(copy, mirrorMaterials);
     }
 }
 

@@ -44,11 +44,6 @@ protected:
         lamp("Red lamp", {-1, 0, -4}, {1, 0, 0, 1});
         lamp("Green lamp", {1, 0, -2}, {0, 1, 0, 1});
     }
-    /// The point lights the lit shaders' variant shades now.
-    static int ShadedPointLights() {
-        if (Shader::IsKeywordEnabled("SV_NO_POINT_LIGHTS")) return 0;
-        return Shader::IsKeywordEnabled("SV_ONE_POINT_LIGHT") ? 1 : 2;
-    }
 };
 
 constexpr glm::u8vec4 kRed{255, 0, 0, 255};
@@ -642,46 +637,6 @@ TEST_F(CameraDrawTest, LitSurfacesShadeThePointLightsTheQualityAllowsAndNoOthers
         const glm::u8vec4 centre = Draw().At(160, 90);
         EXPECT_EQ(centre.x > 40, c.red) << c.lights << " lights allowed: red " << int(centre.x);
         EXPECT_EQ(centre.y > 40, c.green) << c.lights << " lights allowed: green " << int(centre.y);
-    }
-    preset.pixelLightCount = allowed;
-}
-
-TEST_F(CameraDrawTest, LitSurfacesShadeOnlyThePointLightsTheSceneHasOn) {
-    // A light that is off would add nothing to any pixel: the variant that leaves it out draws the same picture
-    // for less, and the warm-up makes that variant alone, so the first frame compiles nothing.
-    MakeCamera();
-    // Read afresh, so that what earlier tests linked does not count.
-    Shader::ReleaseLibrary();
-    LitWallBetweenRedAndGreenLamps();
-    const Shader& standard = *Shader::Find("Standard");
-    Light* red = GameObject::Find("Red lamp")->GetComponent<Light>();
-    Light* green = GameObject::Find("Green lamp")->GetComponent<Light>();
-    struct Case {
-        int allowed;
-        bool redOn;
-        bool greenOn;
-        int shaded;
-    };
-    const Case cases[] = {{2, false, false, 0}, {2, true, false, 1}, {2, false, true, 1}, {2, true, true, 2},
-                          {1, false, false, 0}, {1, true, true, 1},  {0, true, true, 0}};
-    QualityPreset& preset = QualitySettings::Preset(QualitySettings::Level());
-    const int allowed = preset.pixelLightCount;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.allowed << " allowed, red " << c.redOn << ", green " << c.greenOn);
-        preset.pixelLightCount = c.allowed;
-        red->SetEnabled(c.redOn);
-        green->SetEnabled(c.greenOn);
-        module->WarmUp();
-        const std::uint64_t compiled = Shader::ProgramsCompiled();
-        const glm::u8vec4 centre = Draw().At(160, 90);
-        EXPECT_EQ(ShadedPointLights(), c.shaded);
-        EXPECT_EQ(Shader::ProgramsCompiled(), compiled) << "the warm-up made the variant the frame draws";
-        if (&c == &cases[0]) EXPECT_EQ(standard.CompiledVariantCount(), 1) << "and no other";
-        // The red lamp is the nearer: with one light allowed it is the one shaded while it is on.
-        const bool redShows = c.redOn && c.allowed > 0;
-        const bool greenShows = c.greenOn && (c.allowed > 1 || (c.allowed == 1 && !c.redOn));
-        EXPECT_EQ(centre.x > 40, redShows) << "red " << int(centre.x);
-        EXPECT_EQ(centre.y > 40, greenShows) << "green " << int(centre.y);
     }
     preset.pixelLightCount = allowed;
 }
