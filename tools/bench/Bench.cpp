@@ -11,8 +11,12 @@
 // nothing of the driver's (it runs on the processor all its span); it costs some three times the undrawn figure
 // because drawing the frame before has emptied the caches it works from, so what it touches per frame counts.
 //
-// Prints, per level: the median and 99th-percentile frame, the game logic of a frame (everything but drawing), and
-// the shader programs compiled and the pieces of machine code generated while it ran (none may be); then, per level,
+// The unit is timed beside what it measures, on the same context and the same warmed machine: once before the load,
+// and again in each level's race, its logic's and the menu's, just before their frames.
+//
+// Prints, per level: the median and 99th-percentile frame, the game logic of a frame (everything but drawing), the
+// shader programs compiled and the pieces of machine code generated while it ran (none may be) and the unit timed
+// beside it; then, per level,
 // the worst frame between the load and the start (the fly-by and the countdown, in a race loaded at that level) and
 // the count of those frames over three times the level's race median; then the work of loading the race, at a first
 // start and at a later one, with the programs and the pieces of code its first start made; the same frame figures
@@ -352,7 +356,7 @@ private:
 /// The game logic of a frame at Medium, on the track and on the track `longerTimes` as long: first with each frame
 /// drawn, as the race runs, then with nothing drawn, so that a profile of the second holds the logic alone.
 void BenchLogic(const TrackContent& content, const TrackDescription& description, int frames, int longerTimes,
-                std::unique_ptr<Bench> bench, double pass) {
+                std::unique_ptr<Bench> bench) {
     GameQualitySettings::SetQualityLevel(GameQualitySettings::QualityLevel::Medium);
     const TrackDescription longer = LongerTrack(description, longerTimes);
     std::printf("logic at Medium, in ms and in passes:  drawn        nothing drawn\n");
@@ -361,6 +365,7 @@ void BenchLogic(const TrackContent& content, const TrackDescription& description
         bench->LoadRace(content, *track);
         bench->RunToTheRace();
         bench->Race(std::max(10, frames / 10));
+        const double pass = bench->ReferencePass();
         double drawn = Percentile(bench->Race(frames).logic, 0.5);
         bench->SkipDrawing();
         bench->Race(std::max(10, frames / 10));
@@ -421,12 +426,12 @@ int main(int argc, char** argv) {
         if (!content) throw std::runtime_error("the shipped tracks cannot be read");
         if (trackName.empty()) trackName = bench->HeaviestTrack(*content);
         double pass = bench->ReferencePass();
-        std::printf("unit: one full-screen bilinear textured pass at %dx%d = %.3f ms\n", sv::kScreen.x, sv::kScreen.y,
-                    pass);
+        std::printf("unit: one full-screen bilinear textured pass at %dx%d = %.3f ms before the load\n", sv::kScreen.x,
+                    sv::kScreen.y, pass);
         const sv::TrackDescription* description = content->FindTrack(trackName);
         if (!description) throw std::runtime_error("no track " + trackName);
         if (logicOnly) {
-            sv::BenchLogic(*content, *description, frames, kLongerTimes, std::move(bench), pass);
+            sv::BenchLogic(*content, *description, frames, kLongerTimes, std::move(bench));
             return 0;
         }
         const std::uint64_t compiledBefore = sv::Shader::ProgramsCompiled();
@@ -437,12 +442,13 @@ int main(int argc, char** argv) {
         // The same load in a later start, the race's shaders in the cache since the first load.
         auto printLoading = [&] {
             bench = std::make_unique<sv::Bench>(Level::Low);
+            const double laterPass = bench->ReferencePass();
             const double cachedLoading = bench->LoadRace(*content, *description);
             bench.reset();
             std::printf(
                 "loading the race: %.0fx (%.0f ms) at a first start, %.0fx (%.0f ms) at a later one, "
                 "%llu shader programs compiled, %zu pieces of code generated\n",
-                loading / pass, loading, cachedLoading / pass, cachedLoading,
+                loading / pass, loading, cachedLoading / laterPass, cachedLoading,
                 static_cast<unsigned long long>(compiledInLoad), codeInLoad);
         };
         if (loadOnly) {
@@ -455,8 +461,10 @@ int main(int argc, char** argv) {
         // first start's, at Low.
         std::vector<std::vector<double>> intros;
         std::vector<double> medians;
+        std::vector<double> units;
         std::printf("race: four cars on %s with the HUD, %d frames a level\n", trackName.c_str(), frames);
-        std::printf("%-8s %10s %10s %12s %9s %9s\n", "level", "median", "99th", "logic", "compiled", "code");
+        std::printf("%-8s %10s %10s %12s %9s %9s %9s\n", "level", "median", "99th", "logic", "compiled", "code",
+                    "unit ms");
         constexpr Level kLevels[] = {Level::Low, Level::Medium, Level::High};
         for (Level level : kLevels) {
             std::uint64_t compiledAfterLoad = loaded;
@@ -470,14 +478,21 @@ int main(int argc, char** argv) {
             // From the load on nothing compiles: not in the fly-by and the countdown, nor in the race.
             intros.push_back(bench->RunToTheRace());
             bench->Race(std::max(10, frames / 10));
+            // The unit, timed beside the race's frames: what the driver makes for its own pass is not the race's.
+            const std::uint64_t compiledBeforeUnit = sv::Shader::ProgramsCompiled();
+            const std::size_t codeBeforeUnit = shaderCache.Entries();
+            const double unit = bench->ReferencePass();
+            compiledAfterLoad += sv::Shader::ProgramsCompiled() - compiledBeforeUnit;
+            codeAfterLoad += shaderCache.Entries() - codeBeforeUnit;
             sv::Figures f = bench->Race(frames);
             const std::uint64_t compiled = sv::Shader::ProgramsCompiled() - compiledAfterLoad;
             const std::size_t code = shaderCache.Entries() - codeAfterLoad;
             bench.reset();
             medians.push_back(sv::Percentile(f.frames, 0.5));
-            std::printf("%-8s %9.2fx %9.2fx %11.3fx %9llu %9zu\n", sv::GameQualitySettings::Name(level),
-                        sv::Percentile(f.frames, 0.5) / pass, sv::Percentile(f.frames, 0.99) / pass,
-                        sv::Percentile(f.logic, 0.5) / pass, static_cast<unsigned long long>(compiled), code);
+            units.push_back(unit);
+            std::printf("%-8s %9.2fx %9.2fx %11.3fx %9llu %9zu %9.3f\n", sv::GameQualitySettings::Name(level),
+                        sv::Percentile(f.frames, 0.5) / unit, sv::Percentile(f.frames, 0.99) / unit,
+                        sv::Percentile(f.logic, 0.5) / unit, static_cast<unsigned long long>(compiled), code, unit);
         }
         const double racePeak = sv::PeakMemoryMegabytes();
 
@@ -489,7 +504,7 @@ int main(int argc, char** argv) {
             const double worst = frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
             const auto over = std::count_if(frames.begin(), frames.end(),
                                             [&](double ms) { return ms > sv::kHitchFactor * medians[i]; });
-            std::printf("%-8s %9.2fx %10lld %9zu\n", sv::GameQualitySettings::Name(kLevels[i]), worst / pass,
+            std::printf("%-8s %9.2fx %10lld %9zu\n", sv::GameQualitySettings::Name(kLevels[i]), worst / units[i],
                         static_cast<long long>(over), frames.size());
         }
         printLoading();
@@ -500,17 +515,18 @@ int main(int argc, char** argv) {
         bench->LoadRace(*content, longer);
         bench->RunToTheRace();
         bench->Race(std::max(10, frames / 10));
+        const double longerUnit = bench->ReferencePass();
         sv::Figures f = bench->Race(frames);
-        std::printf("logic on the track %.1f times as long: %.3fx\n",
+        std::printf("logic on the track %.1f times as long: %.3fx (a unit of %.3f ms)\n",
                     longer.data->GetLength() / description->data->GetLength(),
-                    sv::Percentile(f.logic, 0.5) / bench->ReferencePass());
+                    sv::Percentile(f.logic, 0.5) / longerUnit, longerUnit);
         bench.reset();
         sv::ResetPeakMemory();
 
         // The menu runs in the whole game, on its own window and context, at the level a fresh start chooses.
         sv::MenuFigures menu = sv::BenchMenu(sv::kScreen, frames);
-        std::printf("%-8s %9.2fx %9.2fx %12s %9llu\n", "menu", menu.median / menu.pass, menu.p99 / menu.pass, "",
-                    static_cast<unsigned long long>(menu.compiled));
+        std::printf("%-8s %9.2fx %9.2fx %12s %9llu %9s %9.3f\n", "menu", menu.median / menu.pass, menu.p99 / menu.pass,
+                    "", static_cast<unsigned long long>(menu.compiled), "", menu.pass);
         std::printf("peak memory: %.0f MB in the race, %.0f MB in the menu\n", racePeak, sv::PeakMemoryMegabytes());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sorvanta-bench: %s\n", e.what());
