@@ -111,6 +111,10 @@ int RenderModule::WarmUp() {
     if (!gpu::Device::Available()) return 0;
     RenderPipeline::ApplyQualityKeywords();
     const int compiled = Shader::WarmUp();
+    // Linked, the programs need the compiler no more: its table of the language's built-in functions (some 6 MB in
+    // the software rasteriser's driver) goes before the draws below generate their code, and is made again only
+    // when a program is next compiled, rather than being held through the race that its programs draw.
+    glReleaseShaderCompiler();
     FitScreenStandIn();
     // Not a frame the player sees: its counts are left out of the frame's.
     const Graphics::Statistics counted = Graphics::CurrentFrame();
@@ -122,6 +126,8 @@ int RenderModule::WarmUp() {
     DrawCamerasAndOverlays();
     pipeline.SetWarmingUp(false);
     for (Renderer* r : hidden) r->Unregister();
+    // A draw above may have linked a variant that no material asked for.
+    glReleaseShaderCompiler();
     gpu::Device::Get().SetScissor(false);
     Graphics::CurrentFrame() = counted;
     return compiled;

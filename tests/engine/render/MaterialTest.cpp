@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -251,6 +253,27 @@ TEST_F(MaterialTest, VariantsCompileOnFirstUseAndWarmingCompilesWhatTheLiveMater
     copy->SetShader(other);
     EXPECT_EQ(copy->Warm(), 2) << "its own keywords and the copied set";
     EXPECT_EQ(other->CompiledVariantCount(), 2);
+}
+
+TEST_F(MaterialTest, WarmingUpLetsTheCompilerGoOnceItsProgramsAreLinkedAndALaterVariantStillCompiles) {
+#ifdef SORVANTA_SANITIZED
+    GTEST_SKIP() << "the sanitizer's allocator keeps no heap figures";
+#endif
+    MakeCamera();
+    auto material = std::make_shared<Material>(Shader::FromSource("Tint", kTintShader));
+    material->SetColor("_Tint", {0, 0, 1, 1});
+    MakeRenderer("Quad", Mesh::Quad({4, 4}), material);
+    // A first draw compiles the shader's variant, with the compiler's tables of the language's built-in functions.
+    EXPECT_TRUE(Near(Draw().At(160, 90), {0, 0, 255, 255}));
+    malloc_trim(0);
+    const std::size_t compiled = mallinfo2().uordblks;
+    module->WarmUp();
+    malloc_trim(0);
+    const std::size_t warmed = mallinfo2().uordblks;
+    EXPECT_LT(warmed + (2u << 20), compiled)
+        << "the heap held " << (long(compiled) - long(warmed)) / 1024 << " KB less after the warm-up";
+    material->EnableKeyword("SHOW_RED");
+    EXPECT_TRUE(Near(Draw().At(160, 90), {255, 0, 0, 255})) << "the compiler comes back for the next variant";
 }
 
 TEST_F(MaterialTest, AChangeOfScenesLetsGoOnlyOfTheShadersNoMaterialHolds) {
