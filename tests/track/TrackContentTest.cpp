@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "TestSupport.h"
@@ -11,11 +13,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/StaticBatch.h"
 #include "track/AudiencePool.h"
 #include "track/Obstacle.h"
+#include "track/Pickups.h"
 #include "track/RoadChunk.h"
 #include "track/RoadColliders.h"
 #include "track/RoadLayers.h"
@@ -454,6 +458,33 @@ TEST_P(ShippedTrackTest, LitSurfacesWithoutAPictureDrawWithoutSamplingOne) {
     }
     EXPECT_GT(plain, 0);
     EXPECT_GT(pictured, 0);
+}
+
+TEST_P(ShippedTrackTest, FloatingPickUpsOfAKindDrawFromOneMesh) {
+    // Coins, money, wrenches and boost crates are alike within their kind: a mesh on the GPU for each of them held
+    // the same vertices many times over.
+    std::map<std::string, std::set<const Mesh*>> meshes;
+    std::map<std::string, int> pickups;
+    auto count = [&](const char* kind, const Component& pickup) {
+        const MeshFilter* filter = pickup.GetComponent<MeshFilter>();
+        ASSERT_TRUE(filter && filter->sharedMesh) << kind;
+        EXPECT_GT(filter->sharedMesh->VertexCount(), 0) << kind;
+        meshes[kind].insert(filter->sharedMesh.get());
+        ++pickups[kind];
+    };
+    for (const Coin* coin : track->gameObject().GetComponentsInChildren<Coin>(true)) {
+        if (!coin->isFloorCoin) count("coin", *coin);
+    }
+    for (const RoadColliderMoney* money : track->gameObject().GetComponentsInChildren<RoadColliderMoney>(true)) {
+        count("money", *money);
+    }
+    for (const RepairWrench* wrench : track->gameObject().GetComponentsInChildren<RepairWrench>(true)) {
+        count("wrench", *wrench);
+    }
+    for (const BoostCrate* crate : track->gameObject().GetComponentsInChildren<BoostCrate>(true)) {
+        count("boost crate", *crate);
+    }
+    for (const auto& [kind, shared] : meshes) EXPECT_EQ(shared.size(), 1u) << pickups[kind] << " " << kind;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, ShippedTrackTest,

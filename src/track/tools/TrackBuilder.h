@@ -97,6 +97,9 @@ private:
     std::map<std::string, Ref<GameObject>> _signs;  ///< Warning sign templates by name.
     Ref<Transform> _templates;                      ///< Inactive parent of the scene's templates.
     Ref<GameObject> _coinModel;
+    /// The one mesh that every floating pick-up of a kind draws (they are alike), on the GPU once rather than once
+    /// each.
+    std::map<PropPlacement::Kind, std::shared_ptr<Mesh>> _pickupMeshes;
     std::vector<Ref<MeshRenderer>> _stillPickupParts;  ///< Until CombineStillPickupParts.
     std::vector<MeshRenderer*> _roads;                 ///< Each section's road, until they are combined.
     PropHitEffects _hitEffects;                        ///< Templates under `_templates`.

@@ -130,6 +130,13 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
     PlaceOnRoad(go, chunk, along, prop.across);
     MeshBuilder b;
     float width = chunk.Width();
+    // A floating pick-up is drawn from its kind's one mesh, built from the first of them.
+    auto drawPickup = [&] {
+        std::shared_ptr<Mesh>& mesh = _pickupMeshes[prop.kind];
+        if (!mesh) mesh = ToMesh(b.mesh);
+        go.AddComponent<MeshFilter>(mesh);
+        go.AddComponent<MeshRenderer>(_materials->glow);
+    };
 
     switch (prop.kind) {
         case Kind::Cone: {
@@ -228,7 +235,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
                 _stillPickupParts.emplace_back(go.AddComponent<MeshRenderer>(_materials->glow));
             } else {
                 go.transform().SetPosition(go.transform().Position() + glm::vec3(0, kPickupHeight, 0));
-                Draw(go, b, _materials->glow);
+                drawPickup();
             }
             SphereCollider& sphere = go.AddComponent<SphereCollider>();
             sphere.SetRadius(1.6f);
@@ -241,7 +248,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
         }
         case Kind::Money: {
             parts::MoneyBundle(b);
-            Draw(go, b, _materials->glow);
+            drawPickup();
             SphereCollider& sphere = go.AddComponent<SphereCollider>();
             sphere.SetRadius(1.8f);
             sphere.SetTrigger(true);
@@ -251,7 +258,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
         }
         case Kind::BoostCrate: {
             parts::BoostCrate(b);
-            Draw(go, b, _materials->glow);
+            drawPickup();
             AddBox(go, {0, 0.9f, 0}, {2.6f, 1.8f, 2.6f}, true);
             go.AddComponent<BoostCrate>();
             break;
@@ -266,7 +273,7 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
         }
         case Kind::Wrench: {
             parts::Wrench(b);
-            Draw(go, b, _materials->glow);
+            drawPickup();
             AddBox(go, {0, 1.5f, 0}, {2.4f, 3.0f, 2.4f}, true);
             go.AddComponent<RepairWrench>();
             break;
