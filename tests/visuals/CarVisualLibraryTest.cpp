@@ -250,6 +250,48 @@ TEST(CarVisualLibraryTest, TheDistantWheelIsLighterThanTheFarOneAndLiesWithinThe
     }
 }
 
+TEST(CarVisualLibraryTest, AWheelDrawsItsFaceBeforeTheDiscsBehindIt) {
+    // The spokes, the dish and the hub come before the brake disc and the back plate behind them in the wheel's
+    // triangles, so that the depth test leaves the discs' hidden pixels unshaded. In every design, at every detail.
+    auto library = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
+    const CarShape& shape = library->Models().front();
+    const float radius = shape.wheelRadius;
+    const float width = shape.wheelWidth;
+    const float discX = -0.45f * width;
+    for (const WheelStyle& style : library->Wheels()) {
+        for (WheelMeshes::Detail detail :
+             {WheelMeshes::Detail::Full, WheelMeshes::Detail::Light, WheelMeshes::Detail::Distant}) {
+            SCOPED_TRACE(style.ident + " at detail " + std::to_string(int(detail)));
+            CarMeshBuilder wheel = WheelMeshes::Build(style, radius, width, glm::vec3(1.0f), detail).spinning;
+            const float rimR = radius * style.rimShare;
+            const auto& v = wheel.Vertices();
+            const auto& idx = wheel.Indices();
+            std::size_t lastFace = 0;
+            std::size_t firstDisc = idx.size();
+            bool anyFace = false;
+            for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+                const glm::vec3 a = v[idx[t]].position;
+                const glm::vec3 b = v[idx[t + 1]].position;
+                const glm::vec3 c = v[idx[t + 2]].position;
+                auto across = [](glm::vec3 p) { return glm::length(glm::vec2(p.y, p.z)); };
+                const float outermost = std::max({across(a), across(b), across(c)});
+                // Within the lip and the barrel (rimR * 0.9), which ring the face and the discs.
+                if (outermost >= 0.89f * rimR) continue;
+                const bool flat = std::abs(a.x - b.x) < 1e-4f && std::abs(a.x - c.x) < 1e-4f;
+                if (flat && a.x <= discX + 0.006f) {
+                    firstDisc = std::min(firstDisc, t);
+                } else if ((a.x + b.x + c.x) / 3.0f > discX + 0.02f) {
+                    lastFace = t;
+                    anyFace = true;
+                }
+            }
+            ASSERT_TRUE(anyFace);
+            ASSERT_LT(firstDisc, idx.size());
+            EXPECT_LT(lastFace, firstDisc);
+        }
+    }
+}
+
 TEST(CarVisualLibraryTest, ARoundedBoxTakesTheSegmentsItsRoundNeedsAndNoMore) {
     // Asked for three segments: a large round keeps them, a small one takes fewer; either way the vertices lie on
     // the round and no chord of its triangles sinks further inside it than the tolerance.

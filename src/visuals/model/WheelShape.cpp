@@ -135,18 +135,11 @@ WheelMeshes WheelMeshes::Build(const WheelStyle& style, float radius, float widt
         m.Lathe(identity, ring, kTyreSegments, glm::vec4(style.stripe, CarSurface::kSatin), true);
     }
 
-    // Rim: a lip at the face, the barrel behind it, and a dark well so nothing shows through.
+    // Rim: a lip at the face, and a dark well behind it (below) so nothing shows through.
     std::vector<glm::vec2> lipProfile = {{-0.1f * W, rimR * 0.9f}, {0.0f, rimR * 0.93f}, {-0.01f * W, rimR * 1.01f}};
     m.Lathe(identity, lipProfile, kRimSegments, lip, true);
-    std::vector<glm::vec2> barrel = {{-0.1f * W, rimR * 0.9f}, {-0.85f * W, rimR * 0.9f}};
-    m.Lathe(identity, barrel, kRimSegments, dark, false);
-    // The disc behind the spokes: the brake disc in front of a dark back plate.
     float discX = -0.45f * W;
     glm::mat4 faceX = glm::rotate(identity, glm::half_pi<float>(), glm::vec3(0, 1, 0));
-    m.Disc(glm::translate(identity, glm::vec3(discX - 0.1f * W, 0, 0)) * faceX, rimR * 0.92f, 0.0f, kRimSegments, dark,
-           false);
-    m.Disc(glm::translate(identity, glm::vec3(discX, 0, 0)) * faceX, rimR * 0.78f, 0.0f, kRimSegments, disc, false);
-    m.Disc(glm::translate(identity, glm::vec3(discX + 0.005f, 0, 0)) * faceX, rimR * 0.3f, 0.0f, 16, dark, false);
 
     float faceX0 = -0.02f * W;     // the spokes' outer ends, just inside the lip
     float hubX = -style.dish * W;  // the centre, set back by the dish
@@ -208,15 +201,26 @@ WheelMeshes WheelMeshes::Build(const WheelStyle& style, float radius, float widt
         cap.erase(cap.begin() + 2);
         m.Lathe(identity, cap, 20, rim, true);
     } else {
-        m.Lathe(identity, cap, 20, rim, true);
-        m.Disc(glm::translate(identity, glm::vec3(hubX + 0.034f, 0, 0)) * faceX, hubR * 0.45f, 0.0f, 16, hub, false);
+        // The nuts and the badge stand in front of the cap: drawn first, they hide it where they cover it.
         for (int i = 0; i < 5; ++i) {
             float a = tau * float(i) / 5.0f + 0.3f;
             glm::mat4 nut =
                 glm::translate(identity, glm::vec3(hubX + 0.01f, hubR * 0.7f * std::cos(a), hubR * 0.7f * std::sin(a)));
             m.Cylinder(nut * faceX, hubR * 0.12f, 0.0f, 0.035f, 8, glm::vec4(0.7f, 0.7f, 0.72f, CarSurface::kMirror));
         }
+        m.Disc(glm::translate(identity, glm::vec3(hubX + 0.034f, 0, 0)) * faceX, hubR * 0.45f, 0.0f, 16, hub, false);
+        m.Lathe(identity, cap, 20, rim, true);
     }
+
+    // The disc behind the spokes: the brake disc in front of a dark back plate, and the barrel behind the lip. They
+    // come after the face and nearest first, so that what the face hides of them fails the depth test before it
+    // is shaded.
+    m.Disc(glm::translate(identity, glm::vec3(discX + 0.005f, 0, 0)) * faceX, rimR * 0.3f, 0.0f, 16, dark, false);
+    m.Disc(glm::translate(identity, glm::vec3(discX, 0, 0)) * faceX, rimR * 0.78f, 0.0f, kRimSegments, disc, false);
+    m.Disc(glm::translate(identity, glm::vec3(discX - 0.1f * W, 0, 0)) * faceX, rimR * 0.92f, 0.0f, kRimSegments, dark,
+           false);
+    std::vector<glm::vec2> barrel = {{-0.1f * W, rimR * 0.9f}, {-0.85f * W, rimR * 0.9f}};
+    m.Lathe(identity, barrel, kRimSegments, dark, false);
 
     // Calliper at the back of the disc, above the axle, fixed to the car.
     glm::mat4 cal = glm::rotate(identity, glm::radians(-35.0f), glm::vec3(1, 0, 0));
