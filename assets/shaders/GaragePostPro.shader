@@ -16,6 +16,7 @@
 #pragma property _FocusDistance 0.1
 #pragma property _NearFocusRange 0.08
 #pragma property _FarFocusRange 0.16
+#pragma property _VignettePower 10
 #pragma property _VignetteThreshold 0.2
 #pragma property _Ilu 0
 #pragma property _Near 0.3
@@ -44,6 +45,7 @@ uniform float _Exposure;
 uniform float _FocusDistance;
 uniform float _NearFocusRange;
 uniform float _FarFocusRange;
+uniform float _VignettePower;
 uniform float _VignetteThreshold;
 uniform float _Ilu;
 uniform float _Near;
@@ -67,11 +69,9 @@ void main() {
     // The first part of each range stays sharp, so the whole car holds focus.
     vec3 c = mix(sharp.rgb, texture(_BlurTex, vUV).rgb, smoothstep(0.45, 1.0, blur));
     c *= _Exposure * (1.0 + 0.08 * _Ilu);
-    // Darkens only the far corners: the fifth power of the distance from the middle (1 at a corner) keeps the
-    // middle untouched. Taken by multiplying, where pow would cost a logarithm and an exponential at every pixel.
+    // Darkens only the far corners: the power keeps the middle untouched.
     vec2 d = (vUV - 0.5) * 1.41421;
-    float d2 = clamp(dot(d, d), 0.0, 1.0);
-    float corner = d2 * d2 * sqrt(d2);
+    float corner = pow(clamp(dot(d, d), 0.0, 1.0), _VignettePower * 0.25);
     c *= 1.0 - corner * (1.0 - _VignetteThreshold);
     vec2 inside = step(vClip.xy, vCanvas) * step(vCanvas, vClip.zw);
     vec4 o = vec4(c, sharp.a) * vColor * _Color;

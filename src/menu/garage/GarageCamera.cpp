@@ -68,6 +68,7 @@ GarageCamera::GarageCamera(const GarageCamera& other)
       blurRadius(other.blurRadius),
       nearFocusRange(other.nearFocusRange),
       farFocusRange(other.farFocusRange),
+      vignettePower(other.vignettePower),
       vignetteThreshold(other.vignetteThreshold),
       shaderPostPro(other.shaderPostPro),
       shaderBlurH(other.shaderBlurH),
@@ -305,6 +306,7 @@ void GarageCamera::OnColorRendered(Camera& camera) {
     post.SetFloat("_FocusDistance", focus);
     post.SetFloat("_NearFocusRange", nearFocusRange / range);
     post.SetFloat("_FarFocusRange", farFocusRange / range);
+    post.SetFloat("_VignettePower", vignettePower);
     post.SetFloat("_VignetteThreshold", vignetteThreshold);
     post.SetFloat("_Ilu", focus);
     post.SetFloat("_Near", nearPlane);

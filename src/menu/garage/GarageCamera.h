@@ -71,6 +71,7 @@ public:
     float blurRadius = 0.005f;
     float nearFocusRange = 5.0f;  ///< Units in front of the focus that stay sharp.
     float farFocusRange = 10.0f;  ///< Units behind it.
+    float vignettePower = 10.0f;
     float vignetteThreshold = 0.2f;
     std::shared_ptr<Shader> shaderPostPro;
     std::shared_ptr<Shader> shaderBlurH;
