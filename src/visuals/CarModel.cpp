@@ -148,6 +148,7 @@ void CarModel::Start() {
     if (Transform* opaque = opaqueBodywork.Get()) StaticBatch::Combine(opaque->gameObject());
     if (Transform* ghost = ghostBodywork.Get()) StaticBatch::Combine(ghost->gameObject());
     SetActive(ghostBodywork, false);
+    _shownGhostOpacity.reset();
     _car = GetComponentInParent<Car>(true);
 }
 
@@ -274,6 +275,7 @@ Bounds CarModel::GetBodyworkBounds() const {
 }
 
 void CarModel::SetGhostOpacity(float opacity) {
+    if (_shownGhostOpacity == opacity) return;
     bool opaque = opacity >= 1.0f;
     bool ghost = opacity > 0.0f && opacity < 1.0f;
     bool visible = opacity > 0.0f;
@@ -287,9 +289,11 @@ void CarModel::SetGhostOpacity(float opacity) {
             if (MaterialOpacityGroup* group = ref.Get()) group->SetOpacity(opacity);
         }
     }
+    _shownGhostOpacity = opacity;
 }
 
 void CarModel::PopulateOpacityGroups() {
+    _shownGhostOpacity.reset();
     _opacityGroups.clear();
     for (MaterialOpacityGroup* group : gameObject().GetComponentsInChildren<MaterialOpacityGroup>(false)) {
         _opacityGroups.emplace_back(*group);

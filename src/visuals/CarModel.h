@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -110,6 +111,9 @@ private:
     std::vector<Ref<Transform>> _exhausts;
     std::vector<Ref<MaterialOpacityGroup>> _opacityGroups;
     Ref<Car> _car;
+    /// The opacity the parts were last set to, until something else sets them: an opponent's is handed over every
+    /// frame, mostly unchanged, and setting it again would look at every part.
+    std::optional<float> _shownGhostOpacity;
 };
 
 }  // namespace sv

@@ -209,6 +209,16 @@ TEST_F(CarModelTest, GhostOpacityPicksTheBodyworkAndFadesTheGroups) {
               Library()->SkinAssets(Library()->Models().front().skins.front().ident, kSmallTexture)->ghostBodyMaterial);
 }
 
+TEST_F(CarModelTest, AnOpacityHandedOverBeforeTheSetUpIsShownWhenHandedOverAgainAfterIt) {
+    CarModel& m = MakeModel();
+    m.SetGhostOpacity(0.5f);
+    Frame();  // The set-up shows the opaque bodywork and hides the ghost.
+    m.SetGhostOpacity(0.5f);
+    EXPECT_FALSE(m.opaqueBodywork->gameObject().ActiveSelf());
+    EXPECT_TRUE(m.ghostBodywork->gameObject().ActiveSelf());
+    for (const auto& group : m.OpacityGroups()) EXPECT_FLOAT_EQ(group->opacity(), 0.5f);
+}
+
 TEST_F(CarModelTest, BodyworkBoundsFollowTheBodyworkInUse) {
     CarModel& m = MakeModel();
     Frame();

@@ -21,6 +21,7 @@ void CarWheel::Initialize(float wheelRadius, float wheelWidth) {
         if (MaterialOpacityGroup* group = ghost->GetComponent<MaterialOpacityGroup>()) _ghostOpacityGroup = *group;
         ghost->gameObject().SetActive(false);
     }
+    _shownGhostOpacity.reset();
     _initialized = true;
 }
 
@@ -44,12 +45,14 @@ void CarWheel::AddSpinRotation(float distance, bool useGripLoss) {
 }
 
 void CarWheel::SetGhostOpacity(float opacity) {
+    if (_shownGhostOpacity == opacity) return;
     Transform* opaque = opaqueRoot.Get();
     Transform* ghost = ghostRoot.Get();
     if (opaque) opaque->gameObject().SetActive(opacity >= 1.0f);
     bool seeThrough = opacity > 0.0f && opacity < 1.0f;
     if (ghost) ghost->gameObject().SetActive(seeThrough);
     if (MaterialOpacityGroup* group = _ghostOpacityGroup.Get(); group && seeThrough) group->SetOpacity(opacity);
+    _shownGhostOpacity = opacity;
 }
 
 glm::vec3 CarWheel::GetEffectsWorldPosition() const {

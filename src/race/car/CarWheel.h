@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -94,6 +95,7 @@ private:
     float _spinDegrees = 0.0f;
     bool _initialized = false;
     Ref<MaterialOpacityGroup> _ghostOpacityGroup;  ///< Fades the see-through wheel with the ghost body.
+    std::optional<float> _shownGhostOpacity;       ///< As last set, until Initialize sets the roots again.
     mutable Ref<Car> _car;                         ///< The car OwnerCar last found.
     std::map<int, CarWheelSurfaceEffects> _surfaceEffects;
     std::map<int, CarWheelSurfaceSkidmarks> _skidmarks;
