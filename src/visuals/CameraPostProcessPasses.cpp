@@ -31,7 +31,8 @@ constexpr int kFrameBlurTapPairs = 4;           ///< Taps each side of a blur dr
 constexpr float kFrozenBlurTapTexels = 2.0f;
 constexpr int kFrozenBlurMaxTapPairs = 32;
 /// The speed blur smears each pixel over three steps towards the vanishing point: enough to streak the scenery at
-/// speed and still show what lies ahead. Each of its two passes takes four taps, sixteen points along the smear in all.
+/// speed and still show what lies ahead. Each of its two passes takes four taps, sixteen points along the smear in all;
+/// its shader takes as many.
 constexpr float kRadialStepsSpanned = 3.0f;
 constexpr int kRadialTapsPerPass = 4;
 
@@ -335,7 +336,6 @@ void CameraPostProcess::RadialBlur(RenderTexture& source, RenderTexture& fine, R
                      {radialBlurCenterScreenCoords.x, radialBlurCenterScreenCoords.y, 0.0f, 0.0f});
         m->SetVector("_VanishingPointScreenCoords",
                      {radialBlurVanishingPointScreenCoords.x, radialBlurVanishingPointScreenCoords.y, 0.0f, 0.0f});
-        m->SetFloat("_Taps", float(kRadialTapsPerPass));
     }
     // The fine pass fills the gaps between the spread pass's taps: its taps, a sixteenth of the smear apart and
     // jittered by up to one spacing, cover a quarter of it.
