@@ -236,8 +236,11 @@ void CameraPostProcess::ImageStep(RenderTexture& source, RenderTexture* destinat
     }
     if (enableMotionBlur && _rtAccum) MotionBlur(source);
     if (enableDOF && _rtBlurPing && _rtBlurPong) BlurInto(source, dofBlurRadius, *_rtBlurPing, *_rtBlurPong, false);
-    if (enableRadialBlur && _rtRadialBlurFine && _rtRadialBlur) RadialBlur(source, *_rtRadialBlurFine, *_rtRadialBlur);
-    Composite(source, destination);
+    // The speed blur's strength goes with its step: at a step of zero (a car at rest) it would change no pixel, so
+    // its passes are left out and the composite takes its variant without it.
+    const bool radial = enableRadialBlur && radialBlurStep > 0.0f && _rtRadialBlurFine && _rtRadialBlur;
+    if (radial) RadialBlur(source, *_rtRadialBlurFine, *_rtRadialBlur);
+    Composite(source, destination, radial);
 }
 
 void CameraPostProcess::WarmUpPasses(RenderTexture& source, RenderTexture* destination) {
@@ -375,7 +378,7 @@ void CameraPostProcess::DeclareCompositeVariants() {
     _compositeVariants = std::move(sets);
 }
 
-void CameraPostProcess::Composite(RenderTexture& source, RenderTexture* destination) {
+void CameraPostProcess::Composite(RenderTexture& source, RenderTexture* destination, bool withRadialBlur) {
     Material& m = *_materialPostPro;
     Camera* camera = _cameraColor.Get();
     if (enableDOF && camera) {
@@ -395,7 +398,7 @@ void CameraPostProcess::Composite(RenderTexture& source, RenderTexture* destinat
     } else {
         m.DisableKeyword(kDofKeyword);
     }
-    SetKeyword(m, kRadialBlurKeyword, enableRadialBlur && _rtRadialBlur);
+    SetKeyword(m, kRadialBlurKeyword, withRadialBlur);
     // No vignette at all at a power of 0.
     m.SetFloat("_VignettePower", enableVignette ? vignettePower : 0.0f);
     m.SetFloat("_VignetteThreshold", vignetteThreshold);
