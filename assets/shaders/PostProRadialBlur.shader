@@ -13,13 +13,21 @@
 #pragma property _VerticalFactor 1
 #pragma property _CenterScreenCoords 0.5 0.35 0 0
 #pragma property _VanishingPointScreenCoords 0.5 0.65 0 0
-#pragma property _Taps 4
 #pragma property _TapSpacing 0.75
 #pragma property _Jitter 0
 
 #pragma vertex
+uniform float _StepBlur;
+uniform float _TapSpacing;
+uniform vec4 _VanishingPointScreenCoords;
 out vec2 vUV;
-void main() { gl_Position = SvFullScreenVertex(vUV); }
+// From one tap to the next along the smear, in texture coordinates. It grows linearly with the distance to the
+// vanishing point, so the vertices work it out and each pixel only adds it.
+out vec2 vTapStep;
+void main() {
+    gl_Position = SvFullScreenVertex(vUV);
+    vTapStep = (_VanishingPointScreenCoords.xy - vUV) * (_StepBlur * _TapSpacing);
+}
 
 #pragma fragment
 uniform sampler2D _MainTex;
@@ -28,25 +36,17 @@ uniform float _MinDistanceBlur;
 uniform float _MaxDistanceBlur;
 uniform float _VerticalFactor;
 uniform vec4 _CenterScreenCoords;
-uniform vec4 _VanishingPointScreenCoords;
-uniform float _Taps;
-uniform float _TapSpacing;
 uniform float _Jitter;
 in vec2 vUV;
+in vec2 vTapStep;
 void main() {
-    // Taps "_TapSpacing" steps apart; a "_Jitter" of 1 starts them at a per-pixel offset of up to one spacing, which
-    // blends the first pass's few taps into a streak instead of a stack of copies. The count is a property, not a
-    // constant, so that the loop stays a loop: unrolled, the software rasteriser would generate code for every tap
-    // when the pass is first drawn.
-    int taps = int(_Taps);
-    vec2 toVanish = _VanishingPointScreenCoords.xy - vUV;
+    // Four taps (the passes' count, kRadialTapsPerPass) one step apart; a "_Jitter" of 1 starts them at a per-pixel
+    // offset of up to one step, which blends the first pass's few taps into a streak instead of a stack of copies.
     float jitter = _Jitter * fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
-    vec3 c = vec3(0.0);
-    for (int i = 0; i < taps; ++i) {
-        float t = (float(i) + jitter) * _TapSpacing;
-        c += texture(_MainTex, vUV + toVanish * _StepBlur * t).rgb;
-    }
-    c /= float(taps);
+    vec2 uv = vUV + vTapStep * jitter;
+    vec3 c = texture(_MainTex, uv).rgb + texture(_MainTex, uv + vTapStep).rgb +
+             texture(_MainTex, uv + 2.0 * vTapStep).rgb + texture(_MainTex, uv + 3.0 * vTapStep).rgb;
+    c *= 0.25;
     vec2 fromCentre = (vUV - _CenterScreenCoords.xy) * vec2(1.0, _VerticalFactor);
     float amount = smoothstep(_MinDistanceBlur, max(_MaxDistanceBlur, _MinDistanceBlur + 1e-3), length(fromCentre));
     sv_Target = vec4(c, amount * clamp(_StepBlur * 60.0, 0.0, 1.0));

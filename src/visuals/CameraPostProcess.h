@@ -135,7 +135,8 @@ private:
     void MotionBlur(RenderTexture& source);
     /// The speed blur in two passes: taps close together into `fine`, then taps of it spread over the smear.
     void RadialBlur(RenderTexture& source, RenderTexture& fine, RenderTexture& destination);
-    void Composite(RenderTexture& source, RenderTexture* destination);
+    /// The last pass; `withRadialBlur` when the speed blur's passes drew this frame.
+    void Composite(RenderTexture& source, RenderTexture* destination, bool withRadialBlur);
     /// For `RenderModule::WarmUp`: the passes a race can switch on, drawn once into textures made as their own
     /// are, and the composite in each keyword set it may use; nothing the next frame draws changes.
     void WarmUpPasses(RenderTexture& source, RenderTexture* destination);

@@ -31,7 +31,8 @@ constexpr int kFrameBlurTapPairs = 4;           ///< Taps each side of a blur dr
 constexpr float kFrozenBlurTapTexels = 2.0f;
 constexpr int kFrozenBlurMaxTapPairs = 32;
 /// The speed blur smears each pixel over three steps towards the vanishing point: enough to streak the scenery at
-/// speed and still show what lies ahead. Each of its two passes takes four taps, sixteen points along the smear in all.
+/// speed and still show what lies ahead. Each of its two passes takes four taps, sixteen points along the smear in all;
+/// its shader takes as many.
 constexpr float kRadialStepsSpanned = 3.0f;
 constexpr int kRadialTapsPerPass = 4;
 
@@ -235,8 +236,11 @@ void CameraPostProcess::ImageStep(RenderTexture& source, RenderTexture* destinat
     }
     if (enableMotionBlur && _rtAccum) MotionBlur(source);
     if (enableDOF && _rtBlurPing && _rtBlurPong) BlurInto(source, dofBlurRadius, *_rtBlurPing, *_rtBlurPong, false);
-    if (enableRadialBlur && _rtRadialBlurFine && _rtRadialBlur) RadialBlur(source, *_rtRadialBlurFine, *_rtRadialBlur);
-    Composite(source, destination);
+    // The speed blur's strength goes with its step: at a step of zero (a car at rest) it would change no pixel, so
+    // its passes are left out and the composite takes its variant without it.
+    const bool radial = enableRadialBlur && radialBlurStep > 0.0f && _rtRadialBlurFine && _rtRadialBlur;
+    if (radial) RadialBlur(source, *_rtRadialBlurFine, *_rtRadialBlur);
+    Composite(source, destination, radial);
 }
 
 void CameraPostProcess::WarmUpPasses(RenderTexture& source, RenderTexture* destination) {
@@ -335,7 +339,6 @@ void CameraPostProcess::RadialBlur(RenderTexture& source, RenderTexture& fine, R
                      {radialBlurCenterScreenCoords.x, radialBlurCenterScreenCoords.y, 0.0f, 0.0f});
         m->SetVector("_VanishingPointScreenCoords",
                      {radialBlurVanishingPointScreenCoords.x, radialBlurVanishingPointScreenCoords.y, 0.0f, 0.0f});
-        m->SetFloat("_Taps", float(kRadialTapsPerPass));
     }
     // The fine pass fills the gaps between the spread pass's taps: its taps, a sixteenth of the smear apart and
     // jittered by up to one spacing, cover a quarter of it.
@@ -375,7 +378,7 @@ void CameraPostProcess::DeclareCompositeVariants() {
     _compositeVariants = std::move(sets);
 }
 
-void CameraPostProcess::Composite(RenderTexture& source, RenderTexture* destination) {
+void CameraPostProcess::Composite(RenderTexture& source, RenderTexture* destination, bool withRadialBlur) {
     Material& m = *_materialPostPro;
     Camera* camera = _cameraColor.Get();
     if (enableDOF && camera) {
@@ -395,7 +398,7 @@ void CameraPostProcess::Composite(RenderTexture& source, RenderTexture* destinat
     } else {
         m.DisableKeyword(kDofKeyword);
     }
-    SetKeyword(m, kRadialBlurKeyword, enableRadialBlur && _rtRadialBlur);
+    SetKeyword(m, kRadialBlurKeyword, withRadialBlur);
     // No vignette at all at a power of 0.
     m.SetFloat("_VignettePower", enableVignette ? vignettePower : 0.0f);
     m.SetFloat("_VignetteThreshold", vignetteThreshold);

@@ -474,6 +474,35 @@ TEST_F(CameraPostProcessTest, TheSpeedBlurSmearsAnEdgeInAnEvenRampOverItsWholeRe
     }
 }
 
+TEST_F(CameraPostProcessTest, AtAStepOfZeroTheSpeedBlurDrawsNoPassAndLeavesThePictureSharp) {
+    // A white edge under a vanishing point at the top, smeared at speed; at rest the blur's texture still holds that
+    // smear, which the picture must not show.
+    CameraPostProcess& post = MakeRaceCamera();
+    post.GetComponent<Camera>()->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    MakeRenderer("White", Mesh::Cube({100.0f, 10.0f, 0.1f}), Unlit({1.0f, 1.0f, 1.0f, 1.0f}), {0.0f, -5.0f, 10.0f});
+    post.enableVignette = true;
+    post.radialBlurVanishingPointScreenCoords = {0.5f, 1.0f};
+    Frames(1);
+    const int sharpDraws = Graphics::LastFrame().drawCalls;
+    const Bitmap sharp = Draw();
+    auto differing = [&sharp](const Bitmap& picture) {
+        int count = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) count += picture.At(x, y) != sharp.At(x, y) ? 1 : 0;
+        }
+        return count;
+    };
+    post.enableRadialBlur = true;
+    post.radialBlurStep = 0.1f;
+    Frames(1);
+    EXPECT_EQ(Graphics::LastFrame().drawCalls, sharpDraws + 2) << "the fine and the spread pass";
+    EXPECT_GT(differing(Draw()), 100) << "the smear shows at speed";
+    post.radialBlurStep = 0.0f;
+    Frames(1);
+    EXPECT_EQ(Graphics::LastFrame().drawCalls, sharpDraws);
+    EXPECT_EQ(differing(Draw()), 0);
+}
+
 TEST_F(CameraPostProcessTest, TheColourMultiplyBlendsInAtThreePerSecond) {
     CameraPostProcess& post = MakeRaceCamera();
     post.enableColorMult = true;
