@@ -59,27 +59,27 @@ std::shared_ptr<Sprite> ArtFolder::SpriteNamed(std::string_view name) {
     std::shared_ptr<Sprite> sprite;
     const std::string path = _folder + key + ".png";
     if (_bundle) {
-        if (auto bytes = _bundle->ReadBytes(path)) {
-            Bitmap bitmap = Bitmap::Decode(bytes->data(), bytes->size());
-            if (!bitmap.IsEmpty()) {
-                // On power-of-two sides, every picture samples with one state: the software rasteriser generates
-                // code for each mix of power-of-two and other sides a shader samples, some 80 ms at a first draw.
-                const glm::vec2 size(float(bitmap.width), float(bitmap.height));
-                auto slice = _slices.find(key);
-                const glm::vec4 border = slice != _slices.end() ? slice->second : glm::vec4(0.0f);
-                const glm::vec4 opaqueInset = Sprite::OpaqueInsetOf(bitmap, {0.0f, 0.0f, size.x, size.y}, border);
-                auto texture = Texture2D::OnPowerOfTwoSides(std::move(bitmap), true);
-                texture->SetWrapMode(TextureWrap::Clamp);
-                texture->SetFilterMode(FilterMode::Trilinear);
-                texture->name = key;
-                texture->KeepOnlyOnGpu([bundle = _bundle, path] {
-                    std::optional<std::vector<std::uint8_t>> again = bundle->ReadBytes(path);
-                    return again ? Bitmap::Decode(again->data(), again->size()) : Bitmap();
-                });
-                sprite = Sprite::Region(texture, {0.0f, 0.0f, size.x, size.y}, border);
-                sprite->opaqueInset = opaqueInset;
-                sprite->pixelsPerUnit = theme::kSpriteScale;
-            }
+        // The file's bytes go once decoded, before the picture uploads.
+        Bitmap bitmap;
+        if (auto bytes = _bundle->ReadBytes(path)) bitmap = Bitmap::Decode(bytes->data(), bytes->size());
+        if (!bitmap.IsEmpty()) {
+            // On power-of-two sides, every picture samples with one state: the software rasteriser generates
+            // code for each mix of power-of-two and other sides a shader samples, some 80 ms at a first draw.
+            const glm::vec2 size(float(bitmap.width), float(bitmap.height));
+            auto slice = _slices.find(key);
+            const glm::vec4 border = slice != _slices.end() ? slice->second : glm::vec4(0.0f);
+            const glm::vec4 opaqueInset = Sprite::OpaqueInsetOf(bitmap, {0.0f, 0.0f, size.x, size.y}, border);
+            auto texture = Texture2D::OnPowerOfTwoSides(std::move(bitmap), true);
+            texture->SetWrapMode(TextureWrap::Clamp);
+            texture->SetFilterMode(FilterMode::Trilinear);
+            texture->name = key;
+            texture->KeepOnlyOnGpu([bundle = _bundle, path] {
+                std::optional<std::vector<std::uint8_t>> again = bundle->ReadBytes(path);
+                return again ? Bitmap::Decode(again->data(), again->size()) : Bitmap();
+            });
+            sprite = Sprite::Region(texture, {0.0f, 0.0f, size.x, size.y}, border);
+            sprite->opaqueInset = opaqueInset;
+            sprite->pixelsPerUnit = theme::kSpriteScale;
         }
     }
     if (!sprite) {

@@ -95,14 +95,19 @@ void UploadMipChain(GLenum target, Bitmap level) {
 /// Rows of a padded picture uploaded at a time: even, so that each band makes its own rows of the level below.
 constexpr int kPaddedBandRows = 64;
 
-/// Uploads `picture` as level 0 of the bound 2D texture of `width` x `height` texels, its last column and row
-/// repeated into the margin, a band of rows at a time, and gives back the level below made from it (empty without
-/// mipmaps). On even sides each texel below is the mean of its own four above, so that the bands make it exactly as
-/// the whole level would; a side of one texel takes the level as a single band.
-Bitmap UploadPadded(const std::uint8_t* picture, glm::ivec2 pictureSize, int width, int height, bool mipmaps) {
+/// Uploads `picture` as level `level` of the bound 2D texture, that level being `width` x `height` texels, its last
+/// column and row repeated into the margin, a band of rows at a time, and gives back the picture of the level below
+/// made from it (empty without mipmaps). On even sides each texel below is the mean of its own four above, so that
+/// the bands make it exactly as the whole level would; a side of one texel takes the level as a single band. Below a
+/// padded picture, the margin is its last column and row again (each the mean of two edge texels, or of one), so only
+/// the picture's part of that level and one texel past it on each side are kept: some 1 MB for a full-screen poster
+/// in place of the whole 2 MB level.
+Bitmap UploadPadded(GLint level, const std::uint8_t* picture, glm::ivec2 pictureSize, int width, int height,
+                    bool mipmaps) {
     const bool evenSides = width % 2 == 0 && height % 2 == 0;
     const int bandRows = evenSides ? std::min(kPaddedBandRows, height) : height;
-    Bitmap below = mipmaps && evenSides ? Bitmap(width / 2, height / 2) : Bitmap();
+    const glm::ivec2 kept = evenSides ? glm::min(pictureSize / 2 + 1, glm::ivec2(width, height) / 2) : glm::ivec2(0);
+    Bitmap below = mipmaps && evenSides ? Bitmap(kept.x, kept.y) : Bitmap();
     const std::size_t pictureRow = std::size_t(pictureSize.x) * 4;
     const std::size_t row = std::size_t(width) * 4;
     std::vector<std::uint8_t> band(row * std::size_t(bandRows));
@@ -115,16 +120,34 @@ Bitmap UploadPadded(const std::uint8_t* picture, glm::ivec2 pictureSize, int wid
             for (std::size_t x = pictureRow; x < row; x += 4)
                 std::copy(from + pictureRow - 4, from + pictureRow, to + x);
         }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, first, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
         if (!mipmaps) continue;
         Bitmap half = HalfSize(band.data(), width, rows);
         if (!evenSides) {
             below = std::move(half);
-        } else {
-            std::copy(half.rgba.begin(), half.rgba.end(), below.rgba.begin() + std::ptrdiff_t(row / 2) * (first / 2));
+            continue;
+        }
+        const std::size_t keptRow = std::size_t(kept.x) * 4;
+        for (int r = 0; r < half.height && first / 2 + r < kept.y; ++r) {
+            const auto from = half.rgba.begin() + std::ptrdiff_t(std::size_t(r) * std::size_t(half.width) * 4);
+            std::copy(from, from + std::ptrdiff_t(keptRow),
+                      below.rgba.begin() + std::ptrdiff_t(std::size_t(first / 2 + r) * keptRow));
         }
     }
     return below;
+}
+
+/// Uploads a padded picture as level 0 of the bound 2D texture of `width` x `height` texels and, with mipmaps,
+/// each smaller level made from the one above, each padded as it uploads; `afterBase` runs once level 0 is in.
+void UploadPaddedChain(const std::uint8_t* picture, glm::ivec2 pictureSize, int width, int height, bool mipmaps,
+                       const std::function<void()>& afterBase) {
+    Bitmap below = UploadPadded(0, picture, pictureSize, width, height, mipmaps);
+    afterBase();
+    for (GLint level = 1; !below.IsEmpty(); ++level) {
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        below = UploadPadded(level, below.rgba.data(), {below.width, below.height}, width, height, true);
+    }
 }
 
 /// The red channel of each pixel.
@@ -372,21 +395,24 @@ void Texture2D::Upload() {
         glTexStorage2D(GL_TEXTURE_2D, MipLevels(_mipmaps, _width, _height), single ? GL_R8 : GL_RGBA8, _width, _height);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    Bitmap below;
+    // Once the driver has its copy of the base level, ours goes before the rest of the chain is made from the
+    // quarter-sized level.
+    const auto dropPixels = [this] {
+        if (_dropAfterUpload || _reload) {
+            std::vector<std::uint8_t>().swap(_pixels);
+            _readable = false;
+            _dropAfterUpload = false;
+        }
+    };
     if (_picture != glm::ivec2(_width, _height)) {
-        below = UploadPadded(_pixels.data(), _picture, _width, _height, _mipmaps);
+        UploadPaddedChain(_pixels.data(), _picture, _width, _height, _mipmaps, dropPixels);
     } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, single ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
                         _pixels.data());
-        if (_mipmaps) below = HalfSize(_pixels.data(), _width, _height);
+        Bitmap below = _mipmaps ? HalfSize(_pixels.data(), _width, _height) : Bitmap();
+        dropPixels();
+        if (_mipmaps) UploadMipChain(GL_TEXTURE_2D, std::move(below));
     }
-    // The driver has its copy now; ours goes before the rest of the chain is made from the quarter-sized level.
-    if (_dropAfterUpload || _reload) {
-        std::vector<std::uint8_t>().swap(_pixels);
-        _readable = false;
-        _dropAfterUpload = false;
-    }
-    if (_mipmaps) UploadMipChain(GL_TEXTURE_2D, std::move(below));
     ApplySampler(GL_TEXTURE_2D, _mipmaps);
     gpu::CheckErrors("texture upload");
     _dirty = false;
