@@ -328,10 +328,11 @@ void Shader::UseCurrentContext() {
 }
 
 gpu::Program& Shader::CompiledVariant(int index) {
-    std::unique_ptr<gpu::Program>& slot = _variants[std::size_t(index)];
+    std::shared_ptr<gpu::Program>& slot = _variants[std::size_t(index)];
     if (!slot) {
-        slot = gpu::BuildProgram(*this, VariantDefines(index), _common, _vertex, _fragment);
-        ++gProgramsCompiled;
+        bool linked = false;
+        slot = gpu::ShareProgram(*this, VariantDefines(index), _common, _vertex, _fragment, linked);
+        if (linked) ++gProgramsCompiled;
     }
     return *slot;
 }

@@ -81,7 +81,8 @@ public:
     /// False once the context its variants were compiled in has gone (they compile again on demand).
     bool IsCurrent() const;
     /// Compiles the variant that these material keywords (sorted ids) pick under the global keywords as they stand
-    /// now, unless it is compiled already. Returns true when it compiled one.
+    /// now, unless it is compiled already. Returns true when it made one ready, by linking it or by taking the
+    /// program linked already from the same text (which `ProgramsCompiled` does not count).
     bool Warm(const std::vector<int>& materialKeywords);
 
     /// Compiles what the live materials draw with under the global keywords as they stand now, with the keyword
@@ -89,7 +90,7 @@ public:
     /// camera's replacement, an effect's pass). Meant for the end of a scene's load, after its first frame. Returns the
     /// programs compiled.
     static int WarmUp();
-    /// Programs compiled since the process started: a scene that was warmed compiles none while it runs.
+    /// Programs linked since the process started: a scene that was warmed links none while it runs.
     static std::uint64_t ProgramsCompiled();
 
     // Property names are interned once; the draw loop works with the ids.
@@ -143,7 +144,8 @@ private:
     std::string _common;
     std::string _vertex;
     std::string _fragment;
-    std::vector<std::unique_ptr<gpu::Program>> _variants;  ///< One slot a variant, empty until compiled.
+    /// One slot a variant, empty until compiled; shared with the variants of other shaders of the same text.
+    std::vector<std::shared_ptr<gpu::Program>> _variants;
     std::uint32_t _generation = 0;
     std::uint32_t _version = 1;
 };

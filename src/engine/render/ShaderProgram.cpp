@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <unordered_map>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -59,11 +60,10 @@ bool NamesWord(std::string_view text, std::string_view name) {
     return false;
 }
 
-GLuint Link(const std::string& defines, const std::string& common, const std::string& vertex,
-            const std::string& fragment, std::string& error) {
-    GLuint vs = CompileStage(GL_VERTEX_SHADER, StageSource(true, defines, common, vertex), error);
+GLuint Link(const std::string& vertexText, const std::string& fragmentText, std::string& error) {
+    GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexText, error);
     if (!vs) return 0;
-    GLuint fs = CompileStage(GL_FRAGMENT_SHADER, StageSource(false, defines, common, fragment), error);
+    GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragmentText, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
@@ -196,7 +196,11 @@ Program::~Program() {
     }
 }
 
-std::string StageSource(bool vertex, const std::string& defines, const std::string& common, const std::string& body) {
+namespace {
+
+/// The text of a stage before the prelude: the version, the stage's define and those of `defines` that the stage
+/// names.
+std::string StageHead(bool vertex, const std::string& defines, const std::string& common, const std::string& body) {
     std::string s = "#version 300 es\n";
     s += vertex ? "#define SV_VERTEX 1\n" : "#define SV_FRAGMENT 1\n";
     // The software rasteriser keys the machine code it generates for a stage by the stage's source, so that two
@@ -218,26 +222,73 @@ std::string StageSource(bool vertex, const std::string& defines, const std::stri
         }
         line = end;
     }
-    s += prelude;
+    return s;
+}
+
+std::unique_ptr<Program> LinkProgram(const Shader& shader, const std::string& defines, const std::string& vertexText,
+                                     const std::string& fragmentText) {
+    auto program = std::make_unique<Program>();
+    program->generation = Device::Get().Generation();
+    std::string error;
+    program->handle = Link(vertexText, fragmentText, error);
+    if (!program->handle) {
+        Log::Error("shader {} does not compile{}: {}", shader.name,
+                   defines.empty() ? "" : " (" + FirstLines(defines) + ")", FirstLines(error));
+        std::string ignored;
+        program->handle =
+            Link(StageSource(true, "", "", kErrorVertex), StageSource(false, "", "", kErrorFragment), ignored);
+        program->failed = true;
+    }
+    Reflect(*program);
+    return program;
+}
+
+/// The programs linked in the current context, each by the text of its two stages less the prelude that every
+/// stage starts with; held weakly, a program going with the last shader variant that uses it.
+struct LinkedPrograms {
+    std::uint32_t generation = 0;
+    std::unordered_map<std::string, std::weak_ptr<Program>> byText;
+};
+
+LinkedPrograms& Linked() {
+    static LinkedPrograms linked;
+    return linked;
+}
+
+}  // namespace
+
+std::string StageSource(bool vertex, const std::string& defines, const std::string& common, const std::string& body) {
+    std::string s = StageHead(vertex, defines, common, body);
+    s += PreludeSource();
     s += common;
     s += body;
     return s;
 }
 
-std::unique_ptr<Program> BuildProgram(const Shader& shader, const std::string& defines, const std::string& common,
-                                      const std::string& vertex, const std::string& fragment) {
-    auto program = std::make_unique<Program>();
-    program->generation = Device::Get().Generation();
-    std::string error;
-    program->handle = Link(defines, common, vertex, fragment, error);
-    if (!program->handle) {
-        Log::Error("shader {} does not compile{}: {}", shader.name,
-                   defines.empty() ? "" : " (" + FirstLines(defines) + ")", FirstLines(error));
-        std::string ignored;
-        program->handle = Link("", "", kErrorVertex, kErrorFragment, ignored);
-        program->failed = true;
+std::shared_ptr<Program> ShareProgram(const Shader& shader, const std::string& defines, const std::string& common,
+                                      const std::string& vertex, const std::string& fragment, bool& linked) {
+    const std::string vertexHead = StageHead(true, defines, common, vertex);
+    const std::string fragmentHead = StageHead(false, defines, common, fragment);
+    // Both stages take the same common text after the prelude: once in the key is enough to tell them apart.
+    std::string key = vertexHead + common + vertex + '\0' + fragmentHead + fragment;
+    LinkedPrograms& table = Linked();
+    const std::uint32_t generation = Device::Get().Generation();
+    if (table.generation != generation) {
+        // The programs of a context that has gone mean nothing in this one.
+        table.byText.clear();
+        table.generation = generation;
     }
-    Reflect(*program);
+    if (auto found = table.byText.find(key); found != table.byText.end()) {
+        if (std::shared_ptr<Program> program = found->second.lock()) {
+            linked = false;
+            return program;
+        }
+    }
+    std::shared_ptr<Program> program = LinkProgram(shader, defines, vertexHead + PreludeSource() + common + vertex,
+                                                   fragmentHead + PreludeSource() + common + fragment);
+    linked = true;
+    std::erase_if(table.byText, [](const auto& entry) { return entry.second.expired(); });
+    if (!program->failed) table.byText.insert_or_assign(std::move(key), program);
     return program;
 }
 
@@ -247,10 +298,11 @@ void ApplyProperties(Program& program, const Shader& shader, const Material* mat
     std::uint32_t materialVersion = own ? own->Version() : 0;
     std::uint32_t blockVersion = block ? block->Version() : 0;
     bool upload = program.lastMaterialVersion != materialVersion || program.lastBlockVersion != blockVersion ||
-                  program.lastGlobalVersion != globals.Version();
+                  program.lastGlobalVersion != globals.Version() || program.lastShader != &shader;
     program.lastMaterialVersion = materialVersion;
     program.lastBlockVersion = blockVersion;
     program.lastGlobalVersion = globals.Version();
+    program.lastShader = &shader;
 
     auto lookup = [&](int id) -> const PropertyValue* {
         if (block) {

@@ -41,6 +41,8 @@ struct Program {
     const void* lastBlock = nullptr;
     std::uint32_t lastBlockVersion = 0;
     std::uint32_t lastGlobalVersion = 0;
+    /// The shader whose defaults filled the values no one sets: programs are shared between shaders of one text.
+    const Shader* lastShader = nullptr;
 
     ~Program();
     Program() = default;
@@ -48,9 +50,13 @@ struct Program {
     Program& operator=(const Program&) = delete;
 };
 
-/// Compiles and links; on failure logs the error and returns a program marked failed (drawn with the error colour).
-std::unique_ptr<Program> BuildProgram(const Shader& shader, const std::string& defines, const std::string& common,
-                                      const std::string& vertex, const std::string& fragment);
+/// The program of these stages: the one linked already in the current context from the same two stage texts, or a
+/// new one, when `linked` is set. Shaders whose variants compile alike (an opaque and a see-through surface of one
+/// code, a keyword that neither stage names) then share one program, where each linked program holds some megabytes
+/// of the driver's and takes it some tens of milliseconds on the software rasteriser. A program that does not compile
+/// is not shared, so that each shader that has one reports it; it logs the error and draws with the error colour.
+std::shared_ptr<Program> ShareProgram(const Shader& shader, const std::string& defines, const std::string& common,
+                                      const std::string& vertex, const std::string& fragment, bool& linked);
 
 /// Uploads values (block over material over global over shader default) and binds textures. Values are uploaded
 /// only when they may have changed since this program's last upload; textures are always bound (cheaply).

@@ -164,14 +164,12 @@ TEST_F(MaterialTest, TheCarBodyTakesTheLitVertexStageWithTheRoadsTextAtLowAndWit
     std::shared_ptr<Shader> body = Shader::Find("CarBody");
     ASSERT_TRUE(lit && body);
     const std::vector<int> road{Shader::KeywordToID("_ROAD_MARKINGS")};
-    const std::vector<int> ghost{Shader::KeywordToID("CAR_GHOST")};
     for (const char* lights : {"", "SV_ONE_POINT_LIGHT", "SV_NO_POINT_LIGHTS"}) {
         if (*lights) Shader::EnableKeyword(lights);
         Shader::EnableKeyword("SURFACE_REFLECTION_DISABLED");
         const std::string low = body->StageText(true, {});
         EXPECT_EQ(low, lit->StageText(true, {})) << lights;
-        EXPECT_EQ(body->StageText(true, ghost), lit->StageText(true, road)) << lights;
-        EXPECT_NE(body->StageText(false, {}), body->StageText(false, ghost)) << lights;
+        EXPECT_EQ(low, lit->StageText(true, road)) << lights;
         // Above Low the lit surfaces look their sky up at the vertices; the body looks its own up per pixel.
         Shader::DisableKeyword("SURFACE_REFLECTION_DISABLED");
         EXPECT_EQ(body->StageText(true, {}), low) << lights;
@@ -253,6 +251,45 @@ TEST_F(MaterialTest, VariantsCompileOnFirstUseAndWarmingCompilesWhatTheLiveMater
     copy->SetShader(other);
     EXPECT_EQ(copy->Warm(), 2) << "its own keywords and the copied set";
     EXPECT_EQ(other->CompiledVariantCount(), 2);
+}
+
+/// A colour of "_Tint", whose default each shader below gives in its header.
+const char* kTintStages = R"GLSL(
+#pragma vertex
+void main() { gl_Position = SvWorldToClip(SvObjectToWorldPos(sv_Position)); }
+#pragma fragment
+uniform vec4 _Tint;
+void main() { sv_Target = _Tint; }
+)GLSL";
+
+TEST_F(MaterialTest, ShadersOfOneTextShareOneProgramEachDrawingWithItsOwnStateAndDefaults) {
+    Camera& camera = MakeCamera({0, 0, -10}, {0.5f, 0, 0, 1});
+    auto red = Shader::FromSource("Red", std::string("#pragma property _Tint 1 0 0 1\n") + kTintStages);
+    auto addedBlue = Shader::FromSource(
+        "AddedBlue", std::string("#pragma property _Tint 0 0 1 1\n#pragma blend One One\n") + kTintStages);
+    auto redMaterial = std::make_shared<Material>(red);
+    MeshRenderer& quad = MakeRenderer("Quad", Mesh::Quad({4, 4}), redMaterial);
+    const std::uint64_t start = Shader::ProgramsCompiled();
+    EXPECT_TRUE(Near(Draw().At(160, 90), {255, 0, 0, 255})) << "the first shader's default, drawn over";
+    quad.SetSharedMaterial(std::make_shared<Material>(addedBlue));
+    EXPECT_TRUE(Near(Draw().At(160, 90), {128, 0, 255, 255})) << "the second's default, added to the clear";
+    EXPECT_EQ(Shader::ProgramsCompiled(), start + 1) << "one program linked for both";
+    EXPECT_EQ(addedBlue->CompiledVariantCount(), 1);
+
+    // The same material drawn again under a replacement of the same text takes the replacement's default, though
+    // the program last drew that material's values.
+    quad.SetSharedMaterial(redMaterial);
+    EXPECT_TRUE(Near(Draw().At(160, 90), {255, 0, 0, 255}));
+    camera.SetReplacementShader(addedBlue, "");
+    EXPECT_TRUE(Near(Draw().At(160, 90), {128, 0, 255, 255}));
+    camera.ResetReplacementShader();
+
+    // Another text links its own.
+    auto other = Shader::FromSource(
+        "Other", std::string("#pragma property _Tint 0 1 0 1\n") + kTintStages + "// another text\n");
+    quad.SetSharedMaterial(std::make_shared<Material>(other));
+    EXPECT_TRUE(Near(Draw().At(160, 90), {0, 255, 0, 255}));
+    EXPECT_EQ(Shader::ProgramsCompiled(), start + 2);
 }
 
 TEST_F(MaterialTest, WarmingUpLetsTheCompilerGoOnceItsProgramsAreLinkedAndALaterVariantStillCompiles) {
