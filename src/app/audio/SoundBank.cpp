@@ -1,9 +1,9 @@
 #include "app/audio/SoundBank.h"
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <numeric>
 
 #include <nlohmann/json.hpp>
@@ -34,7 +34,6 @@ constexpr const char* kEnginesFile = "engines.json";
 constexpr const char* kMusicFolder = "music";
 constexpr const char* kPlaylistFile = "playlist.json";
 constexpr const char* kEngineObjectName = "EngineSound";
-constexpr std::size_t kTuneRenderWorkers = 2;  ///< Threads that render a race tune's parts.
 
 nlohmann::json ReadJson(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -99,27 +98,34 @@ std::optional<AudioManager::AudioTrack> LoadRaceTrack(const std::filesystem::pat
     if (track.trackOrder.empty()) return std::nullopt;
     track.render = [song, parts = std::move(parts), id = track.trackId] {
         // The parts render beside the race's load and give way to it: at the normal priority, a thread a part made
-        // a first start's load a quarter slower. A few workers share them, longest first so that they end close
-        // together: a part holds its whole mix in floats while it renders (some 17 MB for 20 seconds), and a thread
-        // for each of the five parts held 60 MB at once at the moment the track itself builds.
+        // a first start's load a quarter slower. A part holds its whole mix in floats while it renders (some 17 MB
+        // for 20 seconds), and a thread for each of the five parts held 60 MB at once at the moment the track itself
+        // builds. So two workers share them, one taking the longest part left and the other the shortest, so that
+        // a long part renders beside short ones rather than beside another long one, and they still end close
+        // together.
         std::vector<std::size_t> longestFirst(parts.size());
         std::iota(longestFirst.begin(), longestFirst.end(), std::size_t{0});
         auto seconds = [&](std::size_t i) { return song->Seconds(song->Clips().at(parts[i].clip)); };
         std::stable_sort(longestFirst.begin(), longestFirst.end(),
                          [&](std::size_t a, std::size_t b) { return seconds(a) > seconds(b); });
         std::vector<AudioManager::Clip> clips(parts.size());
-        std::atomic<std::size_t> next{0};
-        std::vector<std::future<void>> workers;
-        for (std::size_t w = 0; w < std::min(kTuneRenderWorkers, parts.size()); ++w) {
-            workers.push_back(std::async(std::launch::async, [&] {
-                MainThread::LowerThisWorkersPriority();
-                for (std::size_t k = next++; k < longestFirst.size(); k = next++) {
-                    const Part& part = parts[longestFirst[k]];
-                    clips[longestFirst[k]] = song->RenderClip(part.clip, part.loop);
+        std::mutex taking;
+        std::size_t longest = 0, shortest = longestFirst.size();  ///< The parts left are [longest, shortest).
+        auto work = [&](bool takesLongest) {
+            MainThread::LowerThisWorkersPriority();
+            for (;;) {
+                std::size_t index = 0;
+                {
+                    std::lock_guard lock(taking);
+                    if (longest == shortest) return;
+                    index = takesLongest ? longestFirst[longest++] : longestFirst[--shortest];
                 }
-            }));
-        }
-        for (std::future<void>& worker : workers) worker.get();
+                clips[index] = song->RenderClip(parts[index].clip, parts[index].loop);
+            }
+        };
+        std::future<void> shortFirst = std::async(std::launch::async, work, false);
+        work(true);
+        shortFirst.get();
         for (std::size_t i = 0; i < parts.size(); ++i) {
             if (clips[i]) clips[i]->name = id + " " + parts[i].clip;
         }

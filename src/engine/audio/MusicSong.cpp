@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <tuple>
@@ -434,6 +435,36 @@ std::shared_ptr<AudioClip> MusicSong::Render(const std::vector<std::string>& sec
     const auto songFrames = static_cast<std::size_t>(std::llround(songSeconds * sampleRate));
     const auto totalFrames = songFrames + static_cast<std::size_t>(tail * sampleRate);
 
+    // Songs repeat their patterns, so most notes recur exactly: each distinct one is rendered once and copied to
+    // every place it sounds, as a sampler would play it, then dropped, so that only one is held at a time (a minute
+    // of song holds some 20 MB of distinct notes). They are numbered in the order they first sound.
+    struct Distinct {
+        int instrument = 0;
+        music::Note note;
+        std::vector<std::size_t> starts;  ///< Frames at which it sounds, in the order of `placed`.
+    };
+    std::vector<Distinct> distinct;
+    std::size_t reverbFrames = 0, echoFrames = 0;
+    {
+        using Key = std::tuple<int, float, std::int64_t, float>;
+        std::map<Key, std::size_t> firstUse;
+        for (const Placed& p : placed) {
+            const Key key =
+                std::make_tuple(p.instrument, p.note.midi,
+                                static_cast<std::int64_t>(std::llround(p.note.duration * sampleRate)), p.note.velocity);
+            const auto [it, added] = firstUse.emplace(key, distinct.size());
+            if (added) distinct.push_back({p.instrument, p.note, {}});
+            const auto start = static_cast<std::size_t>(std::llround(p.note.start * sampleRate));
+            distinct[it->second].starts.push_back(start);
+            // A send reaches as far as the last note that feeds it: after that its effect only rings out.
+            const music::Instrument& instrument = _instruments[static_cast<std::size_t>(p.instrument)];
+            const std::size_t end = std::min(totalFrames, start + music::NoteFrames(instrument, p.note, sampleRate));
+            if (instrument.reverb != 0.0f) reverbFrames = std::max(reverbFrames, end);
+            if (instrument.delay != 0.0f) echoFrames = std::max(echoFrames, end);
+        }
+    }
+    std::vector<Placed>().swap(placed);
+
 #if defined(__SSE__)
     // Decaying filters and tails reach denormal numbers, which the processor handles very slowly; flush them.
     struct FlushDenormals {
@@ -445,40 +476,17 @@ std::shared_ptr<AudioClip> MusicSong::Render(const std::vector<std::string>& sec
     music::Mix mix;
     mix.rate = sampleRate;
     mix.dry.assign(totalFrames * 2, 0.0f);
-    mix.reverb.assign(totalFrames, 0.0f);
-    mix.echo.assign(totalFrames, 0.0f);
-    {
-        // Songs repeat their patterns, so most notes recur exactly: each distinct one is rendered once and copied
-        // to every place it sounds, as a sampler would play it, then dropped, so that only one is held at a time
-        // (a minute of song holds some 20 MB of distinct notes).
-        using Key = std::tuple<int, float, std::int64_t, float>;
-        std::map<Key, std::size_t> firstUse;  ///< Distinct notes numbered in the order they first sound.
-        std::vector<std::size_t> noteOf(placed.size());
-        for (std::size_t i = 0; i < placed.size(); ++i) {
-            const Placed& p = placed[i];
-            const Key key =
-                std::make_tuple(p.instrument, p.note.midi,
-                                static_cast<std::int64_t>(std::llround(p.note.duration * sampleRate)), p.note.velocity);
-            noteOf[i] = firstUse.emplace(key, firstUse.size()).first->second;
-        }
-        std::vector<std::size_t> order(placed.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return noteOf[a] < noteOf[b]; });
-        std::vector<float> note;
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            const Placed& p = placed[order[k]];
-            const music::Instrument& instrument = _instruments[static_cast<std::size_t>(p.instrument)];
-            const std::size_t distinct = noteOf[order[k]];
-            if (k == 0 || noteOf[order[k - 1]] != distinct) {
-                const auto seed = static_cast<std::uint32_t>(distinct * 2654435761u + 12345u);
-                note = music::RenderNote(instrument, p.note, seed, sampleRate);
-            }
-            music::MixNote(instrument, note, static_cast<std::size_t>(std::llround(p.note.start * sampleRate)), mix);
-        }
+    mix.reverb.assign(reverbFrames, 0.0f);
+    mix.echo.assign(echoFrames, 0.0f);
+    for (std::size_t d = 0; d < distinct.size(); ++d) {
+        const music::Instrument& instrument = _instruments[static_cast<std::size_t>(distinct[d].instrument)];
+        const auto seed = static_cast<std::uint32_t>(d * 2654435761u + 12345u);
+        const std::vector<float> note = music::RenderNote(instrument, distinct[d].note, seed, sampleRate);
+        for (std::size_t start : distinct[d].starts) music::MixNote(instrument, note, start, mix);
     }
-    const auto echoFrames = static_cast<int>(std::llround(_echoSteps * StepSeconds() * sampleRate));
-    music::AddEcho(mix.dry, mix.echo, echoFrames, _echoFeedback, sampleRate);
+    std::vector<Distinct>().swap(distinct);
+    const auto echoDelay = static_cast<int>(std::llround(_echoSteps * StepSeconds() * sampleRate));
+    music::AddEcho(mix.dry, mix.echo, echoDelay, _echoFeedback, sampleRate);
     std::vector<float>().swap(mix.echo);
     music::AddReverb(mix.dry, mix.reverb, _reverbSize, _reverbDamping, sampleRate);
     std::vector<float>().swap(mix.reverb);

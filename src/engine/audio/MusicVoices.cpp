@@ -197,8 +197,12 @@ double NoteLength(const Instrument& instrument, const Note& note) {
     return note.duration + 1.2 * std::max(instrument.release, 0.01f);
 }
 
+std::size_t NoteFrames(const Instrument& instrument, const Note& note, int rate) {
+    return static_cast<std::size_t>(NoteLength(instrument, note) * rate + 1.0);
+}
+
 std::vector<float> RenderNote(const Instrument& instrument, const Note& note, std::uint32_t seed, int rate) {
-    std::vector<float> stereo(2 * static_cast<std::size_t>(NoteLength(instrument, note) * rate + 1.0), 0.0f);
+    std::vector<float> stereo(2 * NoteFrames(instrument, note, rate), 0.0f);
     Output out{stereo};
     if (instrument.kind == InstrumentKind::Synth) {
         RenderSynth(instrument, note, seed, out, static_cast<float>(rate));
@@ -208,24 +212,50 @@ std::vector<float> RenderNote(const Instrument& instrument, const Note& note, st
     return stereo;
 }
 
-void MixNote(const Instrument& instrument, const std::vector<float>& note, std::size_t startFrame, Mix& mix) {
-    float left = 1.0f, right = 1.0f;
-    PanGains(instrument.pan, left, right);
-    const std::size_t frames = std::min(note.size() / 2, mix.reverb.size() - std::min(startFrame, mix.reverb.size()));
-    for (std::size_t i = 0; i < frames; ++i) {
-        const float l = note[2 * i];
-        const float r = note[2 * i + 1];
-        const std::size_t f = startFrame + i;
+namespace {
+
+/// Adds note frames [first, last) (frames of the mix) with the pan, and the sends the instrument feeds.
+template <bool Reverb, bool Echo>
+void MixFrames(const Instrument& instrument, const float* note, std::size_t startFrame, std::size_t first,
+               std::size_t last, float left, float right, Mix& mix) {
+    for (std::size_t f = first; f < last; ++f) {
+        const float l = note[2 * (f - startFrame)];
+        const float r = note[2 * (f - startFrame) + 1];
         mix.dry[2 * f] += l * left;
         mix.dry[2 * f + 1] += r * right;
         const float mono = 0.5f * (l + r);
-        mix.reverb[f] += mono * instrument.reverb;
-        mix.echo[f] += mono * instrument.delay;
+        if constexpr (Reverb) mix.reverb[f] += mono * instrument.reverb;
+        if constexpr (Echo) mix.echo[f] += mono * instrument.delay;
     }
 }
 
+}  // namespace
+
+void MixNote(const Instrument& instrument, const std::vector<float>& note, std::size_t startFrame, Mix& mix) {
+    float left = 1.0f, right = 1.0f;
+    PanGains(instrument.pan, left, right);
+    const std::size_t first = startFrame;
+    const std::size_t last = std::min(mix.dry.size() / 2, startFrame + note.size() / 2);
+    if (first >= last) return;
+    // A send the instrument does not feed would only gain zeros, which change no sum: it is left alone. A send may
+    // end before the mix does (a song's ends with the last note that feeds it); past its end a note plays dry.
+    const bool reverb = instrument.reverb != 0.0f;
+    const bool echo = instrument.delay != 0.0f;
+    std::size_t sent = reverb || echo ? last : first;  ///< Frames [first, sent) go to the sends too.
+    if (reverb) sent = std::min(sent, std::max(first, mix.reverb.size()));
+    if (echo) sent = std::min(sent, std::max(first, mix.echo.size()));
+    if (reverb && echo) {
+        MixFrames<true, true>(instrument, note.data(), startFrame, first, sent, left, right, mix);
+    } else if (reverb) {
+        MixFrames<true, false>(instrument, note.data(), startFrame, first, sent, left, right, mix);
+    } else if (echo) {
+        MixFrames<false, true>(instrument, note.data(), startFrame, first, sent, left, right, mix);
+    }
+    MixFrames<false, false>(instrument, note.data(), startFrame, sent, last, left, right, mix);
+}
+
 void AddEcho(std::vector<float>& stereo, const std::vector<float>& send, int delayFrames, float feedback, int rate) {
-    if (delayFrames <= 0) return;
+    if (delayFrames <= 0 || send.empty()) return;
     const std::size_t length = static_cast<std::size_t>(delayFrames);
     std::vector<float> lineL(length, 0.0f), lineR(length, 0.0f);
     dsp::OnePole toneL, toneR;
@@ -233,11 +263,13 @@ void AddEcho(std::vector<float>& stereo, const std::vector<float>& send, int del
     toneR.SetCutoff(3500.0f, static_cast<float>(rate));
     feedback = std::clamp(feedback, 0.0f, 0.9f);
     std::size_t pos = 0;
-    for (std::size_t f = 0; f < send.size(); ++f) {
+    const std::size_t frames = stereo.size() / 2;
+    for (std::size_t f = 0; f < frames; ++f) {
         const float outL = lineL[pos];
         const float outR = lineR[pos];
+        const float in = f < send.size() ? send[f] : 0.0f;
         // Ping-pong: the left echo feeds the right line and back, darkening each time round.
-        lineL[pos] = send[f] + toneL.Low(outR) * feedback;
+        lineL[pos] = in + toneL.Low(outR) * feedback;
         lineR[pos] = toneR.Low(outL) * feedback;
         stereo[2 * f] += outL;
         stereo[2 * f + 1] += outR;
@@ -246,6 +278,7 @@ void AddEcho(std::vector<float>& stereo, const std::vector<float>& send, int del
 }
 
 void AddReverb(std::vector<float>& stereo, const std::vector<float>& send, float size, float damping, int rate) {
+    if (send.empty()) return;
     constexpr int kLines = 8;
     constexpr std::array<int, kLines> kBaseLengths = {1557, 1617, 1491, 1422, 1277, 1356, 1188, 1116};
     constexpr float kPreDelaySeconds = 0.02f;
@@ -279,8 +312,10 @@ void AddReverb(std::vector<float>& stereo, const std::vector<float>& send, float
     AllPass ap1{std::vector<float>(static_cast<std::size_t>(0.0047f * rate) + 1)};
     AllPass ap2{std::vector<float>(static_cast<std::size_t>(0.0113f * rate) + 1)};
 
-    for (std::size_t f = 0; f < send.size(); ++f) {
-        const float in = f >= preDelay ? ap2.Process(ap1.Process(send[f - preDelay])) : 0.0f;
+    const std::size_t frames = stereo.size() / 2;
+    for (std::size_t f = 0; f < frames; ++f) {
+        const float sent = f >= preDelay && f - preDelay < send.size() ? send[f - preDelay] : 0.0f;
+        const float in = f >= preDelay ? ap2.Process(ap1.Process(sent)) : 0.0f;
         std::array<float, kLines> outs;
         float sum = 0.0f;
         for (int i = 0; i < kLines; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,7 +53,8 @@ struct Note {
     float velocity = 0.8f;
 };
 
-/// Where notes are rendered: dry stereo and the two effect sends, all the song's length plus its tail.
+/// Where notes are rendered: dry stereo, the song's length plus its tail, and the two effect sends, each as long
+/// as the notes that feed it sound (empty when none does); past its end a send is silence.
 struct Mix {
     int rate = 48000;
     std::vector<float> dry;     ///< Interleaved stereo.
@@ -62,14 +64,16 @@ struct Mix {
 
 /// Seconds a note keeps sounding after it starts, release included.
 double NoteLength(const Instrument& instrument, const Note& note);
+/// Frames RenderNote gives for the note.
+std::size_t NoteFrames(const Instrument& instrument, const Note& note, int rate);
 /// Renders one note (its start ignored) as interleaved stereo, before the instrument's pan and sends. `seed`
 /// picks its noise and oscillator phases.
 std::vector<float> RenderNote(const Instrument& instrument, const Note& note, std::uint32_t seed, int rate);
-/// Adds a rendered note into the mix at `startFrame`, with the instrument's pan and effect sends.
+/// Adds a rendered note into the mix at `startFrame`, with the instrument's pan and the effect sends it feeds.
 void MixNote(const Instrument& instrument, const std::vector<float>& note, std::size_t startFrame, Mix& mix);
-/// Ping-pong echo of the mono send, added to the stereo output.
+/// Ping-pong echo of the mono send, added to the stereo output over its whole length.
 void AddEcho(std::vector<float>& stereo, const std::vector<float>& send, int delayFrames, float feedback, int rate);
-/// A small hall: feedback delay network with damping, added to the stereo output.
+/// A small hall: feedback delay network with damping, added to the stereo output over its whole length.
 void AddReverb(std::vector<float>& stereo, const std::vector<float>& send, float size, float damping, int rate);
 
 }  // namespace sv::music
