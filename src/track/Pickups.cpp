@@ -23,10 +23,17 @@ constexpr float kCoinJumpTurn = 540.0f;  ///< Degrees turned over the whole jump
 constexpr float kWrenchTurnsPerSecond = 360.0f;
 
 /// The shadow under a pick-up, which the pick-up moves after itself instead of the shadow watching it each frame.
-Ref<FloorShadow> OwnShadow(Component& pickup) {
+FloorShadow* OwnShadow(Component& pickup) {
     FloorShadow* shadow = pickup.GetComponentInChildren<FloorShadow>(true);
     if (shadow) shadow->SetTicking(false);
     return shadow;
+}
+
+/// The shadow a pick-up's turns carry along: none for one drawn through the batch of the pick-ups' still parts (as
+/// the track builder lays every one), where following the turn would change nothing on screen, at every drawn frame
+/// of every pick-up in view.
+Ref<FloorShadow> ShadowToFollow(FloorShadow* shadow) {
+    return shadow && !shadow->DrawsFromBatch() ? Ref<FloorShadow>(shadow) : Ref<FloorShadow>();
 }
 
 void Spin(Transform& t, float degreesPerSecond, const Ref<FloorShadow>& shadow) {
@@ -70,7 +77,7 @@ void pickups::Collect(Component& pickup, Car& car, const std::shared_ptr<AudioCl
 
 void Coin::Start() {
     SpinningPickup::Start();
-    _shadow = OwnShadow(*this);
+    _shadow = ShadowToFollow(OwnShadow(*this));
     _turns = !isFloorCoin;
     // Still until taken; its trigger still takes it.
     if (!_turns) SetTicking(false);
@@ -113,10 +120,12 @@ void Coin::CoinOverCar(Car& car) {
 
 void RoadColliderMoney::Start() {
     SpinningPickup::Start();
-    _shadow = OwnShadow(*this);
+    FloorShadow* shadow = OwnShadow(*this);
     glm::vec3 p = transform().Position();
     transform().SetPosition({p.x, height, p.z});
-    if (FloorShadow* s = _shadow.Get()) s->Follow();
+    // Back on the road under the risen bundle, whether or not it draws from a batch.
+    if (shadow) shadow->Follow();
+    _shadow = ShadowToFollow(shadow);
 }
 
 void RoadColliderMoney::Update() {

@@ -56,7 +56,7 @@ public:
     void OnTriggerEnter(Collider& other) override;
 
 private:
-    Ref<FloorShadow> _shadow;  ///< Follows it as it turns.
+    Ref<FloorShadow> _shadow;  ///< Follows it as it turns; empty when it draws from a batch.
     bool _taken = false;
 };
 
@@ -71,7 +71,7 @@ public:
     void OnTriggerEnter(Collider& other) override;
 
 private:
-    Ref<FloorShadow> _shadow;  ///< Follows it as it turns.
+    Ref<FloorShadow> _shadow;  ///< Follows it as it turns; empty when it draws from a batch.
     bool _taken = false;
 };
 

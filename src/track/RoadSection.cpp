@@ -32,41 +32,44 @@ void RoadSection::UpdateName() {
     gameObject().name = "Section " + std::to_string(order);
 }
 
+template <class F>
+void RoadSection::ForEachChunk(F f) const {
+    Transform* container = chunksContainer.Get();
+    if (!container) return;
+    for (Transform* child : container->Children()) {
+        if (auto* chunk = child->gameObject().GetComponent<RoadChunk>()) f(*chunk);
+    }
+}
+
 std::vector<RoadChunk*> RoadSection::GetAllChunks() const {
     std::vector<RoadChunk*> chunks;
-    Transform* container = chunksContainer.Get();
-    if (!container) return chunks;
-    for (Transform* child : container->Children()) {
-        if (auto* chunk = child->gameObject().GetComponent<RoadChunk>()) chunks.push_back(chunk);
-    }
+    ForEachChunk([&](RoadChunk& chunk) { chunks.push_back(&chunk); });
     return chunks;
 }
 
 RoadChunk* RoadSection::GetFirstChunk() const {
     RoadChunk* first = nullptr;
-    for (RoadChunk* chunk : GetAllChunks()) {
-        if (!first || chunk->order < first->order) first = chunk;
-    }
+    ForEachChunk([&](RoadChunk& chunk) {
+        if (!first || chunk.order < first->order) first = &chunk;
+    });
     return first;
 }
 
 RoadChunk* RoadSection::GetLastChunk() const {
     RoadChunk* last = nullptr;
-    for (RoadChunk* chunk : GetAllChunks()) {
-        if (!last || chunk->order > last->order) last = chunk;
-    }
+    ForEachChunk([&](RoadChunk& chunk) {
+        if (!last || chunk.order > last->order) last = &chunk;
+    });
     return last;
 }
 
 RoadChunk* RoadSection::GetNextChunk(const RoadChunk& current) const {
-    std::vector<RoadChunk*> chunks = GetAllChunks();
-    if (chunks.empty()) return nullptr;
     bool isOwn = false;
     RoadChunk* next = nullptr;
-    for (RoadChunk* chunk : chunks) {
-        if (chunk == &current) isOwn = true;
-        if (chunk->order > current.order && (!next || chunk->order < next->order)) next = chunk;
-    }
+    ForEachChunk([&](RoadChunk& chunk) {
+        if (&chunk == &current) isOwn = true;
+        if (chunk.order > current.order && (!next || chunk.order < next->order)) next = &chunk;
+    });
     if (!isOwn) return nullptr;
     if (next) return next;
     RoadSection* following = nextSection.Get();

@@ -44,6 +44,11 @@ public:
     void Start() override;
 
 private:
+    /// Calls `f` with each chunk in the container's order, without gathering them: the drivers look several
+    /// chunks ahead at every step.
+    template <class F>
+    void ForEachChunk(F f) const;
+
     bool _initialized = false;
     float _length = 0.0f;
 };

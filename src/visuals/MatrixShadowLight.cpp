@@ -134,6 +134,11 @@ void FloorShadow::Update() {
     Follow();
 }
 
+bool FloorShadow::DrawsFromBatch() const {
+    const MeshRenderer* r = meshRenderer.Get();
+    return r && r->Batch();
+}
+
 void FloorShadow::Follow() {
     if (Transform* parent = transform().Parent()) {
         glm::vec3 own = QuatToEuler(transform().Rotation());

@@ -72,6 +72,9 @@ public:
     void UpdatePropBlock(glm::vec4 tint);
     /// Puts the shadow back on the ground under its parent, turned to its heading, and fades it by the parent's rise.
     void Follow();
+    /// Whether it draws through a static batch, which keeps the quad where and as the batch was built and reads
+    /// neither its pose nor its tint afterwards: following its parent then changes nothing on screen.
+    bool DrawsFromBatch() const;
 
 protected:
     void Awake() override;

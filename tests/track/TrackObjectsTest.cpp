@@ -6,7 +6,10 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/StaticBatch.h"
 #include "race/RaceTestSupport.h"
 #include "race/Trick.h"
 #include "race/car/CarAudio.h"
@@ -15,6 +18,7 @@
 #include "track/Obstacle.h"
 #include "track/Pickups.h"
 #include "track/RoadColliders.h"
+#include "visuals/CarShadow.h"
 #include "visuals/MatrixShadowLight.h"
 
 namespace sv {
@@ -153,6 +157,18 @@ TEST_F(TrackObjectsTest, APickUpTurnsOnlyWhileACameraDrawsIt) {
     // never turns.
     GameObject& shadowObject = GameObject::Create("FloorShadow", &money.transform());
     FloorShadow& shadow = shadowObject.AddComponent<FloorShadow>();
+    // Another whose shadow draws from a batch, as the track builder lays them: the batch keeps the quad where it was
+    // built, so the bundle's turns leave the shadow as the bundle's rise left it.
+    RoadColliderMoney& batchedMoney = Make<RoadColliderMoney>("BatchedMoney", {6, 0, 200});
+    batchedMoney.gameObject().AddComponent<MeshRenderer>();
+    GameObject& batchedObject = GameObject::Create("FloorShadow", &batchedMoney.transform());
+    batchedObject.AddComponent<MeshFilter>(CarShadow::CreateSimpleQuad(2.0f, 2.0f));
+    FloorShadow& batchedShadow = batchedObject.AddComponent<FloorShadow>();
+    batchedShadow.meshRenderer =
+        batchedObject.AddComponent<MeshRenderer>(std::make_shared<Material>(Shader::Find("Unlit")));
+    ASSERT_TRUE(StaticBatch::Combine(std::vector<MeshRenderer*>{batchedShadow.meshRenderer.Get()}));
+    ASSERT_TRUE(batchedShadow.DrawsFromBatch());
+    EXPECT_FALSE(shadow.DrawsFromBatch());
     Coin& floorCoin = Make<Coin>("FloorCoin");
     floorCoin.isFloorCoin = true;
     floorCoin.gameObject().AddComponent<MeshRenderer>();
@@ -162,15 +178,23 @@ TEST_F(TrackObjectsTest, APickUpTurnsOnlyWhileACameraDrawsIt) {
         EXPECT_EQ(pickup->transform().Rotation(), still) << pickup->gameObject().name << " turned unseen";
     }
     EXPECT_FALSE(shadow.IsTicking()) << "the money moves its shadow itself";
+    EXPECT_FALSE(batchedShadow.IsTicking());
+    EXPECT_NEAR(batchedObject.transform().Position().y, 0.0f, 1e-4f) << "put back on the road as the money rose";
+    const glm::vec3 batchedPlace = batchedObject.transform().LocalPosition();
+    const glm::quat batchedTurn = batchedObject.transform().LocalRotation();
     EXPECT_FALSE(floorCoin.IsTicking());
     // As a camera does when the renderer is in its view.
     Renderer::AdvanceRenderFrame();
     for (Component* pickup : pickups) pickup->GetComponent<Renderer>()->MarkVisible(Renderer::RenderFrame());
+    batchedMoney.GetComponent<Renderer>()->MarkVisible(Renderer::RenderFrame());
     floorCoin.GetComponent<Renderer>()->MarkVisible(Renderer::RenderFrame());
     Frame(5);
     for (Component* pickup : pickups) {
         EXPECT_NE(pickup->transform().Rotation(), still) << pickup->gameObject().name << " stood still in view";
     }
+    EXPECT_NE(batchedMoney.transform().Rotation(), still);
+    EXPECT_EQ(batchedObject.transform().LocalPosition(), batchedPlace) << "a batched shadow is not followed";
+    EXPECT_EQ(batchedObject.transform().LocalRotation(), batchedTurn);
     EXPECT_EQ(floorCoin.transform().Rotation(), still);
     EXPECT_NEAR(money.transform().Position().y, money.height, 1e-4f);
     EXPECT_NEAR(shadowObject.transform().Position().y, 0.0f, 1e-4f) << "the shadow stays on the road";

@@ -34,7 +34,7 @@ void CarWheel::AddSpinRotation(float distance, bool useGripLoss) {
     float degrees = _wheelLength > 0.0f ? distance * 360.0f / _wheelLength : 0.0f;
     _spinDegrees += isLeftWheel ? -degrees : degrees;
     if (useGripLoss) {
-        Car* car = GetComponentInParent<Car>(true);
+        Car* car = OwnerCar();
         if (car && car->engine) {
             _spinDegrees += car->engine->wheelSpinGripLoss() * kGripLossSpinDegreesPerSecond * Time::DeltaTime();
         }
