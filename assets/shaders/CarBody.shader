@@ -3,6 +3,7 @@
 // Paint gets the sky's reflection, a sharp clear-coat highlight and a rim light; glass is dark and reflective.
 // With CAR_GHOST the surface is drawn see-through at "_Opacity" (the material is set to blend by its owner).
 #pragma tag RenderType Opaque
+#pragma tag FogEnd Covers
 #pragma queue 2000
 #pragma multi_compile _ CAR_GHOST
 // The vertex stage is the lit one of Standard, without its sky, which the body looks up per pixel: at Low, where the
