@@ -5,6 +5,7 @@
 // owner) lowers it, drawing with the same program.
 // "_MirrorImage" 1 marks the copy of the car that the showroom's glossy floor shows upside down below it.
 #pragma tag RenderType Opaque
+#pragma tag FogEnd Covers
 #pragma queue 2000
 // The vertex stage is the lit one of Standard, without its sky, which the body looks up per pixel: at Low, where the
 // road and scenery go without theirs too, the two stages have the same text and the driver generates their code once.

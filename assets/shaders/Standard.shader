@@ -8,6 +8,7 @@
 // With _UNTEXTURED a surface that has no picture takes its colours alone, the same pixels as over the white default
 // picture, without a sample the rasteriser would pay at every pixel.
 #pragma tag RenderType Opaque
+#pragma tag FogEnd Covers
 #pragma queue 2000
 #pragma multi_compile _ _EMISSION
 #pragma multi_compile _ _ALPHATEST_ON

@@ -1,5 +1,6 @@
 // Texture times colour times vertex colour, with fog; no lighting.
 #pragma tag RenderType Opaque
+#pragma tag FogEnd Covers
 #pragma queue 2000
 #pragma property _Color 1 1 1 1
 #pragma property _MainTex white

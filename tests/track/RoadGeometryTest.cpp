@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "TrackTestSupport.h"
@@ -266,6 +267,50 @@ std::pair<float, std::size_t> NearestHit(const MeshData& mesh, glm::vec3 from, g
         if (best.first < 0.0f || d < best.first) best = {d, t};
     }
     return best;
+}
+
+TEST_F(RoadGeometryTest, CutAtAFrameEveryBuildKeepsEachTriangleOnItsSideAndWhatReachesAcrossOnBoth) {
+    // A piece's edges are drawn in parts cut at its frames: a triangle lost in the cut would be a hole in a rail.
+    using Corners = std::array<glm::vec3, 3>;
+    const auto triangles = [](const MeshData& mesh) {
+        std::vector<std::pair<Corners, glm::vec4>> out;
+        for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+            const std::uint32_t a = mesh.indices[t];
+            out.push_back(
+                {{mesh.positions[a], mesh.positions[mesh.indices[t + 1]], mesh.positions[mesh.indices[t + 2]]},
+                 mesh.colors[a]});
+        }
+        return out;
+    };
+    for (RailKind kind : {RailKind::Guardrail, RailKind::ConcreteWall, RailKind::TyreWall}) {
+        for (int angle : {0, 45}) {
+            RoadStyle style;
+            style.railKind = kind;
+            ChunkGeometry g = roadgeometry::BuildChunk(50.0f, 28.0f, angle, 0.0f, style);
+            const auto frames = roadgeometry::SampleFrames(50.0f, angle);
+            const RoadFrame& cut = frames[frames.size() / 2];
+            for (const MeshData* whole : {&g.rails, &g.verge, &g.farEdges, &g.distantEdges}) {
+                const auto behind = triangles(whole->Side(cut.point, cut.forward, false));
+                const auto ahead = triangles(whole->Side(cut.point, cut.forward, true));
+                int across = 0;
+                for (const auto& triangle : triangles(*whole)) {
+                    float least = 1e9f;
+                    float most = -1e9f;
+                    for (glm::vec3 p : triangle.first) {
+                        least = std::min(least, glm::dot(p - cut.point, cut.forward));
+                        most = std::max(most, glm::dot(p - cut.point, cut.forward));
+                    }
+                    const bool inBehind = std::find(behind.begin(), behind.end(), triangle) != behind.end();
+                    const bool inAhead = std::find(ahead.begin(), ahead.end(), triangle) != ahead.end();
+                    const bool reaches = least < -1e-3f && most > 1e-3f;
+                    EXPECT_EQ(inAhead, most > 1e-3f) << "angle " << angle;
+                    EXPECT_EQ(inBehind, least < -1e-3f || most <= 1e-3f) << "angle " << angle;
+                    if (reaches) ++across;
+                }
+                EXPECT_EQ(behind.size() + ahead.size(), whole->TriangleCount() + std::size_t(across));
+            }
+        }
+    }
 }
 
 TEST_F(RoadGeometryTest, FromTheRoadEveryRailShowsItsFrontFaces) {

@@ -274,11 +274,11 @@ TEST_P(ShippedTrackTest, SectionEdgesDrawPieceByPieceFromOneBatchWithLighterAndL
         Transform* edges = s->transform().Find("Edges");
         ASSERT_NE(edges, nullptr);
         ++sections;
-        // One member a piece of road, all in one batch whose far levels are lighter each than the one before and
-        // stay within its bounds.
+        // Members for the parts of each piece of road, all in one batch whose far levels are lighter each than the
+        // one before and stay within its bounds.
         const std::shared_ptr<StaticBatch> batch = BatchOfChildren(*edges, "section " + std::to_string(sections));
         pieces += static_cast<int>(edges->Children().size());
-        EXPECT_EQ(edges->Children().size(), s->GetAllChunks().size());
+        EXPECT_GT(edges->Children().size(), s->GetAllChunks().size());
         ASSERT_TRUE(batch);
         for (int e = 0; e < static_cast<int>(batch->Entries().size()); ++e) {
             std::uint32_t lighter = batch->EntryRange(e, 0).count;

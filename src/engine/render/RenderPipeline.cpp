@@ -232,6 +232,14 @@ void RenderPipeline::FillFrameUniforms(const Camera& camera, const CameraView& v
     gpu::Device::Get().UploadFrameUniforms(f);
 }
 
+bool RenderPipeline::IsCoveredByFog(const Renderer& renderer) {
+    for (const std::shared_ptr<Material>& material : renderer.sharedMaterials) {
+        if (!material || material->RenderQueue() > RenderQueue::kOpaqueLast || material->state.blend) return false;
+        if (material->GetShader()->GetTag(kFogEndTag) != kFogEndCovers) return false;
+    }
+    return true;
+}
+
 bool RenderPipeline::Accepts(const Material& material, const Camera& camera) const {
     const std::string& tag = camera.ReplacementTag();
     if (!camera.ReplacementShader() || tag.empty()) return true;
@@ -246,6 +254,13 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
     const float cullScale = QualitySettings::Current().cullDistanceScale;
     Graphics::Statistics& stats = Graphics::CurrentFrame();
     Shader* replacement = camera.ReplacementShader().get();
+    // Beyond the end of a linear fog a shader tagged so draws the fog colour alone, and below the horizon the sky is
+    // the fog colour too: an opaque renderer lying wholly that far off and wholly below the camera's eye, all its
+    // vertices beyond the end, would add nothing but its triangles. One rising above the eye still stands out as a
+    // fog-coloured shape against the sky's gradient there, and stays.
+    const RenderSettings& settings = ActiveSettings();
+    const bool linearFog = settings.fog && settings.fogMode == FogMode::Linear && settings.fogEnd > 0.0f;
+    const float sqrFogEnd = linearFog && !replacement ? settings.fogEnd * settings.fogEnd : 0.0f;
 
     for (Renderer* r : Renderer::All()) {
         const int layer = r->gameObject().Layer();
@@ -260,6 +275,11 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
             }
             const float limit = camera.layerCullDistances[std::size_t(layer & 31)] * cullScale;
             if (limit > 0.0f && sqrDistance > limit * limit) {
+                ++stats.culled;
+                continue;
+            }
+            if (sqrFogEnd > 0.0f && sqrDistance > sqrFogEnd && bounds.Max().y <= view.position.y &&
+                IsCoveredByFog(*r)) {
                 ++stats.culled;
                 continue;
             }

@@ -54,6 +54,10 @@ public:
     void ReleaseCaches();
     /// The active scene's settings, or defaults without one.
     static const RenderSettings& ActiveSettings();
+    /// The shader tag, and its value, by which a shader says that it draws the fog colour alone beyond a linear fog's
+    /// end: the cameras cull its opaque renderers lying wholly that far off and below the horizon.
+    static constexpr const char* kFogEndTag = "FogEnd";
+    static constexpr const char* kFogEndCovers = "Covers";
 
 private:
     struct DrawItem {
@@ -77,6 +81,8 @@ private:
     void Collect(const Camera& camera, const CameraView& view);
     void EmitBatch(StaticBatch& batch, const CameraView& view, Shader* replacement, const Camera& camera);
     bool Accepts(const Material& material, const Camera& camera) const;
+    /// True when every material of `renderer` is opaque and its shader fogs it wholly beyond the fog's end.
+    static bool IsCoveredByFog(const Renderer& renderer);
     Material* SkyMaterial();
     /// The lowest row (in the target, from the bottom) of `viewport` that may look above the horizon; rows under it
     /// see only the ground half of the sky.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace sv {
@@ -46,6 +47,34 @@ glm::vec3 MeshData::Max() const {
     glm::vec3 m = positions.front();
     for (glm::vec3 p : positions) m = glm::max(m, p);
     return m;
+}
+
+MeshData MeshData::Side(glm::vec3 point, glm::vec3 normal, bool ahead, float tolerance) const {
+    MeshData side;
+    std::vector<std::uint32_t> remap(positions.size(), UINT32_MAX);
+    auto keep = [&](std::uint32_t i) {
+        if (remap[i] == UINT32_MAX) {
+            remap[i] = static_cast<std::uint32_t>(side.positions.size());
+            side.positions.push_back(positions[i]);
+            if (i < normals.size()) side.normals.push_back(normals[i]);
+            if (i < uv.size()) side.uv.push_back(uv[i]);
+            if (i < colors.size()) side.colors.push_back(colors[i]);
+        }
+        side.indices.push_back(remap[i]);
+    };
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        bool before = false;
+        bool beyond = false;
+        for (std::size_t k = 0; k < 3; ++k) {
+            float d = glm::dot(positions[indices[t + k]] - point, normal);
+            before = before || d < -tolerance;
+            beyond = beyond || d > tolerance;
+        }
+        if (ahead ? beyond : (before || !beyond)) {
+            for (std::size_t k = 0; k < 3; ++k) keep(indices[t + k]);
+        }
+    }
+    return side;
 }
 
 std::uint32_t MeshBuilder::AddVertex(glm::vec3 position, glm::vec3 normal, glm::vec2 uv, glm::vec4 color) {

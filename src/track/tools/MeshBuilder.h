@@ -26,6 +26,10 @@ struct MeshData {
     /// Smallest and largest positions; both zero for an empty mesh.
     glm::vec3 Min() const;
     glm::vec3 Max() const;
+    /// The triangles with a corner more than `tolerance` units ahead of the plane through `point` facing `normal`
+    /// (`ahead`), or behind it, with the vertices they use, unchanged. One reaching across the plane is on both
+    /// sides; one lying in it, behind.
+    MeshData Side(glm::vec3 point, glm::vec3 normal, bool ahead, float tolerance = 1e-3f) const;
 };
 
 /// Faces of a box, named by the side they face before the box is turned: for leaving out faces that are always

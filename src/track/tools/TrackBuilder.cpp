@@ -40,6 +40,10 @@ constexpr float kEdgesFarDistance = 150.0f;
 /// there is about half a pixel high and a tyre wall one, and of what the build leaves out a post is a quarter of a
 /// pixel wide, a reflector band or the alternating colour of a tyre stack's top half a pixel high or less.
 constexpr float kEdgesDistantDistance = 600.0f;
+/// Parts each piece's edges are drawn in at most, cut at its drawing frames (a straight has four spans): the parts
+/// behind the camera are culled and the far ones take their lighter builds at their own distance, for some 2 % more
+/// triangles in the near build and 6 to 7 % in the lighter ones (what reaches across a cut is in both parts).
+constexpr int kEdgesPartsAPiece = 4;
 }  // namespace
 
 TrackBuilder::TrackBuilder(const TrackContent& content, const TrackDescription& track)
@@ -198,10 +202,10 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
     }
 
     MeshData road;
-    // The edges of each piece are a member of one static batch for the section: the section's edges still draw in
-    // a call or two, but the pieces behind the camera are culled and those beyond kEdgesFarDistance and
-    // kEdgesDistantDistance draw their lighter builds, where one renderer for a long section drew all of its edges near
-    // whenever any of it was near.
+    // The edges of each part of each piece are a member of one static batch for the section: the section's edges
+    // still draw in a call or two, but the parts behind the camera are culled (most of the camera's own piece in the
+    // race) and those beyond kEdgesFarDistance and kEdgesDistantDistance draw their lighter builds, where one
+    // renderer for a long section drew all of its edges near whenever any of it was near.
     GameObject& edgesObject = GameObject::Create("Edges", &section.transform());
     std::vector<MeshRenderer*> edgePieces;
     glm::mat4 toSection = section.transform().WorldToLocal();
@@ -212,22 +216,43 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
         for (glm::vec4& c : g.road.colors) c = tint;
         glm::mat4 m = toSection * chunk->transform().LocalToWorld();
         road.Append(g.road, m);
-        MeshData edges;
-        edges.Append(g.verge, m);
-        edges.Append(g.rails, m);
-        MeshData farEdges;
-        farEdges.Append(g.farEdges, m);
-        MeshData distantEdges;
-        distantEdges.Append(g.distantEdges, m);
-        GameObject& piece = AddDrawn("Piece", edgesObject.transform(), edges, _materials->colored, true);
-        MeshFilter& filter = *piece.GetComponent<MeshFilter>();
-        if (farEdges.TriangleCount() < edges.TriangleCount()) {
-            filter.farLevels.push_back({ToMesh(farEdges, true), kEdgesFarDistance});
+        MeshData wholeEdges;
+        wholeEdges.Append(g.verge, m);
+        wholeEdges.Append(g.rails, m);
+        MeshData wholeFarEdges;
+        wholeFarEdges.Append(g.farEdges, m);
+        MeshData wholeDistantEdges;
+        wholeDistantEdges.Append(g.distantEdges, m);
+        // Cut at drawing frames, where the near and far builds have a frame: only what reaches across a cut (a
+        // build's longer spans) is in both parts.
+        const std::vector<RoadFrame> frames = roadgeometry::SampleFrames(chunk->Length(), chunk->Angle());
+        const int steps = static_cast<int>(frames.size()) - 1;
+        const int parts = std::clamp(steps, 1, kEdgesPartsAPiece);
+        for (int part = 0; part < parts; ++part) {
+            MeshData edges = wholeEdges;
+            MeshData farEdges = wholeFarEdges;
+            MeshData distantEdges = wholeDistantEdges;
+            for (int end : {part, part + 1}) {
+                if (end == 0 || end == parts) continue;
+                const RoadFrame& f = frames[static_cast<std::size_t>(steps * end / parts)];
+                const glm::vec3 cut = glm::vec3(m * glm::vec4(f.point, 1.0f));
+                const glm::vec3 along = glm::mat3(m) * f.forward;
+                const bool ahead = end == part;
+                edges = edges.Side(cut, along, ahead);
+                farEdges = farEdges.Side(cut, along, ahead);
+                distantEdges = distantEdges.Side(cut, along, ahead);
+            }
+            if (edges.Empty()) continue;
+            GameObject& piece = AddDrawn("Piece", edgesObject.transform(), edges, _materials->colored, true);
+            MeshFilter& filter = *piece.GetComponent<MeshFilter>();
+            if (farEdges.TriangleCount() < edges.TriangleCount()) {
+                filter.farLevels.push_back({ToMesh(farEdges, true), kEdgesFarDistance});
+            }
+            if (distantEdges.TriangleCount() < std::min(farEdges.TriangleCount(), edges.TriangleCount())) {
+                filter.farLevels.push_back({ToMesh(distantEdges, true), kEdgesDistantDistance});
+            }
+            edgePieces.push_back(piece.GetComponent<MeshRenderer>());
         }
-        if (distantEdges.TriangleCount() < std::min(farEdges.TriangleCount(), edges.TriangleCount())) {
-            filter.farLevels.push_back({ToMesh(distantEdges, true), kEdgesDistantDistance});
-        }
-        edgePieces.push_back(piece.GetComponent<MeshRenderer>());
         // A patched piece keeps its base as the secondary surface, so that one primary lies under any point.
         BuildChunkColliders(*chunk, g, surface, patched.count(chunk->order) > 0);
         distance += chunk->Length();

@@ -300,6 +300,54 @@ TEST_F(CameraDrawTest, CullingMaskAndPerLayerCullDistance) {
     }
 }
 
+TEST_F(CameraDrawTest, AnOpaqueSurfaceWhollyBeyondALinearFogsEndAndBelowTheHorizonIsCulledAndTheFogColourStays) {
+    struct Case {
+        const char* what;
+        bool fog;
+        FogMode mode;
+        bool blended;
+        float depth;  ///< Units along the box from the camera to its near face.
+        float top;    ///< Units of the box's top above the ground; the camera's eye is at kEye.
+        bool drawn;
+    };
+    constexpr float kEye = 2.5f;
+    const Case cases[] = {
+        {"within the end", true, FogMode::Linear, false, 40.0f, 2.0f, true},
+        {"its near face just inside the end", true, FogMode::Linear, false, 49.5f, 2.0f, true},
+        {"wholly beyond the end", true, FogMode::Linear, false, 50.5f, 2.0f, false},
+        {"beyond, its top up to the eye", true, FogMode::Linear, false, 50.5f, kEye, false},
+        {"beyond, rising above the horizon against the sky", true, FogMode::Linear, false, 60.0f, 3.0f, true},
+        {"beyond, with the fog off", false, FogMode::Linear, false, 60.0f, 2.0f, true},
+        {"beyond, in an exponential fog, which never covers all", true, FogMode::Exponential, false, 60.0f, 2.0f, true},
+        {"beyond, blended over what lies behind", true, FogMode::Linear, true, 60.0f, 2.0f, true},
+    };
+    const glm::vec4 fogColor{0.4f, 0.5f, 0.6f, 1.0f};
+    MakeCamera({0, kEye, 0}, fogColor);
+    RenderSettings& settings = scene->renderSettings;
+    settings.fogColor = fogColor;
+    settings.fogStart = 10.0f;
+    settings.fogEnd = 50.0f;
+    settings.fogDensity = 0.01f;
+    std::shared_ptr<Material> opaque = Unlit({1, 0, 0, 1});
+    std::shared_ptr<Material> blended = Unlit({1, 0, 0, 1});
+    blended->state = RenderState::AlphaBlended();
+    constexpr glm::vec3 kSize{8.0f, 4.0f, 4.0f};
+    MeshRenderer& box = MakeRenderer("Box", Mesh::Cube(kSize), opaque);
+    const glm::u8vec4 fog{102, 128, 153, 255};
+    for (const Case& c : cases) {
+        settings.fog = c.fog;
+        settings.fogMode = c.mode;
+        box.sharedMaterials = {c.blended ? blended : opaque};
+        box.transform().SetPosition({0, c.top - kSize.y * 0.5f, c.depth + kSize.z * 0.5f});
+        Bitmap picture = Draw();
+        EXPECT_EQ(Graphics::LastFrame().drawCalls, c.drawn ? 1 : 0) << c.what;
+        if (!c.drawn) {
+            // Where the box would stand, a few rows below the middle.
+            EXPECT_TRUE(Near(picture.At(160, 98), fog)) << c.what;
+        }
+    }
+}
+
 TEST_F(CameraDrawTest, EachFarLevelStandsInOnceTheBoundsLieWhollyBeyondItsDistance) {
     // One white material; the mesh's vertex colours are red, its first far level's green (from 20 units), its
     // second's blue (from 40).
