@@ -158,7 +158,7 @@ void VSMLight::BuildResources() {
         Shader::EnableKeyword(kFloatKeyword);
         RenderTextureDescriptor d;
         d.width = d.height = DepthSize();
-        d.format = RenderTextureFormat::ARGBHalf;
+        d.format = RenderTextureFormat::RGHalf;
         d.depthBufferBits = 24;
         _rtDepth = std::make_shared<RenderTexture>(d);
         _rtDepth->SetWrapMode(TextureWrap::Clamp);

@@ -35,9 +35,9 @@ constexpr double kMipShare = 4.0 / 3.0;  ///< A full mip chain adds a third to t
 double TextureBytes(const Texture& texture) {
     double texels = double(texture.Width()) * double(texture.Height());
     if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) {
-        const int colour = target->Format() == RenderTextureFormat::ARGBHalf ? 8
-                           : target->Format() == RenderTextureFormat::Depth  ? 0
-                                                                             : 4;
+        const int colour = target->Format() == RenderTextureFormat::RGHalf  ? 4
+                           : target->Format() == RenderTextureFormat::Depth ? 0
+                                                                            : 4;
         const int depth = target->Format() == RenderTextureFormat::Depth ? 4 : (target->DepthBufferBits() > 0 ? 4 : 0);
         const int samples = std::max(1, target->MsaaSamples());
         // A multisampled target keeps its samples and a resolved copy.

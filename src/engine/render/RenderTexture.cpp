@@ -117,9 +117,9 @@ bool RenderTexture::Create() {
         bool wide = _descriptor.depthBufferBits > 16;
         glTexImage2D(GL_TEXTURE_2D, 0, wide ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, w, h, 0, GL_DEPTH_COMPONENT,
                      wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
-    } else if (_descriptor.format == RenderTextureFormat::ARGBHalf) {
-        colorInternal = GL_RGBA16F;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, w, h, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+    } else if (_descriptor.format == RenderTextureFormat::RGHalf) {
+        colorInternal = GL_RG16F;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG16F, w, h, 0, GL_RG, GL_HALF_FLOAT, nullptr);
     } else if (samples == 1 && device.BgraTargets()) {
         // In the screen's order, the same values as RGBA8's: see `gpu::Device::BgraTargets`. A multisampled one stays
         // RGBA8, since its resolve copies between buffers of one format.
@@ -249,7 +249,7 @@ Bitmap RenderTexture::ReadPixels() {
     device.BindFramebuffer(_resolveFramebuffer ? _resolveFramebuffer : _framebuffer);
     Bitmap image(_width, _height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    if (_descriptor.format == RenderTextureFormat::ARGBHalf) {
+    if (_descriptor.format == RenderTextureFormat::RGHalf) {
         std::vector<float> values(std::size_t(_width) * std::size_t(_height) * 4);
         glReadPixels(0, 0, _width, _height, GL_RGBA, GL_FLOAT, values.data());
         for (std::size_t i = 0; i < values.size(); ++i) image.rgba[i] = ToByte(values[i]);

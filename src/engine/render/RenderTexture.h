@@ -25,9 +25,9 @@ private:
 };
 
 enum class RenderTextureFormat : std::uint8_t {
-    ARGB32,    ///< RGBA, 8 bits a channel.
-    ARGBHalf,  ///< RGBA, 16-bit floats.
-    Depth,     ///< Depth only; samples as depth in the red channel (0 near .. 1 far).
+    ARGB32,  ///< RGBA, 8 bits a channel.
+    RGHalf,  ///< Red and green, 16-bit floats (blue reads as 0, alpha as 1).
+    Depth,   ///< Depth only; samples as depth in the red channel (0 near .. 1 far).
 };
 
 struct RenderTextureDescriptor {

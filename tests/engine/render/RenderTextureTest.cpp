@@ -31,11 +31,12 @@ TEST_F(RenderTextureTest, FormatsReadBackWhatTheCameraDrew) {
         const char* what;
         RenderTextureFormat format;
         int samples;
+        int clearBlue;  ///< What the clear colour's blue of 0.5 reads as: a target of red and green has none.
     };
     const Case cases[] = {
-        {"8-bit colour", RenderTextureFormat::ARGB32, 1},
-        {"half float", RenderTextureFormat::ARGBHalf, 1},
-        {"multisampled, resolved on read", RenderTextureFormat::ARGB32, 4},
+        {"8-bit colour", RenderTextureFormat::ARGB32, 1, 128},
+        {"half float, red and green", RenderTextureFormat::RGHalf, 1, 0},
+        {"multisampled, resolved on read", RenderTextureFormat::ARGB32, 4, 128},
     };
     Camera& camera = MakeCamera({0, 0, -5}, {0, 0, 0.5f, 1});
     MakeRenderer("Quad", Mesh::Quad({2, 2}), Unlit({1, 0.5f, 0, 1}));
@@ -51,7 +52,7 @@ TEST_F(RenderTextureTest, FormatsReadBackWhatTheCameraDrew) {
         Bitmap pixels = camera.targetTexture->ReadPixels();
         ASSERT_EQ(pixels.width, 64) << c.what;
         EXPECT_TRUE(Near(pixels.At(32, 18), {255, 128, 0, 255}, 2)) << c.what;
-        EXPECT_TRUE(Near(pixels.At(1, 1), {0, 0, 128, 255}, 2)) << c.what;
+        EXPECT_TRUE(Near(pixels.At(1, 1), {0, 0, std::uint8_t(c.clearBlue), 255}, 2)) << c.what;
     }
 }
 
