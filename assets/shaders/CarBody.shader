@@ -1,12 +1,12 @@
 // Car surfaces from one texture and the vertex colours: colour in RGB, and in alpha a surface code that runs
 // from matte plastic (0) through glossy paint (0.5) and mirror-like glass or chrome (0.62) to glowing lamps (1).
 // Paint gets the sky's reflection, a sharp clear-coat highlight and a rim light; glass is dark and reflective.
-// Its alpha is "_Opacity": 1 for the opaque surfaces, and the see-through copy that fades a car (set to blend by its
-// owner) lowers it, drawing with the same program.
+// With CAR_GHOST the surface is drawn see-through at "_Opacity" (the material is set to blend by its owner).
 // "_MirrorImage" 1 marks the copy of the car that the showroom's glossy floor shows upside down below it.
 #pragma tag RenderType Opaque
 #pragma tag FogEnd Covers
 #pragma queue 2000
+#pragma multi_compile _ CAR_GHOST
 // The vertex stage is the lit one of Standard, without its sky, which the body looks up per pixel: at Low, where the
 // road and scenery go without theirs too, the two stages have the same text and the driver generates their code once.
 #pragma multi_compile SURFACE_REFLECTION_DISABLED
@@ -94,5 +94,9 @@ void main() {
     vec3 lamp = albedo * (0.55 + 1.7 * glow) * _LampBoost + sky * 0.08;
     color = mix(color, lamp, smoothstep(0.0, 0.06, glow));
 
+#ifdef CAR_GHOST
     sv_Target = vec4(SvApplyFog(color, vFog), _Opacity);
+#else
+    sv_Target = vec4(SvApplyFog(color, vFog), 1.0);
+#endif
 }

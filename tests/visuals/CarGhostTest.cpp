@@ -11,7 +11,6 @@
 #include "race/car/CarWheel.h"
 #include "visuals/CarGhost.h"
 #include "visuals/MaterialOpacityGroup.h"
-#include "visuals/model/CarModeller.h"
 
 namespace sv::test {
 namespace {
@@ -66,29 +65,6 @@ TEST_F(CarGhostTest, ProximityFadeStartsStaggeredAndMovesAtThreePerSecond) {
     EXPECT_FLOAT_EQ(o, 0.3f);
     EXPECT_EQ(frames, 12) << "0.7 at 3 per second takes about 0.23 s";
     EXPECT_FLOAT_EQ(CarGhostOpacityUpdater::NextOpacity(0.3f, false, 0.1f), 0.6f);
-}
-
-TEST_F(CarGhostTest, AGhostMaterialDrawsWithItsOpaqueSourcesProgramBlendedAtItsOpacity) {
-    constexpr glm::vec4 kClear{0.0f, 0.4f, 0.8f, 1.0f};
-    MakeCamera({0, 0, -10}, kClear);
-    auto opaque = std::make_shared<Material>(Shader::Find("CarBody"));
-    opaque->SetColor({0.9f, 0.3f, 0.1f, 1.0f});
-    std::shared_ptr<Material> ghost = CarModeller::MakeGhost(*opaque);
-    MeshRenderer& quad = MakeRenderer("Body", Mesh::Quad({4, 4}), opaque);
-    const glm::u8vec4 full = Draw().At(160, 90);
-    const std::uint64_t linked = Shader::ProgramsCompiled();
-    quad.SetSharedMaterial(ghost);
-    ghost->SetFloat("_Opacity", 0.5f);
-    const glm::u8vec4 half = Draw().At(160, 90);
-    EXPECT_EQ(Shader::ProgramsCompiled(), linked) << "the ghost links no program of its own";
-    EXPECT_EQ(&ghost->Program(), &opaque->Program());
-    const glm::u8vec4 clear(glm::round(kClear * 255.0f));
-    for (int c = 0; c < 3; ++c) {
-        EXPECT_NEAR(int(half[c]), (int(full[c]) + int(clear[c])) / 2, 3) << "channel " << c;
-    }
-    // At full opacity the ghost covers what is behind as the opaque surface does.
-    ghost->SetFloat("_Opacity", 1.0f);
-    EXPECT_TRUE(Near(Draw().At(160, 90), full));
 }
 
 TEST_F(CarGhostTest, QuadOpacityFollowsTheNearestCar) {

@@ -21,6 +21,7 @@ namespace {
 constexpr int kShadowTextureSize = 64;
 constexpr const char* kBodyShader = "CarBody";
 constexpr const char* kShadowShader = "CarShadow";
+constexpr const char* kGhostKeyword = "CAR_GHOST";
 
 /// Filtered as the bodies' pictures are, so that a surface coloured by its vertices alone draws with the same code
 /// as a painted body: the software rasteriser generates a shader's code anew for each kind of texture it samples.
@@ -52,6 +53,7 @@ std::shared_ptr<Material> CarMaterial(std::shared_ptr<Texture2D> texture) {
 
 std::shared_ptr<Material> CarModeller::MakeGhost(const Material& opaque) {
     auto ghost = std::make_shared<Material>(opaque);
+    ghost->EnableKeyword(kGhostKeyword);
     ghost->state = RenderState::AlphaBlended();
     ghost->SetRenderQueue(RenderQueue::kTransparent);
     ghost->SetFloat("_Opacity", 1.0f);

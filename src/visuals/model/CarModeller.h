@@ -80,7 +80,7 @@ public:
     static WheelVisualAssets AssembleWheel(const WheelStyle& style, std::shared_ptr<Mesh> spinning,
                                            std::shared_ptr<Mesh> fixed);
 
-    /// A see-through copy of a car material, faded through "_Opacity": the same program, blended.
+    /// A see-through copy of a car material, faded through "_Opacity".
     static std::shared_ptr<Material> MakeGhost(const Material& opaque);
     /// The soft shadow under a car of this footprint (units), lying at kShadowHeight.
     static std::shared_ptr<Mesh> ShadowMesh(glm::vec2 size);

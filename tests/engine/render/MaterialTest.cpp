@@ -164,12 +164,14 @@ TEST_F(MaterialTest, TheCarBodyTakesTheLitVertexStageWithTheRoadsTextAtLowAndWit
     std::shared_ptr<Shader> body = Shader::Find("CarBody");
     ASSERT_TRUE(lit && body);
     const std::vector<int> road{Shader::KeywordToID("_ROAD_MARKINGS")};
+    const std::vector<int> ghost{Shader::KeywordToID("CAR_GHOST")};
     for (const char* lights : {"", "SV_ONE_POINT_LIGHT", "SV_NO_POINT_LIGHTS"}) {
         if (*lights) Shader::EnableKeyword(lights);
         Shader::EnableKeyword("SURFACE_REFLECTION_DISABLED");
         const std::string low = body->StageText(true, {});
         EXPECT_EQ(low, lit->StageText(true, {})) << lights;
-        EXPECT_EQ(low, lit->StageText(true, road)) << lights;
+        EXPECT_EQ(body->StageText(true, ghost), lit->StageText(true, road)) << lights;
+        EXPECT_NE(body->StageText(false, {}), body->StageText(false, ghost)) << lights;
         // Above Low the lit surfaces look their sky up at the vertices; the body looks its own up per pixel.
         Shader::DisableKeyword("SURFACE_REFLECTION_DISABLED");
         EXPECT_EQ(body->StageText(true, {}), low) << lights;
