@@ -2,7 +2,6 @@
 // from matte plastic (0) through glossy paint (0.5) and mirror-like glass or chrome (0.62) to glowing lamps (1).
 // Paint gets the sky's reflection, a sharp clear-coat highlight and a rim light; glass is dark and reflective.
 // With CAR_GHOST the surface is drawn see-through at "_Opacity" (the material is set to blend by its owner).
-// "_MirrorImage" 1 marks the copy of the car that the showroom's glossy floor shows upside down below it.
 #pragma tag RenderType Opaque
 #pragma tag FogEnd Covers
 #pragma queue 2000
@@ -17,7 +16,6 @@
 #pragma property _RimColor 0.62 0.78 1.0 1
 #pragma property _RimStrength 0.45
 #pragma property _LampBoost 1
-#pragma property _MirrorImage 0
 
 #pragma vertex Standard
 
@@ -28,7 +26,6 @@ uniform float _Opacity;
 uniform vec4 _RimColor;
 uniform float _RimStrength;
 uniform float _LampBoost;
-uniform float _MirrorImage;
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
@@ -64,21 +61,8 @@ void main() {
     }
 
     // Sky reflection: some at every angle on glass and chrome, mostly at grazing angles on paint.
-    // The floor's mirror image, seen through its lacquer, works the sky out from the sky's colours, near the gradient
-    // that the showroom's reflection cube holds, without the cube's read, the dearest the rasteriser makes: it
-    // differs from the cube's texels and blurred levels by a step or two of 255 there. The rasteriser runs both sides of an
-    // `if` at every pixel but a loop only while some pixel goes on, so each of the two loops below, taken once or
-    // not at all as a uniform says, costs a draw that skips it nothing.
     vec3 r = reflect(-v, n);
-    vec3 sky = vec3(0.0);
-    const int kOnce = 1;
-    int mirrorImage = _MirrorImage > 0.5 ? kOnce : 0;
-    for (int i = 0; i < mirrorImage; ++i) {
-        vec3 zenith = r.y >= 0.0 ? sv_SkyTopColor.rgb : sv_SkyGroundColor.rgb;
-        sky = mix(sv_SkyHorizonColor.rgb, zenith, sqrt(abs(r.y)));
-    }
-    for (int i = mirrorImage; i < kOnce; ++i) sky = textureLod(sv_ReflectionCube, r, (1.0 - gloss) * 5.0).rgb;
-    sky *= sv_ReflectionParams.x;
+    vec3 sky = textureLod(sv_ReflectionCube, r, (1.0 - gloss) * 5.0).rgb * sv_ReflectionParams.x;
     float fresnel = pow(1.0 - ndv, 5.0);
     float reflAmount = mix(gloss * (0.07 + 0.6 * fresnel), 0.42 + 0.55 * fresnel, mirror);
     // Bright metal tints what it reflects; dark glass does not.

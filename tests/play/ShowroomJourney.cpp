@@ -8,11 +8,9 @@
 #include "app/services/ads/AdBannerManager.h"
 #include "content/menu/MenuLayout.h"
 #include "engine/render/Bitmap.h"
-#include "engine/render/Material.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Shader.h"
 #include "engine/scene/ObjectCensus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -152,25 +150,6 @@ TEST(Showroom, TheGarageShowsTheCarAndTakesDragPressAndWheel) {
     ASSERT_FALSE(body->farLevels.empty());
     EXPECT_NE(body->sharedMesh, body->farLevels.front().mesh);
     EXPECT_EQ(mirroredBody->sharedMesh, body->farLevels.front().mesh);
-    // Every car surface of the mirrored copy works its sky out from the sky's colours; the car on show reads the
-    // reflection cube.
-    const auto mirrorImageRenderers = [](const Transform& root) {
-        int flagged = 0;
-        int all = 0;
-        for (const MeshRenderer* r : root.gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
-            const std::shared_ptr<Material>& material = r->SharedMaterial();
-            if (!material || material->GetShader()->name != "CarBody") continue;
-            ++all;
-            if (r->PropertyBlock().GetFloat(GarageCarPreview::kMirrorImageProperty) == 1.0f) ++flagged;
-        }
-        return std::pair(flagged, all);
-    };
-    const auto [shownFlagged, shownRenderers] = mirrorImageRenderers(*viewer->carRoot());
-    const auto [mirroredFlagged, mirroredRenderers] = mirrorImageRenderers(*viewer->reflectionRoot);
-    EXPECT_GT(shownRenderers, 0);
-    EXPECT_EQ(shownFlagged, 0);
-    EXPECT_EQ(mirroredRenderers, shownRenderers);
-    EXPECT_EQ(mirroredFlagged, mirroredRenderers);
 
     // A drag to the left turns the orbit angle up; the release leaves inertia that decays.
     const float before = camera->rotateDegrees();

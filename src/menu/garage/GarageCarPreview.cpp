@@ -296,8 +296,6 @@ void GarageCarPreview::RebuildReflection() {
     // The glossy floor shows the car upside down below it: a copy under a root scaled -1 in height. It belongs to
     // the set's layer, so that views that hide the set hide it too. Seen through the floor's lacquer, its body draws
     // the lighter build, which cannot be told apart there; the parts' and wheels' lighter builds show their facets.
-    // Its surfaces work their sky out from the sky's colours (kMirrorImageProperty), a step or two of 255 from the
-    // reflection cube's there, where each pixel's read of the cube cost the rasteriser more.
     for (Transform* child : std::vector<Transform*>(root->Children())) {
         GameObject& copy = GameObject::Instantiate(child->gameObject(), mirror);
         for (CarModel* m : copy.GetComponentsInChildren<CarModel>(true)) {
@@ -309,11 +307,6 @@ void GarageCarPreview::RebuildReflection() {
             }
         }
         for (CarWheel* w : copy.GetComponentsInChildren<CarWheel>(true)) w->SetEnabled(false);
-        for (Renderer* r : copy.GetComponentsInChildren<Renderer>(true)) {
-            MaterialPropertyBlock block = r->PropertyBlock();
-            block.SetFloat(kMirrorImageProperty, 1.0f);
-            r->SetPropertyBlock(block);
-        }
         copy.SetLayerRecursively(mirror->gameObject().Layer());
     }
 }

@@ -82,9 +82,6 @@ public:
     static constexpr float kWhooshRangeFactor = 25.0f;
     static constexpr float kBounceHeight = 0.1f;  ///< Units the body lifts when a new car shows.
     static constexpr float kBounceSeconds = 1.5f;
-    /// The car shader's property that the mirrored copy's renderers set to 1: seen through the floor's lacquer, it
-    /// works its sky out from the sky's colours rather than reading the reflection cube.
-    static constexpr const char* kMirrorImageProperty = "_MirrorImage";
     static constexpr float kAutoRotateResetSeconds = 0.3f;
 
     // Camera move without caller (scene values).
