@@ -4,12 +4,20 @@
 
 namespace sv {
 
-std::string TimeUtil::FormatTime(float seconds) {
+TimeUtil::ClockReading TimeUtil::ReadClock(float seconds) {
     int whole = static_cast<int>(seconds);
     int minutes = whole / 60;
     int secs = whole % 60;
     int tenths = static_cast<int>((seconds - 60.0f * static_cast<float>(minutes) - static_cast<float>(secs)) * 10.0f);
-    return fmt::format("{:02}:{:02}.{}", minutes, secs, tenths);
+    return {minutes, secs, tenths};
+}
+
+std::string TimeUtil::FormatTime(float seconds) {
+    return FormatTime(ReadClock(seconds));
+}
+
+std::string TimeUtil::FormatTime(ClockReading reading) {
+    return fmt::format("{:02}:{:02}.{}", reading.minutes, reading.seconds, reading.tenths);
 }
 
 std::string TimeUtil::FormatTriggerTime(std::chrono::duration<double> span) {

@@ -16,6 +16,12 @@ void Label::SetText(std::string_view text) {
     _text = std::string(text);
     ParametersUpdated();
 }
+
+void Label::SetTextIfChanged(std::string_view text) {
+    if (_pushed && text == _text) return;
+    SetText(text);
+}
+
 SV_LABEL_SETTER(FontSize, _fontSize, float)
 SV_LABEL_SETTER(FontStyle, _fontStyle, FontStyle)
 SV_LABEL_SETTER(CharacterFixedWidth, _characterFixedWidth, bool)
@@ -85,6 +91,7 @@ void Label::ParametersUpdated() {
     const std::string rendered = RenderedText();
     if (Text* main = textMesh.Get()) Apply(*main, rendered);
     if (glow) Apply(*glow, rendered);
+    _pushed = true;
 }
 
 sv::Rect Label::GetTextBounds() {

@@ -30,6 +30,9 @@ public:
 
     const std::string& GetText() const { return _text; }
     void SetText(std::string_view text);
+    /// For a gauge written every frame, whose texts nothing else restyles: sets the text only once the label has
+    /// pushed its properties and when the text differs, sparing the push of every property again.
+    void SetTextIfChanged(std::string_view text);
     float GetFontSize() const { return _fontSize; }
     void SetFontSize(float size);
     FontStyle GetFontStyle() const { return _fontStyle; }
@@ -87,6 +90,7 @@ private:
     VerticalAlignment _verticalAlignment = VerticalAlignment::Middle;
     glm::vec4 _color{1.0f};
     bool _glowEnabled = false;
+    bool _pushed = false;  ///< The texts hold this label's properties.
 };
 
 /// Shows one, two and three dots in turn on a label, every half second of real time, while enabled.

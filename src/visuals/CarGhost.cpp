@@ -62,6 +62,12 @@ bool BoxCollidersOverlap(const BoxCollider& a, const BoxCollider& b) {
     OrientedBox p = WorldBox(a);
     OrientedBox q = WorldBox(b);
     glm::vec3 d = q.centre - p.centre;
+    // Boxes whose centres lie further apart than their corners reach cannot touch, which is the case of cars far
+    // apart, most of a race. The margin leaves boxes that barely miss each other to the separating axes below.
+    constexpr float kReachMargin = 1e-3f;
+    if (glm::length(d) > (glm::length(p.half) + glm::length(q.half)) * (1.0f + kReachMargin) + kReachMargin) {
+        return false;
+    }
     std::array<glm::vec3, 15> axes;
     std::size_t n = 0;
     for (int i = 0; i < 3; ++i) {

@@ -83,6 +83,26 @@ TEST_F(LabelTest, PushesEveryPropertyToBothTextsAndWrapsFixedWidthDigits) {
     EXPECT_TRUE(label.GetGlowMesh()->gameObject().ActiveSelf());
 }
 
+TEST_F(LabelTest, AGaugeWritesItsTextOnlyWhenItChanges) {
+    Label& label = MakeLabel();
+    label.SetFontSize(50);
+    Label& fresh = MakeLabel();
+    fresh.SetTextIfChanged(fresh.GetText());
+    EXPECT_EQ(fresh.GetTextMesh()->GetText(), fresh.GetText()) << "a label that has pushed nothing pushes its text";
+
+    label.SetTextIfChanged("42");
+    EXPECT_EQ(label.GetTextMesh()->GetText(), "42");
+    // The same text again pushes nothing: a size set on the text itself stays.
+    TextSettings s = label.GetTextMesh()->Settings();
+    s.fontSize = 20.0f;
+    label.GetTextMesh()->SetSettings(s);
+    label.SetTextIfChanged("42");
+    EXPECT_FLOAT_EQ(label.GetTextMesh()->Settings().fontSize, 20.0f);
+    label.SetTextIfChanged("43");
+    EXPECT_EQ(label.GetTextMesh()->GetText(), "43");
+    EXPECT_FLOAT_EQ(label.GetTextMesh()->Settings().fontSize, 50.0f);
+}
+
 class LocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -44,6 +44,8 @@ TEST_F(CarGhostTest, BoxesOverlapByTheirPosesAndScale) {
         {"crossing at right angles", {4.5f, 0, 0}, 90.0f, {1, 1, 1}, true},
         {"turned but clear of the corner", {5.2f, 0, 5.2f}, 45.0f, {1, 1, 1}, false},
         {"grown by its scale", {3.2f, 0, 0}, 0.0f, {1.3f, 1, 1}, true},
+        {"corner into corner, just within the corners' reach", {2.9f, 1.3f, 6.4f}, 0.0f, {1, 1, 1}, true},
+        {"far down the road", {1.0f, 0, 40.0f}, 30.0f, {1, 1, 1}, false},
     };
     for (const Case& c : cases) {
         BoxCollider& b = box(c.position, c.yaw, c.scale);

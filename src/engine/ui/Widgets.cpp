@@ -100,11 +100,9 @@ void Slider::Start() {
 
 void Slider::UpdateVisuals() {
     float t = NormalizedValue();
-    if (RectTransform* fill = fillRect.Get()) {
-        fill->SetAnchors({0, 0}, {t, 1});
-        fill->SetOffsetMin({0, 0});
-        fill->SetOffsetMax({0, 0});
-    }
+    // The fill spans its anchors with no offsets: placed in one go, it and its children are laid out once a change
+    // rather than three times.
+    if (RectTransform* fill = fillRect.Get()) fill->SetPlacement({0, 0}, {t, 1}, {0, 0}, {0, 0});
     if (RectTransform* handle = handleRect.Get()) handle->SetAnchors({t, 0}, {t, 1});
 }
 

@@ -205,7 +205,7 @@ void HUDBoostButton::UpdateButton() {
     if (CanvasGroup* g = canvasGroup.Get()) g->alpha = available ? 1.0f : kUnavailableAlpha;
     if (Graphic* g = emptyImage.Get()) g->gameObject().SetActive(!available);
     if (Graphic* g = fullImage.Get()) g->gameObject().SetActive(available);
-    if (Label* l = labelPercentage.Get()) l->SetText(std::to_string(level));
+    if (Label* l = labelPercentage.Get()) l->SetTextIfChanged(std::to_string(level));
     if (CanvasAnimation* pulse = canvasAnimation.Get()) pulse->SetEnabled(available);
     // The pulse leaves the fill in whatever colour it had reached.
     if (fill && !available) fill->SetColor(_fillImageColor);

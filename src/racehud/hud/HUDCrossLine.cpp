@@ -20,7 +20,13 @@ void HUDCrossLine::Awake() {
 
 void HUDCronometer::Update() {
     GameManager* game = GameManager::Current();
-    if (Label* l = label.Get(); l && game) l->SetText(TimeUtil::FormatTime(game->elapsedPlayedTime));
+    Label* l = label.Get();
+    if (!l || !game) return;
+    const TimeUtil::ClockReading reading = TimeUtil::ReadClock(game->elapsedPlayedTime);
+    if (_shown == reading && _shownOn == l->Id()) return;
+    l->SetText(TimeUtil::FormatTime(reading));
+    _shown = reading;
+    _shownOn = l->Id();
 }
 
 }  // namespace sv

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "core/TimeUtil.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
@@ -23,6 +26,11 @@ public:
     Ref<Label> label;
 
     void Update() override;
+
+private:
+    // The clock shows tenths, which change every sixth frame or so: in between, the same text is not made again.
+    std::optional<TimeUtil::ClockReading> _shown;
+    ObjectId _shownOn;  ///< The label `_shown` was written to.
 };
 
 }  // namespace sv

@@ -114,7 +114,7 @@ int HUDPercentage::Percentage() const {
 }
 
 void HUDPercentage::Update() {
-    if (Label* l = label.Get()) l->SetText(std::to_string(Percentage()) + "%");
+    if (Label* l = label.Get()) l->SetTextIfChanged(std::to_string(Percentage()) + "%");
 }
 
 }  // namespace sv

@@ -55,8 +55,8 @@ void HUDTextSpeed::Update() {
     if (!e || !units) return;
     std::string text = std::to_string(RoundToInt(units->GetSpeed(e->speedUnits())));
     if (showUnitsSufix) text += "<size=50%>" + units->GetSpeedText() + "</size>";
-    if (Label* l = label.Get()) l->SetText(text);
-    if (Label* u = unitLabel.Get()) u->SetText(units->GetSpeedText());
+    if (Label* l = label.Get()) l->SetTextIfChanged(text);
+    if (Label* u = unitLabel.Get()) u->SetTextIfChanged(units->GetSpeedText());
 }
 
 void HUDTextTachometer::Start() {
@@ -82,9 +82,9 @@ void HUDGears::Update() {
     Label* l = label.Get();
     if (!e || !l) return;
     if (e->neutral()) {
-        l->SetText("N");
+        l->SetTextIfChanged("N");
     } else {
-        l->SetText(electricEngine ? "D" : std::to_string(e->gear()));
+        l->SetTextIfChanged(electricEngine ? "D" : std::to_string(e->gear()));
     }
 }
 
