@@ -60,9 +60,15 @@ void main() {
         color += sv_SunColor.rgb * coat;
     }
 
-    // Sky reflection: some at every angle on glass and chrome, mostly at grazing angles on paint.
-    vec3 r = reflect(-v, n);
-    vec3 sky = textureLod(sv_ReflectionCube, r, (1.0 - gloss) * 5.0).rgb * sv_ReflectionParams.x;
+    // Sky reflection: some at every angle on glass and chrome, mostly at grazing angles on paint. Matte plastic (no
+    // gloss) reflects none and has no lamp's glow: the look-up is a loop of at most one turn, which the software
+    // rasteriser leaves at once for a block of pixels none of which is glossy (a branch would run for every block),
+    // so tyres, sills and grilles drawn whole skip its cube-map sample.
+    vec3 sky = vec3(0.0);
+    for (int look = gloss > 0.0 ? 1 : 0; look > 0; --look) {
+        vec3 r = reflect(-v, n);
+        sky = textureLod(sv_ReflectionCube, r, (1.0 - gloss) * 5.0).rgb * sv_ReflectionParams.x;
+    }
     float fresnel = pow(1.0 - ndv, 5.0);
     float reflAmount = mix(gloss * (0.07 + 0.6 * fresnel), 0.42 + 0.55 * fresnel, mirror);
     // Bright metal tints what it reflects; dark glass does not.

@@ -689,6 +689,117 @@ TEST_F(CameraDrawTest, LitSurfacesShadeThePointLightsTheQualityAllowsAndNoOthers
     preset.pixelLightCount = allowed;
 }
 
+TEST_F(CameraDrawTest, APointLightLightsWhatLiesWithinItsRangeAndNothingBeyond) {
+    // A lamp of range 6 a unit in front of a wide black-lit wall: the wall's middle is well within its range, 4 units
+    // aside (4.1 away) within it at a faint fade, 7 units aside beyond it.
+    scene->renderSettings.ambientColor = {0, 0, 0, 1};
+    auto lit = std::make_shared<Material>(Shader::Find("Standard"));
+    lit->SetFloat("_Specular", 0.0f);
+    lit->SetFloat("_Reflectivity", 0.0f);
+    MakeRenderer("Wall", Mesh::Quad({20, 8}), lit);
+    GameObject& go = GameObject::Create("Lamp");
+    go.transform().SetPosition({0, 0, -1});
+    Light& lamp = go.AddComponent<Light>(LightType::Point);
+    lamp.color = {1, 1, 1, 1};
+    lamp.range = 6.0f;
+    MakeCamera();
+    // The wall spans 320 / (20 tan 30 deg x 16 / 9) pixels a unit about the centre column.
+    auto column = [](float x) {
+        return 160 + int(std::lround(x * 160.0f / (10.0f * std::tan(glm::radians(30.0f)) * 16.0f / 9.0f)));
+    };
+    const Bitmap picture = Draw();
+    EXPECT_GT(picture.At(column(0.0f), 90).x, 200);
+    EXPECT_GT(picture.At(column(4.0f), 90).x, 6) << "within its range the light fades but still shows";
+    EXPECT_LT(picture.At(column(4.0f), 90).x, picture.At(column(2.0f), 90).x);
+    EXPECT_EQ(picture.At(column(-7.0f), 90), kBlack);
+    EXPECT_EQ(picture.At(column(7.0f), 90), kBlack);
+}
+
+TEST_F(CameraDrawTest, TheSunsShadowMapDarkensWhatItsCastersHideFromTheSunAndNothingElse) {
+    // A map over x from -4 to 2 of the wall: its left texel empty, its right one holding a caster well in front of
+    // the wall, and the wall's right end beyond the map. Only what lies under the caster is shaded, and with the sun
+    // behind the wall every part of it is shaded alike.
+    scene->renderSettings.ambientColor = {0.2f, 0.2f, 0.2f, 1};
+    auto lit = std::make_shared<Material>(Shader::Find("Standard"));
+    lit->SetFloat("_Specular", 0.0f);
+    lit->SetFloat("_Reflectivity", 0.0f);
+    MakeRenderer("Wall", Mesh::Quad({8, 8}), lit);
+    GameObject& go = GameObject::Create("Sun");
+    Light& sun = go.AddComponent<Light>(LightType::Directional);
+    sun.color = {1, 1, 1, 1};
+    Bitmap moments(2, 1);
+    moments.Set(0, 0, {0, 0, 0, 0});
+    moments.Set(1, 0, {51, 10, 0, 255});  // a caster at depth 0.2 of the light's range, the wall at 0.8
+    auto map = Texture2D::FromBitmap(moments, false);
+    map->SetFilterMode(FilterMode::Point);
+    map->SetWrapMode(TextureWrap::Clamp);  // as the game's map: beyond its edge it would read the caster
+    glm::mat4 toMap(0.0f);
+    toMap[0][0] = 1.0f / 6.0f;
+    toMap[3][0] = 4.0f / 6.0f;
+    toMap[1][1] = 1.0f / 8.0f;
+    toMap[3][1] = 0.5f;
+    toMap[3][2] = 0.9f;
+    toMap[3][3] = 1.0f;
+    Shader::SetGlobalTexture("_ShadowTex", map);
+    Shader::SetGlobalMatrix("_ShadowMatrix", toMap);
+    Shader::SetGlobalFloat("_ShadowBias", 0.0f);
+    Shader::SetGlobalFloat("_ShadowIntensity", 1.0f);
+    Shader::SetGlobalFloat("_ShadowVarianceEpsilon", 1e-4f);
+    Shader::EnableKeyword("VSM");
+    MakeCamera();
+    auto column = [](float x) {
+        return 160 + int(std::lround(x * 160.0f / (10.0f * std::tan(glm::radians(30.0f)) * 16.0f / 9.0f)));
+    };
+    struct Case {
+        float x;
+        const char* where;
+    };
+    const Case cases[] = {{-3.0f, "on the empty texel"}, {1.0f, "under the caster"}, {3.0f, "beyond the map"}};
+    auto at = [&](const Bitmap& picture, const Case& c) { return picture.At(column(c.x), 90); };
+    // Turned about, the sun lights none of the wall's face to the camera: the ambient light alone, everywhere.
+    go.transform().SetRotation(EulerToQuat({0.0f, 180.0f, 0.0f}));
+    const Bitmap away = Draw();
+    const glm::u8vec4 ambient = at(away, cases[1]);
+    for (const Case& c : cases) EXPECT_EQ(at(away, c), ambient) << c.where << ", the sun behind the wall";
+    // Along +z it lights the face but for what lies under the caster.
+    go.transform().SetRotation(EulerToQuat({0.0f, 0.0f, 0.0f}));
+    const Bitmap facing = Draw();
+    EXPECT_GT(at(facing, cases[0]).x, ambient.x + 100) << cases[0].where;
+    EXPECT_EQ(at(facing, cases[1]), ambient) << cases[1].where;
+    EXPECT_EQ(at(facing, cases[2]), at(facing, cases[0])) << cases[2].where;
+    Shader::DisableKeyword("VSM");
+    Shader::SetGlobalTexture("_ShadowTex", nullptr);
+}
+
+TEST_F(CameraDrawTest, OnACarOnlyTheGlossySurfacesReflectTheSky) {
+    // Matte plastic (surface code 0) beside chrome (0.6), under a red sky seen straight on: the chrome takes the
+    // sky's colour and the plastic none of it, the same pixels as with no reflection at all.
+    scene->renderSettings.ambientColor = {0.5f, 0.5f, 0.5f, 1};
+    scene->renderSettings.skyTopColor = {1.0f, 0.1f, 0.1f, 1};
+    scene->renderSettings.skyHorizonColor = {1.0f, 0.1f, 0.1f, 1};
+    scene->renderSettings.skyGroundColor = {1.0f, 0.1f, 0.1f, 1};
+    auto body = std::make_shared<Material>(Shader::Find("CarBody"));
+    auto surface = [&](float code, float x) {
+        auto mesh = Mesh::Quad({4, 4});
+        mesh->SetColors(std::vector<glm::vec4>(4, {0.5f, 0.5f, 0.5f, code}));
+        MakeRenderer("Surface", mesh, body, {x, 0, 0});
+    };
+    surface(0.0f, -3.0f);
+    surface(0.6f, 3.0f);
+    MakeCamera();
+    auto column = [](float x) {
+        return 160 + int(std::lround(x * 160.0f / (10.0f * std::tan(glm::radians(30.0f)) * 16.0f / 9.0f)));
+    };
+    scene->renderSettings.reflectionIntensity = 0.0f;
+    const Bitmap plain = Draw();
+    scene->renderSettings.reflectionIntensity = 1.0f;
+    const Bitmap reflecting = Draw();
+    EXPECT_EQ(reflecting.At(column(-3.0f), 90), plain.At(column(-3.0f), 90)) << "matte plastic";
+    const glm::u8vec4 chrome = reflecting.At(column(3.0f), 90);
+    EXPECT_GT(int(chrome.x) - int(plain.At(column(3.0f), 90).x), 40) << "chrome takes the red sky";
+    EXPECT_GT(int(chrome.x) - int(chrome.y), 40);
+}
+
 TEST_F(CameraDrawTest, ACameraDrawnOnRequestShadesThePointLightsTheQualityAllowsBeforeTheNextFrame) {
     // As a wheel's picture is taken while its car is set up: the quality changes and a camera is drawn on request
     // before the next frame has applied it.
