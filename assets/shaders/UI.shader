@@ -37,7 +37,11 @@ flat in vec4 vClip;
 void main() {
     vec2 inside = step(vClip.xy, vCanvas) * step(vCanvas, vClip.zw);
 #ifdef UI_UNTEXTURED
+    // Still reads both texture coordinates, though any finite pair leaves the alpha as it is: the driver drops the
+    // vertex outputs no fragment reads, and with them kept the vertex stage compiles as the textured variant's does,
+    // so that the two share its machine code, generated once rather than for each.
     vec4 c = vColor * _Color;
+    c.a *= step(-3.0e38, vUV.x + vUV.y);
 #else
     vec4 c = texture(_MainTex, vUV) * vColor * _Color;
 #endif
