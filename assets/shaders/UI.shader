@@ -37,11 +37,9 @@ flat in vec4 vClip;
 void main() {
     vec2 inside = step(vClip.xy, vCanvas) * step(vCanvas, vClip.zw);
 #ifdef UI_UNTEXTURED
-    // Still reads both texture coordinates, though any finite pair leaves the alpha as it is: the driver drops the
-    // vertex outputs no fragment reads, and with them kept the vertex stage compiles as the textured variant's does,
-    // so that the two share its machine code, generated once rather than for each.
+    // Still reads the texture coordinates, so that its vertex stage compiles as the textured variant's.
     vec4 c = vColor * _Color;
-    c.a *= step(-3.0e38, vUV.x + vUV.y);
+    c.a *= SvKeepsOutputs(vec4(vUV, 0.0, 0.0));
 #else
     vec4 c = texture(_MainTex, vUV) * vColor * _Color;
 #endif
