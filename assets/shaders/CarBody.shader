@@ -69,7 +69,11 @@ void main() {
         vec3 r = reflect(-v, n);
         sky = textureLod(sv_ReflectionCube, r, (1.0 - gloss) * 5.0).rgb * sv_ReflectionParams.x;
     }
-    float fresnel = pow(1.0 - ndv, 5.0);
+    // Powers of the facing term by products: the driver makes pow a logarithm and an exponential, each a polynomial
+    // of its own, generated into the stage's code and run at every pixel.
+    float facing = 1.0 - ndv;
+    float facing3 = facing * facing * facing;
+    float fresnel = facing3 * facing * facing;
     float reflAmount = mix(gloss * (0.07 + 0.6 * fresnel), 0.42 + 0.55 * fresnel, mirror);
     // Bright metal tints what it reflects; dark glass does not.
     float metal = mirror * smoothstep(0.25, 0.6, dot(albedo, vec3(0.333)));
@@ -77,7 +81,7 @@ void main() {
     color = mix(color, sky * tint, reflAmount);
 
     // Rim light from the sky side, strongest on the glossy paint.
-    float rim = pow(1.0 - ndv, 3.0) * (0.55 + 0.45 * max(n.y, 0.0));
+    float rim = facing3 * (0.55 + 0.45 * max(n.y, 0.0));
     color += _RimColor.rgb * _RimStrength * rim * gloss * (1.0 - mirror * 0.6);
 
     // Lamps glow in their own colour.

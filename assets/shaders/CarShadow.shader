@@ -13,18 +13,9 @@
 #pragma property _Opacity 1
 #pragma property _ShadowOpacity 1
 
-#pragma vertex
-out vec2 vUV;
-out float vAlpha;
-out float vFog;
-
-void main() {
-    vec3 world = SvObjectToWorldPos(sv_Position);
-    vUV = sv_UV0;
-    vAlpha = sv_Color.a;
-    vFog = SvFogFactor(length(world - sv_CameraPosition.xyz));
-    gl_Position = SvWorldToClip(world);
-}
+// The particles' vertex stage, whose code their draws have generated: the texture coordinates, the vertex colour,
+// whose alpha darkens the corners, and the fog.
+#pragma vertex Particle
 
 #pragma fragment
 uniform sampler2D _MainTex;
@@ -32,10 +23,10 @@ uniform vec4 _Color;
 uniform float _Opacity;
 uniform float _ShadowOpacity;
 in vec2 vUV;
-in float vAlpha;
+in vec4 vColor;
 in float vFog;
 
 void main() {
-    float a = texture(_MainTex, vUV).a * vAlpha * _Color.a * _Opacity * _ShadowOpacity * vFog;
-    sv_Target = vec4(_Color.rgb, a);
+    float a = texture(_MainTex, vUV).a * vColor.a * _Color.a * _Opacity * _ShadowOpacity * vFog;
+    sv_Target = vec4(_Color.rgb, a * SvKeepsOutputs(vec4(vColor.rgb, 0.0)));
 }

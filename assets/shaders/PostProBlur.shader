@@ -12,38 +12,11 @@
 #pragma property _BlurRadius 0.004
 #pragma property _TapPairs 4
 #pragma property _BlurDirection 1 0 0 0
+#pragma property _TapWeights 0.857 0.7345 0.2242 0
 
 #pragma vertex
 out vec2 vUV;
-#ifndef BLUR_NINE_TAPS
-uniform float _TapPairs;
-// The wide blur's weights follow from its count of taps alone: they are worked out once here rather than at every
-// pixel, as the first side tap's weight, the ratio by which each tap's factor on the one before falls, and one over
-// the weights' sum.
-flat out vec3 vTapWeights;
-#endif
-
-void main() {
-    gl_Position = SvFullScreenVertex(vUV);
-#ifndef BLUR_NINE_TAPS
-    // The nine-tap blur's shape (its spread is 0.45 of its reach) over `pairs` taps each side: tap i weighs
-    // exp(-0.5 (i / spread)^2), the tap before's times exp(-(2i - 1) / (2 spread^2)), a factor that falls by
-    // exp(-1 / spread^2) from one tap to the next.
-    int pairs = int(_TapPairs);
-    float spread = 0.45 * float(pairs);
-    float first = exp(-0.5 / (spread * spread));
-    float ratio = first * first;
-    float sum = 1.0;
-    float w = first;
-    float factor = first;
-    for (int i = 1; i <= pairs; ++i) {
-        sum += 2.0 * w;
-        factor *= ratio;
-        w *= factor;
-    }
-    vTapWeights = vec3(first, ratio, 1.0 / sum);
-#endif
-}
+void main() { gl_Position = SvFullScreenVertex(vUV); }
 
 #pragma fragment
 uniform sampler2D _MainTex;
@@ -52,22 +25,24 @@ uniform float _TapPairs;
 uniform vec4 _BlurDirection;
 in vec2 vUV;
 #ifndef BLUR_NINE_TAPS
-flat in vec3 vTapWeights;
+// The wide blur's weights, which follow from its count of taps alone: the first side tap's weight, the ratio by which
+// each tap's factor on the one before falls, and one over the weights' sum (see `SetBlurTapPairs`).
+uniform vec4 _TapWeights;
 
-// The nine-tap blur's shape over `pairs` taps each side of `reach`, with the weights the vertices worked out.
+// The nine-tap blur's shape over `pairs` taps each side of `reach`.
 vec3 WideGaussianBlur(vec2 uv, vec2 reach, int pairs) {
     vec2 step = reach / float(pairs);
     vec3 sum = texture(_MainTex, uv).rgb;
-    float w = vTapWeights.x;
-    float factor = vTapWeights.x;
+    float w = _TapWeights.x;
+    float factor = _TapWeights.x;
     for (int i = 1; i <= pairs; ++i) {
         // A quarter step nearer the centre, as in the nine-tap blur: a step of two texels takes both.
         vec2 offset = step * (float(i) - 0.25);
         sum += (texture(_MainTex, uv + offset).rgb + texture(_MainTex, uv - offset).rgb) * w;
-        factor *= vTapWeights.y;
+        factor *= _TapWeights.y;
         w *= factor;
     }
-    return sum * vTapWeights.z;
+    return sum * _TapWeights.z;
 }
 #endif
 

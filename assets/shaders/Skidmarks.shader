@@ -5,22 +5,17 @@
 #pragma zwrite off
 #pragma property _Color 0.05 0.05 0.06 0.85
 
-#pragma vertex
-out float vAlpha;
-out float vFog;
-
-void main() {
-    vec3 world = SvObjectToWorldPos(sv_Position);
-    vAlpha = sv_Color.a;
-    vFog = SvFogFactor(length(world - sv_CameraPosition.xyz));
-    gl_Position = SvWorldToClip(world);
-}
+// The particles' vertex stage, whose code their draws have generated: the vertex colour, whose alpha is the mark's
+// intensity, and the fog.
+#pragma vertex Particle
 
 #pragma fragment
 uniform vec4 _Color;
-in float vAlpha;
+in vec2 vUV;
+in vec4 vColor;
 in float vFog;
 
 void main() {
-    sv_Target = vec4(SvApplyFog(_Color.rgb, vFog), _Color.a * vAlpha);
+    float keep = SvKeepsOutputs(vec4(vUV, vColor.r, vColor.g + vColor.b));
+    sv_Target = vec4(SvApplyFog(_Color.rgb, vFog), _Color.a * vColor.a * keep);
 }

@@ -37,7 +37,9 @@ flat in vec4 vClip;
 void main() {
     vec2 inside = step(vClip.xy, vCanvas) * step(vCanvas, vClip.zw);
 #ifdef UI_UNTEXTURED
+    // Still reads the texture coordinates, so that its vertex stage compiles as the textured variant's.
     vec4 c = vColor * _Color;
+    c.a *= SvKeepsOutputs(vec4(vUV, 0.0, 0.0));
 #else
     vec4 c = texture(_MainTex, vUV) * vColor * _Color;
 #endif

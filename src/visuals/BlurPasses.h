@@ -12,6 +12,9 @@ inline constexpr glm::vec4 kBlurUpAndDown{0.0f, 1.0f, 0.0f, 0.0f};
 /// Taps each side of a "PostProBlur" blur of nine taps; more take its wide blur.
 inline constexpr float kBlurNineTapPairs = 4.0f;
 
+/// The wide blur's weights over `pairs` taps each side ("_TapWeights"): the first side tap's weight, the ratio by
+/// which each tap's factor on the one before falls, and one over the weights' sum.
+glm::vec4 BlurTapWeights(float pairs);
 /// Sets the taps each side ("_TapPairs") of a "PostProBlur" pass and names the blur that count takes, nine taps up to
 /// `kBlurNineTapPairs` and the wide blur above, so that the rasteriser, which runs both sides of a branch for every
 /// pixel, leaves the other out.

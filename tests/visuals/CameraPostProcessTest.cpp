@@ -96,7 +96,9 @@ public:
     }
 
     std::vector<int> operator()(int tapPairs, int length) {
+        // A count of taps goes with its weights, as `SetBlurTapPairs` gives them, keeping the keyword named here.
         _across.SetFloat("_TapPairs", float(tapPairs));
+        _across.SetVector("_TapWeights", BlurTapWeights(float(tapPairs)));
         Graphics::Blit(_spot.get(), &_blurred, &_across);
         const Bitmap picture = _blurred.ReadPixels();
         std::vector<int> out;

@@ -88,6 +88,11 @@ float SvReflectionAmount(float reflectivity, vec3 n, vec3 v) {
 layout(location = 0) out vec4 sv_Target;
 uniform samplerCube sv_ReflectionCube;
 
+// 1 for any finite values. The driver drops the vertex outputs that no fragment reads and compiles the vertex stage
+// without them: a fragment stage that has no use for some outputs of a vertex stage shared with other shaders scales
+// by this what it reads of them, so that the stage compiles as for the others and shares their machine code.
+float SvKeepsOutputs(vec4 unused) { return step(-3.0e38, unused.x + unused.y + unused.z + unused.w); }
+
 struct SvSurface {
     vec3 albedo;
     vec3 normal;        // world space, need not be unit length

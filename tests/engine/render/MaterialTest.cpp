@@ -180,6 +180,26 @@ TEST_F(MaterialTest, TheCarBodyTakesTheLitVertexStageWithTheRoadsTextAtLowAndWit
     }
 }
 
+TEST_F(MaterialTest, TheImageStepsAndBothBlursHaveOneVertexStageText) {
+    // One full-screen triangle's stage, whose code the driver generates once for all of them; a blur's weights come
+    // from its material rather than from its vertices.
+    const std::shared_ptr<Shader> copy = Shader::Blit();
+    ASSERT_TRUE(copy);
+    const std::string fullScreen = copy->StageText(true, {});
+    for (const char* name : {"PostProComposite", "PostProTint", "PostProMotionBlur"}) {
+        const std::shared_ptr<Shader> step = Shader::Find(name);
+        ASSERT_TRUE(step) << name;
+        EXPECT_EQ(step->StageText(true, {}), fullScreen) << name;
+    }
+    const std::shared_ptr<Shader> blur = Shader::Find("PostProBlur");
+    ASSERT_TRUE(blur);
+    for (const char* keyword : {"", "BLUR_NINE_TAPS", "BLUR_WIDE"}) {
+        const std::vector<int> keywords =
+            *keyword ? std::vector<int>{Shader::KeywordToID(keyword)} : std::vector<int>{};
+        EXPECT_EQ(blur->StageText(true, keywords), fullScreen) << keyword;
+    }
+}
+
 TEST_F(MaterialTest, CopiesKeepTheirOwnValuesAndInstanceMaterialsStayWithTheirRenderer) {
     auto shared = Unlit({1, 0, 0, 1});
     auto copy = std::make_shared<Material>(*shared);
