@@ -292,8 +292,9 @@ TEST_F(CarDetailsTest, ARaceCarsBodyTurnsLighterDownTheRoadToItsRemoteBuild) {
             float units;
             const Mesh* race;  ///< The build a race's car draws there; a close view draws no remote one anywhere.
         };
-        for (Case c : {Case{30.0f, assets->farBody.get()}, Case{60.0f, assets->distantBody.get()},
-                       Case{120.0f, assets->remoteBody.get()}, Case{600.0f, assets->remoteBody.get()}}) {
+        for (Case c : {Case{20.0f, assets->farBody.get()}, Case{40.0f, assets->distantBody.get()},
+                       Case{60.0f, assets->distantBody.get()}, Case{120.0f, assets->remoteBody.get()},
+                       Case{600.0f, assets->remoteBody.get()}}) {
             const Mesh* drawn = body.LevelMesh(body.LevelAt(c.units * c.units, view));
             if (views == CarModelViews::Race) {
                 EXPECT_EQ(drawn, c.race) << c.units << " units";

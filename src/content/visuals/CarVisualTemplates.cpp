@@ -42,9 +42,9 @@ constexpr float kCarFarDistance = 15.0f;
 /// pixel of the full one. Only closer views, the fly-by's and the grid's, draw the full body.
 constexpr float kCarMiddleDistance = 3.5f;
 /// Units beyond which a race car's body and wheels draw their distant builds (for the same lens), where they lie
-/// within half a pixel of the full ones: opponents far down the road, a car's 3.2 units of width some 50 pixels
-/// across.
-constexpr float kCarDistantDistance = 40.0f;
+/// within two thirds of a pixel of the full ones: opponents down the road, a car's 3.2 units of width some 65 pixels
+/// across. The lighter build they replace has most of its facing triangles under a pixel there.
+constexpr float kCarDistantDistance = 30.0f;
 /// Units beyond which a race car's body draws its remote build (for the same lens), within half a pixel of the
 /// full one there: the car some 25 pixels across.
 constexpr float kCarRemoteDistance = 80.0f;

@@ -43,7 +43,7 @@ struct CarBody {
     /// through a 60-degree lens at 720 pixels high.
     static constexpr float kMiddleTolerance = 0.003f;
     /// Units the distant build's skin may lie from the full one's: about half a pixel with the car 40 units off
-    /// through the same lens.
+    /// through the same lens, two thirds of one at the 30 units from which a race's car draws it.
     static constexpr float kDistantTolerance = 0.032f;
     /// Units the remote build's skin may lie from the full one's: about half a pixel with the car 80 units off
     /// through the same lens.
