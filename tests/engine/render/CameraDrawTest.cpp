@@ -27,22 +27,27 @@ protected:
         bool red;
         bool green;
     };
-    /// A white matte wall in the dark between a red lamp, the nearer to the camera, and a green one.
-    void LitWallBetweenRedAndGreenLamps() {
-        scene->renderSettings.ambientColor = {0, 0, 0, 1};
+    /// A point lamp of `color` and `range` at `position`.
+    static void PointLamp(const char* name, glm::vec3 position, glm::vec4 color, float range) {
+        GameObject& go = GameObject::Create(name);
+        go.transform().SetPosition(position);
+        Light& light = go.AddComponent<Light>(LightType::Point);
+        light.color = color;
+        light.range = range;
+    }
+    /// A white wall of `size` facing the camera, lit without highlight or reflection.
+    void MatteWall(glm::vec2 size) {
         auto lit = std::make_shared<Material>(Shader::Find("Standard"));
         lit->SetFloat("_Specular", 0.0f);
         lit->SetFloat("_Reflectivity", 0.0f);
-        MakeRenderer("Wall", Mesh::Quad({8, 8}), lit);
-        auto lamp = [&](const char* name, glm::vec3 position, glm::vec4 color) {
-            GameObject& go = GameObject::Create(name);
-            go.transform().SetPosition(position);
-            Light& light = go.AddComponent<Light>(LightType::Point);
-            light.color = color;
-            light.range = 12.0f;
-        };
-        lamp("Red lamp", {-1, 0, -4}, {1, 0, 0, 1});
-        lamp("Green lamp", {1, 0, -2}, {0, 1, 0, 1});
+        MakeRenderer("Wall", Mesh::Quad(size), lit);
+    }
+    /// A white matte wall in the dark between a red lamp, the nearer to the camera, and a green one.
+    void LitWallBetweenRedAndGreenLamps() {
+        scene->renderSettings.ambientColor = {0, 0, 0, 1};
+        MatteWall({8, 8});
+        PointLamp("Red lamp", {-1, 0, -4}, {1, 0, 0, 1}, 12.0f);
+        PointLamp("Green lamp", {1, 0, -2}, {0, 1, 0, 1}, 12.0f);
     }
 };
 
@@ -194,11 +199,7 @@ TEST_F(CameraDrawTest, ALitSurfaceWithoutAPictureDrawsThePixelsItDrawsOverTheWhi
     // Ambient light, a point lamp, the sky's reflection, a tint and vertex colours: everything the picture would
     // have been multiplied with.
     scene->renderSettings.ambientColor = {0.3f, 0.3f, 0.4f, 1.0f};
-    GameObject& lamp = GameObject::Create("Lamp");
-    lamp.transform().SetPosition({1, 1, -3});
-    Light& light = lamp.AddComponent<Light>(LightType::Point);
-    light.color = {1.0f, 0.7f, 0.4f, 1.0f};
-    light.range = 12.0f;
+    PointLamp("Lamp", {1, 1, -3}, {1.0f, 0.7f, 0.4f, 1.0f}, 12.0f);
     MakeCamera();
     auto mesh = Mesh::Quad({6, 4});
     mesh->SetColors(std::vector<glm::vec4>{{1, 0.5f, 1, 1}, {0.5f, 1, 1, 1}, {1, 1, 0.5f, 1}, {1, 1, 1, 1}});
@@ -693,15 +694,8 @@ TEST_F(CameraDrawTest, APointLightLightsWhatLiesWithinItsRangeAndNothingBeyond) 
     // A lamp of range 6 a unit in front of a wide black-lit wall: the wall's middle is well within its range, 4 units
     // aside (4.1 away) within it at a faint fade, 7 units aside beyond it.
     scene->renderSettings.ambientColor = {0, 0, 0, 1};
-    auto lit = std::make_shared<Material>(Shader::Find("Standard"));
-    lit->SetFloat("_Specular", 0.0f);
-    lit->SetFloat("_Reflectivity", 0.0f);
-    MakeRenderer("Wall", Mesh::Quad({20, 8}), lit);
-    GameObject& go = GameObject::Create("Lamp");
-    go.transform().SetPosition({0, 0, -1});
-    Light& lamp = go.AddComponent<Light>(LightType::Point);
-    lamp.color = {1, 1, 1, 1};
-    lamp.range = 6.0f;
+    MatteWall({20, 8});
+    PointLamp("Lamp", {0, 0, -1}, {1, 1, 1, 1}, 6.0f);
     MakeCamera();
     // The wall spans 320 / (20 tan 30 deg x 16 / 9) pixels a unit about the centre column.
     auto column = [](float x) {
@@ -720,10 +714,7 @@ TEST_F(CameraDrawTest, TheSunsShadowMapDarkensWhatItsCastersHideFromTheSunAndNot
     // the wall, and the wall's right end beyond the map. Only what lies under the caster is shaded, and with the sun
     // behind the wall every part of it is shaded alike.
     scene->renderSettings.ambientColor = {0.2f, 0.2f, 0.2f, 1};
-    auto lit = std::make_shared<Material>(Shader::Find("Standard"));
-    lit->SetFloat("_Specular", 0.0f);
-    lit->SetFloat("_Reflectivity", 0.0f);
-    MakeRenderer("Wall", Mesh::Quad({8, 8}), lit);
+    MatteWall({8, 8});
     GameObject& go = GameObject::Create("Sun");
     Light& sun = go.AddComponent<Light>(LightType::Directional);
     sun.color = {1, 1, 1, 1};
