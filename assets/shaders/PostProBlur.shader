@@ -5,6 +5,9 @@
 // choice between the two for every pixel; a blur that always takes one of them names it with a keyword
 // (BLUR_NINE_TAPS, BLUR_WIDE) and leaves the other out.
 #pragma multi_compile _ BLUR_NINE_TAPS BLUR_WIDE
+// Blended One Zero, which writes what no blending writes: the software rasteriser generates an unblended full-screen
+// pass's code twice (for the blocks it covers whole and for those on its edges) and a blended one's once.
+#pragma blend One Zero
 #pragma ztest Always
 #pragma zwrite off
 #pragma cull off

@@ -1,4 +1,7 @@
 // A spinning wheel's picture: the sharp side view smeared around its centre, more toward the rim.
+// Blended One Zero, which writes what no blending writes: the software rasteriser generates an unblended full-screen
+// pass's code twice (for the blocks it covers whole and for those on its edges) and a blended one's once.
+#pragma blend One Zero
 #pragma ztest Always
 #pragma zwrite off
 #pragma cull off

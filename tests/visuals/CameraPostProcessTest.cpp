@@ -514,5 +514,38 @@ TEST_F(CameraPostProcessTest, TheColourMultiplyBlendsInAtThreePerSecond) {
     EXPECT_FLOAT_EQ(post.currentColorMult(), 1.0f);
 }
 
+TEST_F(CameraPostProcessTest, TheFullScreenPassesReplaceWhatTheirTargetHeldItsAlphaIncluded) {
+    // Those drawn at moments blend, as One Zero, for the code the rasteriser generates: through none of them may
+    // anything the target held show.
+    MakeCamera();
+    Draw();
+    constexpr int kSide = 32;
+    std::vector<std::uint8_t> pixels(std::size_t(kSide * kSide * 4), 0);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const std::size_t at = std::size_t((y * kSide + x) * 4);
+            pixels[at] = std::uint8_t(x * 8);
+            pixels[at + 1] = std::uint8_t(y * 8);
+            pixels[at + 2] = std::uint8_t((x + y) % 2 * 200);
+            pixels[at + 3] = std::uint8_t(40 + x * 6);
+        }
+    }
+    std::shared_ptr<Texture2D> picture = Texture2D::FromPixels(kSide, kSide, pixels, false);
+    picture->SetFilterMode(FilterMode::Bilinear);
+    RenderTexture target(kSide, kSide, 0);
+    for (const char* name : {"PostProBlur", "PostProRadialBlur", "PostProComposite", "WheelRadialMotionBlur"}) {
+        SCOPED_TRACE(name);
+        Material pass(Shader::Find(name));
+        pass.SetTexture("_ColorTex", picture);
+        std::vector<Bitmap> drawn;
+        for (glm::u8vec4 below : {glm::u8vec4(255, 0, 255, 255), glm::u8vec4(0, 255, 0, 0)}) {
+            Graphics::Blit(Texture2D::Solid(below).get(), &target);
+            Graphics::Blit(picture.get(), &target, &pass);
+            drawn.push_back(target.ReadPixels());
+        }
+        EXPECT_TRUE(drawn[0].rgba == drawn[1].rgba);
+    }
+}
+
 }  // namespace
 }  // namespace sv::test
