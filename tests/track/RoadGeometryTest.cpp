@@ -404,6 +404,95 @@ TEST_F(RoadGeometryTest, FarAndDistantEdgesAreLighterAndLighterWithinTheEdgesInT
     }
 }
 
+TEST_F(RoadGeometryTest, FromAfarATyreStackShowsItsBandAndTopAsOneFaceShadedAsTheWallsRoadFace) {
+    RoadStyle style;
+    style.railKind = RailKind::TyreWall;
+    // Long enough for one stack a side.
+    ChunkGeometry g = roadgeometry::BuildChunk(1.2f, 28.0f, 0, 0.0f, style);
+    const MeshData& far = g.farEdges;
+    for (float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(::testing::Message() << "side " << side);
+        // The band's face: two triangles, both facing the road and up, with the road face's level normals.
+        int band = 0;
+        for (std::size_t t = 0; t < far.TriangleCount(); ++t) {
+            const std::uint32_t* tri = &far.indices[3 * t];
+            if (far.positions[tri[0]].x * side < 0.0f) continue;
+            if (std::none_of(tri, tri + 3, [&](std::uint32_t i) { return far.colors[i] == style.railAccentColor; }))
+                continue;
+            ++band;
+            const glm::vec3 a = far.positions[tri[0]];
+            const glm::vec3 n = glm::cross(far.positions[tri[1]] - a, far.positions[tri[2]] - a);
+            EXPECT_LT(n.x * side, 0.0f) << "triangle " << t;
+            EXPECT_GT(n.y, 0.0f) << "triangle " << t;
+            for (int k = 0; k < 3; ++k) {
+                const glm::vec3 normal = far.normals[tri[k]];
+                EXPECT_NEAR(normal.y, 0.0f, 1e-5f) << "triangle " << t;
+                EXPECT_LT(normal.x * side, 0.0f) << "triangle " << t;
+            }
+        }
+        EXPECT_EQ(band, 2);
+        // Seen from above, the top is covered across the wall's depth at its own height, in the band's colour at
+        // its back edge: no gap opens where the top was.
+        float highest = 0.0f;
+        for (glm::vec3 p : g.rails.positions) highest = std::max(highest, p.y);
+        for (float across : {17.15f, 17.4f, 17.6f, 17.8f, 17.95f}) {
+            for (float along : {0.1f, 0.6f, 1.1f}) {
+                const glm::vec3 from{side * across, 5.0f, along};
+                auto [d, t] = NearestHit(far, from, {0.0f, -1.0f, 0.0f});
+                ASSERT_GE(d, 0.0f) << "across " << across << ", along " << along;
+                const glm::vec3 a = far.positions[far.indices[3 * t]];
+                const glm::vec3 n =
+                    glm::cross(far.positions[far.indices[3 * t + 1]] - a, far.positions[far.indices[3 * t + 2]] - a);
+                EXPECT_GT(n.y, 0.0f) << "across " << across << ", along " << along;
+                EXPECT_GT(5.0f - d, 0.42f) << "across " << across << ", along " << along;
+                EXPECT_LE(5.0f - d, highest + 1e-4f) << "across " << across << ", along " << along;
+            }
+        }
+    }
+}
+
+TEST_F(RoadGeometryTest, FromFurtherStillKerbsAreOneBandInTheStripesBlendAndNoGapOpensToTheRail) {
+    for (int angle : {45, -45}) {
+        SCOPED_TRACE(::testing::Message() << "angle " << angle);
+        RoadStyle style;
+        style.railKind = RailKind::Guardrail;
+        ChunkGeometry g = roadgeometry::BuildChunk(90.0f, 28.0f, angle, 0.0f, style);
+        auto kerbTriangles = [&](const MeshData& mesh) {
+            int count = 0;
+            for (std::size_t t = 0; t < mesh.TriangleCount(); ++t) {
+                if (std::abs(mesh.positions[mesh.indices[3 * t]].y - style.kerbHeight) < 1e-4f) ++count;
+            }
+            return count;
+        };
+        const int farKerbs = kerbTriangles(g.farEdges);
+        const int distantKerbs = kerbTriangles(g.distantEdges);
+        EXPECT_GT(distantKerbs, 0);
+        EXPECT_LT(distantKerbs * 3, farKerbs);
+        const glm::vec4 blend = glm::mix(style.kerbColorA, style.kerbColorB, 0.5f);
+        for (std::size_t i = 0; i < g.distantEdges.VertexCount(); ++i) {
+            if (std::abs(g.distantEdges.positions[i].y - style.kerbHeight) > 1e-4f) continue;
+            EXPECT_EQ(g.distantEdges.colors[i], blend) << "vertex " << i;
+        }
+        // Straight down anywhere between the road's edge and the rail meets a kerb or a shoulder facing up.
+        const auto frames = roadgeometry::SampleFrames(90.0f, angle, 0.5f);
+        for (const RoadFrame& f : frames) {
+            if (f.distance < 0.1f || f.distance > 89.9f) continue;
+            for (float side : {-1.0f, 1.0f}) {
+                for (float across : {14.15f, 15.0f, 16.1f, 16.3f, 17.0f, 17.9f}) {
+                    const glm::vec3 from = f.point + f.right * (side * across) + glm::vec3(0.0f, 3.0f, 0.0f);
+                    auto [d, t] = NearestHit(g.distantEdges, from, {0.0f, -1.0f, 0.0f});
+                    ASSERT_GE(d, 0.0f) << "at " << f.distance << ", across " << side * across;
+                    const MeshData& m = g.distantEdges;
+                    const glm::vec3 a = m.positions[m.indices[3 * t]];
+                    EXPECT_GT(
+                        glm::cross(m.positions[m.indices[3 * t + 1]] - a, m.positions[m.indices[3 * t + 2]] - a).y,
+                        0.0f);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(RoadGeometryTest, FarRailsFollowACurveOnFewerFramesWithinATenthOfAUnit) {
     // A wall's faces run at fixed radii about the curve's pivot: every edge joining two points at one radius is a
     // chord of that arc. The far wall's chords cut inside it by a tenth of a unit at most, or where the curve is so

@@ -262,7 +262,9 @@ void AddTyres(MeshBuilder& b, const std::vector<RoadFrame>& frames, float offset
 }
 
 /// The tyre wall from afar: a wall as high as the stacks, as deep as a tyre, whose upper half on the road side
-/// fades into each stack's band and whose top carries the bands.
+/// fades into each stack's band. That half leans back to the wall's back top edge, so that it also stands for the
+/// top, which carries the bands: from the road the top is a tenth of a pixel deep at this build's distances, and one
+/// face a stack in place of two covers the same pixels. It keeps the road face's normal, and so its shading.
 void AddFarTyres(MeshBuilder& b, const std::vector<RoadFrame>& frames, float offset, float side, const RoadStyle& style,
                  float length) {
     const float in = offset + kFarTyreInset;
@@ -288,10 +290,19 @@ void AddFarTyres(MeshBuilder& b, const std::vector<RoadFrame>& frames, float off
         const float d1 = static_cast<float>(k + 1) * length / static_cast<float>(stacks);
         const glm::vec4 band = TyreBand(style, k);
         const glm::vec3 toRoad = -FrameAt(frames, (d0 + d1) * 0.5f).right * side;
-        AddShadedQuad(b, {at(d0, in, middle), at(d0, in, top), at(d1, in, top), at(d1, in, middle)},
-                      {body, band, band, body}, toRoad);
-        AddFacingQuad(b, {at(d0, in, top), at(d0, out, top), at(d1, out, top), at(d1, in, top)}, band,
-                      {0.0f, 1.0f, 0.0f});
+        // Corners in order round the face, wound so that it faces the road and up.
+        const std::array<glm::vec3, 4> corners{at(d0, in, middle), at(d0, out, top), at(d1, out, top),
+                                               at(d1, in, middle)};
+        const std::array<glm::vec4, 4> colors{body, band, band, body};
+        const glm::vec3 n = glm::cross(corners[1] - corners[0], corners[2] - corners[0]);
+        const bool reverse = glm::dot(n, toRoad + glm::vec3(0.0f, 1.0f, 0.0f)) < 0.0f;
+        const std::uint32_t first = static_cast<std::uint32_t>(b.mesh.VertexCount());
+        for (int c = 0; c < 4; ++c) {
+            const std::size_t i = static_cast<std::size_t>(reverse ? (4 - c) % 4 : c);
+            b.AddVertex(corners[i], toRoad, {0.0f, 0.0f}, colors[i]);
+        }
+        b.AddTriangle(first, first + 1, first + 2);
+        b.AddTriangle(first, first + 2, first + 3);
     }
 }
 
@@ -490,7 +501,6 @@ ChunkGeometry BuildChunk(float length, float width, int angle, float startDistan
         for (float side : {-1.0f, 1.0f}) {
             AddKerb(verge, frames, edge, side, style);
             AddFarKerb(far, frames, edge, side, style);
-            AddFarKerb(distant, frames, edge, side, style);
         }
         shoulderStart = edge + style.kerbWidth;
     }
@@ -539,6 +549,15 @@ ChunkGeometry BuildChunk(float length, float width, int angle, float startDistan
     // rail's from the kerbs or the road they meet.
     addShoulders(distant, farRailFrames);
     for (float side : {-1.0f, 1.0f}) AddDistantRail(distant, farRailFrames, railOffset, side, style);
+    if (angle != 0) {
+        // The kerbs as one band each along those frames, in the blend of their stripes: lying flat, a kerb is some
+        // hundredths of a pixel high from there, and a stripe a few pixels long.
+        const glm::vec4 blend = glm::mix(style.kerbColorA, style.kerbColorB, 0.5f);
+        for (float side : {-1.0f, 1.0f}) {
+            AddStrip(distant, farRailFrames, side * edge, side * (edge + style.kerbWidth), style.kerbHeight, blend,
+                     blend, false);
+        }
+    }
     g.distantEdges = std::move(distant.mesh);
 
     // The walls follow the arc more closely than the drawn frames need.

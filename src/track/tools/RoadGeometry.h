@@ -54,11 +54,13 @@ struct ChunkGeometry {
     MeshData verge;  ///< Shoulders and kerbs, vertex coloured.
     MeshData rails;  ///< Posts and beams or walls, vertex coloured.
     /// Verge and rails as they read from afar, in the same colours and within their bounds: kerb stripes as flat
-    /// bands, tyre stacks as a wall with a band on top of each stack, beams without their hidden faces.
+    /// bands, tyre stacks as a wall with one face for each stack's band leaning back over its top, beams without
+    /// their hidden faces.
     MeshData farEdges;
     /// The far edges as they read from further still, where a rail is under a pixel high and a post or a band a
     /// fraction of one: each rail's road and back faces alone along fewer frames, painted with the average of
-    /// what they stand for, the shoulders along the rails' frames; the kerbs as from afar.
+    /// what they stand for, the shoulders along the rails' frames, and each kerb one band along them in the blend
+    /// of its stripes.
     MeshData distantEdges;
     MeshData roadCollider;
     std::vector<LocalBox> leftRailColliders;
