@@ -53,6 +53,9 @@ void main() {
     vUV = sv_UV0 * _MainTex_ST.xy + _MainTex_ST.zw;
     vColor = sv_Color;
     vFog = SvFogFactor(length(world - sv_CameraPosition.xyz));
+#ifdef VSM
+    SvPassShadowCoord(world);
+#endif
     gl_Position = SvWorldToClip(world);
 }
 

@@ -54,6 +54,26 @@ vec4 SvFullScreenVertex(out vec2 uv) {
 }
 #endif
 
+#ifdef VSM
+// The sun's soft shadows are looked up in a variance shadow map published by the game: the depth and its square as
+// seen from the sun, over a box of the world, with the matrix that maps world positions into it. The sun's camera is
+// orthographic, so a point's place in the map is affine in its world position: worked out at the vertices, it
+// interpolates exactly across every triangle, and each pixel is spared the matrix.
+uniform mat4 _ShadowMatrix;
+uniform float _ShadowBias;
+#ifdef SV_VERTEX
+out vec3 vShadowCoord;
+// A lit stage's vertices hand on where they fall in the map: xy its texture coordinates, z the depth as the map
+// stores it (about the middle of the light's range, where half floats are most precise) less the bias.
+void SvPassShadowCoord(vec3 worldPos) {
+    vec3 c = (_ShadowMatrix * vec4(worldPos, 1.0)).xyz;
+    vShadowCoord = vec3(c.xy, (c.z - 0.5) * 2.0 - _ShadowBias);
+}
+#else
+in vec3 vShadowCoord;
+#endif
+#endif
+
 // 1 where there is no fog, 0 where the fog colour covers everything; `dist` in world units from the camera.
 float SvFogFactor(float dist) {
     float mode = sv_FogParams.x;
@@ -103,21 +123,17 @@ struct SvSurface {
 };
 
 #ifdef VSM
-// Soft sun shadows from a variance shadow map published by the game: the depth and its square as seen from the
-// sun, over a box of the world. An empty texel (zero) and anything outside the map read as lit.
+// The share of the sun's light that reaches the pixel, from the map's moments at its place (vShadowCoord). An empty
+// texel (zero) and anything outside the map read as lit.
 uniform sampler2D _ShadowTex;
-uniform mat4 _ShadowMatrix;
-uniform float _ShadowBias;
 uniform float _ShadowIntensity;
 uniform float _ShadowVarianceEpsilon;
-float SvSunShadow(vec3 worldPos) {
-    vec4 p = _ShadowMatrix * vec4(worldPos, 1.0);
-    vec3 c = p.xyz / p.w;
-    if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    vec2 m = texture(_ShadowTex, c.xy).rg;
+float SvSunShadow() {
+    vec2 c = vShadowCoord.xy;
+    float d = vShadowCoord.z;
+    if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || d + _ShadowBias >= 1.0) return 1.0;
+    vec2 m = texture(_ShadowTex, c).rg;
     if (m.x == 0.0 && m.y == 0.0) return 1.0;
-    // Depth is stored about the middle of the light's range, where half floats are most precise.
-    float d = (c.z - 0.5) * 2.0 - _ShadowBias;
     if (d <= m.x) return 1.0;
     float variance = max(m.y - m.x * m.x, _ShadowVarianceEpsilon);
     float diff = d - m.x;
@@ -126,7 +142,7 @@ float SvSunShadow(vec3 worldPos) {
     return mix(1.0, lit, _ShadowIntensity);
 }
 #else
-float SvSunShadow(vec3 worldPos) { return 1.0; }
+float SvSunShadow() { return 1.0; }
 #endif
 
 // The point lights a shader declaring the group "_ SV_ONE_POINT_LIGHT SV_NO_POINT_LIGHTS" shades: the quality
@@ -149,7 +165,7 @@ vec3 SvLight(SvSurface s, vec3 worldPos) {
     if (sv_SunDirection.w > 0.5) {
         vec3 l = sv_SunDirection.xyz;
         float ndl = max(dot(n, l), 0.0);
-        float shadow = ndl > 0.0 ? SvSunShadow(worldPos) : 1.0;
+        float shadow = ndl > 0.0 ? SvSunShadow() : 1.0;
         diffuse += sv_SunColor.rgb * ndl * shadow;
         highlight += sv_SunColor.rgb * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * step(0.0, ndl) * shadow;
     }

@@ -758,7 +758,26 @@ TEST_F(CameraDrawTest, TheSunsShadowMapDarkensWhatItsCastersHideFromTheSunAndNot
     EXPECT_GT(at(facing, cases[0]).x, ambient.x + 100) << cases[0].where;
     EXPECT_EQ(at(facing, cases[1]), ambient) << cases[1].where;
     EXPECT_EQ(at(facing, cases[2]), at(facing, cases[0])) << cases[2].where;
+    // Under the caster, the wall's depth in the map less the bias is what is compared, and a point beyond the light's
+    // far plane reads as lit whatever the bias.
+    struct Depth {
+        float z;  ///< The wall's depth in the map, 0 .. 1 over the light's range.
+        float bias;
+        bool shaded;
+        const char* what;
+    };
+    const Depth depths[] = {{0.9f, 0.1f, true, "with a small bias"},
+                            {0.7f, 0.3f, false, "with a bias past the caster's depth"},
+                            {1.05f, 0.2f, false, "beyond the light's far plane"}};
+    for (const Depth& d : depths) {
+        toMap[3][2] = d.z;
+        Shader::SetGlobalMatrix("_ShadowMatrix", toMap);
+        Shader::SetGlobalFloat("_ShadowBias", d.bias);
+        const glm::u8vec4 under = at(Draw(), cases[1]);
+        EXPECT_EQ(under, d.shaded ? ambient : at(facing, cases[0])) << cases[1].where << ", " << d.what;
+    }
     Shader::DisableKeyword("VSM");
+    Shader::SetGlobalFloat("_ShadowBias", 0.0f);
     Shader::SetGlobalTexture("_ShadowTex", nullptr);
 }
 
