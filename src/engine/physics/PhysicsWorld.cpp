@@ -198,6 +198,14 @@ public:
         }
     }
 
+    /// Bullet's solver moves simulated bodies alone: with none in the step and no joints, its pass over every
+    /// contact manifold (those a track's resting props keep with the road among them) finds no island, wakes no
+    /// static or kinematic object and solves nothing, so it is left out.
+    void solveConstraints(btContactSolverInfo& info) override {
+        if (getNumConstraints() == 0 && !AnySimulated()) return;
+        btDiscreteDynamicsWorld::solveConstraints(info);
+    }
+
 protected:
     // Kinematic objects keep their flags from the moment they are added, so Bullet's own list of them suffices.
     void saveKinematicState(btScalar timeStep) override {
@@ -210,6 +218,13 @@ protected:
     }
 
 private:
+    bool AnySimulated() const {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) return true;
+        }
+        return false;
+    }
+
     IslandManager _islands;
     btAlignedObjectArray<btRigidBody*> _allNonStatic;  ///< Bullet's whole list while a step walks a part of it.
 };
