@@ -55,6 +55,24 @@ public:
         return _world.PairAllowed(*a, *b);
     }
 
+    /// Bullet's walk over every pair, calling back only for those with an object the step tests: the others are two
+    /// objects asleep, which needsCollision would turn down, so the pair's proxies are read and not its objects.
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override {
+        if (!_world.InBulletStep() || info.m_deterministicOverlappingPairs) {
+            btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+            return;
+        }
+        // The near callback neither adds nor removes pairs.
+        btBroadphasePairArray& array = pairs->getOverlappingPairArray();
+        btNearCallback nearCallback = getNearCallback();
+        for (int i = 0; i < array.size(); ++i) {
+            btBroadphasePair& pair = array[i];
+            if (!_world.ProxyTested(pair.m_pProxy0) && !_world.ProxyTested(pair.m_pProxy1)) continue;
+            nearCallback(pair, *this, info);
+        }
+    }
+
 private:
     const PhysicsWorld& _world;
 };
@@ -66,9 +84,10 @@ private:
 /// solver takes them in stay as they were.
 class IslandManager : public btSimulationIslandManager {
 public:
-    explicit IslandManager(const btAlignedObjectArray<btRigidBody*>& nonStatic) : _nonStatic(nonStatic) {}
+    IslandManager(const btAlignedObjectArray<btRigidBody*>& nonStatic, const PhysicsWorld& world)
+        : _nonStatic(nonStatic), _world(world) {}
 
-    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    void updateActivationState(btCollisionWorld* world, btDispatcher*) override {
         _simulated.clear();
         for (int i = 0; i < _nonStatic.size(); ++i) {
             btRigidBody* body = _nonStatic[i];
@@ -89,7 +108,7 @@ public:
             _simulated[i]->setHitFraction(1.0f);
         }
         initUnionFind(static_cast<int>(_simulated.size()));
-        findUnions(dispatcher, world);
+        FindUnions(world);
     }
 
     void storeIslandActivationState(btCollisionWorld*) override {
@@ -103,7 +122,28 @@ public:
     }
 
 private:
+    /// Bullet's findUnions, which joins the islands of two simulated bodies in contact, over the pairs whose two
+    /// objects the step tests: the simulated bodies are all among them, so the pairs left out join nothing.
+    void FindUnions(btCollisionWorld* world) {
+        if (!_world.InBulletStep()) {
+            findUnions(nullptr, world);
+            return;
+        }
+        if (_simulated.size() < 2) return;
+        const btBroadphasePairArray& pairs = world->getPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            const btBroadphasePair& pair = pairs[i];
+            if (!_world.ProxyTested(pair.m_pProxy0) || !_world.ProxyTested(pair.m_pProxy1)) continue;
+            auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (a && a->mergesSimulationIslands() && b && b->mergesSimulationIslands()) {
+                getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+            }
+        }
+    }
+
     const btAlignedObjectArray<btRigidBody*>& _nonStatic;
+    const PhysicsWorld& _world;
     std::vector<btRigidBody*> _simulated;  ///< This step's simulated bodies, by their place in the world's array.
 };
 
@@ -113,8 +153,9 @@ private:
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-                  btCollisionConfiguration* configuration)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), _islands(m_nonStaticRigidBodies) {
+                  btCollisionConfiguration* configuration, const PhysicsWorld& world)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+          _islands(m_nonStaticRigidBodies, world) {
         if (m_ownsIslandManager) {
             m_islandManager->~btSimulationIslandManager();
             btAlignedFree(m_islandManager);
@@ -157,6 +198,14 @@ public:
         }
     }
 
+    /// Bullet's solver moves simulated bodies alone: with none in the step and no joints, its pass over every
+    /// contact manifold (those a track's resting props keep with the road among them) finds no island, wakes no
+    /// static or kinematic object and solves nothing, so it is left out.
+    void solveConstraints(btContactSolverInfo& info) override {
+        if (getNumConstraints() == 0 && !AnySimulated()) return;
+        btDiscreteDynamicsWorld::solveConstraints(info);
+    }
+
 protected:
     // Kinematic objects keep their flags from the moment they are added, so Bullet's own list of them suffices.
     void saveKinematicState(btScalar timeStep) override {
@@ -169,6 +218,13 @@ protected:
     }
 
 private:
+    bool AnySimulated() const {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) return true;
+        }
+        return false;
+    }
+
     IslandManager _islands;
     btAlignedObjectArray<btRigidBody*> _allNonStatic;  ///< Bullet's whole list while a step walks a part of it.
 };
@@ -225,7 +281,8 @@ PhysicsWorld::PhysicsWorld() {
     // not need; one leaf a step is kept.
     _broadphase->m_fupdates = 0;
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _configuration.get());
+    _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _configuration.get(),
+                                             *this);
     _filter = std::make_unique<PairFilter>(*this);
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(ToBt(_gravity));
@@ -620,7 +677,14 @@ void PhysicsWorld::StepBullet(float dt) {
         if (c->object) _moving.push_back(c->object.get());
     }
     std::sort(_moving.begin(), _moving.end());
+    _testedProxies.clear();
+    for (const btRigidBody* object : _moving) {
+        if (object->getBroadphaseHandle()) _testedProxies.push_back(object->getBroadphaseHandle());
+    }
+    std::sort(_testedProxies.begin(), _testedProxies.end());
+    _inBulletStep = true;
     static_cast<DynamicsWorld&>(*_world).StepAmong(_moving, dt);
+    _inBulletStep = false;
 }
 
 void PhysicsWorld::UpdateMovedBounds() {

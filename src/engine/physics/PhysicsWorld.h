@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -179,6 +180,12 @@ public:
     /// The collider behind a Bullet object; `childIndex` picks the child of a body's compound.
     ColliderState* Resolve(const btCollisionObject* object, int childIndex) const;
     bool QueryAccepts(const ColliderState& c, std::uint32_t layerMask, bool hitTriggers) const;
+    /// Whether Bullet's step is running and tests only the pairs with a proxy of `_moving` (see StepBullet).
+    bool InBulletStep() const { return _inBulletStep; }
+    /// During Bullet's step, whether the proxy belongs to an object it tests.
+    bool ProxyTested(const btBroadphaseProxy* proxy) const {
+        return std::binary_search(_testedProxies.begin(), _testedProxies.end(), proxy);
+    }
 
 private:
     struct Contact {
@@ -331,6 +338,12 @@ private:
     /// gravity, motion, deactivation, islands), reading and writing each; a kinematic one asleep, as a resting prop's
     /// collider is, has no forces, no motion of its own and stays asleep, so those walks leave it as it was.
     std::vector<btRigidBody*> _moving;
+    /// The broadphase proxies of `_moving`, by address, while Bullet's step runs. Every other object is a static or
+    /// kinematic one asleep, so a pair of two such has nothing to test: Bullet's walks over all the pairs of the world
+    /// pass over it on its proxies' addresses, without reading the objects, which a track's resting props would have
+    /// them read at every step from memory that drawing has emptied.
+    std::vector<const btBroadphaseProxy*> _testedProxies;
+    bool _inBulletStep = false;
     /// Storage for the lists a step or a query works through, kept between them so that neither allocates: each
     /// is taken for the length of one pass and handed back empty (a pass begun inside another finds it taken, and
     /// makes do with a list of its own).

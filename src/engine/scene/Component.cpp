@@ -31,7 +31,9 @@ bool Component::IsBeingDestroyed() const {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
-    NoteActivityChanged();
+    // Only a component that may act on a lasting contact, on an object that physics follows (a collider's or a
+    // body's), can change who hears one.
+    if (!_ignoresCollisionStay && (!_ownTransform || _ownTransform->PoseWatchRecord())) NoteActivityChanged();
     if (!_owner || !_owner->ActiveInHierarchy() || !_awoken) return;
     Engine& engine = Engine::Current();
     if (enabled) {

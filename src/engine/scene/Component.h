@@ -79,10 +79,10 @@ public:
     /// not override OnCollisionStay): physics then leaves lasting contacts that nobody handles unreported.
     bool MayHandleCollisionStay() const { return !_ignoresCollisionStay; }
 
-    /// Grows whenever a component may start or stop being called back: one is added, enabled, disabled or
-    /// destroyed, an object is activated, deactivated or given another parent, or a component shows that it does
-    /// nothing with lasting contacts. What is worked out from those alone (whether anyone hears the lasting contacts
-    /// of a resting prop) stands while this does not change.
+    /// Grows whenever a component on an object that physics follows (a collider's or a body's) may start or stop
+    /// being called back: one is added, enabled, disabled or destroyed, such an object is activated, deactivated or
+    /// given another parent, or a component shows that it does nothing with lasting contacts. What is worked out from
+    /// those alone (whether anyone hears the lasting contacts of a resting prop) stands while this does not change.
     static std::uint64_t ActivityVersion() { return _activityVersion; }
 
     // Lifecycle, called by the engine. Public so that the frame loop and tests can reach them through the base.

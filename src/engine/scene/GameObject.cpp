@@ -89,8 +89,11 @@ bool GameObject::ActiveInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
-    Component::NoteActivityChanged();
     bool parentActive = !_transform->Parent() || _transform->Parent()->gameObject().ActiveInHierarchy();
+    // Below an inactive parent nothing starts or stops; and only the objects that physics follows (the colliders'
+    // and bodies') have components that a contact reaches. The objects a race switches on and off every frame hold
+    // none, and leave what is known of resting contacts standing.
+    if (parentActive && _transform->_watchedInTree > 0) Component::NoteActivityChanged();
     _activeSelf = active;
     if (parentActive) OnHierarchyActiveChanged(active);
 }

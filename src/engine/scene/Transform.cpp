@@ -167,7 +167,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     for (Transform* p = parent; p; p = p->_parent) {
         if (p == this) return;  // Never make an object its own ancestor.
     }
-    NoteActivityChanged();
+    // Only the objects that physics follows, at or below this one, have components that a contact reaches.
+    if (_watchedInTree > 0) NoteActivityChanged();
     GameObject& go = gameObject();
     bool wasActive = go.ActiveInHierarchy();
     glm::vec3 worldPos = Position();

@@ -327,6 +327,61 @@ TEST_F(ContactsTest, AListenerThatComesToALastingContactNobodyHeardHearsItAtTheN
     }
 }
 
+struct ActivityCase {
+    const char* name;
+    void (*change)(GameObject& car, GameObject& bumper, GameObject& plain, GameObject& holder);
+    bool reaches;  ///< The change may alter who hears the bumper's lasting contacts.
+};
+
+TEST_F(ContactsTest, OnlyChangesOnObjectsThatPhysicsFollowsMakeLastingContactsBeAskedAgain) {
+    // What is known of who hears a resting pair's lasting contacts stands while the activity version does; objects
+    // without colliders or bodies, however often switched, leave it standing.
+    using G = GameObject&;
+    const ActivityCase cases[] = {
+        {"a plain object switched off", [](G, G, G plain, G) { plain.SetActive(false); }, false},
+        {"a listener on a plain object disabled",
+         [](G, G, G plain, G) { plain.GetComponent<ContactLog>()->SetEnabled(false); }, false},
+        {"a plain object given another parent",
+         [](G, G, G plain, G holder) { plain.transform().SetParent(&holder.transform()); }, false},
+        {"a plain object below the car switched off",
+         [](G car, G, G plain, G) {
+             plain.transform().SetParent(&car.transform());
+             plain.SetActive(false);
+         },
+         false},
+        {"a listener on the car disabled", [](G car, G, G, G) { car.GetComponent<ContactLog>()->SetEnabled(false); },
+         true},
+        {"the car switched off", [](G car, G, G, G) { car.SetActive(false); }, true},
+        {"the object holding the car switched off", [](G, G, G, G holder) { holder.SetActive(false); }, true},
+        {"the bumper given another parent",
+         [](G, G bumper, G plain, G) { bumper.transform().SetParent(&plain.transform()); }, true},
+    };
+    for (const ActivityCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& wall = Box("Wall", {0, 0, 0}, {1, 1, 1});
+        GameObject& holder = GameObject::Create("Holder");
+        GameObject& car = GameObject::Create("Car");
+        car.transform().SetParent(&holder.transform());
+        car.AddComponent<Rigidbody>().SetKinematic(true);
+        car.AddComponent<ContactLog>();
+        GameObject& bumper = Box("Bumper", {0.8f, 0, 0}, {1, 1, 1});
+        bumper.transform().SetParent(&car.transform());
+        GameObject& plain = GameObject::Create("Plain");
+        plain.AddComponent<ContactLog>();
+        Step(3);
+
+        const std::uint64_t before = Component::ActivityVersion();
+        c.change(car, bumper, plain, holder);
+        EXPECT_EQ(Component::ActivityVersion() != before, c.reaches);
+        // Destroying one may have destroyed another below it.
+        const Ref<GameObject> made[] = {Ref<GameObject>(&wall), Ref<GameObject>(&holder), Ref<GameObject>(&plain)};
+        for (const Ref<GameObject>& go : made) {
+            if (go.Get()) GameObject::DestroyImmediate(*go.Get());
+        }
+        Step();
+    }
+}
+
 BoxCollider& BoxOf(GameObject& go) {
     return *go.GetComponent<BoxCollider>();
 }
