@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/math/Quaternions.h"
 #include "engine/physics/Collider.h"
@@ -48,6 +49,21 @@ protected:
         for (int i = 0; i < count; ++i) engine.Frame(seconds);
     }
 };
+
+/// A bilinear picture `side` texels square, each texel as `texel` makes it from its column and row.
+std::shared_ptr<Texture2D> PictureOf(int side, const std::function<glm::u8vec4(int, int)>& texel) {
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(std::size_t(side * side * 4));
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const glm::u8vec4 c = texel(x, y);
+            for (int i = 0; i < 4; ++i) pixels.push_back(c[i]);
+        }
+    }
+    std::shared_ptr<Texture2D> picture = Texture2D::FromPixels(side, side, pixels, false);
+    picture->SetFilterMode(FilterMode::Bilinear);
+    return picture;
+}
 
 TEST_F(CameraPostProcessTest, EachPassOfTheBlurSpreadsALightAlongItsOwnAxisOnly) {
     // The up-and-down pass takes its steps' aspect from the screen the last camera drew.
@@ -180,19 +196,10 @@ TEST_F(CameraPostProcessTest, TheWideBlurWeighsItsTapsAsTheGaussianItStandsFor) 
     MakeCamera();
     Draw();
     constexpr int kSide = 128;
-    std::vector<std::uint8_t> pixels(std::size_t(kSide * kSide * 4), 0);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            // Thin lights of several strengths across a dim ground, each channel its own.
-            const std::size_t at = std::size_t((y * kSide + x) * 4);
-            pixels[at] = x % 13 == 0 ? 255 : 20;
-            pixels[at + 1] = std::uint8_t((x * 7 + y * 3) % 256);
-            pixels[at + 2] = x % 29 < 2 ? 200 : 0;
-            pixels[at + 3] = 255;
-        }
-    }
-    auto lights = Texture2D::FromPixels(kSide, kSide, pixels, false);
-    lights->SetFilterMode(FilterMode::Bilinear);
+    // Thin lights of several strengths across a dim ground, each channel its own.
+    auto lights = PictureOf(kSide, [](int x, int y) {
+        return glm::u8vec4(x % 13 == 0 ? 255 : 20, (x * 7 + y * 3) % 256, x % 29 < 2 ? 200 : 0, 255);
+    });
     Material wide(Shader::Find("PostProBlur"));
     Material reference(Shader::FromSource("WideBlurReference", kWideBlurReference));
     RenderTexture blurred(kSide, kSide, 0);
@@ -520,18 +527,8 @@ TEST_F(CameraPostProcessTest, TheFullScreenPassesReplaceWhatTheirTargetHeldItsAl
     MakeCamera();
     Draw();
     constexpr int kSide = 32;
-    std::vector<std::uint8_t> pixels(std::size_t(kSide * kSide * 4), 0);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            const std::size_t at = std::size_t((y * kSide + x) * 4);
-            pixels[at] = std::uint8_t(x * 8);
-            pixels[at + 1] = std::uint8_t(y * 8);
-            pixels[at + 2] = std::uint8_t((x + y) % 2 * 200);
-            pixels[at + 3] = std::uint8_t(40 + x * 6);
-        }
-    }
-    std::shared_ptr<Texture2D> picture = Texture2D::FromPixels(kSide, kSide, pixels, false);
-    picture->SetFilterMode(FilterMode::Bilinear);
+    std::shared_ptr<Texture2D> picture =
+        PictureOf(kSide, [](int x, int y) { return glm::u8vec4(x * 8, y * 8, (x + y) % 2 * 200, 40 + x * 6); });
     RenderTexture target(kSide, kSide, 0);
     for (const char* name : {"PostProBlur", "PostProRadialBlur", "PostProComposite", "WheelRadialMotionBlur"}) {
         SCOPED_TRACE(name);
