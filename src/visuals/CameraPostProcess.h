@@ -140,6 +140,8 @@ private:
     /// For `RenderModule::WarmUp`: the passes a race can switch on, drawn once into textures made as their own
     /// are, and the composite in each keyword set it may use; nothing the next frame draws changes.
     void WarmUpPasses(RenderTexture& source, RenderTexture* destination);
+    /// The frozen background's blur to `destination`, drawn through `_materialFrozen` where there is one, else copied.
+    void DrawFrozenBackground(const std::shared_ptr<RenderTexture>& blurred, RenderTexture* destination);
     void DeclareCompositeVariants();
     void DestroyTextures();
     void RegisterImageStep(bool wanted);
@@ -159,6 +161,10 @@ private:
     std::shared_ptr<Material> _materialRadialBlurFine;
     std::shared_ptr<Material> _materialRadialBlur;
     std::shared_ptr<Material> _materialPostPro;
+    /// The composite without its effects (a colour multiply of one, no vignette), which draws the frozen background
+    /// with the same pixels as a copy and the code of the composite's own variant without effects; only while that
+    /// variant is among those the composite warms, that is with neither rain drops nor the flare.
+    std::shared_ptr<Material> _materialFrozen;
     bool _isPostProRequired = false;
     bool _blitRtAccum = false;
     float _dofCurrentFocusNormalized = 0.0f;

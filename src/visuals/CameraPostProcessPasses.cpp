@@ -231,7 +231,7 @@ void CameraPostProcess::ImageStep(RenderTexture& source, RenderTexture* destinat
         } else {
             _rtBlurPong->MarkRestoreExpected();
         }
-        Graphics::Blit(_rtBlurPong.get(), destination);
+        DrawFrozenBackground(_rtBlurPong, destination);
         return;
     }
     if (enableMotionBlur && _rtAccum) MotionBlur(source);
@@ -258,7 +258,7 @@ void CameraPostProcess::WarmUpPasses(RenderTexture& source, RenderTexture* desti
     // its reach takes: each names its blur, so each has its own code.
     BlurInto(source, dofBlurRadius, *ping, *pong, false);
     BlurInto(source, backgroundBlurRadius, *ping, *pong, true);
-    Graphics::Blit(pong.get(), destination);
+    DrawFrozenBackground(pong, destination);
     if (GameQualitySettings::IsRadialBlurEnabled()) RadialBlur(source, *radialFine, *radial);
     Material& m = *_materialPostPro;
     m.SetTexture("_ColorTex", std::shared_ptr<Texture>(std::shared_ptr<Texture>(), &source));
@@ -274,6 +274,19 @@ void CameraPostProcess::WarmUpPasses(RenderTexture& source, RenderTexture* desti
     m.SetTexture("_ColorTex", nullptr);
     m.SetTexture("_BlurTex", _rtBlurPong);
     m.SetTexture("_RadialBlurTex", _rtRadialBlur);
+}
+
+void CameraPostProcess::DrawFrozenBackground(const std::shared_ptr<RenderTexture>& blurred,
+                                             RenderTexture* destination) {
+    Material* frozen = _materialFrozen.get();
+    if (!frozen) {
+        Graphics::Blit(blurred.get(), destination);
+        return;
+    }
+    // The engine's copy would cost a piece of code of its own for this texture and destination, at every start.
+    frozen->SetTexture("_ColorTex", blurred);
+    Graphics::Blit(static_cast<Texture*>(nullptr), destination, frozen);
+    frozen->SetTexture("_ColorTex", nullptr);
 }
 
 void CameraPostProcess::BlurInto(RenderTexture& source, float radius, RenderTexture& ping, RenderTexture& pong,
@@ -376,6 +389,13 @@ void CameraPostProcess::DeclareCompositeVariants() {
     }
     _materialPostPro->SetKeywordSetsToWarm(sets);
     _compositeVariants = std::move(sets);
+    // The first set is the composite's without depth of field or speed blur: without rain drops and the flare too,
+    // it is the variant the frozen background's material draws with.
+    if (!enableRaindrops && !enableLensFlare) {
+        if (!_materialFrozen) _materialFrozen = std::make_shared<Material>(_materialPostPro->GetShader());
+    } else {
+        _materialFrozen.reset();
+    }
 }
 
 void CameraPostProcess::Composite(RenderTexture& source, RenderTexture* destination, bool withRadialBlur) {

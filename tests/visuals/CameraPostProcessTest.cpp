@@ -436,6 +436,59 @@ TEST_F(CameraPostProcessTest, TheBackgroundBlurFreezesThePictureUntilItIsSwitche
     EXPECT_EQ(camera.cullingMask, 0xF0F0u) << "the mask is back on the next frame";
 }
 
+TEST_F(CameraPostProcessTest, TheFrozenBackgroundShowsItsBlurAsACopyWouldAndLinksNoProgramOfItsOwn) {
+    // Without rain drops and the flare the composite's variant without effects draws it; with either, that variant
+    // is not among those the load links, and the engine's copy does. Either way the load links as many variants of
+    // the composite as its keyword sets, the same in every weather, and nothing after it.
+    struct Weather {
+        bool raindrops;
+        bool flare;
+    };
+    int compositeVariants = -1;
+    for (const Weather weather : {Weather{false, false}, Weather{true, false}, Weather{false, true}}) {
+        SCOPED_TRACE(testing::Message() << "rain drops " << weather.raindrops << ", flare " << weather.flare);
+        // Read afresh, so that what earlier cases linked does not count.
+        Shader::ReleaseLibrary();
+        CameraPostProcess& post = MakeRaceCamera();
+        post.GetComponent<Camera>()->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        // A white edge across the lower half, which the blur softens, and the vignette, which would darken the corners.
+        MeshRenderer& white = MakeRenderer("White", Mesh::Cube({100.0f, 10.0f, 0.1f}), Unlit({1.0f, 1.0f, 1.0f, 1.0f}),
+                                           {0.0f, -5.0f, 10.0f});
+        post.enableVignette = true;
+        post.vignettePower = 4.0f;
+        post.enableRaindrops = weather.raindrops;
+        post.enableLensFlare = weather.flare;
+        Frames(1);
+        module->WarmUp();
+        const int linked = Shader::Find("PostProComposite")->CompiledVariantCount();
+        if (compositeVariants < 0) compositeVariants = linked;
+        EXPECT_EQ(linked, compositeVariants);
+        const std::uint64_t compiled = Shader::ProgramsCompiled();
+        post.enableBackgroundBlur = true;
+        Frames(1);
+        ASSERT_TRUE(post.isBackgroundBlurRendered());
+        const Bitmap shown = Draw();
+        EXPECT_EQ(Shader::ProgramsCompiled(), compiled);
+        Graphics::Blit(post.blurPongTexture().get(), nullptr);
+        const Bitmap copied = module->ReadBackBuffer();
+        ASSERT_EQ(shown.width, copied.width);
+        int differing = 0;
+        int shaded = 0;
+        for (int y = 0; y < shown.height; ++y) {
+            for (int x = 0; x < shown.width; ++x) {
+                const glm::u8vec4 a = shown.At(x, y);
+                const glm::u8vec4 b = copied.At(x, y);
+                differing += glm::u8vec3(a) != glm::u8vec3(b) ? 1 : 0;
+                shaded += a.x > 0 && a.x < 255 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(shaded, shown.width) << "the edge is blurred";
+        GameObject::DestroyImmediate(white.gameObject());
+        GameObject::DestroyImmediate(post.gameObject());
+    }
+}
+
 TEST_F(CameraPostProcessTest, AtLowQualityTheRadialBlurIsSwitchedOffEveryFrame) {
     QualitySettings::SetLevel(0);
     CameraPostProcess& post = MakeRaceCamera();
