@@ -54,6 +54,36 @@ TEST(MeshBuilderTest, ClosedShapesFaceOutward) {
     ExpectOutward(coin.mesh, {0, 0, 0});
 }
 
+// A far blob stands in for a blob seen along z: half its faces, all outward, its corners among the blob's, and the
+// same outline across z (its reach in every direction of the x-y plane), so that a sandbag pile seen down the road
+// keeps its size and shape.
+TEST(MeshBuilderTest, AFarBlobHasHalfTheFacesOfTheBlobAndItsOutlineAlongZ) {
+    const glm::vec3 centre{1, 0.5f, -2};
+    const glm::vec3 radii{0.55f, 0.27f, 0.8f};
+    MeshBuilder blob;
+    blob.AddBlob(centre, radii, glm::vec4(1), glm::vec4(0.5f));
+    MeshBuilder far;
+    far.AddFarBlob(centre, radii, glm::vec4(1), glm::vec4(0.5f));
+    ExpectOutward(far.mesh, centre);
+    EXPECT_EQ(far.mesh.TriangleCount() * 2, blob.mesh.TriangleCount());
+    for (glm::vec3 p : far.mesh.positions) {
+        const bool isCorner = std::any_of(blob.mesh.positions.begin(), blob.mesh.positions.end(),
+                                          [&](glm::vec3 q) { return glm::length(p - q) < 1e-5f; });
+        EXPECT_TRUE(isCorner) << p.x << " " << p.y << " " << p.z;
+    }
+    auto reach = [&](const MeshData& mesh, glm::vec3 direction) {
+        float most = -1e9f;
+        for (glm::vec3 p : mesh.positions) most = std::max(most, glm::dot(p - centre, direction));
+        return most;
+    };
+    for (int degrees = 0; degrees < 360; degrees += 15) {
+        const float a = glm::radians(float(degrees));
+        const glm::vec3 across{std::cos(a), std::sin(a), 0.0f};
+        EXPECT_NEAR(reach(far.mesh, across), reach(blob.mesh, across), 1e-5f) << degrees << " degrees";
+    }
+    EXPECT_NEAR(reach(far.mesh, {0, 0, 1}), radii.z, 1e-5f);
+}
+
 TEST(MeshBuilderTest, ABoxLeavesOutTheFacesItIsNotGiven) {
     using namespace boxface;
     const glm::quat turn = EulerToQuat({0, 30, 0});

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderModule.h"
@@ -221,6 +222,28 @@ TEST_F(TrackPropsPictureTest, ObstaclesAndPickUpsReadFromAfar) {
         }
     }
     EXPECT_EQ(shots, 10);
+}
+
+// Every sandbag pile draws one shared mesh, and from afar one shared build of half its triangles within its bounds.
+TEST_F(TrackPropsPictureTest, SandbagPilesShareOneMeshAndALighterFarBuild) {
+    ASSERT_NO_FATAL_FAILURE(BuildSunCoast());
+    const MeshFilter* first = nullptr;
+    int piles = 0;
+    for (Sandbag* sandbag : sunCoast->gameObject().GetComponentsInChildren<Sandbag>(true)) {
+        const MeshFilter* filter = sandbag->GetComponent<MeshFilter>();
+        ASSERT_TRUE(filter && filter->sharedMesh);
+        ASSERT_EQ(filter->farLevels.size(), 1u);
+        if (!first) first = filter;
+        EXPECT_EQ(filter->sharedMesh, first->sharedMesh);
+        EXPECT_EQ(filter->farLevels[0].mesh, first->farLevels[0].mesh);
+        ++piles;
+    }
+    ASSERT_GT(piles, 1);
+    const Mesh& mesh = *first->sharedMesh;
+    const Mesh& far = *first->farLevels[0].mesh;
+    EXPECT_EQ(far.IndexCount(0) * 2, mesh.IndexCount(0));
+    EXPECT_TRUE(mesh.GetBounds().Contains(far.GetBounds().Min()));
+    EXPECT_TRUE(mesh.GetBounds().Contains(far.GetBounds().Max()));
 }
 
 // A car's hit throws splinters off a crate, sparks off a barrel and dust off a sandbag wall; each burst goes by

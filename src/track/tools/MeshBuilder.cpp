@@ -235,4 +235,26 @@ void MeshBuilder::AddBlob(glm::vec3 center, glm::vec3 radii, glm::vec4 color, gl
     }
 }
 
+void MeshBuilder::AddFarBlob(glm::vec3 center, glm::vec3 radii, glm::vec4 color, glm::vec4 lowerColor) {
+    // The blob's corners at z = 0: the four axes and the four diagonals between them, in order round z.
+    constexpr std::array<std::array<float, 2>, 8> kRing{
+        {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
+    auto onShape = [&](glm::vec3 d) { return center + glm::normalize(d) * radii; };
+    auto tri = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+        float t = std::clamp(((a.y + b.y + c.y) / 3.0f - (center.y - radii.y)) / (2.0f * radii.y), 0.0f, 1.0f);
+        glm::vec4 col = glm::mix(lowerColor, color, t);
+        AddOutwardTriangle(a, b, c, center, col, col, col);
+    };
+    std::array<glm::vec3, kRing.size()> ring;
+    for (std::size_t i = 0; i < kRing.size(); ++i) ring[i] = onShape({kRing[i][0], kRing[i][1], 0.0f});
+    const glm::vec3 front = onShape({0, 0, 1});
+    const glm::vec3 back = onShape({0, 0, -1});
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const glm::vec3 a = ring[i];
+        const glm::vec3 b = ring[(i + 1) % ring.size()];
+        tri(front, a, b);
+        tri(back, b, a);
+    }
+}
+
 }  // namespace sv

@@ -76,6 +76,9 @@ public:
     void AddBar(glm::vec3 from, glm::vec3 to, float side, glm::vec4 color);
     /// A low, faceted ball (an octahedron split once), for tree crowns and bushes.
     void AddBlob(glm::vec3 center, glm::vec3 radii, glm::vec4 color, glm::vec4 lowerColor);
+    /// That blob's stand-in for views along z from afar (16 faces for 32): its ring of eight corners across z, the
+    /// outline it shows along z, joined to its two corners on the z axis; colours as the blob's.
+    void AddFarBlob(glm::vec3 center, glm::vec3 radii, glm::vec4 color, glm::vec4 lowerColor);
 };
 
 }  // namespace sv

@@ -100,6 +100,8 @@ private:
     /// The one mesh that every floating pick-up of a kind draws (they are alike), on the GPU once rather than once
     /// each.
     std::map<PropPlacement::Kind, std::shared_ptr<Mesh>> _pickupMeshes;
+    std::shared_ptr<Mesh> _sandbagsMesh;               ///< Every sandbag pile's, as the pick-ups' meshes are shared.
+    std::shared_ptr<Mesh> _sandbagsFarMesh;            ///< Their far build.
     std::vector<Ref<MeshRenderer>> _stillPickupParts;  ///< Until CombineStillPickupParts.
     std::vector<MeshRenderer*> _roads;                 ///< Each section's road, until they are combined.
     PropHitEffects _hitEffects;                        ///< Templates under `_templates`.

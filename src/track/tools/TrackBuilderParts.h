@@ -34,7 +34,8 @@ glm::vec4 Shade(glm::vec4 color, float factor);
 
 // Props, modelled around their own origin on the ground, +z along the road.
 void Cone(MeshBuilder& b, glm::vec3 at);
-void Sandbags(MeshBuilder& b, glm::vec3 at);
+/// A pile of six bags; `far` is its stand-in for afar along the road (MeshBuilder::AddFarBlob).
+void Sandbags(MeshBuilder& b, glm::vec3 at, bool far = false);
 void Barrier(MeshBuilder& b, float width, glm::vec4 stripe);
 void Crate(MeshBuilder& b, glm::vec3 at, float size, glm::vec4 wood, glm::vec4 band);
 void Barrel(MeshBuilder& b, glm::vec3 at, glm::vec4 color);

@@ -116,14 +116,20 @@ void Cone(MeshBuilder& b, glm::vec3 at) {
     b.AddFrustum(at + glm::vec3(0, 1.09f, 0), 0.14f, 0.05f, 0.21f, 8, kOrange, kOrange, true);
 }
 
-void Sandbags(MeshBuilder& b, glm::vec3 at) {
+void Sandbags(MeshBuilder& b, glm::vec3 at, bool far) {
     const glm::vec4 bag{0.78f, 0.68f, 0.46f, 1.0f};
+    const glm::vec3 bagHalfSize{0.55f, 0.27f, 0.8f};  // each bag lies along the road
     for (int row = 0; row < 3; ++row) {
         int count = 3 - row;
         for (int i = 0; i < count; ++i) {
             float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * 1.05f;
-            b.AddBlob(at + glm::vec3(x, 0.25f + 0.45f * static_cast<float>(row), 0), {0.55f, 0.27f, 0.8f},
-                      Shade(bag, 1.05f - 0.05f * static_cast<float>(i)), Shade(bag, 0.7f));
+            const glm::vec3 centre = at + glm::vec3(x, 0.25f + 0.45f * static_cast<float>(row), 0);
+            const glm::vec4 top = Shade(bag, 1.05f - 0.05f * static_cast<float>(i));
+            if (far) {
+                b.AddFarBlob(centre, bagHalfSize, top, Shade(bag, 0.7f));
+            } else {
+                b.AddBlob(centre, bagHalfSize, top, Shade(bag, 0.7f));
+            }
         }
     }
 }

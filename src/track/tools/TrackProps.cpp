@@ -38,6 +38,9 @@ constexpr float kPickupHeight = 1.4f;      ///< Units above the road of a floati
 constexpr float kFloorShadowLift = 0.02f;  ///< Units above the road of a floor shadow, so that it never fights it.
 constexpr float kCoinShadowSize = 2.0f;    ///< Units across.
 constexpr float kMoneyShadowSize = 2.6f;
+/// Units beyond which a sandbag pile draws its far build: a bag there is some five pixels wide at 1280x720 through
+/// the chase view's lens and a facet one or two, and the far build keeps the bags' outline seen down the road.
+constexpr float kSandbagsFarDistance = 150.0f;
 constexpr float kPatchLift = 0.015f;  ///< A surface patch lies this far above the road it covers.
 
 glm::quat YawRotation(const RoadChunk& chunk, glm::vec3 at) {
@@ -151,8 +154,16 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
             break;
         }
         case Kind::Sandbag: {
-            parts::Sandbags(b, glm::vec3(0.0f));
-            Draw(go, b, _materials->colored);
+            // Every pile is alike: one mesh and one far build on the GPU for all of them.
+            if (!_sandbagsMesh) {
+                parts::Sandbags(b, glm::vec3(0.0f));
+                _sandbagsMesh = ToMesh(b.mesh);
+                MeshBuilder far;
+                parts::Sandbags(far, glm::vec3(0.0f), /*far=*/true);
+                _sandbagsFarMesh = ToMesh(far.mesh);
+            }
+            go.AddComponent<MeshFilter>(_sandbagsMesh).farLevels = {{_sandbagsFarMesh, kSandbagsFarDistance}};
+            go.AddComponent<MeshRenderer>(_materials->colored);
             AddBox(go, {0, 0.7f, 0}, {3.2f, 1.4f, 1.8f}, false);
             GameObject& zone = GameObject::Create("NearMiss", &go.transform());
             AddBox(zone, {0, 1.0f, 0}, {9.0f, 2.0f, 7.0f}, true);
