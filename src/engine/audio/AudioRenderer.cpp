@@ -331,6 +331,8 @@ AudioRenderer::AudioRenderer(int sampleRate) : _sampleRate(sampleRate), _impl(st
                                  ALC_FALSE,
                                  ALC_OUTPUT_LIMITER_SOFT,  // Our own limiter ends the chain.
                                  ALC_FALSE,
+                                 ALC_MAX_AUXILIARY_SENDS,  // No effect slots: the mixer's groups are our own, and
+                                 0,                        // each of OpenAL's 256 voices would keep two sends' state.
                                  ALC_MONO_SOURCES,
                                  kMaxVoices,
                                  ALC_STEREO_SOURCES,

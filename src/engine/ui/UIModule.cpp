@@ -30,6 +30,11 @@ constexpr int kOverlayOrder = 100;
 /// Frames a canvas may go undrawn before its buffers are freed.
 constexpr std::uint64_t kCacheFrames = 30;
 
+/// Whether the canvas whose draw list is kept under `key` (its `ObjectId::Key`) still exists.
+bool CanvasExists(std::uint64_t key) {
+    return Object::Find(ObjectId{std::uint32_t(key), std::uint32_t(key >> 32)}) != nullptr;
+}
+
 void ApplyStencil(const UIBatch& b) {
     switch (b.stencil) {
         case UIStencil::None: glDisable(GL_STENCIL_TEST); return;
@@ -114,7 +119,12 @@ void UIModule::Render() {
     // Drawing happens inside the render module's frame (overlays and camera steps), before it presents.
     EnsureHooks();
     const std::uint64_t frame = Time::FrameCount();
-    std::erase_if(_caches, [frame](const auto& entry) { return entry.second.lastUsedFrame + kCacheFrames < frame; });
+    // A destroyed canvas's list goes at once: its batches hold every texture it drew and its mesh the driver's
+    // buffers, which would otherwise stay through the frames of the next scene's load (a menu's car pictures
+    // beside a race's build).
+    std::erase_if(_caches, [frame](const auto& entry) {
+        return entry.second.lastUsedFrame + kCacheFrames < frame || !CanvasExists(entry.first);
+    });
 }
 
 void UIModule::EnsureHooks() {

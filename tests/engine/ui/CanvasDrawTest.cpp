@@ -728,5 +728,29 @@ TEST_F(CanvasDrawTest, APictureDrawnAtAboutItsOwnSizeSamplesItsLargestLevelAlone
     }
 }
 
+TEST_F(CanvasDrawTest, ADestroyedCanvasLetsGoOfTheTexturesItDrewAtTheNextFrame) {
+    // What a scene's unload frees must not wait for the undrawn lists' timeout, some frames into the next load.
+    auto texture = Texture2D::Solid({255, 0, 0, 255});
+    const std::weak_ptr<Texture2D> drawn = texture;
+    GameObject& goneRoot = GameObject::CreateWith<RectTransform>("Gone");
+    Canvas& gone = goneRoot.AddComponent<Canvas>();
+    goneRoot.AddComponent<CanvasScaler>();
+    Box("Picture", goneRoot.transform(), {0, 0}, {600, 600}, {1, 1, 1, 1}).sprite = Sprite::Whole(texture);
+    Box("Kept", canvas->transform(), {0, 0}, {300, 300}, {0, 0, 1, 1});
+    texture.reset();
+    EXPECT_EQ(Draw().At(160, 90), glm::u8vec4(255, 0, 0, 255));
+    ASSERT_NE(ui->DrawListOf(gone), nullptr);
+    ASSERT_EQ(ui->DrawListOf(gone)->batches.size(), 1u);
+    EXPECT_EQ(ui->DrawListOf(gone)->batches[0].texture, drawn.lock()) << "the list holds what it drew";
+
+    GameObject::Destroy(goneRoot);
+    engine.Frame(1.0 / 60.0);  // destroyed at the frame's end
+    engine.Frame(1.0 / 60.0);
+    EXPECT_TRUE(drawn.expired()) << "the destroyed canvas's list still holds its texture";
+    // A canvas that lives keeps its list between draws.
+    ASSERT_NE(ui->DrawListOf(*canvas), nullptr);
+    EXPECT_EQ(Draw().At(160, 90), glm::u8vec4(0, 0, 255, 255));
+}
+
 }  // namespace
 }  // namespace sv
