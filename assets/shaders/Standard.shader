@@ -1,7 +1,8 @@
 // Lit surfaces: the sun, two point lights, hemisphere ambient, a sky reflection and fog. The reflected sky is looked
 // up at the vertices, where each pixel would pay the rasteriser's whole cube-map sample: the sky is a smooth gradient,
 // blurred further by the surface's roughness, so the vertices' colours blend into the same picture. How much of it
-// shows, which leans to grazing angles, stays per pixel.
+// shows, which leans to grazing angles, is worked out there too: it is a few hundredths that change slowly across a
+// triangle, so the vertices' blend of it moves a pixel by a few levels in 255 at most, and each pixel is spared it.
 // With _ROAD_MARKINGS the picture is the road's bare asphalt, the paint's wear in its alpha, and the lines are drawn
 // from the texture coordinates (u across the road, v along it), each pixel covered by the share of its footprint that
 // falls on paint: as sharp as anisotropic filtering makes them, far into the distance, at the cost of one plain sample.
@@ -39,7 +40,9 @@ out float vFog;
 #ifndef SURFACE_REFLECTION_DISABLED
 uniform samplerCube sv_ReflectionCube;
 uniform float _Smoothness;
+uniform float _Reflectivity;
 out vec3 vSky;
+out float vSkyAmount;
 #endif
 
 void main() {
@@ -47,8 +50,11 @@ void main() {
     vWorldPos = world;
     vNormal = SvObjectToWorldNormal(sv_Normal);
 #ifndef SURFACE_REFLECTION_DISABLED
-    vSky = textureLod(sv_ReflectionCube, reflect(-SvViewDirection(world), vNormal), (1.0 - _Smoothness) * 5.0).rgb *
+    vec3 view = SvViewDirection(world);
+    vSky = textureLod(sv_ReflectionCube, reflect(-view, vNormal), (1.0 - _Smoothness) * 5.0).rgb *
            sv_ReflectionParams.x;
+    // The side facing the camera, as its pixels take it: a surface seen from behind reflects with its normal turned.
+    vSkyAmount = SvReflectionAmount(_Reflectivity, dot(vNormal, view) < 0.0 ? -vNormal : vNormal, view);
 #endif
     vUV = sv_UV0 * _MainTex_ST.xy + _MainTex_ST.zw;
     vColor = sv_Color;
@@ -74,6 +80,7 @@ in vec4 vColor;
 in float vFog;
 #ifndef SURFACE_REFLECTION_DISABLED
 in vec3 vSky;
+in float vSkyAmount;
 #endif
 
 #ifdef _ROAD_MARKINGS
@@ -143,7 +150,7 @@ void main() {
     vec3 color = SvLight(s, vWorldPos);
     // The lowest quality keeps the highlights and drops the sky's reflection on the road and the scenery.
 #ifndef SURFACE_REFLECTION_DISABLED
-    color = mix(color, vSky, SvReflectionAmount(_Reflectivity, normalize(s.normal), SvViewDirection(vWorldPos)));
+    color = mix(color, vSky, vSkyAmount);
 #endif
     sv_Target = vec4(SvApplyFog(color, vFog), albedo.a);
 }

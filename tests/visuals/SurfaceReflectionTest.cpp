@@ -76,5 +76,30 @@ TEST_F(SurfaceReflectionTest, AMirrorShowsTheSkyInTheDirectionItReflects) {
     }
 }
 
+TEST_F(SurfaceReflectionTest, ASurfaceSeenFromBehindReflectsAsMuchAsItsFront) {
+    // A two-sided black mirror under a red sky, seen square on: each side shows the share a surface reflects facing
+    // the camera, where taking the normal of the side turned away would make it a grazing one and show far more.
+    RenderSettings& rs = scene->renderSettings;
+    rs.ambientColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    rs.skyTopColor = rs.skyHorizonColor = rs.skyGroundColor = {1.0f, 0.1f, 0.1f, 1.0f};
+    rs.fog = false;
+    auto mirror = BlackMirror();
+    mirror->SetFloat("_Reflectivity", 0.5f);
+    mirror->state.cull = CullMode::Off;
+    MakeRenderer("Mirror", Mesh::Quad({4.0f, 4.0f}), mirror);
+    Camera& camera = MakeCamera();
+    GameQualitySettings::SetQualityLevel(GameQualitySettings::QualityLevel::Medium);
+    auto centreRedFrom = [&](glm::vec3 eye, float yaw) {
+        camera.transform().SetPosition(eye);
+        camera.transform().SetRotation(EulerToQuat({0.0f, yaw, 0.0f}));
+        Bitmap picture = Draw();
+        return int(picture.At(picture.width / 2, picture.height / 2).x);
+    };
+    const int front = centreRedFrom({0, 0, -3}, 0.0f);
+    const int back = centreRedFrom({0, 0, 3}, 180.0f);
+    EXPECT_GT(front, 20) << "the front shows some of the sky";
+    EXPECT_NEAR(back, front, 3) << "the back shows as much of it";
+}
+
 }  // namespace
 }  // namespace sv::test
