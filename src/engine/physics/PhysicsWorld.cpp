@@ -278,7 +278,7 @@ PhysicsWorld::PhysicsWorld() {
     _broadphase = std::make_unique<btDbvtBroadphase>();
     // The static tree is rebuilt whole once a track's colliders are in (see _rebalanceCountdown). Bullet would also
     // reinsert a hundredth of its leaves every step, work that grows with the track and that a balanced tree does
-    // not need; one leaf a step is kept.
+    // not need (see StepBullet, which leaves out the one leaf a step this still asks for).
     _broadphase->m_fupdates = 0;
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _configuration.get(),
@@ -682,6 +682,11 @@ void PhysicsWorld::StepBullet(float dt) {
         if (object->getBroadphaseHandle()) _testedProxies.push_back(object->getBroadphaseHandle());
     }
     std::sort(_testedProxies.begin(), _testedProxies.end());
+    // Bullet would take a leaf of the static tree out and insert it again at every step for as long as its count
+    // of leaves to revisit, renewed whenever an object comes to rest, lasts: a walk from the root and back over
+    // nodes that drawing has put out of the caches. The tree is rebuilt whole once the track is in, and an object
+    // coming to rest joins it by insertion.
+    _broadphase->m_fixedleft = 0;
     _inBulletStep = true;
     static_cast<DynamicsWorld&>(*_world).StepAmong(_moving, dt);
     _inBulletStep = false;
