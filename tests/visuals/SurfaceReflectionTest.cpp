@@ -23,22 +23,27 @@ std::shared_ptr<Material> BlackMirror() {
     return mirror;
 }
 
-TEST_F(SurfaceReflectionTest, LowQualityDropsTheSkyReflectionOfLitSurfaces) {
-    RenderSettings& rs = scene->renderSettings;
+/// A red sky all round and nothing else lighting the scene: what a black mirror shows is its reflection.
+void UnderARedSkyAlone(RenderSettings& rs) {
     rs.ambientColor = {0.0f, 0.0f, 0.0f, 1.0f};
     rs.skyTopColor = rs.skyHorizonColor = rs.skyGroundColor = {1.0f, 0.1f, 0.1f, 1.0f};
     rs.fog = false;
+}
+
+/// The red of the picture's centre.
+int CentreRed(const Bitmap& picture) {
+    return int(picture.At(picture.width / 2, picture.height / 2).x);
+}
+
+TEST_F(SurfaceReflectionTest, LowQualityDropsTheSkyReflectionOfLitSurfaces) {
+    UnderARedSkyAlone(scene->renderSettings);
     auto mirror = BlackMirror();
     MakeRenderer("Mirror", Mesh::Quad(), mirror, {0, 0, 0});
     MakeCamera({0, 0, -3});
-    auto centreRed = [&] {
-        Bitmap picture = Draw();
-        return int(picture.At(picture.width / 2, picture.height / 2).x);
-    };
     GameQualitySettings::SetQualityLevel(GameQualitySettings::QualityLevel::Medium);
-    EXPECT_GT(centreRed(), 50) << "the black mirror shows the red sky";
+    EXPECT_GT(CentreRed(Draw()), 50) << "the black mirror shows the red sky";
     GameQualitySettings::SetQualityLevel(GameQualitySettings::QualityLevel::Low);
-    EXPECT_LT(centreRed(), 20) << "at Low it stays black";
+    EXPECT_LT(CentreRed(Draw()), 20) << "at Low it stays black";
     GameQualitySettings::SetQualityLevel(GameQualitySettings::QualityLevel::Medium);
 }
 
@@ -79,10 +84,7 @@ TEST_F(SurfaceReflectionTest, AMirrorShowsTheSkyInTheDirectionItReflects) {
 TEST_F(SurfaceReflectionTest, ASurfaceSeenFromBehindReflectsAsMuchAsItsFront) {
     // A two-sided black mirror under a red sky, seen square on: each side shows the share a surface reflects facing
     // the camera, where taking the normal of the side turned away would make it a grazing one and show far more.
-    RenderSettings& rs = scene->renderSettings;
-    rs.ambientColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    rs.skyTopColor = rs.skyHorizonColor = rs.skyGroundColor = {1.0f, 0.1f, 0.1f, 1.0f};
-    rs.fog = false;
+    UnderARedSkyAlone(scene->renderSettings);
     auto mirror = BlackMirror();
     mirror->SetFloat("_Reflectivity", 0.5f);
     mirror->state.cull = CullMode::Off;
@@ -92,8 +94,7 @@ TEST_F(SurfaceReflectionTest, ASurfaceSeenFromBehindReflectsAsMuchAsItsFront) {
     auto centreRedFrom = [&](glm::vec3 eye, float yaw) {
         camera.transform().SetPosition(eye);
         camera.transform().SetRotation(EulerToQuat({0.0f, yaw, 0.0f}));
-        Bitmap picture = Draw();
-        return int(picture.At(picture.width / 2, picture.height / 2).x);
+        return CentreRed(Draw());
     };
     const int front = centreRedFrom({0, 0, -3}, 0.0f);
     const int back = centreRedFrom({0, 0, 3}, 180.0f);
