@@ -220,6 +220,11 @@ void GameManager::CreateCars() {
     // Every car has its body and wheels now: whatever parsed model file is left (all of them when no registry
     // lets them go car by car) would only wait for the menu, which builds what it shows afresh.
     CarVisualLibrary::ReleaseShippedModelFiles();
+    // The menu's scene went before this one was built, but the looks of a showroom car that no racer drives (its
+    // body texture of 1024 pixels with the mipmaps, its meshes and wheels) stayed in the cache through the race,
+    // which never draws them; the menu builds its car again when it comes back. Looks that a racer drives, the
+    // one the menu showed included, are held by the cars and stay shared.
+    CarVisualLibrary::ReleaseShippedUnshownAssets();
 }
 
 void GameManager::Start() {

@@ -269,4 +269,8 @@ void CarVisualLibrary::ReleaseShippedModelFiles() {
     if (const std::shared_ptr<CarVisualLibrary>& slot = ShippedSlot()) slot->ReleaseModelFiles();
 }
 
+void CarVisualLibrary::ReleaseShippedUnshownAssets() {
+    if (const std::shared_ptr<CarVisualLibrary>& slot = ShippedSlot()) slot->ReleaseUnshownAssets();
+}
+
 }  // namespace sv

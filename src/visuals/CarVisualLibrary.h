@@ -75,6 +75,8 @@ public:
     void ReleaseModelFilesExcept(std::span<const std::string> skins, std::span<const std::string> wheelStyles);
     /// The same for the shipped library, when it has been read; nothing otherwise.
     static void ReleaseShippedModelFiles();
+    /// ReleaseUnshownAssets for the shipped library, when it has been read; nothing otherwise.
+    static void ReleaseShippedUnshownAssets();
 
 private:
     /// The model file `<folder><ident>.glb` or `.gltf`, read once; null when there is none or it cannot be read
