@@ -23,8 +23,10 @@
 // for the menu at home, and the peak memory.
 //
 // The run keeps the compiled shaders in a cache folder of its own, empty at its start: its first load is a first
-// start's, whose shaders the software rasteriser compiles; a later load takes them from that cache, as every start
-// of the game after its first does.
+// start's, whose shaders the software rasteriser compiles; a later start's load, timed in a process of its own as a
+// player's next start is, takes them from that cache, as every start of the game after its first does.
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +36,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -353,6 +356,43 @@ private:
         std::filesystem::temp_directory_path() / ("sorvanta-bench-shaders-" + std::to_string(::getpid()));
 };
 
+/// The option that makes the bench a later start of its own run: it loads the race once, on the shader cache its
+/// parent filled, and prints the load's milliseconds and the unit timed before it.
+constexpr const char* kLaterStartOption = "--later-start";
+
+struct LoadTime {
+    double milliseconds = 0.0;
+    double pass = 0.0;  ///< The unit timed just before the load.
+};
+
+/// A later start's load of the race on `track`: this program run again, on the cache the first start filled, so that
+/// it finds nothing a first start left in its process (the bundles open, the pictures decoded, the driver's code in
+/// memory). Nothing when that run fails.
+std::optional<LoadTime> LaterStartLoad(const std::string& track) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipe[0]);
+    std::string self = "/proc/self/exe", option = kLaterStartOption, trackOption = "--track", name = track;
+    char* argv[] = {self.data(), option.data(), trackOption.data(), name.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe[1]);
+    std::string out;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) out.append(buffer, std::size_t(n));
+    ::close(pipe[0]);
+    if (spawned != 0) return std::nullopt;
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    LoadTime time;
+    if (std::sscanf(out.c_str(), "%lf %lf", &time.milliseconds, &time.pass) != 2) return std::nullopt;
+    return time;
+}
+
 /// The game logic of a frame at Medium, on the track and on the track `longerTimes` as long: first with each frame
 /// drawn, as the race runs, then with nothing drawn, so that a profile of the second holds the logic alone.
 void BenchLogic(const TrackContent& content, const TrackDescription& description, int frames, int longerTimes,
@@ -388,6 +428,7 @@ int main(int argc, char** argv) {
     bool census = false;
     bool logicOnly = false;
     bool loadOnly = false;
+    bool laterStart = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
@@ -402,6 +443,8 @@ int main(int argc, char** argv) {
             logicOnly = true;
         } else if (arg == "--load") {
             loadOnly = true;
+        } else if (arg == sv::kLaterStartOption) {
+            laterStart = true;
         } else {
             std::fprintf(stderr,
                          "usage: sorvanta-bench [--frames N] [--track NAME] [--menu [--census] | --logic | --load]\n");
@@ -410,7 +453,8 @@ int main(int argc, char** argv) {
     }
     try {
         sv::Log::SetEcho(false);
-        const sv::ShaderCacheFolder shaderCache;
+        std::optional<sv::ShaderCacheFolder> shaderCache;
+        if (!laterStart) shaderCache.emplace();
         if (menuOnly) {
             sv::MenuFigures menu = sv::BenchMenu(sv::kScreen, frames, census);
             std::printf("unit: one full-screen bilinear textured pass at %dx%d = %.3f ms\n", sv::kScreen.x,
@@ -426,10 +470,15 @@ int main(int argc, char** argv) {
         if (!content) throw std::runtime_error("the shipped tracks cannot be read");
         if (trackName.empty()) trackName = bench->HeaviestTrack(*content);
         double pass = bench->ReferencePass();
-        std::printf("unit: one full-screen bilinear textured pass at %dx%d = %.3f ms before the load\n", sv::kScreen.x,
-                    sv::kScreen.y, pass);
         const sv::TrackDescription* description = content->FindTrack(trackName);
         if (!description) throw std::runtime_error("no track " + trackName);
+        if (laterStart) {
+            const double loading = bench->LoadRace(*content, *description);
+            std::printf("%.3f %.3f\n", loading, pass);
+            return 0;
+        }
+        std::printf("unit: one full-screen bilinear textured pass at %dx%d = %.3f ms before the load\n", sv::kScreen.x,
+                    sv::kScreen.y, pass);
         if (logicOnly) {
             sv::BenchLogic(*content, *description, frames, kLongerTimes, std::move(bench));
             return 0;
@@ -438,18 +487,19 @@ int main(int argc, char** argv) {
         double loading = bench->LoadRace(*content, *description);
         const std::uint64_t loaded = sv::Shader::ProgramsCompiled();
         const std::uint64_t compiledInLoad = loaded - compiledBefore;
-        const std::size_t codeInLoad = shaderCache.Entries();
-        // The same load in a later start, the race's shaders in the cache since the first load.
+        const std::size_t codeInLoad = shaderCache->Entries();
         auto printLoading = [&] {
-            bench = std::make_unique<sv::Bench>(Level::Low);
-            const double laterPass = bench->ReferencePass();
-            const double cachedLoading = bench->LoadRace(*content, *description);
             bench.reset();
+            std::fflush(stdout);
+            const std::size_t codeBefore = shaderCache->Entries();
+            const std::optional<sv::LoadTime> later = sv::LaterStartLoad(trackName);
+            if (!later) throw std::runtime_error("the later start's load did not run");
+            const std::size_t laterCode = shaderCache->Entries() - codeBefore;
             std::printf(
                 "loading the race: %.0fx (%.0f ms) at a first start, %.0fx (%.0f ms) at a later one, "
-                "%llu shader programs compiled, %zu pieces of code generated\n",
-                loading / pass, loading, cachedLoading / laterPass, cachedLoading,
-                static_cast<unsigned long long>(compiledInLoad), codeInLoad);
+                "%llu shader programs compiled, %zu pieces of code generated (%zu more at the later start)\n",
+                loading / pass, loading, later->milliseconds / later->pass, later->milliseconds,
+                static_cast<unsigned long long>(compiledInLoad), codeInLoad, laterCode);
         };
         if (loadOnly) {
             bench.reset();
@@ -473,20 +523,20 @@ int main(int argc, char** argv) {
                 bench = std::make_unique<sv::Bench>(level);
                 bench->LoadRace(*content, *description);
                 compiledAfterLoad = sv::Shader::ProgramsCompiled();
-                codeAfterLoad = shaderCache.Entries();
+                codeAfterLoad = shaderCache->Entries();
             }
             // From the load on nothing compiles: not in the fly-by and the countdown, nor in the race.
             intros.push_back(bench->RunToTheRace());
             bench->Race(std::max(10, frames / 10));
             // The unit, timed beside the race's frames: what the driver makes for its own pass is not the race's.
             const std::uint64_t compiledBeforeUnit = sv::Shader::ProgramsCompiled();
-            const std::size_t codeBeforeUnit = shaderCache.Entries();
+            const std::size_t codeBeforeUnit = shaderCache->Entries();
             const double unit = bench->ReferencePass();
             compiledAfterLoad += sv::Shader::ProgramsCompiled() - compiledBeforeUnit;
-            codeAfterLoad += shaderCache.Entries() - codeBeforeUnit;
+            codeAfterLoad += shaderCache->Entries() - codeBeforeUnit;
             sv::Figures f = bench->Race(frames);
             const std::uint64_t compiled = sv::Shader::ProgramsCompiled() - compiledAfterLoad;
-            const std::size_t code = shaderCache.Entries() - codeAfterLoad;
+            const std::size_t code = shaderCache->Entries() - codeAfterLoad;
             bench.reset();
             medians.push_back(sv::Percentile(f.frames, 0.5));
             units.push_back(unit);
