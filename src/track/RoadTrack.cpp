@@ -6,7 +6,9 @@
 #include "core/EventManager.h"
 #include "engine/math/Quaternions.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "race/GameManager.h"
 #include "track/Pickups.h"
@@ -14,6 +16,7 @@
 #include "track/RoadChunk.h"
 #include "track/RoadSection.h"
 #include "track/WeatherData.h"
+#include "visuals/lights/CarLightSystem.h"
 
 namespace sv {
 
@@ -44,6 +47,12 @@ void RoadTrack::Initialize() {
     // The track's weather comes first: the cars' lamps, shadows and the roadside lamps read it when they start.
     WeatherData::SetCurrent(data ? data->weather : nullptr);
     if (const WeatherData* weather = WeatherData::Current()) weather->PasteSettingsToScene(true, false);
+    // So is whether a point light can shine in the race, fixed for its whole length (fly-by, pause and finish
+    // included) in the scene the weather goes to: where none can, the lit shaders draw without the lights' code,
+    // and the race's warm-up, after this first frame, compiles those variants.
+    if (Scene* scene = Engine::HasCurrent() ? Engine::Current().Scenes().GetActiveScene() : nullptr) {
+        scene->renderSettings.pointLights = CarLightSystem::PointLightsUnder(WeatherData::Current());
+    }
     ShowSectionsInterval(0, 0);
     _initialized = true;
 }

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -209,6 +210,14 @@ protected:
 
     Car& Local() { return *game->GetLocalPlayerCar(); }
 
+    /// The point lights shining now, and those the race's scene says can shine at all.
+    static int ShiningPointLights() {
+        return int(std::count_if(Light::All().begin(), Light::All().end(), [](const Light* light) {
+            return light->type == LightType::Point && light->intensity > 0.0f && light->range > 0.0f;
+        }));
+    }
+    int PointLightsThatCanShine() { return engine.Scenes().GetActiveScene()->renderSettings.pointLights; }
+
     /// The data folder goes after the engine, whose objects still store preferences as they are destroyed.
     struct RemovedLast {
         std::filesystem::path path;
@@ -231,6 +240,10 @@ TEST_P(RaceHudPictureTest, FromTheGridToTheStandings) {
     BuildRace("CupCoast");
     Run(1.3);
     Shot("1_flyby");
+    // A race by day on a track without weather: no light can shine, and the lit shaders draw without their code.
+    EXPECT_EQ(PointLightsThatCanShine(), 0);
+    EXPECT_EQ(ShiningPointLights(), 0);
+    EXPECT_TRUE(Shader::IsKeywordEnabled("SV_NO_POINT_LIGHTS"));
     Run(15.5);  // The fly-by of four cars ends by itself (14.8 s); a cup's race waits for its start button.
     ASSERT_TRUE(hud->startGameButton->ActiveSelf());
     Shot("1b_waiting");
@@ -283,6 +296,7 @@ TEST_P(RaceHudPictureTest, FromTheGridToTheStandings) {
     hud->EnablePause(true);
     Run(0.8);  // The panel sweeps in on real time while the race stands still.
     Shot("6_pause");
+    EXPECT_TRUE(Shader::IsKeywordEnabled("SV_NO_POINT_LIGHTS")) << "the frozen background draws as the race did";
     hud->EnablePause(false);
     Run(6.0);
     // The finish line's camera beside the track: the sign stands up facing it.
@@ -314,6 +328,8 @@ TEST_P(RaceHudNightTest, HeadlightsRideWithTheFlyByThenLeadTheCar) {
     ASSERT_NE(lights, nullptr);
     Light* carLight = lights->CarPointLight();
     ASSERT_NE(carLight, nullptr) << "the night's weather switches the local car's headlights on";
+    EXPECT_EQ(PointLightsThatCanShine(), CarLightSystem::kHeadLightPointLights) << "and the race's scene says so";
+    EXPECT_EQ(ShiningPointLights(), CarLightSystem::kHeadLightPointLights);
     EXPECT_FLOAT_EQ(carLight->intensity, CarLightSystem::kIntroCarLightIntensity);
     EXPECT_FLOAT_EQ(carLight->range, CarLightSystem::kIntroCarLightRange);
     CameraState* state = rig->stateMachine()->state();

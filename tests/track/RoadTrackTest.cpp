@@ -5,6 +5,8 @@
 #include "track/RoadChunk.h"
 #include "track/RoadSection.h"
 #include "track/RoadTrack.h"
+#include "track/WeatherData.h"
+#include "visuals/lights/CarLightSystem.h"
 
 namespace sv {
 namespace {
@@ -19,10 +21,11 @@ protected:
         return RoadSectionTrackValue(MakeSection(std::move(name), type, std::move(chunks)));
     }
 
-    RoadTrack& Build(std::vector<RoadSectionTrackValue> sections) {
+    RoadTrack& Build(std::vector<RoadSectionTrackValue> sections, std::shared_ptr<WeatherData> weather = nullptr) {
         auto data = std::make_shared<RoadTrackData>();
         data->name = "TestTrack";
         data->fixedSections = std::move(sections);
+        data->weather = std::move(weather);
         GameObject& root = GameObject::Create("Track");
         RoadTrack& track = root.AddComponent<RoadTrack>();
         track.data = data;
@@ -148,6 +151,39 @@ TEST_F(RoadTrackTest, InitializeHidesEverythingOnce) {
     track.ShowAllSections();
     track.Initialize();  // second call: nothing
     EXPECT_TRUE(track.Sections()[0]->gameObject().ActiveSelf());
+}
+
+TEST_F(RoadTrackTest, TheRaceSceneSaysWhetherAPointLightCanShineInItByTheTracksWeather) {
+    // Only the local car's headlights are real lights, and they come on only where the weather turns headlamps on:
+    // the scene the weather goes to keeps that for the race's whole length.
+    using CarLight = WeatherData::CarLight;
+    struct Case {
+        const char* race;
+        bool hasWeather;
+        CarLight carLight;
+        bool raindrops;
+        int pointLights;
+    };
+    constexpr int kHeadLights = CarLightSystem::kHeadLightPointLights;
+    const Case cases[] = {{"by day, no weather", false, CarLight::None, false, 0},
+                          {"by day", true, CarLight::None, false, 0},
+                          {"at dusk, lamps glowing", true, CarLight::PositionLights, false, 0},
+                          {"at night", true, CarLight::HeadLights, false, kHeadLights},
+                          {"in the rain", true, CarLight::HeadLights, true, kHeadLights}};
+    Scene& scene = *engine.Scenes().GetActiveScene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.race);
+        std::shared_ptr<WeatherData> weather;
+        if (c.hasWeather) {
+            weather = std::make_shared<WeatherData>();
+            weather->carLight = c.carLight;
+            weather->enableRaindropsPostPro = c.raindrops;
+        }
+        scene.renderSettings.pointLights = c.pointLights == 0 ? 2 : 0;  // the opposite, to see it set
+        RoadTrack& track = Build({Entry("Start", SectionType::Start, kStraight10)}, weather);
+        EXPECT_EQ(scene.renderSettings.pointLights, c.pointLights);
+        GameObject::DestroyImmediate(track.gameObject());
+    }
 }
 
 }  // namespace

@@ -164,6 +164,16 @@ int Material::WarmAll() {
     return compiled;
 }
 
+std::vector<std::vector<int>> Material::KeywordSetsOf(const Shader& shader) {
+    std::vector<std::vector<int>> sets;
+    for (const Material* material : LiveMaterials()) {
+        if (material->_shader.get() != &shader) continue;
+        sets.push_back(material->_keywords);
+        sets.insert(sets.end(), material->_keywordSetsToWarm.begin(), material->_keywordSetsToWarm.end());
+    }
+    return sets;
+}
+
 void Material::CopyPropertiesFrom(const Material& other) {
     _properties = other._properties;
 }

@@ -82,6 +82,8 @@ public:
     int Warm();
     /// Warm() on every material alive, inactive templates' included.
     static int WarmAll();
+    /// The keyword sets the live materials of `shader` draw or warm with: each one's own and its sets to warm.
+    static std::vector<std::vector<int>> KeywordSetsOf(const Shader& shader);
 
     /// Copies the values (not the shader, state or keywords) of another material.
     void CopyPropertiesFrom(const Material& other);

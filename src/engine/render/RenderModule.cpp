@@ -110,6 +110,9 @@ void RenderModule::RenderCameras() {
 int RenderModule::WarmUp() {
     if (!gpu::Device::Available()) return 0;
     RenderPipeline::ApplyQualityKeywords();
+    // The count of point lights holds for the scene's life (its quality's and its own): the variants of other
+    // counts that earlier scenes linked (a day race's beside the menu's) would hold some 2.5 MB of the driver's each.
+    RenderPipeline::ReleaseOtherPointLightVariants();
     const int compiled = Shader::WarmUp();
     // Linked, the programs need the compiler no more: its table of the language's built-in functions (some 6 MB in
     // the software rasteriser's driver) goes before the draws below generate their code, and is made again only

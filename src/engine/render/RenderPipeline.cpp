@@ -115,10 +115,15 @@ const RenderSettings& RenderPipeline::ActiveSettings() {
     return scene ? scene->renderSettings : defaults;
 }
 
+int RenderPipeline::ShadedPointLights() {
+    const int allowed = std::clamp(QualitySettings::Current().pixelLightCount, 0, kMaxPointLights);
+    return std::min(allowed, std::clamp(ActiveSettings().pointLights, 0, kMaxPointLights));
+}
+
 void RenderPipeline::ApplyQualityKeywords() {
     // The shaders loop over a count fixed when they are compiled: the software rasteriser shades every pixel
     // through a light that is switched off, as each pixel runs both sides of a branch.
-    const int lights = std::clamp(QualitySettings::Current().pixelLightCount, 0, kMaxPointLights);
+    const int lights = ShadedPointLights();
     const auto set = [](const char* keyword, bool enabled) {
         if (enabled) {
             Shader::EnableKeyword(keyword);
@@ -128,6 +133,10 @@ void RenderPipeline::ApplyQualityKeywords() {
     };
     set(kOnePointLightKeyword, lights == 1);
     set(kNoPointLightsKeyword, lights == 0);
+}
+
+int RenderPipeline::ReleaseOtherPointLightVariants() {
+    return Shader::ReleaseOtherChoicesOf(kOnePointLightKeyword);
 }
 
 void RenderPipeline::BeginFrame() {
@@ -187,7 +196,7 @@ void RenderPipeline::FillFrameUniforms(const Camera& camera, const CameraView& v
     // The point lights nearest the camera, counting distance from the edge of their reach.
     Light* chosen[kMaxPointLights] = {nullptr, nullptr};
     float chosenDistance[kMaxPointLights] = {0.0f, 0.0f};
-    int allowed = std::clamp(QualitySettings::Current().pixelLightCount, 0, kMaxPointLights);
+    const int allowed = ShadedPointLights();
     for (Light* l : Light::All()) {
         if (l->type != LightType::Point || l->range <= 0.0f || l->intensity <= 0.0f) continue;
         if ((l->cullingMask & camera.cullingMask) == 0) continue;

@@ -31,9 +31,16 @@ public:
 
     /// Per frame, before the cameras: the sky reflection and other scene-wide values.
     void BeginFrame();
-    /// Selects the lit shaders' variant for the quality preset's count of point lights, so that the lights it
-    /// leaves out cost no shading. The frame does it; a warm-up does it before it compiles the variants.
+    /// Selects the lit shaders' variant for the point lights they shade (`ShadedPointLights`), so that the lights
+    /// left out cost no shading. The frame does it; a warm-up does it before it compiles the variants.
     static void ApplyQualityKeywords();
+    /// The point lights the lit shaders shade: the fewer of the quality preset's and those that can shine in the
+    /// active scene (`RenderSettings::pointLights`), both fixed while a scene runs, so that no variant changes
+    /// mid-scene.
+    static int ShadedPointLights();
+    /// Forgets the lit shaders' variants of other counts of point lights than the keywords applied now select
+    /// (`Shader::ReleaseOtherChoicesOf`): a warm-up does it, as the count then holds for the scene's life.
+    static int ReleaseOtherPointLightVariants();
     void RenderCamera(Camera& camera);
 
     /// One draw with everything resolved; `count` 0 draws the whole submesh from `firstIndex`.

@@ -366,29 +366,61 @@ bool Shader::Warm(const std::vector<int>& materialKeywords) {
     return true;
 }
 
+int Shader::GroupChoice(std::size_t group, const std::vector<int>& materialKeywords) const {
+    // The material's own keyword of a group wins; then a global one; else the group's first entry.
+    const std::vector<int>& ids = _groupIds[group];
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        if (ids[k] >= 0 && std::binary_search(materialKeywords.begin(), materialKeywords.end(), ids[k])) return int(k);
+    }
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        if (ids[k] >= 0 && IsKeywordEnabled(ids[k])) return int(k);
+    }
+    return 0;
+}
+
 int Shader::VariantIndex(const std::vector<int>& materialKeywords) const {
     int index = 0;
     int stride = 1;
-    for (const auto& ids : _groupIds) {
-        int choice = 0;
-        // The material's own keyword of a group wins; then a global one; else the group's first entry.
-        bool found = false;
-        for (std::size_t k = 0; k < ids.size() && !found; ++k) {
-            if (ids[k] >= 0 && std::binary_search(materialKeywords.begin(), materialKeywords.end(), ids[k])) {
-                choice = int(k);
-                found = true;
-            }
-        }
-        for (std::size_t k = 0; k < ids.size() && !found; ++k) {
-            if (ids[k] >= 0 && IsKeywordEnabled(ids[k])) {
-                choice = int(k);
-                found = true;
-            }
-        }
-        index += choice * stride;
-        stride *= int(ids.size());
+    for (std::size_t group = 0; group < _groupIds.size(); ++group) {
+        index += GroupChoice(group, materialKeywords) * stride;
+        stride *= int(_groupIds[group].size());
     }
     return index;
+}
+
+int Shader::ReleaseOtherChoices(int keywordId) {
+    if (!IsCurrent()) return 0;
+    int stride = 1;
+    for (std::size_t group = 0; group < _groupIds.size(); ++group) {
+        const std::vector<int>& ids = _groupIds[group];
+        const int size = int(ids.size());
+        if (std::find(ids.begin(), ids.end(), keywordId) == ids.end()) {
+            stride *= size;
+            continue;
+        }
+        std::vector<bool> kept(ids.size(), false);
+        kept[std::size_t(GroupChoice(group, {}))] = true;
+        for (const std::vector<int>& set : Material::KeywordSetsOf(*this)) {
+            kept[std::size_t(GroupChoice(group, set))] = true;
+        }
+        int released = 0;
+        for (std::size_t index = 0; index < _variants.size(); ++index) {
+            if (!_variants[index] || kept[std::size_t((int(index) / stride) % size)]) continue;
+            _variants[index].reset();
+            ++released;
+        }
+        // Materials pointing at a variant that went look theirs up again.
+        if (released > 0) ++_version;
+        return released;
+    }
+    return 0;
+}
+
+int Shader::ReleaseOtherChoicesOf(std::string_view keyword) {
+    const int id = KeywordToID(keyword);
+    int released = 0;
+    for (const auto& [key, shader] : Library()) released += shader->ReleaseOtherChoices(id);
+    return released;
 }
 
 gpu::Program& Shader::Variant(const std::vector<int>& materialKeywords) {

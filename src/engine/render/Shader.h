@@ -66,6 +66,12 @@ public:
     /// rasteriser about a megabyte each); Find compiles them again when they are next asked for. Returns how many
     /// went. Meant for a change of scenes, once what went has let go.
     static int ReleaseUnused();
+    /// Forgets, in every loaded shader with the keyword group that holds `keyword`, the compiled variants of another
+    /// choice in that group than the global keywords make now, unless a live material makes that choice by its own
+    /// keywords. Meant for a group whose choice holds for a scene's life (the point lights the lit shaders shade), at
+    /// the warm-up of a new scene: the variants of the other choices would only wait, each holding its program, until
+    /// a later scene selects them and links them again, from the driver's disk cache. Returns how many went.
+    static int ReleaseOtherChoicesOf(std::string_view keyword);
     /// Drops every global value.
     static void ClearGlobals();
 
@@ -129,6 +135,10 @@ private:
     /// Makes the vertex stage that of the shader `from` (found in the library).
     void TakeVertexStage(const std::string& from);
     int VariantIndex(const std::vector<int>& materialKeywords) const;
+    /// The entry of group `group` that these material keywords pick under the global keywords as they stand now.
+    int GroupChoice(std::size_t group, const std::vector<int>& materialKeywords) const;
+    /// ReleaseOtherChoicesOf for this shader; the keyword's id.
+    int ReleaseOtherChoices(int keywordId);
     /// Drops the programs of a context that has gone and makes room for every variant in the current one.
     void UseCurrentContext();
     gpu::Program& CompiledVariant(int index);

@@ -33,6 +33,9 @@ struct RenderSettings {
     Ref<Light> sun;
     float reflectionIntensity = 1.0f;
     std::shared_ptr<Cubemap> customReflection;  ///< Sky reflections; nullptr reflects the gradient sky.
+    /// Point lights that can shine in the scene at any moment of its life, 0..2, fixed as it is built: the lit shaders
+    /// shade the fewer of these and the quality's, so that a scene in which none can shine draws without their code.
+    int pointLights = 2;
 };
 
 enum class LoadSceneMode { Single, Additive };

@@ -43,6 +43,11 @@ void CarLightSystem::EnableHeadLightShaderKeyword(bool enable) {
     enable ? Shader::EnableKeyword(kHeadLightsKeyword) : Shader::DisableKeyword(kHeadLightsKeyword);
 }
 
+int CarLightSystem::PointLightsUnder(const WeatherData* weather) {
+    // Only `EnableHeadLights` makes real lights, and only where the weather lets the headlamps come on.
+    return weather && weather->canEnableCarHeadLights() ? kHeadLightPointLights : 0;
+}
+
 Light* CarLightSystem::EnvironmentPointLight() const {
     return _pointLightEnvironment.Get();
 }

@@ -11,6 +11,7 @@ namespace sv {
 class Car;
 class Light;
 class TrailRenderer;
+class WeatherData;
 
 /// Switches a car's lamps: position lamps by the track's weather, headlamps (with two real point lights on the
 /// local player's car), brake lamps while the car brakes or prepares a skid, and light trails while a boost runs.
@@ -36,6 +37,13 @@ public:
     static constexpr float kIntroCarLightIntensity = 1.5f;
     static constexpr float kIntroCarLightRange = 20.0f;  ///< Units.
     static constexpr float kHeadlightShaderRange = 40.0f;
+    /// The real lights of the local player's headlamps: one for the surroundings, one for the cars.
+    static constexpr int kHeadLightPointLights = 2;
+
+    /// The point lights the cars' lamps can switch on in a race under `weather` (nullptr: a track without one),
+    /// from its start to its end: the local car's headlights where the weather turns headlamps on, else none, as
+    /// position and brake lamps are glows alone. The race's scene is built with it (`RenderSettings::pointLights`).
+    static int PointLightsUnder(const WeatherData* weather);
 
     void Initialize();
     void EnablePositionLights(bool enable);

@@ -1,5 +1,7 @@
 #include <malloc.h>
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -686,6 +688,34 @@ TEST_F(CameraDrawTest, LitSurfacesShadeThePointLightsTheQualityAllowsAndNoOthers
         const glm::u8vec4 centre = Draw().At(160, 90);
         EXPECT_EQ(centre.x > 40, c.red) << c.lights << " lights allowed: red " << int(centre.x);
         EXPECT_EQ(centre.y > 40, c.green) << c.lights << " lights allowed: green " << int(centre.y);
+    }
+    preset.pixelLightCount = allowed;
+}
+
+TEST_F(CameraDrawTest, LitSurfacesShadeTheFewerOfTheQualitysPointLightsAndThoseTheSceneCanShine) {
+    // A scene built knowing that fewer lights can shine in it than the quality allows draws through the variant of
+    // that many, the code of the others left out: the keywords say which variant, the wall which lights it shades.
+    MakeCamera();
+    LitWallBetweenRedAndGreenLamps();
+    struct Case {
+        int quality;
+        int scene;
+        LampCase shaded;
+    };
+    const Case cases[] = {{2, 2, {2, true, true}},  {2, 1, {1, true, false}},  {2, 0, {0, false, false}},
+                          {1, 2, {1, true, false}}, {1, 0, {0, false, false}}, {0, 2, {0, false, false}},
+                          {2, 2, {2, true, true}}};
+    QualityPreset& preset = QualitySettings::Preset(QualitySettings::Level());
+    const int allowed = preset.pixelLightCount;
+    for (const Case& c : cases) {
+        preset.pixelLightCount = c.quality;
+        scene->renderSettings.pointLights = c.scene;
+        const glm::u8vec4 centre = Draw().At(160, 90);
+        SCOPED_TRACE(fmt::format("{} lights allowed, {} can shine", c.quality, c.scene));
+        EXPECT_EQ(Shader::IsKeywordEnabled("SV_ONE_POINT_LIGHT"), c.shaded.lights == 1);
+        EXPECT_EQ(Shader::IsKeywordEnabled("SV_NO_POINT_LIGHTS"), c.shaded.lights == 0);
+        EXPECT_EQ(centre.x > 40, c.shaded.red) << "red " << int(centre.x);
+        EXPECT_EQ(centre.y > 40, c.shaded.green) << "green " << int(centre.y);
     }
     preset.pixelLightCount = allowed;
 }

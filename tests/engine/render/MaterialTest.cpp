@@ -355,6 +355,44 @@ TEST_F(MaterialTest, AChangeOfScenesLetsGoOnlyOfTheShadersNoMaterialHolds) {
     EXPECT_TRUE(again->Warm({}));
 }
 
+TEST_F(MaterialTest, AWarmUpLetsGoOfTheLitVariantsOfTheCountsOfPointLightsTheSceneCannotDraw) {
+    // The menu's count, then a day race's: the variants of the menu's would wait unused through the race.
+    std::shared_ptr<Shader> body = Shader::Find("CarBody");
+    ASSERT_TRUE(body);
+    auto paint = std::make_shared<Material>(body);
+    auto ghost = std::make_shared<Material>(body);
+    ghost->EnableKeyword("CAR_GHOST");
+    auto drawBoth = [&] {
+        paint->Program();
+        ghost->Program();
+    };
+    Shader::EnableKeyword("SV_ONE_POINT_LIGHT");
+    drawBoth();
+    Shader::DisableKeyword("SV_ONE_POINT_LIGHT");
+    Shader::EnableKeyword("SV_NO_POINT_LIGHTS");
+    drawBoth();
+    ASSERT_EQ(body->CompiledVariantCount(), 4);
+    const gpu::Program* kept = &paint->Program();
+    EXPECT_EQ(Shader::ReleaseOtherChoicesOf("SV_NO_POINT_LIGHTS"), 2);
+    EXPECT_EQ(body->CompiledVariantCount(), 2);
+    // What stays draws on without a link; what went links anew when a later scene asks for it.
+    const std::uint64_t linked = Shader::ProgramsCompiled();
+    drawBoth();
+    EXPECT_EQ(Shader::ProgramsCompiled(), linked);
+    EXPECT_EQ(&paint->Program(), kept);
+    Shader::DisableKeyword("SV_NO_POINT_LIGHTS");
+    Shader::EnableKeyword("SV_ONE_POINT_LIGHT");
+    drawBoth();
+    EXPECT_EQ(Shader::ProgramsCompiled(), linked + 2);
+    // A material that picks a count by its own keywords keeps that count's variants.
+    auto own = std::make_shared<Material>(body);
+    own->EnableKeyword("SV_NO_POINT_LIGHTS");
+    EXPECT_EQ(Shader::ReleaseOtherChoicesOf("SV_ONE_POINT_LIGHT"), 0);
+    own.reset();
+    EXPECT_EQ(Shader::ReleaseOtherChoicesOf("SV_ONE_POINT_LIGHT"), 2);
+    Shader::DisableKeyword("SV_ONE_POINT_LIGHT");
+}
+
 TEST_F(MaterialTest, EveryShippedShaderCompilesInEveryVariant) {
     // Variants compile when first drawn, so one that no test draws would otherwise break only in a player's race.
     int shaders = 0;
