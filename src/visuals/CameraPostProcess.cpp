@@ -96,9 +96,8 @@ void CameraPostProcess::OnDisable() {
         camera->onPostRender.UnsubscribeAll(*this);
         camera->RemoveImageSteps(*this);
         camera->targetTexture = nullptr;
-        if (_backgroundBlurRendered) camera->cullingMask = _backgroundBlurRestoreMask;
     }
-    _backgroundBlurRendered = false;
+    ThawBackground();
     _stepRegistered = false;
     _callbacksBound = false;
     DestroyTextures();
@@ -109,10 +108,7 @@ void CameraPostProcess::Update() {
     float dt = Time::DeltaTime();
     _currentColorMult =
         std::clamp(_currentColorMult + dt * kColorMultPerSecond * (enableColorMult ? 1.0f : -1.0f), 0.0f, 1.0f);
-    if (!enableBackgroundBlur && _backgroundBlurRendered) {
-        _backgroundBlurRendered = false;
-        if (Camera* camera = _cameraColor.Get()) camera->cullingMask = _backgroundBlurRestoreMask;
-    }
+    if (!enableBackgroundBlur) ThawBackground();
     UpdateDynamicResolution(dt);
     if (enableLensFlare) UpdateLensFlare(dt);
 }
