@@ -96,8 +96,9 @@ void CameraPostProcess::OnDisable() {
         camera->onPostRender.UnsubscribeAll(*this);
         camera->RemoveImageSteps(*this);
         camera->targetTexture = nullptr;
+        if (_backgroundBlurRendered) camera->cullingMask = _backgroundBlurRestoreMask;
     }
-    ThawBackground();
+    _backgroundBlurRendered = false;
     _stepRegistered = false;
     _callbacksBound = false;
     DestroyTextures();
@@ -108,7 +109,10 @@ void CameraPostProcess::Update() {
     float dt = Time::DeltaTime();
     _currentColorMult =
         std::clamp(_currentColorMult + dt * kColorMultPerSecond * (enableColorMult ? 1.0f : -1.0f), 0.0f, 1.0f);
-    if (!enableBackgroundBlur) ThawBackground();
+    if (!enableBackgroundBlur && _backgroundBlurRendered) {
+        _backgroundBlurRendered = false;
+        if (Camera* camera = _cameraColor.Get()) camera->cullingMask = _backgroundBlurRestoreMask;
+    }
     UpdateDynamicResolution(dt);
     if (enableLensFlare) UpdateLensFlare(dt);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +11,6 @@
 namespace sv {
 
 class Camera;
-enum class CameraClearFlags : std::uint8_t;
 class Material;
 class RenderTexture;
 class Shader;
@@ -144,10 +142,6 @@ private:
     void WarmUpPasses(RenderTexture& source, RenderTexture* destination);
     /// The frozen background's blur to `destination`, drawn through `_materialFrozen` where there is one, else copied.
     void DrawFrozenBackground(const std::shared_ptr<RenderTexture>& blurred, RenderTexture* destination);
-    /// Stops the camera drawing the scene under a frozen background, and lets it draw again: while frozen, nothing
-    /// reads the colour texture, so the camera neither draws into it nor clears it, nor shades its sky.
-    void FreezeBackground();
-    void ThawBackground();
     void DeclareCompositeVariants();
     void DestroyTextures();
     void RegisterImageStep(bool wanted);
@@ -176,7 +170,6 @@ private:
     float _dofCurrentFocusNormalized = 0.0f;
     bool _backgroundBlurRendered = false;
     std::uint32_t _backgroundBlurRestoreMask = 0;
-    CameraClearFlags _backgroundBlurRestoreClear{};
     bool _didDownsizeResolution = false;
     float _fpsDeltaTime = 0.0f;
     float _elapsedSinceStart = 0.0f;

@@ -161,7 +161,10 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
     if (Keep(_rtBlurPing, half, blurNeeded)) {
         _rtBlurPong.reset();
         // A frozen background lived in the old pair: draw the scene once more and freeze it again.
-        ThawBackground();
+        if (_backgroundBlurRendered) {
+            _backgroundBlurRendered = false;
+            if (camera) camera->cullingMask = _backgroundBlurRestoreMask;
+        }
     }
     Keep(_rtBlurPong, _rtBlurPing ? _rtBlurPing->Descriptor() : half, blurNeeded);
 
@@ -187,25 +190,6 @@ void CameraPostProcess::RegisterImageStep(bool wanted) {
     } else if (!wanted && _stepRegistered) {
         camera->RemoveImageSteps(*this);
         _stepRegistered = false;
-    }
-}
-
-void CameraPostProcess::FreezeBackground() {
-    _backgroundBlurRendered = true;
-    if (Camera* camera = _cameraColor.Get()) {
-        _backgroundBlurRestoreMask = camera->cullingMask;
-        _backgroundBlurRestoreClear = camera->clearFlags;
-        camera->cullingMask = 0;
-        camera->clearFlags = CameraClearFlags::Nothing;
-    }
-}
-
-void CameraPostProcess::ThawBackground() {
-    if (!_backgroundBlurRendered) return;
-    _backgroundBlurRendered = false;
-    if (Camera* camera = _cameraColor.Get()) {
-        camera->cullingMask = _backgroundBlurRestoreMask;
-        camera->clearFlags = _backgroundBlurRestoreClear;
     }
 }
 
@@ -239,7 +223,11 @@ void CameraPostProcess::ImageStep(RenderTexture& source, RenderTexture* destinat
     if (enableBackgroundBlur && _rtBlurPong) {
         if (!_backgroundBlurRendered) {
             BlurInto(source, backgroundBlurRadius, *_rtBlurPing, *_rtBlurPong, true);
-            FreezeBackground();
+            _backgroundBlurRendered = true;
+            if (Camera* camera = _cameraColor.Get()) {
+                _backgroundBlurRestoreMask = camera->cullingMask;
+                camera->cullingMask = 0;
+            }
         } else {
             _rtBlurPong->MarkRestoreExpected();
         }

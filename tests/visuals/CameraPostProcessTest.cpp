@@ -418,27 +418,22 @@ TEST_F(CameraPostProcessTest, TheBackgroundBlurFreezesThePictureUntilItIsSwitche
     CameraPostProcess& post = MakeRaceCamera();
     Camera& camera = *post.GetComponent<Camera>();
     camera.cullingMask = 0xF0F0u;
-    camera.clearFlags = CameraClearFlags::SolidColor;
     Frames(1);
     post.enableBackgroundBlur = true;
     Frames(1);
     EXPECT_TRUE(post.isBackgroundBlurRendered());
     EXPECT_EQ(camera.cullingMask, 0u) << "the scene is not drawn while frozen";
-    EXPECT_EQ(camera.clearFlags, CameraClearFlags::Nothing) << "nor is the texture that nothing reads cleared";
     Frames(2);
     EXPECT_EQ(camera.cullingMask, 0u);
-    EXPECT_EQ(camera.clearFlags, CameraClearFlags::Nothing);
     // A new screen size loses the frozen picture with the old textures: it is taken again.
     post.BuildResources({200, 100});
     EXPECT_FALSE(post.isBackgroundBlurRendered());
     EXPECT_EQ(camera.cullingMask, 0xF0F0u);
-    EXPECT_EQ(camera.clearFlags, CameraClearFlags::SolidColor);
     Frames(1);
     EXPECT_TRUE(post.isBackgroundBlurRendered());
     post.enableBackgroundBlur = false;
     Frames(1);
     EXPECT_EQ(camera.cullingMask, 0xF0F0u) << "the mask is back on the next frame";
-    EXPECT_EQ(camera.clearFlags, CameraClearFlags::SolidColor) << "and so is the clear";
 }
 
 TEST_F(CameraPostProcessTest, TheFrozenBackgroundShowsItsBlurAsACopyWouldAndLinksNoProgramOfItsOwn) {
