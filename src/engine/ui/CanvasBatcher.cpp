@@ -44,45 +44,91 @@ struct WalkState {
     int stencilDepth = 0;
 };
 
-/// Order-sensitive hash of the inputs of a list.
+/// Order-sensitive hash of the inputs of a list, taken eight bytes at a step. Each step is a bijection of the state
+/// for a given word, so inputs that differ in one word alone never share a signature.
 struct Hasher {
     std::uint64_t h = 1469598103934665603ull;
     void Bytes(const void* data, std::size_t n) {
         auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= p[i];
-            h *= 1099511628211ull;
+        for (; n >= sizeof(std::uint64_t); n -= sizeof(std::uint64_t), p += sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof(word));
+            Word(word);
+        }
+        if (n > 0) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, n);
+            Word(word);
         }
     }
     template <class T>
     void Value(const T& v) {
         Bytes(&v, sizeof(v));
     }
+
+private:
+    void Word(std::uint64_t word) { h = ((h << 5 | h >> 59) ^ word) * 0x9E3779B97F4A7C15ull; }
 };
+
+/// The walk's buffers, kept from one build to the next so that a frame's walks allocate nothing once they have
+/// grown. A build takes them and gives them back empty (holding no material or texture); one that found them taken
+/// starts its own.
+struct WalkBuffers {
+    std::vector<Item> items;
+    std::vector<Graphic*> graphics;
+};
+WalkBuffers& ReusedBuffers() {
+    static WalkBuffers buffers;
+    return buffers;
+}
 
 class Walker {
 public:
-    Walker(Canvas& root, std::vector<Canvas*>* nested)
-        : _root(root), _rootInverse(root.transform().WorldToLocal()), _nested(nested) {}
+    Walker(Canvas& root, std::vector<Canvas*>* nested, WalkBuffers& buffers)
+        : items(buffers.items),
+          _root(root),
+          _rootInverse(root.transform().WorldToLocal()),
+          _nested(nested),
+          _graphics(buffers.graphics) {}
 
-    std::vector<Item> items;
+    std::vector<Item>& items;
     int culled = 0;
 
+    /// Walks `t`'s object and those below it. Below the root an object is reached only from an active parent, so
+    /// its own flag decides whether it is active in the hierarchy.
     void Walk(Transform& t, WalkState state, bool isRoot) {
         GameObject& go = t.gameObject();
-        if (!go.ActiveInHierarchy() || go.IsBeingDestroyed()) return;
-        if (!isRoot) {
-            if (auto* c = go.GetComponent<Canvas>(); c && c->IsActiveAndEnabled() && c->overrideSorting) {
-                if (_nested) _nested->push_back(c);
-                return;
+        if (!(isRoot ? go.ActiveInHierarchy() : go.ActiveSelf()) || go.IsBeingDestroyed()) return;
+        // One pass over the components finds what the walk reads of them: the first canvas, rectangular mask and
+        // stencil mask, every canvas group (in order) and every graphic (in order).
+        Canvas* canvas = nullptr;
+        RectMask2D* rectMask = nullptr;
+        Mask* stencilMask = nullptr;
+        float groupAlpha = state.alpha;
+        _graphics.clear();
+        for (const std::unique_ptr<Component>& owned : go.Components()) {
+            Component* c = owned.get();
+            if (c->IsBeingDestroyed()) continue;
+            if (auto* g = dynamic_cast<Graphic*>(c)) {
+                _graphics.push_back(g);
+            } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+                if (group->IsEnabled())
+                    groupAlpha = group->ignoreParentGroups ? group->alpha : groupAlpha * group->alpha;
+            } else if (auto* r = dynamic_cast<RectMask2D*>(c)) {
+                if (!rectMask) rectMask = r;
+            } else if (auto* m = dynamic_cast<Mask*>(c)) {
+                if (!stencilMask) stencilMask = m;
+            } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
+                if (!canvas) canvas = cv;
             }
         }
-        for (CanvasGroup* group : go.GetComponents<CanvasGroup>()) {
-            if (!group->IsEnabled()) continue;
-            state.alpha = group->ignoreParentGroups ? group->alpha : state.alpha * group->alpha;
+        if (!isRoot && canvas && canvas->IsActiveAndEnabled() && canvas->overrideSorting) {
+            if (_nested) _nested->push_back(canvas);
+            return;
         }
-        if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->IsEnabled()) {
-            Rect r = mask->ClipRectIn(&_root.transform());
+        state.alpha = groupAlpha;
+        if (rectMask && rectMask->IsEnabled()) {
+            Rect r = rectMask->ClipRectIn(&_root.transform());
             state.clip = state.clipped ? state.clip.Intersect(r) : r;
             state.clipped = true;
             // Nothing below can show through an empty clip.
@@ -91,12 +137,11 @@ public:
                 return;
             }
         }
-        Mask* stencilMask = go.GetComponent<Mask>();
         if (stencilMask && !stencilMask->IsEnabled()) stencilMask = nullptr;
-        Graphic* maskGraphic = stencilMask ? go.GetComponent<Graphic>() : nullptr;
+        Graphic* maskGraphic = stencilMask && !_graphics.empty() ? _graphics.front() : nullptr;
         if (maskGraphic && !maskGraphic->IsEnabled()) maskGraphic = nullptr;
 
-        for (Graphic* g : go.GetComponents<Graphic>()) {
+        for (Graphic* g : _graphics) {
             if (!g->IsEnabled()) continue;
             if (g == maskGraphic) {
                 Emit(*g, state, UIStencil::Push, state.stencilDepth + 1, stencilMask->showMaskGraphic, true);
@@ -140,13 +185,12 @@ private:
         }
         for (const UIMeshPart& part : g.ExtraParts()) {
             if (part.mesh.indices.empty()) continue;
-            Item extra = item;
+            Item& extra = items.emplace_back(item);
             extra.extra = true;
             extra.mesh = &part.mesh;
             extra.material = part.material;
             extra.texture = part.texture;
             TakeLook(extra);
-            items.push_back(extra);
         }
     }
 
@@ -176,6 +220,8 @@ private:
     Canvas& _root;
     glm::mat4 _rootInverse;
     std::vector<Canvas*>* _nested;
+    /// The graphics of the object being walked, in order; read before its children are walked.
+    std::vector<Graphic*>& _graphics;
 };
 
 /// Whether the item is an opaque picture that hides the whole of `area` (the canvas' rectangle): one unrotated
@@ -341,7 +387,7 @@ struct Triangles {
     std::vector<std::uint32_t> indices;
 };
 
-Triangles Visible(const Item& item, const std::vector<Rect>& hiding);
+void Visible(const Item& item, const std::vector<Rect>& hiding, Triangles& out);
 
 /// The covering picture's quad less the holes that opaque graphics drawn after it leave: the rest of its rectangle
 /// as a row of quads within each band between the holes' edges, its attributes interpolated across the rectangle.
@@ -366,7 +412,10 @@ Triangles CoverAround(const Item& item, const std::vector<Rect>& hiding, std::ve
             holes.push_back(hole);
         }
     }
-    if (holes.empty()) return Visible(item, {});
+    if (holes.empty()) {
+        Visible(item, {}, out);
+        return out;
+    }
     // The corners by place: [right][top].
     const glm::vec2 centre = 0.5f * (low + high);
     const UIVertex* at[2][2] = {};
@@ -426,10 +475,10 @@ Triangles CoverAround(const Item& item, const std::vector<Rect>& hiding, std::ve
     return out;
 }
 
-/// The item's triangles, less those wholly within an area that opaque graphics drawn after it fill.
-Triangles Visible(const Item& item, const std::vector<Rect>& hiding) {
-    Triangles out;
-    out.vertices = item.mesh->vertices;
+/// Sets `out` to the item's triangles, less those wholly within an area that opaque graphics drawn after it fill.
+void Visible(const Item& item, const std::vector<Rect>& hiding, Triangles& out) {
+    out.vertices.assign(item.mesh->vertices.begin(), item.mesh->vertices.end());
+    out.indices.clear();
     bool flat = true;
     for (UIVertex& v : out.vertices) {
         v.position = glm::vec3(item.matrix * glm::vec4(v.position, 1.0f));
@@ -448,7 +497,6 @@ Triangles Visible(const Item& item, const std::vector<Rect>& hiding) {
                             });
         if (!hidden) out.indices.insert(out.indices.end(), {indices[i], indices[i + 1], indices[i + 2]});
     }
-    return out;
 }
 
 }  // namespace
@@ -468,7 +516,16 @@ void UIDrawList::Clear() {
 }
 
 bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>* nested) {
-    Walker walker(canvas, nested);
+    WalkBuffers buffers = std::move(ReusedBuffers());
+    struct GiveBack {
+        WalkBuffers& buffers;
+        ~GiveBack() {
+            buffers.items.clear();
+            buffers.graphics.clear();
+            ReusedBuffers() = std::move(buffers);
+        }
+    } giveBack{buffers};
+    Walker walker(canvas, nested, buffers);
     walker.Walk(canvas.transform(), WalkState{}, true);
 
     const Rect area = canvas.Rect().LocalRect();
@@ -515,6 +572,7 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
         }
     }
     std::vector<Rect> hiding;
+    Triangles shown;  // Reused from item to item.
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Item& item = walker.items[order[k]];
         const bool covers = item.covers;
@@ -523,12 +581,11 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
         for (const auto& [at, filled] : opaque) {
             if (at > k) hiding.push_back(filled);
         }
-        Triangles shown;
         if (covers) {
             list.hiddenTexels.push_back({item.texture, {}});
             shown = CoverAround(item, hiding, list.hiddenTexels.back().uv);
         } else {
-            shown = Visible(item, hiding);
+            Visible(item, hiding, shown);
         }
         if (shown.indices.empty()) continue;
         auto first = static_cast<std::uint32_t>(list.indices.size());

@@ -118,6 +118,73 @@ TEST_F(CanvasDrawTest, GroupsFadeAndUnchangedCanvasesAreNotRebuilt) {
     EXPECT_EQ(faded.At(160, 90).x, 0);
 }
 
+TEST_F(CanvasDrawTest, AnObjectsGroupsMasksAndCanvasCountWhateverOrderTheyWereAddedIn) {
+    // Each case builds one object under the canvas with a white box below it, then checks the list.
+    auto expectAlpha = [&](float alpha) {
+        ASSERT_FALSE(List().colors.empty());
+        for (const glm::vec4& color : List().colors) EXPECT_NEAR(color.w, alpha, 1e-5f);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> build;
+        std::function<void(const Image& own)> check;
+    };
+    const Case cases[] = {
+        {"a later group that ignores its parents' sets the alpha",
+         [](GameObject& go) {
+             go.AddComponent<CanvasGroup>().alpha = 0.5f;
+             auto& later = go.AddComponent<CanvasGroup>();
+             later.alpha = 0.8f;
+             later.ignoreParentGroups = true;
+         },
+         [&](const Image&) { expectAlpha(0.8f); }},
+        {"a group after one that ignores its parents' multiplies",
+         [](GameObject& go) {
+             auto& first = go.AddComponent<CanvasGroup>();
+             first.alpha = 0.8f;
+             first.ignoreParentGroups = true;
+             go.AddComponent<CanvasGroup>().alpha = 0.5f;
+             go.AddComponent<CanvasGroup>().SetEnabled(false);
+         },
+         [&](const Image&) { expectAlpha(0.4f); }},
+        {"a stencil mask added after its graphic takes that graphic's shape",
+         [](GameObject& go) { go.AddComponent<Mask>(); },
+         [&](const Image&) {
+             ASSERT_EQ(List().batches.size(), 3u);
+             EXPECT_EQ(List().batches[0].stencil, UIStencil::Push);
+             EXPECT_EQ(List().batches[1].stencil, UIStencil::Test);
+             EXPECT_EQ(List().batches[2].stencil, UIStencil::Pop);
+         }},
+        {"a rectangular mask added after its graphic clips the object and those below",
+         [](GameObject& go) { go.AddComponent<RectMask2D>(); },
+         [&](const Image&) {
+             ASSERT_FALSE(List().clips.empty());
+             for (const glm::vec4& clip : List().clips) EXPECT_LT(clip.z, CanvasBatcher::kNoClip);
+         }},
+        {"a canvas of its own sorting added after its graphic takes the object out of this list",
+         [](GameObject& go) {
+             auto& nested = go.AddComponent<Canvas>();
+             nested.overrideSorting = true;
+             nested.sortingOrder = 3;
+         },
+         [&](const Image& own) {
+             EXPECT_EQ(List().graphicsDrawn, 0);
+             const UIDrawList* nested = ui->DrawListOf(*own.gameObject().GetComponent<Canvas>());
+             ASSERT_NE(nested, nullptr);
+             EXPECT_EQ(nested->graphicsDrawn, 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image& own = Box("Own", canvas->transform(), {0, 0}, {600, 600}, {1, 1, 1, 1});
+        Box("Below", own.transform(), {0, 0}, {300, 300}, {1, 1, 1, 1});
+        c.build(own.gameObject());
+        Draw();
+        c.check(own);
+        GameObject::DestroyImmediate(own.gameObject());
+    }
+}
+
 TEST_F(CanvasDrawTest, StencilMaskTakesTheShapeOfItsGraphic) {
     Image& mask = Box("Mask", canvas->transform(), {0, 0}, {600, 600}, {1, 1, 1, 1});
     mask.type = ImageType::Filled;
