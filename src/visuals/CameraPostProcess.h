@@ -14,6 +14,7 @@ class Camera;
 class Material;
 class RenderTexture;
 class Shader;
+class Texture;
 class Transform;
 
 /// The race camera's image effects. The scene is drawn into a colour texture at a fraction of the screen and put
@@ -137,6 +138,9 @@ private:
     void RadialBlur(RenderTexture& source, RenderTexture& fine, RenderTexture& destination);
     /// The last pass; `withRadialBlur` when the speed blur's passes drew this frame.
     void Composite(RenderTexture& source, RenderTexture* destination, bool withRadialBlur);
+    /// Whether the composite reads `image` at one texel a pixel of `destination` (nullptr: the camera's rect on the
+    /// screen), each pixel's coordinates on a texel's centre.
+    bool ReadsTexelAPixel(const Texture& image, const RenderTexture* destination) const;
     /// For `RenderModule::WarmUp`: the passes a race can switch on, drawn once into textures made as their own
     /// are, and the composite in each keyword set it may use; nothing the next frame draws changes.
     void WarmUpPasses(RenderTexture& source, RenderTexture* destination);

@@ -270,6 +270,13 @@ void CameraPostProcess::WarmUpPasses(RenderTexture& source, RenderTexture* desti
         m.SetTexture("_BlurTex", has(kDofKeyword) ? pong : _rtBlurPong);
         m.SetTexture("_RadialBlurTex", has(kRadialBlurKeyword) ? radial : _rtRadialBlur);
         Graphics::Blit(static_cast<Texture*>(nullptr), destination, &m);
+        // And point-sampled, as Composite reads it at one texel a pixel: the rasteriser's code follows the filter.
+        if (!enableRaindrops) {
+            const FilterMode filter = source.Filter();
+            source.SetFilterMode(FilterMode::Point);
+            Graphics::Blit(static_cast<Texture*>(nullptr), destination, &m);
+            source.SetFilterMode(filter);
+        }
     }
     m.SetTexture("_ColorTex", nullptr);
     m.SetTexture("_BlurTex", _rtBlurPong);
@@ -366,6 +373,18 @@ void CameraPostProcess::RadialBlur(RenderTexture& source, RenderTexture& fine, R
     Graphics::Blit(&fine, &destination, _materialRadialBlur.get());
 }
 
+bool CameraPostProcess::ReadsTexelAPixel(const Texture& image, const RenderTexture* destination) const {
+    // Rain drops bend the coordinates off the texels' centres.
+    if (enableRaindrops) return false;
+    glm::ivec2 target(0);
+    if (destination) {
+        target = {destination->Width(), destination->Height()};
+    } else if (const Camera* camera = _cameraColor.Get()) {
+        target = {camera->PixelWidth(), camera->PixelHeight()};
+    }
+    return image.Width() == target.x && image.Height() == target.y;
+}
+
 void CameraPostProcess::DeclareCompositeVariants() {
     if (!_materialPostPro) return;
     // The camera states turn the depth of field and the radial blur on and off through a race, where the quality has
@@ -437,8 +456,14 @@ void CameraPostProcess::Composite(RenderTexture& source, RenderTexture* destinat
         m.SetColor("_LensFlareConfig",
                    {_sunNormalizedPosition.x, _sunNormalizedPosition.y, lensFlareSunSize, _lensFlareIntensity});
     }
-    // The material reads the picture from "_ColorTex": no source is bound.
+    // The material reads the picture from "_ColorTex": no source is bound. Where each pixel takes one texel, a
+    // bilinear read gives the texel itself, and a point-sampled one is cheaper to the software rasteriser.
+    const bool texelAPixel = ReadsTexelAPixel(*image, destination);
+    const FilterMode filter = image->Filter();
+    if (texelAPixel) image->SetFilterMode(FilterMode::Point);
     Graphics::Blit(static_cast<Texture*>(nullptr), destination, &m);
+    // The speed blur and the frozen background read it filtered.
+    image->SetFilterMode(filter);
     // A picture borrowed from the engine must not outlive this step.
     if (image.get() == &source && image != _rtColor) m.SetTexture("_ColorTex", nullptr);
 }

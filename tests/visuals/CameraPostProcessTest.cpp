@@ -283,6 +283,41 @@ TEST_F(CameraPostProcessTest, TexturesFollowTheEffectsAndTheScale) {
     EXPECT_FALSE(post.accumTexture()->IsCreated());
 }
 
+TEST_F(CameraPostProcessTest, AtFullSizeTheCompositeShowsTheTexelsAndBelowItFiltersThem) {
+    // White on the left of the view, the background on the right: at full size each pixel shows its texel of the
+    // colour texture as it is, and a smaller texture is spread over the screen with the edge filtered between.
+    CameraPostProcess& post = MakeRaceCamera();
+    post.GetComponent<Camera>()->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    MakeRenderer("White", Mesh::Cube({10.0f, 10.0f, 0.1f}), Unlit({1.0f, 1.0f, 1.0f, 1.0f}), {-5.13f, 0.0f, 10.0f});
+    post.enableVignette = true;
+    post.vignettePower = 0.0f;  // Nothing changes a pixel but the colour texture's reading.
+    struct Case {
+        float scale;
+        bool filtered;
+    };
+    for (const Case& c : {Case{1.0f, false}, Case{0.5f, true}}) {
+        SCOPED_TRACE(c.scale);
+        post.resolutionScale = c.scale;
+        Frames(1);
+        const Bitmap picture = Draw();
+        ASSERT_NE(post.colorTexture(), nullptr);
+        const RenderTexture& color = *post.colorTexture();
+        EXPECT_EQ(color.Filter(), FilterMode::Bilinear) << "the speed blur reads it filtered";
+        const Bitmap texels = post.colorTexture()->ReadPixels();
+        int between = 0;
+        int unlike = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const glm::u8vec4 p = picture.At(x, y);
+                between += p.x > 0 && p.x < 255 ? 1 : 0;
+                if (!c.filtered) unlike += p != texels.At(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(between > 0, c.filtered) << between << " pixels between white and black";
+        EXPECT_EQ(unlike, 0);
+    }
+}
+
 TEST_F(CameraPostProcessTest, TheLoadLinksThePassesOfTheEffectsTheLevelMaySwitchOnAndNoOthers) {
     // The speed blur from Medium on; the depth of field at no level.
     for (const int level : {0, 1}) {
