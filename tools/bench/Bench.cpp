@@ -246,6 +246,8 @@ public:
         _game = GameManager::Current();
         _hud = HUDManager::Current();
         if (!_game || !_hud) throw std::runtime_error("the race scene built no race");
+        // As the game's loader does once the race's scenes have loaded.
+        _render->PrefillDrawCode();
         _engine.Frame(kFrame);
         track.Initialize();
         // As the game's loader does at the end of the race's first frame.

@@ -368,6 +368,9 @@ void SceneLoader::SceneDidLoad(Scene& scene, LoadSceneMode /*mode*/) {
     SceneManager& scenes = SceneManager::Current();
     scenes.sceneLoaded.Unsubscribe(this, &SceneLoader::SceneDidLoad);
     scenes.SetActiveScene(scene.name);
+    // On a first start the driver generates the code of what the scenes can draw on several threads, before their
+    // first frame draws, so that the frame and the warm-up after it find that code made.
+    if (RenderModule* render = Engine::Current().GetModule<RenderModule>()) render->PrefillDrawCode();
     StartRoutine(WarmUpAfterFirstFrame());
     EventManager::Raise(&EventManager::onSceneLoaderLoadedAllScenes);
     AnalyticsManager::instance().SendEvent(AnalyticsManager::Event::ftue_splash_loading_complete, nullptr);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
@@ -24,6 +25,21 @@ constexpr const char* kShaderCacheVariable = "MESA_SHADER_CACHE_DIR";
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
     return text;
+}
+
+/// Whether the driver's cache of generated code, in `folder`, holds no file yet (its own bookkeeping included).
+bool HoldsNoCode(const char* folder) {
+    if (const char* disabled = std::getenv("MESA_SHADER_CACHE_DISABLE");
+        disabled && (std::strcmp(disabled, "true") == 0 || std::strcmp(disabled, "1") == 0)) {
+        return false;
+    }
+    if (!folder) return false;
+    std::error_code ec;
+    if (!std::filesystem::exists(folder, ec)) return !ec;
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec)) return false;
+    }
+    return !ec;
 }
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -46,6 +62,7 @@ Display::Display(const DisplaySettings& settings) : _vsync(settings.vsync), _off
     // them, which is most of the work of loading a race; its on-disk cache keeps that code from one start to the
     // next, in the game's cache folder. A folder the user set stands.
     if (!std::getenv(kShaderCacheVariable)) ::setenv(kShaderCacheVariable, Paths::CacheFolder().c_str(), 0);
+    _emptyShaderCache = HoldsNoCode(std::getenv(kShaderCacheVariable));
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("no display");
 
     SDL_GL_ResetAttributes();
@@ -101,6 +118,44 @@ Display::~Display() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<WorkerContext> Display::MakeWorkerContext() {
+    // The attributes set for the display's context still stand: the worker's surface and context are of its kind.
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window) {
+        Log::Info("display: no window for a worker context: {}", OneLine(SDL_GetError()));
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) Log::Info("display: no worker context: {}", OneLine(SDL_GetError()));
+    if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(_window), static_cast<SDL_GLContext>(_context)) != 0) {
+        // Without its own context back the main thread could draw nothing: that is no state to go on in.
+        throw DisplayError(
+            OneLine(std::string("the display's context cannot be made current again: ") + SDL_GetError()));
+    }
+    if (!context) {
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    return std::make_unique<WorkerContext>(window, context);
+}
+
+WorkerContext::~WorkerContext() {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
+}
+
+bool WorkerContext::MakeCurrent(std::string& error) {
+    if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(_window), static_cast<SDL_GLContext>(_context)) == 0) return true;
+    error = OneLine(SDL_GetError());
+    return false;
+}
+
+void WorkerContext::Release() {
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(_window), nullptr);
 }
 
 Display* Display::Current() {

@@ -24,6 +24,25 @@ struct DisplaySettings {
     bool offscreen = false;
 };
 
+/// A GL context for a thread beside the main one, on a hidden window of its own, sharing nothing with the
+/// display's. Made on the main thread (`Display::MakeWorkerContext`), then made current on its thread.
+class WorkerContext {
+public:
+    WorkerContext(void* window, void* context) : _window(window), _context(context) {}
+    ~WorkerContext();
+    WorkerContext(const WorkerContext&) = delete;
+    WorkerContext& operator=(const WorkerContext&) = delete;
+
+    /// Makes it the calling thread's context; false (and an error in `error`) when the driver refuses.
+    bool MakeCurrent(std::string& error);
+    /// Leaves the calling thread with no context; to be called on the thread that made it current.
+    void Release();
+
+private:
+    void* _window = nullptr;
+    void* _context = nullptr;
+};
+
 /// The window and its OpenGL ES 3.0 context. One exists at a time; GPU resources live in its context and are
 /// rebuilt lazily when a later display makes a new one.
 class Display {
@@ -51,6 +70,13 @@ public:
     /// Counts contexts made in this process, so resources can tell theirs from a newer one.
     std::uint32_t ContextGeneration() const { return _generation; }
 
+    /// True when the driver's on-disk cache of generated code held nothing as the display was made: a first start,
+    /// whose loads generate all their code. False too when that cache is switched off.
+    bool StartedOnEmptyShaderCache() const { return _emptyShaderCache; }
+    /// A context for another thread, made with this display's attributes; nullptr (the reason logged) if none can be
+    /// made. Leaves this display's context current on the calling (main) thread.
+    std::unique_ptr<WorkerContext> MakeWorkerContext();
+
     /// The SDL_Window, for the input layer; opaque here so that headers stay free of SDL.
     void* NativeWindow() const { return _window; }
 
@@ -59,6 +85,7 @@ private:
     void* _context = nullptr;
     bool _vsync = true;
     bool _offscreen = false;
+    bool _emptyShaderCache = false;
     std::uint32_t _generation = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/Display.h"
+#include "engine/render/DrawCodePrefill.h"
 #include "engine/render/GpuDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
@@ -98,7 +99,7 @@ void Graphics::Blit(Texture* source, RenderTexture* destination, Material* mater
         kept.w = std::max(0, top - kept.y);
         device.SetScissor(true, kept);
     }
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (!DrawCodePrefill::Intercept(program, GL_TRIANGLES, GL_NONE)) glDrawArrays(GL_TRIANGLES, 0, 3);
     if (cut) device.SetScissor(wasScissored, wasRect);
     ++gCurrent.drawCalls;
     if (destination) destination->MarkDrawn();

@@ -1,10 +1,12 @@
 #include "engine/render/RenderModule.h"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawCodePrefill.h"
 #include "engine/render/GpuDevice.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
@@ -33,6 +35,7 @@ RenderModule::RenderModule(Display& display) : _display(&display) {}
 RenderModule::~RenderModule() = default;
 
 void RenderModule::Shutdown() {
+    if (_prefill) _prefill->Finish();
     _overlays.clear();
     detail::ReleaseRenderCaches();
 }
@@ -114,6 +117,9 @@ int RenderModule::WarmUp() {
     // counts that earlier scenes linked (a day race's beside the menu's) would hold some 2.5 MB of the driver's each.
     RenderPipeline::ReleaseOtherPointLightVariants();
     const int compiled = Shader::WarmUp();
+    // What the walk below reaches that the prefill at the first frame did not (or all of it, when none ran) is made
+    // on the prefill's threads first, and the walk then finds its code.
+    RecordAndPrefill();
     // Linked, the programs need the compiler no more: its table of the language's built-in functions (some 6 MB in
     // the software rasteriser's driver) goes before the draws below generate their code, and is made again only
     // when a program is next compiled, rather than being held through the race that its programs draw.
@@ -134,6 +140,33 @@ int RenderModule::WarmUp() {
     gpu::Device::Get().SetScissor(false);
     Graphics::CurrentFrame() = counted;
     return compiled;
+}
+
+void RenderModule::PrefillDrawCode() {
+    _prefillAtNextDraw = DrawCodePrefill::Wanted();
+}
+
+int RenderModule::RecordAndPrefill() {
+    if (!gpu::Device::Available() || !DrawCodePrefill::Wanted()) return 0;
+    RenderPipeline::ApplyQualityKeywords();
+    FitScreenStandIn();
+    const Graphics::Statistics counted = Graphics::CurrentFrame();
+    RenderPipeline& pipeline = RenderPipeline::Instance();
+    // The walk of `WarmUp`, with each draw recorded instead of made.
+    std::vector<Renderer*> hidden = HiddenRenderers();
+    for (Renderer* r : hidden) r->Register();
+    if (!_prefill) _prefill = std::make_unique<DrawCodePrefill>();
+    pipeline.SetWarmingUp(true);
+    _prefill->StartRecording();
+    DrawCamerasAndOverlays();
+    _prefill->StopRecording();
+    pipeline.SetWarmingUp(false);
+    for (Renderer* r : hidden) r->Unregister();
+    gpu::Device::Get().SetScissor(false);
+    Graphics::CurrentFrame() = counted;
+    // The machine's threads but the main one's.
+    _prefill->Start(int(std::thread::hardware_concurrency()) - 1);
+    return _prefill->Finish();
 }
 
 std::vector<Renderer*> RenderModule::HiddenRenderers() {
@@ -227,6 +260,7 @@ void RenderModule::Render() {
     }
     if (++_framesSinceDrawn < std::max(1, drawInterval) && _screenshots.empty()) return;
     _framesSinceDrawn = 0;
+    if (std::exchange(_prefillAtNextDraw, false)) RecordAndPrefill();
     DrawCameras(std::exchange(_undrawnSeconds, 0.0f), std::exchange(_undrawnUnscaledSeconds, 0.0f));
     Present();
 }

@@ -12,6 +12,7 @@
 namespace sv {
 
 class Camera;
+class DrawCodePrefill;
 class Renderer;
 
 /// Draws every enabled camera of the loaded scenes in order in the frame's camera phase, then the overlays,
@@ -39,6 +40,12 @@ public:
     /// a scene's load, after its first frame, while the loading screen shows; the targets keep their pictures but
     /// for that one pixel, and the next frame draws them anew. Returns the programs compiled.
     int WarmUp();
+    /// On a first start (`DrawCodePrefill::Wanted`), for a scene's load, when its scenes have loaded: the next drawn
+    /// frame, before its cameras draw (the scenes have started by then), finds the draws that `WarmUp` will make,
+    /// without making them, and has the driver generate their code on several threads at once into its cache, where
+    /// the frame's own draws and those of `WarmUp` then find it. Changes nothing that is drawn; without a context for
+    /// a thread the load goes on as it would have.
+    void PrefillDrawCode();
     void Present();
     /// Presenting can be switched off for capture runs.
     bool presentEnabled = true;
@@ -69,6 +76,9 @@ private:
     void DrawCamerasAndOverlays();
     /// The renderers of the loaded scenes that are not registered for drawing: disabled, or on inactive objects.
     static std::vector<Renderer*> HiddenRenderers();
+    /// The walk of `WarmUp` with its draws recorded, then those not made before made on the prefill's threads,
+    /// waited for. Returns the draws made.
+    int RecordAndPrefill();
 
     std::unique_ptr<Display> _ownedDisplay;
     /// An offscreen window keeps the surface it was made with; after a resize the screen is drawn into this
@@ -85,6 +95,8 @@ private:
     std::vector<Overlay> _overlays;
     std::vector<Camera*> _cameras;  ///< This frame's, kept to spare an allocation a frame.
     std::vector<ObjectId> _cameraIds;
+    bool _prefillAtNextDraw = false;
+    std::unique_ptr<DrawCodePrefill> _prefill;  ///< What `PrefillDrawCode` has had made, made on first use.
     std::vector<std::filesystem::path> _screenshots;
     int _nextOverlay = 1;
     int _framesSinceDrawn = 0;

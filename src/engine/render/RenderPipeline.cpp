@@ -8,6 +8,7 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawCodePrefill.h"
 #include "engine/render/GpuDevice.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
@@ -411,9 +412,12 @@ void RenderPipeline::Draw(Mesh& mesh, int submesh, std::uint32_t firstIndex, std
     // faces wind the other way.
     const bool mirrored = glm::determinant(glm::mat3(matrix)) < 0.0f;
     if (mirrored) glFrontFace(GL_CCW);
-    glDrawElements(ToGl(topology), GLsizei(count), shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(offset));
+    const GLenum indexType = shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    // A draw recorded for the prefill is not made, and not counted.
+    const bool recorded = DrawCodePrefill::Intercept(program, ToGl(topology), indexType);
+    if (!recorded) glDrawElements(ToGl(topology), GLsizei(count), indexType, reinterpret_cast<const void*>(offset));
     if (mirrored) glFrontFace(GL_CW);
+    if (recorded) return;
     ++device.counters.draws;
     Graphics::Statistics& stats = Graphics::CurrentFrame();
     ++stats.drawCalls;
@@ -479,7 +483,7 @@ void RenderPipeline::DrawSky(Material& sky) {
     device.UseProgram(program.handle);
     gpu::ApplyProperties(program, *material->GetShader(), material, nullptr);
     device.BindVertexArray(device.FullScreenVao());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (!DrawCodePrefill::Intercept(program, GL_TRIANGLES, GL_NONE)) glDrawArrays(GL_TRIANGLES, 0, 3);
     ++Graphics::CurrentFrame().drawCalls;
 }
 

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/platform/Log.h"
+#include "engine/render/DrawCodePrefill.h"
 #include "engine/render/GpuDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
@@ -238,6 +239,9 @@ std::unique_ptr<Program> LinkProgram(const Shader& shader, const std::string& de
         program->handle =
             Link(StageSource(true, "", "", kErrorVertex), StageSource(false, "", "", kErrorFragment), ignored);
         program->failed = true;
+    } else if (DrawCodePrefill::Wanted()) {
+        program->vertexText = std::make_shared<const std::string>(vertexText);
+        program->fragmentText = std::make_shared<const std::string>(fragmentText);
     }
     Reflect(*program);
     return program;

@@ -34,6 +34,9 @@ struct Program {
     GLint objectToWorld = -1;
     GLint worldToObject = -1;
     bool failed = false;
+    /// The texts it was linked from, kept only where the load's draws are recorded for `DrawCodePrefill`.
+    std::shared_ptr<const std::string> vertexText;
+    std::shared_ptr<const std::string> fragmentText;
 
     // What was uploaded last, so that a run of draws with one material uploads its values once.
     const void* lastMaterial = nullptr;

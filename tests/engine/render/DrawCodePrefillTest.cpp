@@ -1,0 +1,232 @@
+#include "engine/render/DrawCodePrefill.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "RenderTestSupport.h"
+#include "engine/render/GpuDevice.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace sv::test {
+namespace {
+
+const char* kVertex =
+    "#version 300 es\nlayout(location = 0) in vec3 position;\nlayout(location = 1) in vec2 uv;\nout vec2 vUv;\n"
+    "void main() { vUv = uv; gl_Position = vec4(position, 1.0); }\n";
+const char* kFragment =
+    "#version 300 es\nprecision mediump float;\nin vec2 vUv;\nuniform sampler2D picture;\nuniform vec4 tint;\n"
+    "out vec4 color;\nvoid main() { color = texture(picture, vUv) * tint; }\n";
+
+/// A draw set up by hand on a context of its own, so that the display's context and the engine's cache of its
+/// state are left alone: a program, a vertex layout, a texture to sample and a target to draw into.
+class HandMadeDraw {
+public:
+    explicit HandMadeDraw(const std::string& fragment = kFragment) {
+        program.vertexText = std::make_shared<const std::string>(kVertex);
+        program.fragmentText = std::make_shared<const std::string>(fragment);
+        program.handle = Link(*program.vertexText, *program.fragmentText);
+        glUseProgram(program.handle);
+        glUniform1i(glGetUniformLocation(program.handle, "picture"), 2);
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, 256, nullptr, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<const void*>(12));
+        glActiveTexture(GL_TEXTURE2);
+        Picture(16, 16, GL_RGBA8);
+        glGenTextures(1, &targetTexture);
+        glBindTexture(GL_TEXTURE_2D, targetTexture);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 8, 8);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture, 0);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, sampled);
+    }
+    ~HandMadeDraw() {
+        glDeleteProgram(program.handle);
+        program.handle = 0;  // Deleted here: the program belongs to no context the engine knows.
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &buffer);
+        glDeleteTextures(1, &sampled);
+        glDeleteTextures(1, &targetTexture);
+        glDeleteFramebuffers(1, &framebuffer);
+    }
+
+    /// Binds a new texture to sample, of this size and format, on the sampler's unit.
+    void Picture(int width, int height, GLenum format, int levels = 1) {
+        glDeleteTextures(1, &sampled);
+        glGenTextures(1, &sampled);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, sampled);
+        glTexStorage2D(GL_TEXTURE_2D, levels, format, width, height);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    }
+
+    static GLuint Link(const std::string& vertex, const std::string& fragment) {
+        GLuint handle = glCreateProgram();
+        for (auto [stage, text] : {std::pair{GL_VERTEX_SHADER, &vertex}, std::pair{GL_FRAGMENT_SHADER, &fragment}}) {
+            GLuint shader = glCreateShader(stage);
+            const char* source = text->c_str();
+            glShaderSource(shader, 1, &source, nullptr);
+            glCompileShader(shader);
+            glAttachShader(handle, shader);
+            glDeleteShader(shader);
+        }
+        glLinkProgram(handle);
+        return handle;
+    }
+
+    gpu::Program program;
+    GLuint vao = 0;
+    GLuint buffer = 0;
+    GLuint sampled = 0;
+    GLuint targetTexture = 0;
+    GLuint framebuffer = 0;
+};
+
+/// Runs `body` on a thread of its own with a context of its own, as the prefill's threads run.
+void OnWorkerContext(const std::function<void()>& body) {
+    std::unique_ptr<WorkerContext> context = SharedDisplay().MakeWorkerContext();
+    ASSERT_TRUE(context);
+    std::string error;
+    std::thread([&] {
+        ASSERT_TRUE(context->MakeCurrent(error)) << error;
+        body();
+        context->Release();
+    }).join();
+}
+
+TEST(DrawRecordTest, TellsApartWhatTheDriversCodeDependsOnAndNothingElse) {
+    struct Case {
+        const char* change;
+        std::function<void(HandMadeDraw&)> make;
+        bool sameCode;
+    };
+    const Case cases[] = {
+        {"blending", [](HandMadeDraw&) { glEnable(GL_BLEND); }, false},
+        {"the blend factors", [](HandMadeDraw&) { glBlendFunc(GL_ONE, GL_ONE); }, false},
+        {"the colour mask", [](HandMadeDraw&) { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE); }, false},
+        {"the depth test", [](HandMadeDraw&) { glEnable(GL_DEPTH_TEST); }, false},
+        {"the front face", [](HandMadeDraw&) { glFrontFace(GL_CW); }, false},
+        {"the sampler's filter",
+         [](HandMadeDraw&) { glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST); }, false},
+        {"the sampler's wrap",
+         [](HandMadeDraw&) { glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE); }, false},
+        {"the sampled format", [](HandMadeDraw& d) { d.Picture(16, 16, GL_R8); }, false},
+        {"a side not a power of two", [](HandMadeDraw& d) { d.Picture(24, 16, GL_RGBA8); }, false},
+        {"the levels", [](HandMadeDraw& d) { d.Picture(16, 16, GL_RGBA8, 5); }, false},
+        {"an attribute's format",
+         [](HandMadeDraw&) { glVertexAttribPointer(1, 2, GL_HALF_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(12)); },
+         false},
+        {"the target's format",
+         [](HandMadeDraw& d) {
+             glDeleteTextures(1, &d.targetTexture);
+             glGenTextures(1, &d.targetTexture);
+             glActiveTexture(GL_TEXTURE0);
+             glBindTexture(GL_TEXTURE_2D, d.targetTexture);
+             glTexStorage2D(GL_TEXTURE_2D, 1, GL_RG16F, 8, 8);
+             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d.targetTexture, 0);
+         },
+         false},
+        {"drawing to the screen", [](HandMadeDraw&) { glBindFramebuffer(GL_FRAMEBUFFER, 0); }, false},
+        {"another size of the same class", [](HandMadeDraw& d) { d.Picture(64, 32, GL_RGBA8); }, true},
+        {"a uniform's value",
+         [](HandMadeDraw& d) { glUniform4f(glGetUniformLocation(d.program.handle, "tint"), 1, 0, 0, 1); }, true},
+        {"the viewport and scissor",
+         [](HandMadeDraw&) {
+             glViewport(1, 2, 3, 4);
+             glScissor(0, 0, 1, 1);
+         },
+         true},
+    };
+    OnWorkerContext([&] {
+        HandMadeDraw draw;
+        const std::unique_ptr<DrawRecord> plain = RecordDraw(draw.program, GL_TRIANGLES, GL_UNSIGNED_SHORT);
+        ASSERT_TRUE(plain);
+        for (const Case& c : cases) {
+            HandMadeDraw changed;
+            c.make(changed);
+            const std::unique_ptr<DrawRecord> record = RecordDraw(changed.program, GL_TRIANGLES, GL_UNSIGNED_SHORT);
+            ASSERT_TRUE(record) << c.change;
+            EXPECT_EQ(*record == *plain, c.sameCode) << c.change;
+            EXPECT_EQ(glGetError(), GL_NO_ERROR) << c.change;
+            // Back to the context's first state for the next case.
+            glDisable(GL_BLEND);
+            glDisable(GL_DEPTH_TEST);
+            glBlendFunc(GL_ONE, GL_ZERO);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glFrontFace(GL_CCW);
+        }
+        HandMadeDraw otherText(std::string(kFragment) + "\n");
+        EXPECT_FALSE(*RecordDraw(otherText.program, GL_TRIANGLES, GL_UNSIGNED_SHORT) == *plain);
+        EXPECT_FALSE(*RecordDraw(draw.program, GL_LINES, GL_UNSIGNED_SHORT) == *plain);
+        // A program kept without its texts cannot be made again elsewhere.
+        draw.program.fragmentText.reset();
+        EXPECT_FALSE(RecordDraw(draw.program, GL_TRIANGLES, GL_UNSIGNED_SHORT));
+    });
+}
+
+TEST(DrawRecordTest, AReplayMakesTheDrawOrSaysWhyNot) {
+    std::unique_ptr<DrawRecord> record;
+    OnWorkerContext([&] {
+        HandMadeDraw draw;
+        glEnable(GL_BLEND);
+        record = RecordDraw(draw.program, GL_TRIANGLES, GL_UNSIGNED_SHORT);
+    });
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->samplers.size(), 1u);
+    EXPECT_EQ(record->samplers[0].unit, 2);
+
+    DrawRecord badFormat = *record;
+    badFormat.samplers[0].picture.internalFormat = GL_RGBA;  // Unsized: no storage of it can be made.
+    DrawRecord badText = *record;
+    badText.fragmentText = std::make_shared<const std::string>("#version 300 es\nvoid main() { undefined(); }\n");
+    DrawRecord badTarget = *record;
+    badTarget.color.internalFormat = GL_DEPTH_COMPONENT24;  // No colour can be drawn into it.
+    OnWorkerContext([&] {
+        EXPECT_EQ(ReplayDraw(*record), "");
+        EXPECT_NE(ReplayDraw(badFormat).find("texture of format"), std::string::npos);
+        EXPECT_NE(ReplayDraw(badText).find("does not link"), std::string::npos);
+        EXPECT_NE(ReplayDraw(badTarget), "");
+        // Each failure cleaned up after itself: the next draw is made.
+        EXPECT_EQ(ReplayDraw(*record), "");
+        EXPECT_EQ(glGetError(), GL_NO_ERROR);
+    });
+}
+
+TEST(DrawCodePrefillTest, RecordsEachDistinctDrawOnceWhileRecordingAndMakesThemOnItsThreads) {
+    SharedDisplay();
+    DrawCodePrefill prefill;
+    OnWorkerContext([&] {
+        HandMadeDraw draw;
+        EXPECT_FALSE(DrawCodePrefill::Intercept(draw.program, GL_TRIANGLES, GL_NONE));
+        prefill.StartRecording();
+        EXPECT_TRUE(DrawCodePrefill::Intercept(draw.program, GL_TRIANGLES, GL_NONE));
+        EXPECT_TRUE(DrawCodePrefill::Intercept(draw.program, GL_TRIANGLES, GL_NONE));
+        glEnable(GL_BLEND);
+        EXPECT_TRUE(DrawCodePrefill::Intercept(draw.program, GL_TRIANGLES, GL_NONE));
+        glDisable(GL_BLEND);
+        prefill.StopRecording();
+        EXPECT_FALSE(DrawCodePrefill::Intercept(draw.program, GL_TRIANGLES, GL_NONE));
+    });
+    EXPECT_EQ(prefill.Records(), 2u);
+    prefill.Start(2);
+    EXPECT_TRUE(prefill.Running());
+    EXPECT_EQ(prefill.Finish(), 2);
+    EXPECT_FALSE(prefill.Running());
+    // Started again, it has nothing new to make; what it was given before is not made twice.
+    prefill.Start(2);
+    EXPECT_EQ(prefill.Finish(), 0);
+}
+
+}  // namespace
+}  // namespace sv::test
