@@ -1,4 +1,5 @@
 #include <cmath>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -8,9 +9,11 @@
 #include "app/services/ads/AdBannerManager.h"
 #include "content/menu/MenuLayout.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/ObjectCensus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -150,6 +153,26 @@ TEST(Showroom, TheGarageShowsTheCarAndTakesDragPressAndWheel) {
     ASSERT_FALSE(body->farLevels.empty());
     EXPECT_NE(body->sharedMesh, body->farLevels.front().mesh);
     EXPECT_EQ(mirroredBody->sharedMesh, body->farLevels.front().mesh);
+    // Its paint reads the sky from the showroom's colours, through copies of the car's materials (one for each
+    // shared one), while the car on show keeps its own, which sample the reflection cube.
+    const auto bodyMaterials = [](const GameObject& root) {
+        std::set<const Material*> found;
+        for (const Renderer* r : root.GetComponentsInChildren<Renderer>(true)) {
+            for (const auto& m : r->sharedMaterials) {
+                if (m && m->GetShader() && m->GetShader()->name == "CarBody") found.insert(m.get());
+            }
+        }
+        return found;
+    };
+    const std::set<const Material*> carPaint = bodyMaterials(viewer->carRootRef->gameObject());
+    const std::set<const Material*> mirrorPaint = bodyMaterials(viewer->reflectionRoot->gameObject());
+    ASSERT_FALSE(carPaint.empty());
+    EXPECT_EQ(mirrorPaint.size(), carPaint.size());
+    for (const Material* m : carPaint) {
+        EXPECT_FALSE(m->IsKeywordEnabled(GarageCarPreview::kMirrorSkyKeyword));
+        EXPECT_EQ(mirrorPaint.count(m), 0u);
+    }
+    for (const Material* m : mirrorPaint) EXPECT_TRUE(m->IsKeywordEnabled(GarageCarPreview::kMirrorSkyKeyword));
 
     // A drag to the left turns the orbit angle up; the release leaves inertia that decays.
     const float before = camera->rotateDegrees();

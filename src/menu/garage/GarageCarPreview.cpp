@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <utility>
 
 #include "app/audio/AudioManager.h"
@@ -19,6 +20,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Quaternions.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -41,6 +43,31 @@ namespace {
 
 constexpr float kFarPoint = 1000.0f;      ///< Units along the snapshot direction: its closest box point is the front.
 constexpr float kPixelTolerance = 1e-3f;  ///< Pixels by which a picture may miss the texels and count as on them.
+
+bool DeclaresKeyword(const Shader& shader, std::string_view keyword) {
+    for (const std::vector<std::string>& group : shader.KeywordGroups()) {
+        if (std::find(group.begin(), group.end(), keyword) != group.end()) return true;
+    }
+    return false;
+}
+
+/// Gives the renderers under `copy` their own copies of the materials whose shader can read the sky from its
+/// colours, with that keyword on; one copy for each material shared among them.
+void ReadSkyFromColours(GameObject& copy, std::map<const Material*, std::shared_ptr<Material>>& made) {
+    for (Renderer* renderer : copy.GetComponentsInChildren<Renderer>(true)) {
+        for (std::shared_ptr<Material>& slot : renderer->sharedMaterials) {
+            if (!slot || !slot->GetShader() ||
+                !DeclaresKeyword(*slot->GetShader(), GarageCarPreview::kMirrorSkyKeyword))
+                continue;
+            std::shared_ptr<Material>& own = made[slot.get()];
+            if (!own) {
+                own = std::make_shared<Material>(*slot);
+                own->EnableKeyword(GarageCarPreview::kMirrorSkyKeyword);
+            }
+            slot = own;
+        }
+    }
+}
 
 /// Whether `image` shows its texture at one texel a pixel, each pixel's centre on a texel's: unturned and unscaled on
 /// an overlay canvas (whose world units are the screen's pixels), with the edge of its first texel on a pixel's.
@@ -296,6 +323,10 @@ void GarageCarPreview::RebuildReflection() {
     // The glossy floor shows the car upside down below it: a copy under a root scaled -1 in height. It belongs to
     // the set's layer, so that views that hide the set hide it too. Seen through the floor's lacquer, its body draws
     // the lighter build, which cannot be told apart there; the parts' and wheels' lighter builds show their facets.
+    // Its sky is worked out from the showroom's colours rather than sampled from the cube made of them: the cube's
+    // read took about a third of what the copy costs the rasteriser, and through the lacquer the picture moves by two
+    // levels in 255 at most (the cube's rounding, and its blurred levels on rough surfaces).
+    std::map<const Material*, std::shared_ptr<Material>> made;
     for (Transform* child : std::vector<Transform*>(root->Children())) {
         GameObject& copy = GameObject::Instantiate(child->gameObject(), mirror);
         for (CarModel* m : copy.GetComponentsInChildren<CarModel>(true)) {
@@ -308,6 +339,7 @@ void GarageCarPreview::RebuildReflection() {
         }
         for (CarWheel* w : copy.GetComponentsInChildren<CarWheel>(true)) w->SetEnabled(false);
         copy.SetLayerRecursively(mirror->gameObject().Layer());
+        ReadSkyFromColours(copy, made);
     }
 }
 
