@@ -153,8 +153,8 @@ TEST(Showroom, TheGarageShowsTheCarAndTakesDragPressAndWheel) {
     ASSERT_FALSE(body->farLevels.empty());
     EXPECT_NE(body->sharedMesh, body->farLevels.front().mesh);
     EXPECT_EQ(mirroredBody->sharedMesh, body->farLevels.front().mesh);
-    // Its paint reads the sky from the showroom's colours, through copies of the car's materials (one for each
-    // shared one), while the car on show keeps its own, which sample the reflection cube.
+    // The car's paint reads the sky from the showroom's colours, through copies of its looks' materials that its
+    // mirror image shares; the looks' own materials, which other views of the car draw, do not.
     const auto bodyMaterials = [](const GameObject& root) {
         std::set<const Material*> found;
         for (const Renderer* r : root.GetComponentsInChildren<Renderer>(true)) {
@@ -165,14 +165,21 @@ TEST(Showroom, TheGarageShowsTheCarAndTakesDragPressAndWheel) {
         return found;
     };
     const std::set<const Material*> carPaint = bodyMaterials(viewer->carRootRef->gameObject());
-    const std::set<const Material*> mirrorPaint = bodyMaterials(viewer->reflectionRoot->gameObject());
     ASSERT_FALSE(carPaint.empty());
-    EXPECT_EQ(mirrorPaint.size(), carPaint.size());
-    for (const Material* m : carPaint) {
-        EXPECT_FALSE(m->IsKeywordEnabled(GarageCarPreview::kMirrorSkyKeyword));
-        EXPECT_EQ(mirrorPaint.count(m), 0u);
+    EXPECT_EQ(bodyMaterials(viewer->reflectionRoot->gameObject()), carPaint);
+    for (const Material* m : carPaint) EXPECT_TRUE(m->IsKeywordEnabled(GarageCarPreview::kShowroomSkyKeyword));
+    {
+        const GarageCarPreview::PreviewConfig* shownConfig = viewer->currentPreviewConfig();
+        ASSERT_TRUE(shownConfig && shownConfig->carStats && shownConfig->skin);
+        GameObject& holder = GameObject::Create("Looks as built", nullptr, false);
+        ASSERT_NE(
+            viewer->looks.buildModel(*shownConfig->carStats->GetCarData(), *shownConfig->skin, holder.transform()),
+            nullptr);
+        const std::set<const Material*> looks = bodyMaterials(holder);
+        ASSERT_FALSE(looks.empty());
+        for (const Material* m : looks) EXPECT_FALSE(m->IsKeywordEnabled(GarageCarPreview::kShowroomSkyKeyword));
+        GameObject::DestroyImmediate(holder);
     }
-    for (const Material* m : mirrorPaint) EXPECT_TRUE(m->IsKeywordEnabled(GarageCarPreview::kMirrorSkyKeyword));
 
     // A drag to the left turns the orbit angle up; the release leaves inertia that decays.
     const float before = camera->rotateDegrees();

@@ -51,18 +51,20 @@ bool DeclaresKeyword(const Shader& shader, std::string_view keyword) {
     return false;
 }
 
-/// Gives the renderers under `copy` their own copies of the materials whose shader can read the sky from its
-/// colours, with that keyword on; one copy for each material shared among them.
-void ReadSkyFromColours(GameObject& copy, std::map<const Material*, std::shared_ptr<Material>>& made) {
-    for (Renderer* renderer : copy.GetComponentsInChildren<Renderer>(true)) {
+/// Gives the renderers under `root` their own copies of the materials whose shader can read the sky from its
+/// colours, with that keyword on; one copy for each material shared among them. The looks' materials stay as
+/// they are for every other view of the car.
+void ReadSkyFromColours(GameObject& root) {
+    std::map<const Material*, std::shared_ptr<Material>> made;
+    for (Renderer* renderer : root.GetComponentsInChildren<Renderer>(true)) {
         for (std::shared_ptr<Material>& slot : renderer->sharedMaterials) {
             if (!slot || !slot->GetShader() ||
-                !DeclaresKeyword(*slot->GetShader(), GarageCarPreview::kMirrorSkyKeyword))
+                !DeclaresKeyword(*slot->GetShader(), GarageCarPreview::kShowroomSkyKeyword))
                 continue;
             std::shared_ptr<Material>& own = made[slot.get()];
             if (!own) {
                 own = std::make_shared<Material>(*slot);
-                own->EnableKeyword(GarageCarPreview::kMirrorSkyKeyword);
+                own->EnableKeyword(GarageCarPreview::kShowroomSkyKeyword);
             }
             slot = own;
         }
@@ -297,6 +299,11 @@ void GarageCarPreview::Preview(CarStats* stats, const CarSkin* skinPreview, cons
     root->SetLocalScale(noteScale);
     root->SetRotation(noteRotation);
     root->gameObject().SetLayerRecursively(garage::kPreviewLayer);
+    // The paint's sky is worked out from the showroom's colours rather than sampled from the cube made of them,
+    // whose reads cost the rasteriser's threads some 2.5 ms a frame at home for the car and as much for its mirror
+    // image: the picture moves by three levels in 255 at most, on the glass (the cube's rounding, and its blurred
+    // levels on rough surfaces). The mirror image shares the copies.
+    ReadSkyFromColours(root->gameObject());
     RebuildReflection();
     // The car shown before is gone with its reflection, and its looks go too (its body's texture alone takes some
     // 5.6 MB in the driver), rather than those of every car, skin and wheel set looked at staying until the menu is
@@ -323,10 +330,6 @@ void GarageCarPreview::RebuildReflection() {
     // The glossy floor shows the car upside down below it: a copy under a root scaled -1 in height. It belongs to
     // the set's layer, so that views that hide the set hide it too. Seen through the floor's lacquer, its body draws
     // the lighter build, which cannot be told apart there; the parts' and wheels' lighter builds show their facets.
-    // Its sky is worked out from the showroom's colours rather than sampled from the cube made of them: the cube's
-    // read took about a third of what the copy costs the rasteriser, and through the lacquer the picture moves by two
-    // levels in 255 at most (the cube's rounding, and its blurred levels on rough surfaces).
-    std::map<const Material*, std::shared_ptr<Material>> made;
     for (Transform* child : std::vector<Transform*>(root->Children())) {
         GameObject& copy = GameObject::Instantiate(child->gameObject(), mirror);
         for (CarModel* m : copy.GetComponentsInChildren<CarModel>(true)) {
@@ -339,7 +342,6 @@ void GarageCarPreview::RebuildReflection() {
         }
         for (CarWheel* w : copy.GetComponentsInChildren<CarWheel>(true)) w->SetEnabled(false);
         copy.SetLayerRecursively(mirror->gameObject().Layer());
-        ReadSkyFromColours(copy, made);
     }
 }
 
