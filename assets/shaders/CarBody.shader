@@ -2,10 +2,13 @@
 // from matte plastic (0) through glossy paint (0.5) and mirror-like glass or chrome (0.62) to glowing lamps (1).
 // Paint gets the sky's reflection, a sharp clear-coat highlight and a rim light; glass is dark and reflective.
 // With CAR_GHOST the surface is drawn see-through at "_Opacity" (the material is set to blend by its owner).
+// With CAR_SKY_GRADIENT the sky reflected is the gradient worked out from the sky's colours, as the reflection cube
+// is made from them, instead of the cube's sample: only for a scene that has no reflection cube of its own.
 #pragma tag RenderType Opaque
 #pragma tag FogEnd Covers
 #pragma queue 2000
 #pragma multi_compile _ CAR_GHOST
+#pragma multi_compile _ CAR_SKY_GRADIENT
 // The vertex stage is the lit one of Standard, without its sky, which the body looks up per pixel: at Low, where the
 // road and scenery go without theirs too, the two stages have the same text and the driver generates their code once.
 #pragma multi_compile SURFACE_REFLECTION_DISABLED
@@ -64,11 +67,20 @@ void main() {
     // gloss) reflects none and has no lamp's glow: the look-up is a loop of at most one turn, which the software
     // rasteriser leaves at once for a block of pixels none of which is glossy (a branch would run for every block),
     // so tyres, sills and grilles drawn whole skip its cube-map sample.
+#ifdef CAR_SKY_GRADIENT
+    // One power for the gradient costs the rasteriser a fraction of the cube's sample at each pixel. A matte
+    // surface reflects none of it and has no lamp's glow, whatever it reads; a rough one reads the gradient
+    // unblurred, which differs little from the cube's smaller levels, the sky being a smooth gradient.
+    float up = reflect(-v, n).y;
+    vec3 far = up >= 0.0 ? sv_SkyTopColor.rgb : sv_SkyGroundColor.rgb;
+    vec3 sky = mix(sv_SkyHorizonColor.rgb, far, pow(abs(up), up >= 0.0 ? 0.6 : 0.4)) * sv_ReflectionParams.x;
+#else
     vec3 sky = vec3(0.0);
     for (int look = gloss > 0.0 ? 1 : 0; look > 0; --look) {
         vec3 r = reflect(-v, n);
         sky = textureLod(sv_ReflectionCube, r, (1.0 - gloss) * 5.0).rgb * sv_ReflectionParams.x;
     }
+#endif
     // Powers of the facing term by products: the driver makes pow a logarithm and an exponential, each a polynomial
     // of its own, generated into the stage's code and run at every pixel.
     float facing = 1.0 - ndv;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -8,9 +9,11 @@
 #include "app/services/ads/AdBannerManager.h"
 #include "content/menu/MenuLayout.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/ObjectCensus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -150,6 +153,33 @@ TEST(Showroom, TheGarageShowsTheCarAndTakesDragPressAndWheel) {
     ASSERT_FALSE(body->farLevels.empty());
     EXPECT_NE(body->sharedMesh, body->farLevels.front().mesh);
     EXPECT_EQ(mirroredBody->sharedMesh, body->farLevels.front().mesh);
+    // The car's paint reads the sky from the showroom's colours, through copies of its looks' materials that its
+    // mirror image shares; the looks' own materials, which other views of the car draw, do not.
+    const auto bodyMaterials = [](const GameObject& root) {
+        std::set<const Material*> found;
+        for (const Renderer* r : root.GetComponentsInChildren<Renderer>(true)) {
+            for (const auto& m : r->sharedMaterials) {
+                if (m && m->GetShader() && m->GetShader()->name == "CarBody") found.insert(m.get());
+            }
+        }
+        return found;
+    };
+    const std::set<const Material*> carPaint = bodyMaterials(viewer->carRootRef->gameObject());
+    ASSERT_FALSE(carPaint.empty());
+    EXPECT_EQ(bodyMaterials(viewer->reflectionRoot->gameObject()), carPaint);
+    for (const Material* m : carPaint) EXPECT_TRUE(m->IsKeywordEnabled(GarageCarPreview::kShowroomSkyKeyword));
+    {
+        const GarageCarPreview::PreviewConfig* shownConfig = viewer->currentPreviewConfig();
+        ASSERT_TRUE(shownConfig && shownConfig->carStats && shownConfig->skin);
+        GameObject& holder = GameObject::Create("Looks as built", nullptr, false);
+        ASSERT_NE(
+            viewer->looks.buildModel(*shownConfig->carStats->GetCarData(), *shownConfig->skin, holder.transform()),
+            nullptr);
+        const std::set<const Material*> looks = bodyMaterials(holder);
+        ASSERT_FALSE(looks.empty());
+        for (const Material* m : looks) EXPECT_FALSE(m->IsKeywordEnabled(GarageCarPreview::kShowroomSkyKeyword));
+        GameObject::DestroyImmediate(holder);
+    }
 
     // A drag to the left turns the orbit angle up; the release leaves inertia that decays.
     const float before = camera->rotateDegrees();

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/math/Quaternions.h"
@@ -100,6 +103,48 @@ TEST_F(SurfaceReflectionTest, ASurfaceSeenFromBehindReflectsAsMuchAsItsFront) {
     const int back = centreRedFrom({0, 0, 3}, 180.0f);
     EXPECT_GT(front, 20) << "the front shows some of the sky";
     EXPECT_NEAR(back, front, 3) << "the back shows as much of it";
+}
+
+TEST_F(SurfaceReflectionTest, TheCarBodysSkyFromTheColoursMatchesTheCubeMadeOfThem) {
+    // Black glass on a ball, which reflects the sky in every direction, under a sky of three distinct colours dimmed
+    // by the reflection's intensity: read from the colours it shows the sky that the cube's sample shows, but for
+    // the cube's rounding and the steps of its texels where the gradient bends sharply, at the horizon.
+    RenderSettings& rs = scene->renderSettings;
+    rs.ambientColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    rs.skyTopColor = {0.1f, 0.2f, 0.9f, 1.0f};
+    rs.skyHorizonColor = {0.9f, 0.5f, 0.1f, 1.0f};
+    rs.skyGroundColor = {0.1f, 0.7f, 0.2f, 1.0f};
+    rs.reflectionIntensity = 0.8f;
+    rs.fog = false;
+    constexpr float kGlassCode = 0.62f;  ///< CarBody's surface code of glass and chrome.
+    auto ball = Mesh::Sphere(1.0f, 48);
+    ball->SetColors(std::vector<glm::vec4>(std::size_t(ball->VertexCount()), {0.0f, 0.0f, 0.0f, kGlassCode}));
+    auto glass = std::make_shared<Material>(Shader::Find("CarBody"));
+    glass->SetFloat("_RimStrength", 0.0f);
+    MakeRenderer("Glass ball", ball, glass);
+    MakeCamera({0, 0, -2.2f});
+    GameQualitySettings::SetQualityLevel(GameQualitySettings::QualityLevel::Medium);
+    const Bitmap sampled = Draw();
+    glass->EnableKeyword("CAR_SKY_GRADIENT");
+    const Bitmap worked = Draw();
+    ASSERT_EQ(sampled.width, worked.width);
+    int shown = 0;
+    int apart = 0;  ///< Pixels with a channel more than a few levels off.
+    long long sum = 0;
+    for (int y = 0; y < sampled.height; ++y) {
+        for (int x = 0; x < sampled.width; ++x) {
+            const glm::ivec4 a(sampled.At(x, y));
+            const glm::ivec4 b(worked.At(x, y));
+            if (std::max({a.x, a.y, a.z}) < 8) continue;
+            ++shown;
+            const glm::ivec3 d = glm::abs(glm::ivec3(a) - glm::ivec3(b));
+            sum += d.x + d.y + d.z;
+            if (std::max({d.x, d.y, d.z}) > 4) ++apart;
+        }
+    }
+    ASSERT_GT(shown, sampled.width * sampled.height / 4) << "the ball fills much of the picture";
+    EXPECT_LT(double(sum) / (3.0 * shown), 0.5) << "levels apart on average";
+    EXPECT_LT(apart, shown / 50) << "pixels more than four levels apart";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <utility>
 
 #include "app/audio/AudioManager.h"
@@ -19,6 +20,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Quaternions.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -41,6 +43,33 @@ namespace {
 
 constexpr float kFarPoint = 1000.0f;      ///< Units along the snapshot direction: its closest box point is the front.
 constexpr float kPixelTolerance = 1e-3f;  ///< Pixels by which a picture may miss the texels and count as on them.
+
+bool DeclaresKeyword(const Shader& shader, std::string_view keyword) {
+    for (const std::vector<std::string>& group : shader.KeywordGroups()) {
+        if (std::find(group.begin(), group.end(), keyword) != group.end()) return true;
+    }
+    return false;
+}
+
+/// Gives the renderers under `root` their own copies of the materials whose shader can read the sky from its
+/// colours, with that keyword on; one copy for each material shared among them. The looks' materials stay as
+/// they are for every other view of the car.
+void ReadSkyFromColours(GameObject& root) {
+    std::map<const Material*, std::shared_ptr<Material>> made;
+    for (Renderer* renderer : root.GetComponentsInChildren<Renderer>(true)) {
+        for (std::shared_ptr<Material>& slot : renderer->sharedMaterials) {
+            if (!slot || !slot->GetShader() ||
+                !DeclaresKeyword(*slot->GetShader(), GarageCarPreview::kShowroomSkyKeyword))
+                continue;
+            std::shared_ptr<Material>& own = made[slot.get()];
+            if (!own) {
+                own = std::make_shared<Material>(*slot);
+                own->EnableKeyword(GarageCarPreview::kShowroomSkyKeyword);
+            }
+            slot = own;
+        }
+    }
+}
 
 /// Whether `image` shows its texture at one texel a pixel, each pixel's centre on a texel's: unturned and unscaled on
 /// an overlay canvas (whose world units are the screen's pixels), with the edge of its first texel on a pixel's.
@@ -270,6 +299,11 @@ void GarageCarPreview::Preview(CarStats* stats, const CarSkin* skinPreview, cons
     root->SetLocalScale(noteScale);
     root->SetRotation(noteRotation);
     root->gameObject().SetLayerRecursively(garage::kPreviewLayer);
+    // The paint's sky is worked out from the showroom's colours rather than sampled from the cube made of them,
+    // whose reads cost the rasteriser's threads some 2.5 ms a frame at home for the car and as much for its mirror
+    // image: the picture moves by three levels in 255 at most, on the glass (the cube's rounding, and its blurred
+    // levels on rough surfaces). The mirror image shares the copies.
+    ReadSkyFromColours(root->gameObject());
     RebuildReflection();
     // The car shown before is gone with its reflection, and its looks go too (its body's texture alone takes some
     // 5.6 MB in the driver), rather than those of every car, skin and wheel set looked at staying until the menu is

@@ -83,6 +83,10 @@ public:
     static constexpr float kBounceHeight = 0.1f;  ///< Units the body lifts when a new car shows.
     static constexpr float kBounceSeconds = 1.5f;
     static constexpr float kAutoRotateResetSeconds = 0.3f;
+    /// The keyword the car on show's copies of its materials carry, which its mirror image shares: their sky is the
+    /// gradient worked out from the showroom's sky colours (it has no reflection cube of its own) rather than a
+    /// sample of the cube made of them.
+    static constexpr const char* kShowroomSkyKeyword = "CAR_SKY_GRADIENT";
 
     // Camera move without caller (scene values).
     glm::vec3 _init{0.0f};
