@@ -542,6 +542,11 @@ bool DrawCodePrefill::Intercept(const gpu::Program& program, GLenum mode, GLenum
     return true;
 }
 
+std::size_t DrawCodePrefill::Waiting() {
+    std::lock_guard lock(_mutex);
+    return _queue.size();
+}
+
 void DrawCodePrefill::Start(int threads) {
     Display* display = Display::Current();
     if (!display || Running()) return;

@@ -116,6 +116,8 @@ public:
     static bool Intercept(const gpu::Program& program, GLenum mode, GLenum indexType);
     /// The distinct draws recorded so far.
     std::size_t Records() const { return _known.size(); }
+    /// The draws handed over that no thread has taken yet.
+    std::size_t Waiting();
 
     /// Starts up to `threads` threads, if none run yet, each making the recorded draws that no other has taken, and
     /// then those handed over later. The contexts are made on this (the main) thread, which must hold the display's.

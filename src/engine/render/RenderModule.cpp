@@ -164,8 +164,11 @@ int RenderModule::RecordAndPrefill() {
     for (Renderer* r : hidden) r->Unregister();
     gpu::Device::Get().SetScissor(false);
     Graphics::CurrentFrame() = counted;
-    // The machine's threads but the main one's.
-    _prefill->Start(int(std::thread::hardware_concurrency()) - 1);
+    // A thread for each new draw, up to the machine's threads but the main one's; none when the walk found no new
+    // draw (a later load of the same scenes' looks).
+    const std::size_t waiting = _prefill->Waiting();
+    if (waiting == 0) return 0;
+    _prefill->Start(int(std::min<std::size_t>(waiting, std::thread::hardware_concurrency() - 1)));
     return _prefill->Finish();
 }
 
