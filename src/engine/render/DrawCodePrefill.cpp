@@ -202,35 +202,6 @@ GLuint MakePicture(const DrawRecord::Picture& picture, std::string& error) {
     return texture;
 }
 
-GLuint CompileStage(GLenum stage, const std::string& text) {
-    GLuint shader = glCreateShader(stage);
-    const char* source = text.c_str();
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
-GLuint LinkProgram(const DrawRecord& record, std::string& error) {
-    GLuint vs = CompileStage(GL_VERTEX_SHADER, *record.vertexText);
-    GLuint fs = CompileStage(GL_FRAGMENT_SHADER, *record.fragmentText);
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDetachShader(program, vs);
-    glDetachShader(program, fs);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = "the program does not link";
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
 /// The programs a thread has linked, by their records' stage texts (shared between the records of one program).
 using LinkedTexts = std::map<std::pair<const std::string*, const std::string*>, GLuint>;
 
@@ -306,7 +277,10 @@ std::string Replay(const DrawRecord& r, LinkedTexts& linked) {
     }
     std::string error;
     GLuint& program = linked[{r.vertexText.get(), r.fragmentText.get()}];
-    if (!program) program = LinkProgram(r, error);
+    if (!program) {
+        program = gpu::LinkStages(*r.vertexText, *r.fragmentText, error);
+        if (!program) error = "the program does not link: " + error;
+    }
     if (!program) return error;
     glUseProgram(program);
 

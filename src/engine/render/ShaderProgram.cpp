@@ -61,38 +61,6 @@ bool NamesWord(std::string_view text, std::string_view name) {
     return false;
 }
 
-GLuint Link(const std::string& vertexText, const std::string& fragmentText, std::string& error) {
-    GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexText, error);
-    if (!vs) return 0;
-    GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragmentText, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    // Detached, the stages are deleted now rather than with the program: the driver keeps each one's source and
-    // compiled form while it is attached, and the linked program needs neither.
-    glDetachShader(program, vs);
-    glDetachShader(program, fs);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::string log(std::size_t(std::max(length, 1)), '\0');
-        glGetProgramInfoLog(program, length, nullptr, log.data());
-        error = log;
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
 void Reflect(Program& p) {
     GLuint block = glGetUniformBlockIndex(p.handle, "SvFrame");
     if (block != GL_INVALID_INDEX) glUniformBlockBinding(p.handle, block, kFrameBlockBinding);
@@ -190,6 +158,38 @@ void Upload(const UniformSlot& slot, const PropertyValue* value) {
 
 }  // namespace
 
+GLuint LinkStages(const std::string& vertexText, const std::string& fragmentText, std::string& error) {
+    GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexText, error);
+    if (!vs) return 0;
+    GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragmentText, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    // Detached, the stages are deleted now rather than with the program: the driver keeps each one's source and
+    // compiled form while it is attached, and the linked program needs neither.
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::string log(std::size_t(std::max(length, 1)), '\0');
+        glGetProgramInfoLog(program, length, nullptr, log.data());
+        error = log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
 Program::~Program() {
     if (handle && generation == Device::CurrentGeneration()) {
         Device::Get().ForgetProgram(handle);
@@ -231,13 +231,13 @@ std::unique_ptr<Program> LinkProgram(const Shader& shader, const std::string& de
     auto program = std::make_unique<Program>();
     program->generation = Device::Get().Generation();
     std::string error;
-    program->handle = Link(vertexText, fragmentText, error);
+    program->handle = LinkStages(vertexText, fragmentText, error);
     if (!program->handle) {
         Log::Error("shader {} does not compile{}: {}", shader.name,
                    defines.empty() ? "" : " (" + FirstLines(defines) + ")", FirstLines(error));
         std::string ignored;
         program->handle =
-            Link(StageSource(true, "", "", kErrorVertex), StageSource(false, "", "", kErrorFragment), ignored);
+            LinkStages(StageSource(true, "", "", kErrorVertex), StageSource(false, "", "", kErrorFragment), ignored);
         program->failed = true;
     } else if (DrawCodePrefill::Wanted()) {
         program->vertexText = std::make_shared<const std::string>(vertexText);

@@ -68,6 +68,10 @@ void ApplyProperties(Program& program, const Shader& shader, const Material* mat
 /// Uploads the object matrices of one draw.
 void ApplyObjectMatrices(const Program& program, const float* objectToWorld, const float* worldToObject);
 
+/// Compiles and links a program of two stage texts in the current context; 0, with the compiler's or the linker's
+/// log in `error`, when one fails.
+GLuint LinkStages(const std::string& vertexText, const std::string& fragmentText, std::string& error);
+
 /// The prelude every stage starts with.
 const char* PreludeSource();
 
