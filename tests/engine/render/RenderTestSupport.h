@@ -8,6 +8,7 @@
 #include "engine/platform/Display.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderModule.h"
@@ -32,6 +33,8 @@ protected:
         Shader::SetSearchPath(SORVANTA_ASSET_DIR "/shaders");
         scene = &engine.Scenes().CreateScene("Render test");
         module = &engine.AddModule<RenderModule>(SharedDisplay());
+        // The frame's counts belong to the display's frames, which outlive a test: each test counts from nothing.
+        Graphics::CurrentFrame() = {};
     }
 
     /// A camera at `position` looking along +z, clearing to `clear`.
