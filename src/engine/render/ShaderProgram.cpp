@@ -32,6 +32,16 @@ std::string FirstLines(const std::string& text) {
     return out;
 }
 
+/// The compiler's or the linker's log of a stage or a program, read through that kind's two queries.
+std::string InfoLog(GLuint object, void (*query)(GLuint, GLenum, GLint*),
+                    void (*read)(GLuint, GLsizei, GLsizei*, GLchar*)) {
+    GLint length = 0;
+    query(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(std::size_t(std::max(length, 1)), '\0');
+    read(object, length, nullptr, log.data());
+    return log;
+}
+
 GLuint CompileStage(GLenum stage, const std::string& source, std::string& error) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
@@ -40,11 +50,7 @@ GLuint CompileStage(GLenum stage, const std::string& source, std::string& error)
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::string log(std::size_t(std::max(length, 1)), '\0');
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
-        error = log;
+        error = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(shader);
         return 0;
     }
@@ -179,11 +185,7 @@ GLuint LinkStages(const std::string& vertexText, const std::string& fragmentText
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::string log(std::size_t(std::max(length, 1)), '\0');
-        glGetProgramInfoLog(program, length, nullptr, log.data());
-        error = log;
+        error = InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(program);
         return 0;
     }
