@@ -8,6 +8,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -175,6 +176,7 @@ void CarWheelMotionBlur::DrawToRenderTexture() {
     Camera* camera = _cam.Get();
     if (!entry || !camera || !_rt1 || !_rt2) return;
     Transform* quad = entry->quad.Get();
+    const bool quadShown = quad && quad->gameObject().ActiveSelf();
     if (quad) quad->gameObject().SetActive(false);
     glm::vec3 home = rearRight->transform().Position();
     glm::quat turn = rearRight->transform().Rotation();
@@ -205,7 +207,7 @@ void CarWheelMotionBlur::DrawToRenderTexture() {
         Material blur(_blurShader);
         Graphics::Blit(_rt1.get(), _rt2.get(), &blur);
     }
-    if (quad) quad->gameObject().SetActive(true);
+    if (quad) quad->gameObject().SetActive(quadShown);
     rearRight->transform().SetPosition(home);
     rearRight->transform().SetRotation(turn);
 }
@@ -213,7 +215,14 @@ void CarWheelMotionBlur::DrawToRenderTexture() {
 void CarWheelMotionBlur::LateUpdate() {
     if (!_initialized) {
         _initialized = true;
-        DrawToRenderTexture();
+        // Taken as the frame draws, before its cameras: at a race's first frame on a first start, the load's prefill
+        // then has the code of the picture's draws generated on its threads with the rest, rather than this thread
+        // generating it alone first.
+        if (RenderModule* render = Engine::Current().GetModule<RenderModule>()) {
+            render->DrawBeforeCameras(*this, [this] { DrawToRenderTexture(); });
+        } else {
+            DrawToRenderTexture();
+        }
     }
     if (!_quadMaterial) return;
     Car* c = car.Get();

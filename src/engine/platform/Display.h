@@ -73,6 +73,8 @@ public:
     /// True when the driver's on-disk cache of generated code held nothing as the display was made: a first start,
     /// whose loads generate all their code. False too when that cache is switched off.
     bool StartedOnEmptyShaderCache() const { return _emptyShaderCache; }
+    /// For tests of a first start's loads on a display that one test program shares.
+    void SetStartedOnEmptyShaderCache(bool empty) { _emptyShaderCache = empty; }
     /// A context for another thread, made with this display's attributes; nullptr (the reason logged) if none can be
     /// made. Leaves this display's context current on the calling (main) thread.
     std::unique_ptr<WorkerContext> MakeWorkerContext();

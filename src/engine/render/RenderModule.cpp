@@ -152,16 +152,23 @@ int RenderModule::RecordAndPrefill() {
     FitScreenStandIn();
     const Graphics::Statistics counted = Graphics::CurrentFrame();
     RenderPipeline& pipeline = RenderPipeline::Instance();
+    if (!_prefill) _prefill = std::make_unique<DrawCodePrefill>();
+    // What the recorded cameras set for their shaders (the sky's reflection, the sun's shadow map) is put back
+    // after them: the draws made next see the values they would have seen without the prefill.
+    Shader::GlobalState globals = Shader::SaveGlobals();
+    _prefill->StartRecording();
+    // The pictures asked for before the cameras, taken as they will be after the threads, in the frame's state
+    // rather than the warm-up's: only their draws are recorded here.
+    MakeDrawsBeforeCameras(true);
     // The walk of `WarmUp`, with each draw recorded instead of made.
     std::vector<Renderer*> hidden = HiddenRenderers();
     for (Renderer* r : hidden) r->Register();
-    if (!_prefill) _prefill = std::make_unique<DrawCodePrefill>();
     pipeline.SetWarmingUp(true);
-    _prefill->StartRecording();
     DrawCamerasAndOverlays();
     _prefill->StopRecording();
     pipeline.SetWarmingUp(false);
     for (Renderer* r : hidden) r->Unregister();
+    Shader::RestoreGlobals(std::move(globals));
     gpu::Device::Get().SetScissor(false);
     Graphics::CurrentFrame() = counted;
     // A thread for each new draw, up to the machine's threads but the main one's; none when the walk found no new
@@ -261,11 +268,34 @@ void RenderModule::Render() {
         _undrawnSeconds += Time::DeltaTime();
         _undrawnUnscaledSeconds += Time::UnscaledDeltaTime();
     }
-    if (++_framesSinceDrawn < std::max(1, drawInterval) && _screenshots.empty()) return;
+    if (++_framesSinceDrawn < std::max(1, drawInterval) && _screenshots.empty()) {
+        // A picture asked for is taken in a frame that is not drawn too: its cameras may show it in the next.
+        MakeDrawsBeforeCameras(false);
+        return;
+    }
     _framesSinceDrawn = 0;
     if (std::exchange(_prefillAtNextDraw, false)) RecordAndPrefill();
+    MakeDrawsBeforeCameras(false);
     DrawCameras(std::exchange(_undrawnSeconds, 0.0f), std::exchange(_undrawnUnscaledSeconds, 0.0f));
     Present();
+}
+
+void RenderModule::DrawBeforeCameras(const Object& owner, std::function<void()> draw) {
+    _drawsBeforeCameras.push_back({owner.Id(), std::move(draw)});
+}
+
+void RenderModule::MakeDrawsBeforeCameras(bool keep) {
+    if (_drawsBeforeCameras.empty()) return;
+    // A draw may ask for another, which waits for the next frame.
+    std::vector<DrawBefore> draws = keep ? _drawsBeforeCameras : std::exchange(_drawsBeforeCameras, {});
+    for (const DrawBefore& d : draws) {
+        if (!Object::Find(d.owner)) continue;
+        try {
+            d.draw();
+        } catch (const std::exception& e) {
+            Log::Error("draw before the cameras: {}", e.what());
+        }
+    }
 }
 
 Bitmap RenderModule::ReadBackBuffer() {

@@ -46,6 +46,11 @@ public:
     /// the frame's own draws and those of `WarmUp` then find it. Changes nothing that is drawn; without a context for
     /// a thread the load goes on as it would have.
     void PrefillDrawCode();
+    /// Has `draw` made once, at the drawing step of the frame (before its cameras), while `owner` lives: for a
+    /// picture that a component takes once and the cameras then show. A first start's prefill at that frame
+    /// (`PrefillDrawCode`) records the draws of `draw` with its walk's, so that their code too is generated on its
+    /// threads; `draw` is then made after them, and finds that code.
+    void DrawBeforeCameras(const Object& owner, std::function<void()> draw);
     void Present();
     /// Presenting can be switched off for capture runs.
     bool presentEnabled = true;
@@ -74,6 +79,8 @@ private:
     /// The cameras and overlays; particles advance by the given time.
     void DrawCameras(float seconds, float unscaledSeconds);
     void DrawCamerasAndOverlays();
+    /// Makes the draws asked for by `DrawBeforeCameras` of owners that still live; `keep` leaves them asked for.
+    void MakeDrawsBeforeCameras(bool keep);
     /// The renderers of the loaded scenes that are not registered for drawing: disabled, or on inactive objects.
     static std::vector<Renderer*> HiddenRenderers();
     /// The walk of `WarmUp` with its draws recorded, then those not made before made on the prefill's threads,
@@ -97,6 +104,11 @@ private:
     std::vector<ObjectId> _cameraIds;
     bool _prefillAtNextDraw = false;
     std::unique_ptr<DrawCodePrefill> _prefill;  ///< What `PrefillDrawCode` has had made, made on first use.
+    struct DrawBefore {
+        ObjectId owner;
+        std::function<void()> draw;
+    };
+    std::vector<DrawBefore> _drawsBeforeCameras;
     std::vector<std::filesystem::path> _screenshots;
     int _nextOverlay = 1;
     int _framesSinceDrawn = 0;

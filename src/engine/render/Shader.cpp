@@ -591,4 +591,18 @@ std::uint32_t Shader::GlobalKeywordVersion() {
     return gGlobalKeywordVersion;
 }
 
+Shader::GlobalState Shader::SaveGlobals() {
+    return {GlobalSheet(), GlobalKeywords()};
+}
+
+void Shader::RestoreGlobals(GlobalState state) {
+    // A sheet's version is drawn from one counter for every sheet, so the saved one names exactly the saved values:
+    // a program that uploaded them before keeps them, one that uploaded others since uploads these again.
+    GlobalSheet() = std::move(state.values);
+    if (GlobalKeywords() != state.keywords) {
+        GlobalKeywords() = std::move(state.keywords);
+        ++gGlobalKeywordVersion;
+    }
+}
+
 }  // namespace sv

@@ -121,6 +121,15 @@ public:
     static bool IsKeywordEnabled(int keywordId);
     static std::uint32_t GlobalKeywordVersion();
 
+    /// The global values and keywords as they stand, for a pass that records its draws rather than making them
+    /// (`DrawCodePrefill`) to put back after it, so that what its cameras set is not seen by the draws made after.
+    struct GlobalState {
+        PropertySheet values;
+        std::vector<bool> keywords;
+    };
+    static GlobalState SaveGlobals();
+    static void RestoreGlobals(GlobalState state);
+
     /// The variant for the given material keywords (sorted keyword ids); compiles it when it is not yet compiled in
     /// the current context.
     gpu::Program& Variant(const std::vector<int>& materialKeywords);

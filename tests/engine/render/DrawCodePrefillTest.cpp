@@ -9,6 +9,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/GpuDevice.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace sv::test {
@@ -226,6 +227,75 @@ TEST(DrawCodePrefillTest, RecordsEachDistinctDrawOnceWhileRecordingAndMakesThemO
     // Started again, it has nothing new to make; what it was given before is not made twice.
     prefill.Start(2);
     EXPECT_EQ(prefill.Finish(), 0);
+}
+
+/// A first or a later start's loads, on the display the tests share, for as long as it lives.
+class StartOn {
+public:
+    explicit StartOn(bool emptyCache) : _was(SharedDisplay().StartedOnEmptyShaderCache()) {
+        SharedDisplay().SetStartedOnEmptyShaderCache(emptyCache);
+    }
+    ~StartOn() { SharedDisplay().SetStartedOnEmptyShaderCache(_was); }
+    StartOn(const StartOn&) = delete;
+    StartOn& operator=(const StartOn&) = delete;
+
+private:
+    bool _was;
+};
+
+using LoadPrefillTest = RenderTest;
+
+TEST_F(LoadPrefillTest, APictureAskedForBeforeTheCamerasHasItsDrawsRecordedWithTheLoadsThenMade) {
+    static const int probe = Shader::PropertyToID("_PrefillProbe");
+    struct Case {
+        const char* start;
+        bool first;
+        std::vector<int> drawsMade;  ///< By each call of the picture's draw, in order.
+    };
+    const Case cases[] = {
+        // Recorded (none made) with the prefill's walk, then made once the threads are done.
+        {"a first start", true, {0, 1}},
+        {"a later start", false, {1}},
+    };
+    for (const Case& c : cases) {
+        const StartOn start(c.first);
+        // The picture: a red quad, drawn by a camera on request into a texture of its own.
+        RenderTextureDescriptor d;
+        d.width = d.height = 8;
+        auto target = std::make_shared<RenderTexture>(d);
+        Camera& photo = MakeCamera({0, 0, -10}, {0, 0, 1, 1});
+        photo.targetTexture = target;
+        photo.SetEnabled(false);
+        MakeRenderer("Quad", Mesh::Quad(), Unlit({1, 0, 0, 1}), {0, 0, 0}).transform().SetLocalScale({20, 20, 1});
+        // A camera of the frame sets a global for its shaders: the picture sees it as the frame left it before.
+        Camera& screen = MakeCamera();
+        screen.onPreRender.Subscribe(screen, [](Camera&) { Shader::SetGlobalFloat("_PrefillProbe", 2); });
+        Shader::SetGlobalFloat("_PrefillProbe", 1);
+
+        std::vector<int> made;
+        std::vector<float> seen;
+        GameObject& owner = GameObject::Create("Owner");
+        module->DrawBeforeCameras(owner, [&] {
+            const int before = gpu::Device::Get().counters.draws;
+            seen.push_back(Shader::Globals().Find(probe)->vector.x);
+            photo.Render();
+            made.push_back(gpu::Device::Get().counters.draws - before);
+        });
+        GameObject& gone = GameObject::Create("Gone");
+        bool goneDrew = false;
+        module->DrawBeforeCameras(gone, [&] { goneDrew = true; });
+        GameObject::DestroyImmediate(gone);
+        module->PrefillDrawCode();
+        engine.Frame(1.0f / 60.0f);
+        engine.Frame(1.0f / 60.0f);
+
+        EXPECT_EQ(made, c.drawsMade) << c.start;
+        EXPECT_EQ(seen, std::vector<float>(c.drawsMade.size(), 1.0f)) << c.start;
+        EXPECT_FALSE(goneDrew) << c.start;
+        EXPECT_TRUE(Near(target->ReadPixels().At(4, 4), {255, 0, 0, 255})) << c.start;
+        const std::vector<GameObject*> roots = scene->roots;
+        for (GameObject* root : roots) GameObject::DestroyImmediate(*root);
+    }
 }
 
 }  // namespace
