@@ -494,13 +494,15 @@ bool DrawCodePrefill::Wanted() {
     return display && display->StartedOnEmptyShaderCache();
 }
 
-void DrawCodePrefill::StartRecording() {
+void DrawCodePrefill::StartRecording(int threads) {
     gRecorder = this;
+    _streamThreads = threads > 0 ? std::min(threads, kMostThreads) : 0;
 }
 
 void DrawCodePrefill::StopRecording() {
     if (gRecorder != this) return;
     gRecorder = nullptr;
+    _streamThreads = 0;
     {
         std::lock_guard lock(_mutex);
         for (; _handedOver < _known.size(); ++_handedOver) _queue.push_back(_known[_handedOver]);
@@ -511,8 +513,23 @@ void DrawCodePrefill::StopRecording() {
 bool DrawCodePrefill::Intercept(const gpu::Program& program, GLenum mode, GLenum indexType) {
     if (!gRecorder) return false;
     std::unique_ptr<DrawRecord> record = RecordDraw(program, mode, indexType);
-    std::vector<DrawRecord>& known = gRecorder->_known;
-    if (record && std::find(known.begin(), known.end(), *record) == known.end()) known.push_back(std::move(*record));
+    DrawCodePrefill& self = *gRecorder;
+    std::vector<DrawRecord>& known = self._known;
+    if (!record || std::find(known.begin(), known.end(), *record) != known.end()) return true;
+    known.push_back(std::move(*record));
+    if (self._streamThreads == 0) return true;
+    // Handed over at once, to a thread started for it while there are fewer threads than draws.
+    {
+        std::lock_guard lock(self._mutex);
+        self._queue.push_back(known.back());
+        self._handedOver = known.size();
+    }
+    self._wake.notify_one();
+    Display* display = Display::Current();
+    if (display && !self._noContext && int(self._workers.size()) < self._streamThreads &&
+        self._workers.size() < self._handedOver) {
+        self.AddWorker(*display);
+    }
     return true;
 }
 
@@ -525,19 +542,28 @@ void DrawCodePrefill::Start(int threads) {
     Display* display = Display::Current();
     if (!display || Running()) return;
     threads = std::clamp(threads, 1, kMostThreads);
-    while (int(_contexts.size()) < threads) {
-        std::unique_ptr<WorkerContext> context = display->MakeWorkerContext();
-        if (!context) break;
-        _contexts.push_back(std::move(context));
-    }
-    _errors.assign(_contexts.size(), {});
-    for (std::size_t t = 0; t < _contexts.size(); ++t) {
-        _workers.emplace_back([this, t] { Work(t); });
+    while (int(_workers.size()) < threads && AddWorker(*display)) {
     }
 }
 
-void DrawCodePrefill::Work(std::size_t self) {
-    WorkerContext& context = *_contexts[self];
+bool DrawCodePrefill::AddWorker(Display& display) {
+    std::unique_ptr<WorkerContext> context = display.MakeWorkerContext();
+    if (!context) {
+        _noContext = true;
+        return false;
+    }
+    WorkerContext& made = *context;
+    _contexts.push_back(std::move(context));
+    {
+        std::lock_guard lock(_mutex);
+        _errors.emplace_back();
+    }
+    const std::size_t self = _workers.size();
+    _workers.emplace_back([this, self, &made] { Work(self, made); });
+    return true;
+}
+
+void DrawCodePrefill::Work(std::size_t self, WorkerContext& context) {
     std::string error;
     if (!context.MakeCurrent(error)) {
         std::lock_guard lock(_mutex);
@@ -576,6 +602,7 @@ int DrawCodePrefill::Finish() {
     const bool ran = !_workers.empty();
     _workers.clear();
     _contexts.clear();
+    _noContext = false;
     {
         // What no thread took (none could start) is left to the main context's own draws.
         std::lock_guard lock(_mutex);

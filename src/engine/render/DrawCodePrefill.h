@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace sv {
+class Display;
 class WorkerContext;
 namespace gpu {
 struct Program;
@@ -109,8 +110,10 @@ public:
     static bool Wanted();
 
     /// Records, rather than makes, the draws that follow, until `StopRecording`, which hands those not recorded
-    /// before to the threads, if they run.
-    void StartRecording();
+    /// before to the threads, if they run. With `threads`, each new draw is handed over as it is recorded, and a
+    /// thread is started for each (up to that many, as `Start` starts them), so that the threads generate code
+    /// while the walk that records goes on; a walk that finds no new draw starts none.
+    void StartRecording(int threads = 0);
     void StopRecording();
     /// Called at each draw: records it and returns true (the caller then leaves the draw out) while recording.
     static bool Intercept(const gpu::Program& program, GLenum mode, GLenum indexType);
@@ -128,12 +131,16 @@ public:
     int Finish();
 
 private:
-    void Work(std::size_t self);
+    /// Makes a context and starts a thread on it; false when no context can be made.
+    bool AddWorker(Display& display);
+    void Work(std::size_t self, WorkerContext& context);
 
     std::vector<DrawRecord> _known;  ///< Every draw recorded, for telling a new one.
     std::deque<DrawRecord> _queue;   ///< Handed over and not yet taken by a thread.
     std::size_t _handedOver = 0;     ///< Of `_known`.
     bool _closed = false;
+    int _streamThreads = 0;   ///< While recording: the threads to start as new draws come, 0 to wait for the end.
+    bool _noContext = false;  ///< A context could not be made in this run of the threads.
     std::mutex _mutex;
     std::condition_variable _wake;
     std::vector<std::unique_ptr<WorkerContext>> _contexts;

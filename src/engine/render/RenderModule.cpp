@@ -156,7 +156,10 @@ int RenderModule::RecordAndPrefill() {
     // What the recorded cameras set for their shaders (the sky's reflection, the sun's shadow map) is put back
     // after them: the draws made next see the values they would have seen without the prefill.
     Shader::GlobalState globals = Shader::SaveGlobals();
-    _prefill->StartRecording();
+    // Each new draw goes to a thread as it is recorded, up to the machine's threads but the main one's: the threads
+    // generate code while the walk goes on; a walk that finds no new draw (a later load of the same scenes' looks)
+    // starts none.
+    _prefill->StartRecording(int(std::max(2u, std::thread::hardware_concurrency()) - 1));
     // The pictures asked for before the cameras, taken as they will be after the threads, in the frame's state
     // rather than the warm-up's: only their draws are recorded here.
     MakeDrawsBeforeCameras(true);
@@ -171,11 +174,7 @@ int RenderModule::RecordAndPrefill() {
     Shader::RestoreGlobals(std::move(globals));
     gpu::Device::Get().SetScissor(false);
     Graphics::CurrentFrame() = counted;
-    // A thread for each new draw, up to the machine's threads but the main one's; none when the walk found no new
-    // draw (a later load of the same scenes' looks).
-    const std::size_t waiting = _prefill->Waiting();
-    if (waiting == 0) return 0;
-    _prefill->Start(int(std::min<std::size_t>(waiting, std::thread::hardware_concurrency() - 1)));
+    if (!_prefill->Running()) return 0;
     return _prefill->Finish();
 }
 

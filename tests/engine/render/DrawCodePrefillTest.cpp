@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "RenderTestSupport.h"
+#include "engine/platform/Log.h"
 #include "engine/render/GpuDevice.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderProgram.h"
@@ -285,13 +286,23 @@ TEST_F(LoadPrefillTest, APictureAskedForBeforeTheCamerasHasItsDrawsRecordedWithT
         bool goneDrew = false;
         module->DrawBeforeCameras(gone, [&] { goneDrew = true; });
         GameObject::DestroyImmediate(gone);
+        std::vector<std::string> prefills;
+        const int sink = Log::AddSink([&](LogLevel, std::string_view line) {
+            if (line.find("draw code prefill:") != std::string_view::npos) prefills.emplace_back(line);
+        });
         module->PrefillDrawCode();
         engine.Frame(1.0f / 60.0f);
+        // The same scene again: nothing new to make, and no thread started for it.
+        module->PrefillDrawCode();
         engine.Frame(1.0f / 60.0f);
+        Log::RemoveSink(sink);
 
         EXPECT_EQ(made, c.drawsMade) << c.start;
         EXPECT_EQ(seen, std::vector<float>(c.drawsMade.size(), 1.0f)) << c.start;
         EXPECT_FALSE(goneDrew) << c.start;
+        // Each draw the walk recorded (the picture's, and the screen camera's of the quad) made on a thread.
+        ASSERT_EQ(prefills.size(), c.first ? 1u : 0u) << c.start;
+        if (c.first) EXPECT_NE(prefills[0].find("2 of 2 draws made on 2 threads"), std::string::npos) << prefills[0];
         EXPECT_TRUE(Near(target->ReadPixels().At(4, 4), {255, 0, 0, 255})) << c.start;
         const std::vector<GameObject*> roots = scene->roots;
         for (GameObject* root : roots) GameObject::DestroyImmediate(*root);
