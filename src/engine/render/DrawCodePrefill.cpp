@@ -1,6 +1,7 @@
 #include "engine/render/DrawCodePrefill.h"
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <map>
@@ -603,6 +604,10 @@ int DrawCodePrefill::Finish() {
     _workers.clear();
     _contexts.clear();
     _noContext = false;
+    // Each thread's heap keeps the pages that the driver's code generation worked in (some 30 MB over six threads
+    // at a race's first load): with the threads gone they go back to the system, rather than being held through the
+    // race on top of what it draws.
+    if (ran) malloc_trim(0);
     {
         // What no thread took (none could start) is left to the main context's own draws.
         std::lock_guard lock(_mutex);
