@@ -571,7 +571,6 @@ void DrawCodePrefill::Work(std::size_t self, WorkerContext& context) {
         _errors[self] = std::move(error);
         return;
     }
-    LinkedTexts linked;
     std::unique_lock lock(_mutex);
     for (;;) {
         _wake.wait(lock, [&] { return _closed || !_queue.empty(); });
@@ -579,7 +578,11 @@ void DrawCodePrefill::Work(std::size_t self, WorkerContext& context) {
         const DrawRecord record = std::move(_queue.front());
         _queue.pop_front();
         lock.unlock();
-        error = Replay(record, linked);
+        // Each draw with a program linked for it alone (from the driver's cache, which the main context's link
+        // filled, in well under a millisecond): a program that drew before in other states has the driver generate
+        // the code of some later states under other keys than the main context's program, and the main context's
+        // draw of them (two see-through draws of a race, some 20 ms each) then makes it again.
+        error = ReplayDraw(record);
         lock.lock();
         if (error.empty()) {
             ++_made;
@@ -588,7 +591,6 @@ void DrawCodePrefill::Work(std::size_t self, WorkerContext& context) {
         }
     }
     lock.unlock();
-    for (const auto& [texts, program] : linked) glDeleteProgram(program);
     glFinish();
     context.Release();
 }
