@@ -332,7 +332,7 @@ TEST_F(CameraPostProcessTest, TheLoadLinksThePassesOfTheEffectsTheLevelMaySwitch
         auto linked = [](const char* shader) { return Shader::Find(shader)->CompiledVariantCount(); };
         EXPECT_EQ(linked("PostProMotionBlur"), 0) << "nothing has switched the motion blur on";
         EXPECT_EQ(linked("PostProDepth"), 0);
-        EXPECT_EQ(linked("PostProRadialBlur"), level > 0 ? 1 : 0);
+        EXPECT_EQ(linked("PostProRadialBlur"), level > 0 ? 2 : 0) << "the speed blur's fine and spread passes";
         GameObject::DestroyImmediate(post.gameObject());
     }
 }
