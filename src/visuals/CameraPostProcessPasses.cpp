@@ -35,6 +35,8 @@ constexpr int kFrozenBlurMaxTapPairs = 32;
 /// its shader takes as many.
 constexpr float kRadialStepsSpanned = 3.0f;
 constexpr int kRadialTapsPerPass = 4;
+/// The speed blur's fine pass: jittered taps, and no amount, which only the spread pass's picture carries.
+constexpr const char* kRadialBlurFineKeyword = "RADIAL_BLUR_FINE";
 
 /// The blurs' textures: half the colour texture's size, colour only.
 RenderTextureDescriptor HalfSize(glm::ivec2 colorSize) {
@@ -123,7 +125,10 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
     // load's warm-up links the program of every material alive, whether anything draws it or not.
     if (enableMotionBlur) MaterialFor(_materialMotionBlur, shaderMotionBlur, "PostProMotionBlur");
     if (enableRadialBlur || GameQualitySettings::IsRadialBlurEnabled()) {
+        // The fine pass names its variant from the start, for the load to compile it.
+        const bool newFine = !_materialRadialBlurFine;
         MaterialFor(_materialRadialBlurFine, shaderRadialBlur, "PostProRadialBlur");
+        if (newFine && _materialRadialBlurFine) _materialRadialBlurFine->EnableKeyword(kRadialBlurFineKeyword);
         MaterialFor(_materialRadialBlur, shaderRadialBlur, "PostProRadialBlur");
     }
     MaterialFor(_materialPostPro, shaderPostPro, "PostProComposite");
@@ -361,12 +366,10 @@ void CameraPostProcess::RadialBlur(RenderTexture& source, RenderTexture& fine, R
                      {radialBlurVanishingPointScreenCoords.x, radialBlurVanishingPointScreenCoords.y, 0.0f, 0.0f});
     }
     // The fine pass fills the gaps between the spread pass's taps: its taps, a sixteenth of the smear apart and
-    // jittered by up to one spacing, cover a quarter of it.
+    // jittered by up to one spacing (its variant's), cover a quarter of it.
     const float spread = kRadialStepsSpanned / float(kRadialTapsPerPass);
     _materialRadialBlurFine->SetFloat("_TapSpacing", spread / float(kRadialTapsPerPass));
-    _materialRadialBlurFine->SetFloat("_Jitter", 1.0f);
     _materialRadialBlur->SetFloat("_TapSpacing", spread);
-    _materialRadialBlur->SetFloat("_Jitter", 0.0f);
     fine.DiscardContents();
     destination.DiscardContents();
     Graphics::Blit(&source, &fine, _materialRadialBlurFine.get());

@@ -332,7 +332,7 @@ TEST_F(CameraPostProcessTest, TheLoadLinksThePassesOfTheEffectsTheLevelMaySwitch
         auto linked = [](const char* shader) { return Shader::Find(shader)->CompiledVariantCount(); };
         EXPECT_EQ(linked("PostProMotionBlur"), 0) << "nothing has switched the motion blur on";
         EXPECT_EQ(linked("PostProDepth"), 0);
-        EXPECT_EQ(linked("PostProRadialBlur"), level > 0 ? 1 : 0);
+        EXPECT_EQ(linked("PostProRadialBlur"), level > 0 ? 2 : 0) << "the speed blur's fine and spread passes";
         GameObject::DestroyImmediate(post.gameObject());
     }
 }
@@ -568,6 +568,85 @@ TEST_F(CameraPostProcessTest, TheSpeedBlurSmearsAnEdgeInAnEvenRampOverItsWholeRe
         EXPECT_NEAR(row(y), expected(v), 30.0f) << "row " << y;
         EXPECT_LT(row(y) - row(y - 1), 4.0f) << "row " << y << " is lighter than the one below it";
         EXPECT_GT(row(y) - row(y - 1), -32.0f) << "a stair between rows " << y - 1 << " and " << y;
+    }
+}
+
+TEST_F(CameraPostProcessTest, TheSpeedBlurSmearsAThinLineIntoAnEvenStreakNotASeriesOfCopies) {
+    // A line a pixel high under a vanishing point at the top: every row below it takes it in somewhere along its
+    // smear. Sixteen points along a long smear fall several pixels apart; the fine pass's jitter spreads each
+    // pixel's taps over the gap between two, so that each row takes in as much of the line as its neighbours, where
+    // taps at fixed places would see it from every few rows only.
+    CameraPostProcess& post = MakeRaceCamera();
+    post.GetComponent<Camera>()->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    MakeRenderer("Line", Mesh::Cube({100.0f, 0.15f, 0.1f}), Unlit({1.0f, 1.0f, 1.0f, 1.0f}), {0.0f, -2.5f, 10.0f});
+    post.enableRadialBlur = true;
+    post.radialBlurStep = 0.25f;
+    post.radialBlurVanishingPointScreenCoords = {0.5f, 1.0f};
+    Frames(1);
+    ASSERT_NE(post.radialBlurTexture(), nullptr);
+    const Bitmap picture = post.radialBlurTexture()->ReadPixels();
+    auto row = [&picture](int y) {
+        int sum = 0;
+        for (int x = 0; x < picture.width; ++x) sum += picture.At(x, y).x;
+        return float(sum) / float(picture.width);
+    };
+    // The line lies at 0.28 of the height; the rows well below it.
+    const int below = int(0.24f * float(picture.height));
+    float least = 255.0f;
+    float most = 0.0f;
+    for (int y = 2; y < below; ++y) {
+        least = std::min(least, row(y));
+        most = std::max(most, row(y));
+    }
+    EXPECT_GT(most, 2.0f) << "the rows below the line take it in";
+    EXPECT_GT(least, 0.5f * most) << "some rows miss the line that others take in";
+}
+
+TEST_F(CameraPostProcessTest, TheSpeedBlursPictureCarriesNoAmountNearTheCentreAndAllOfItFarFromIt) {
+    // The composite keeps the scene sharp where the amount in the blur's alpha is zero: within the least distance of
+    // the centre (measured with the height scaled by the vertical factor), rising to all of it at the most distance,
+    // times a share that a small step lowers. As the race's chase view sets it, under the nitro, and off centre.
+    struct Case {
+        float minDistance, maxDistance, verticalFactor;
+        glm::vec2 centre;
+        float step;
+    };
+    const Case cases[] = {
+        {0.1f, 0.5f, 3.25f, {0.5f, 0.38f}, 0.07f},
+        {0.0f, 0.3f, 2.0f, {0.5f, 0.5f}, 0.07f},
+        {0.25f, 0.45f, 1.0f, {0.3f, 0.6f}, 0.05f},
+        {0.1f, 0.5f, 3.25f, {0.5f, 0.38f}, 0.005f},
+    };
+    CameraPostProcess& post = MakeRaceCamera();
+    MakeRenderer("White", Mesh::Cube({100.0f, 10.0f, 0.1f}), Unlit({1.0f, 1.0f, 1.0f, 1.0f}), {0.0f, -5.0f, 10.0f});
+    post.enableRadialBlur = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.minDistance << " to " << c.maxDistance << " at a step of "
+                                        << c.step);
+        post.radialBlurStep = c.step;
+        post.radialBlurMinDistance = c.minDistance;
+        post.radialBlurMaxDistance = c.maxDistance;
+        post.radialBlurVerticalFactor = c.verticalFactor;
+        post.radialBlurCenterScreenCoords = c.centre;
+        Frames(1);
+        ASSERT_NE(post.radialBlurTexture(), nullptr);
+        const Bitmap picture = post.radialBlurTexture()->ReadPixels();
+        const float share = std::min(c.step * 60.0f, 1.0f);
+        int inside = 0;
+        int beyond = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const glm::vec2 uv((float(x) + 0.5f) / float(picture.width), (float(y) + 0.5f) / float(picture.height));
+                const float d = glm::length((uv - c.centre) * glm::vec2(1.0f, c.verticalFactor));
+                const float t = std::clamp((d - c.minDistance) / (c.maxDistance - c.minDistance), 0.0f, 1.0f);
+                const float expected = 255.0f * share * t * t * (3.0f - 2.0f * t);
+                EXPECT_NEAR(float(picture.At(x, y).w), expected, 1.5f) << x << ", " << y;
+                inside += d < c.minDistance ? 1 : 0;
+                beyond += d > c.maxDistance ? 1 : 0;
+            }
+        }
+        EXPECT_GT(beyond, 0);
+        if (c.minDistance > 0.0f) EXPECT_GT(inside, 0);
     }
 }
 
