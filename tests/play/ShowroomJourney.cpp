@@ -153,6 +153,17 @@ TEST(Showroom, TheGarageShowsTheCarAndTakesDragPressAndWheel) {
     ASSERT_FALSE(body->farLevels.empty());
     EXPECT_NE(body->sharedMesh, body->farLevels.front().mesh);
     EXPECT_EQ(mirroredBody->sharedMesh, body->farLevels.front().mesh);
+    // The mirror image's blob shadow faces down, away from the camera, and draws no pixel: its quads are left out,
+    // the one under the body included, which the shadow adds as it initialises. The car's own still draw.
+    const auto shadowQuadsOn = [](const CarModel& model) {
+        int on = 0;
+        for (const Renderer* r : model.shadowRoot->gameObject().GetComponentsInChildren<Renderer>(true)) {
+            on += r->IsEnabled() ? 1 : 0;
+        }
+        return on;
+    };
+    EXPECT_GE(shadowQuadsOn(*shown), 6) << "the body's, the four wheels' and the one under the body";
+    EXPECT_EQ(shadowQuadsOn(*mirrored), 0);
     // The car's paint reads the sky from the showroom's colours, through copies of its looks' materials that its
     // mirror image shares; the looks' own materials, which other views of the car draw, do not.
     const auto bodyMaterials = [](const GameObject& root) {

@@ -35,6 +35,7 @@
 #include "menu/garage/RenderToDisk.h"
 #include "race/car/CarWheel.h"
 #include "visuals/CarModel.h"
+#include "visuals/CarShadow.h"
 #include "visuals/GameQualitySettings.h"
 
 namespace sv {
@@ -50,6 +51,20 @@ bool DeclaresKeyword(const Shader& shader, std::string_view keyword) {
     }
     return false;
 }
+
+}  // namespace
+
+void GarageCarPreview::LeaveOutMirroredGroundQuads(GameObject& shadows) {
+    for (Renderer* renderer : shadows.GetComponentsInChildren<Renderer>(true)) {
+        const auto& materials = renderer->sharedMaterials;
+        const bool backsCulled =
+            !materials.empty() && std::all_of(materials.begin(), materials.end(),
+                                              [](const auto& m) { return m && m->state.cull == CullMode::Back; });
+        if (backsCulled) renderer->SetEnabled(false);
+    }
+}
+
+namespace {
 
 /// Gives the renderers under `root` their own copies of the materials whose shader can read the sky from its
 /// colours, with that keyword on; one copy for each material shared among them. The looks' materials stay as
@@ -340,6 +355,9 @@ void GarageCarPreview::RebuildReflection() {
                 body->farLevels.clear();
             }
         }
+        // The copy's blob shadows add their last quad as they initialise: they are left out once they have.
+        for (CarShadow* shadow : copy.GetComponentsInChildren<CarShadow>(true))
+            _unbuiltMirroredShadows.emplace_back(*shadow);
         for (CarWheel* w : copy.GetComponentsInChildren<CarWheel>(true)) w->SetEnabled(false);
         copy.SetLayerRecursively(mirror->gameObject().Layer());
     }
@@ -384,6 +402,12 @@ void GarageCarPreview::Update() {
     if (Transform* mirror = reflectionRoot.Get()) {
         if (Transform* root = carRoot()) mirror->SetRotation(root->Rotation());
     }
+    std::erase_if(_unbuiltMirroredShadows, [](const Ref<CarShadow>& ref) {
+        CarShadow* shadow = ref.Get();
+        if (shadow && !shadow->IsInitialized()) return false;
+        if (shadow) LeaveOutMirroredGroundQuads(shadow->gameObject());
+        return true;
+    });
 }
 
 void GarageCarPreview::PlayWhoosh(float volume) {

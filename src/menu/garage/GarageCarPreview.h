@@ -18,6 +18,7 @@ namespace sv {
 
 class CarData;
 class CarModel;
+class CarShadow;
 class CarSkin;
 class CarStats;
 class CarWheel;
@@ -134,6 +135,10 @@ public:
                  bool allowAnimation);
     /// Waits for the skin's bundle without blocking the frame, then shows it; a newer call stops an older one.
     void PreviewAsync(CarStats* stats, const CarSkin* skinPreview, const CarWheelData* wheelDataPreview);
+    /// Switches off the renderers under `shadows`, a mirrored copy's blob shadow, that draw only their front faces.
+    /// They lie flat on the ground facing up, so that mirrored they face down: every camera above the floor sees
+    /// their backs, and they would cost their draws for no pixel. A glow drawn from both sides stays.
+    static void LeaveOutMirroredGroundQuads(GameObject& shadows);
     /// Forgets the configuration and empties the car root, so that the next Preview rebuilds.
     void Clear();
     std::shared_ptr<RenderTexture> GetTextureOutput() const;
@@ -197,6 +202,8 @@ private:
     Ref<CarModel> _model;
     std::vector<Ref<CarWheel>> _wheels;
     RoutineHandle _asyncPreview;
+    /// The mirror image's blob shadows, whose quads are left out once they have built them all.
+    std::vector<Ref<CarShadow>> _unbuiltMirroredShadows;
     Tween _carOfferAnimation;  ///< The running offer tour (a sequence), or inactive.
     Tween _tween;
     float _rotateSpeed = 0.0f;  ///< Degrees per frame; positive turns the orbit angle up.
