@@ -47,6 +47,33 @@ std::shared_ptr<StaticBatch> BatchOfChildren(Transform& parent, const std::strin
     return batch;
 }
 
+/// The batches of `perSection` (each section's own, in the order of the sections, null where it has none) once
+/// each, in that order, failing where one holds sections that do not follow one another or holds several and needs
+/// 32-bit indices at a level.
+std::vector<std::shared_ptr<StaticBatch>> BatchesOfConsecutiveSections(
+    const std::vector<std::shared_ptr<StaticBatch>>& perSection, const std::string& what) {
+    std::vector<std::shared_ptr<StaticBatch>> batches;
+    std::map<const StaticBatch*, int> sections;
+    std::shared_ptr<StaticBatch> last;
+    for (std::size_t i = 0; i < perSection.size(); ++i) {
+        const std::shared_ptr<StaticBatch>& batch = perSection[i];
+        if (!batch) continue;
+        ++sections[batch.get()];
+        if (batch == last) continue;
+        EXPECT_EQ(std::find(batches.begin(), batches.end(), batch), batches.end())
+            << what << ": section " << i << " draws from a batch of sections before another's";
+        batches.push_back(batch);
+        last = batch;
+    }
+    for (const std::shared_ptr<StaticBatch>& batch : batches) {
+        if (sections[batch.get()] < 2) continue;
+        for (int k = 0; k < batch->LevelCount(); ++k) {
+            EXPECT_LE(batch->LevelMesh(k)->VertexCount(), int(Mesh::kShortIndexLimit)) << what << ": level " << k;
+        }
+    }
+    return batches;
+}
+
 std::shared_ptr<const TrackContent> Sources() {
     static std::shared_ptr<const TrackContent> content = TrackContent::LoadFolder(SORVANTA_SOURCE_DIR "/assets/tracks");
     return content;
@@ -266,46 +293,55 @@ TEST_P(ShippedTrackTest, EveryPieceHasItsRoadVergeAndBothRails) {
     }
 }
 
-TEST_P(ShippedTrackTest, SectionEdgesDrawPieceByPieceFromOneBatchWithLighterAndLighterBuildsWithinTheirBounds) {
-    int sections = 0;
+TEST_P(ShippedTrackTest, SectionEdgesDrawPieceByPieceFromBatchesOfSectionsWithLighterAndLighterBuildsWithinBounds) {
     int pieces = 0;
     int withTwoLevels = 0;
+    std::vector<std::shared_ptr<StaticBatch>> perSection;
     for (const Ref<RoadSection>& s : track->Sections()) {
         Transform* edges = s->transform().Find("Edges");
         ASSERT_NE(edges, nullptr);
-        ++sections;
-        // Members for the parts of each piece of road, all in one batch whose far levels are lighter each than the
-        // one before and stay within its bounds.
-        const std::shared_ptr<StaticBatch> batch = BatchOfChildren(*edges, "section " + std::to_string(sections));
+        // Members for the parts of each piece of road, all in one batch with the edges of the sections around,
+        // whose far levels are lighter each than the one before and stay within its bounds.
+        const std::string where = "section " + std::to_string(perSection.size());
+        perSection.push_back(BatchOfChildren(*edges, where));
+        ASSERT_TRUE(perSection.back()) << where;
         pieces += static_cast<int>(edges->Children().size());
-        EXPECT_GT(edges->Children().size(), s->GetAllChunks().size());
-        ASSERT_TRUE(batch);
-        for (int e = 0; e < static_cast<int>(batch->Entries().size()); ++e) {
-            std::uint32_t lighter = batch->EntryRange(e, 0).count;
+        EXPECT_GT(edges->Children().size(), s->GetAllChunks().size()) << where;
+    }
+    int entries = 0;
+    const std::vector<std::shared_ptr<StaticBatch>> batches = BatchesOfConsecutiveSections(perSection, "edges");
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        StaticBatch& batch = *batches[b];
+        const std::string where = "batch " + std::to_string(b);
+        entries += static_cast<int>(batch.Entries().size());
+        for (int e = 0; e < static_cast<int>(batch.Entries().size()); ++e) {
+            std::uint32_t lighter = batch.EntryRange(e, 0).count;
             float beyond = 0.0f;
             int levels = 0;
-            for (int k = 1; k < batch->LevelCount(); ++k) {
-                if (batch->EntryFarDistance(e, k) <= 0.0f) continue;
+            for (int k = 1; k < batch.LevelCount(); ++k) {
+                if (batch.EntryFarDistance(e, k) <= 0.0f) continue;
                 ++levels;
-                EXPECT_LT(batch->EntryRange(e, k).count, lighter) << "section " << sections << " level " << k;
-                EXPECT_GT(batch->EntryFarDistance(e, k), beyond) << "section " << sections << " level " << k;
-                lighter = batch->EntryRange(e, k).count;
-                beyond = batch->EntryFarDistance(e, k);
+                EXPECT_LT(batch.EntryRange(e, k).count, lighter) << where << " level " << k;
+                EXPECT_GT(batch.EntryFarDistance(e, k), beyond) << where << " level " << k;
+                lighter = batch.EntryRange(e, k).count;
+                beyond = batch.EntryFarDistance(e, k);
             }
             // Every piece reads lighter from far off, whatever its rail.
-            EXPECT_GE(levels, 1) << "section " << sections;
+            EXPECT_GE(levels, 1) << where;
             if (levels == 2) ++withTwoLevels;
         }
-        const Bounds& near = batch->CombinedMesh().GetBounds();
-        for (int k = 1; k < batch->LevelCount(); ++k) {
-            const Bounds& far = batch->LevelMesh(k)->GetBounds();
+        const Bounds& near = batch.CombinedMesh().GetBounds();
+        for (int k = 1; k < batch.LevelCount(); ++k) {
+            const Bounds& far = batch.LevelMesh(k)->GetBounds();
             for (int axis = 0; axis < 3; ++axis) {
-                EXPECT_GE(far.Min()[axis], near.Min()[axis] - 1e-3f) << "section " << sections << " level " << k;
-                EXPECT_LE(far.Max()[axis], near.Max()[axis] + 1e-3f) << "section " << sections << " level " << k;
+                EXPECT_GE(far.Min()[axis], near.Min()[axis] - 1e-3f) << where << " level " << k;
+                EXPECT_LE(far.Max()[axis], near.Max()[axis] + 1e-3f) << where << " level " << k;
             }
         }
     }
-    EXPECT_EQ(sections, static_cast<int>(track->Sections().size()));
+    EXPECT_EQ(entries, pieces) << "each piece once, in one batch";
+    // A run of sections in view draws its edges in a call or two a level, not a section at a time.
+    EXPECT_LT(batches.size() * 2, perSection.size());
     // Beams and tyre stacks always have a stand-in from afar before the distant build; a concrete wall's four
     // faces only on its curves.
     if (builder->Environment().road.railKind != RailKind::ConcreteWall) {
@@ -315,10 +351,11 @@ TEST_P(ShippedTrackTest, SectionEdgesDrawPieceByPieceFromOneBatchWithLighterAndL
     }
 }
 
-TEST_P(ShippedTrackTest, SectionSceneryDrawsEachSideOfEachPieceFromOneBatchLighterFromAfar) {
+TEST_P(ShippedTrackTest, SectionSceneryDrawsEachSideOfEachPieceFromBatchesOfSectionsLighterFromAfar) {
     int split = 0;
     int lighter = 0;
     const auto& sections = track->Sections();
+    std::vector<std::shared_ptr<StaticBatch>> perSection(sections.size());
     for (std::size_t i = 0; i < sections.size() && i < track->sectionsAndOthersLinks.size(); ++i) {
         for (const Ref<Transform>& link : track->sectionsAndOthersLinks[i].linkables) {
             Transform* scenery = link.Get();
@@ -326,8 +363,8 @@ TEST_P(ShippedTrackTest, SectionSceneryDrawsEachSideOfEachPieceFromOneBatchLight
             // At most one piece a side of each chunk, all members of one batch.
             ASSERT_FALSE(scenery->Children().empty()) << "section " << i;
             EXPECT_LE(scenery->Children().size(), 2 * sections[i]->GetAllChunks().size()) << "section " << i;
-            const std::shared_ptr<StaticBatch> batch = BatchOfChildren(*scenery, "section " + std::to_string(i));
-            ASSERT_TRUE(batch) << "section " << i;
+            perSection[i] = BatchOfChildren(*scenery, "section " + std::to_string(i));
+            ASSERT_TRUE(perSection[i]) << "section " << i;
             // Each piece is culled by its own bounds, which for some of them leave out part of the section's.
             if (scenery->Children().size() > 1) {
                 ++split;
@@ -342,12 +379,17 @@ TEST_P(ShippedTrackTest, SectionSceneryDrawsEachSideOfEachPieceFromOneBatchLight
                                         [&](const Bounds& piece) { return area(piece) < 0.9f * area(whole); }))
                     << "section " << i;
             }
-            // A piece with a lighter build draws it beyond its own distance, whatever the rest of the section's.
-            for (int e = 0; e < static_cast<int>(batch->Entries().size()); ++e) {
-                if (batch->LevelCount() < 2 || batch->EntryFarDistance(e, 1) <= 0.0f) continue;
-                EXPECT_LT(batch->EntryRange(e, 1).count, batch->EntryRange(e, 0).count) << "section " << i;
-                ++lighter;
-            }
+        }
+    }
+    const std::vector<std::shared_ptr<StaticBatch>> batches = BatchesOfConsecutiveSections(perSection, "scenery");
+    const auto withScenery = std::count_if(perSection.begin(), perSection.end(), [](const auto& b) { return !!b; });
+    EXPECT_LT(static_cast<long>(batches.size()), withScenery);
+    // A piece with a lighter build draws it beyond its own distance, whatever the rest of the batch's.
+    for (const std::shared_ptr<StaticBatch>& batch : batches) {
+        for (int e = 0; e < static_cast<int>(batch->Entries().size()); ++e) {
+            if (batch->LevelCount() < 2 || batch->EntryFarDistance(e, 1) <= 0.0f) continue;
+            EXPECT_LT(batch->EntryRange(e, 1).count, batch->EntryRange(e, 0).count);
+            ++lighter;
         }
     }
     EXPECT_GT(split, 0);

@@ -12,8 +12,6 @@
 namespace sv {
 namespace {
 
-constexpr std::uint32_t kShortIndexLimit = 65535;
-
 enum AttributeBit : std::uint32_t {
     kNormal = 1,
     kTangent = 2,
@@ -392,7 +390,7 @@ void Mesh::Upload() {
     }
 
     // All index lists go into one buffer; each submesh keeps its offset.
-    _shortIndices = n <= kShortIndexLimit;
+    _shortIndices = n <= Mesh::kShortIndexLimit;
     std::size_t total = 0;
     for (SubMesh& s : _submeshes) {
         s.start = std::uint32_t(total);

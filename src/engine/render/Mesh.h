@@ -97,6 +97,8 @@ public:
     std::uint32_t IndexStart(int submesh) const;
     std::uint32_t IndexCount(int submesh) const;
     bool UsesShortIndices() const { return _shortIndices; }
+    /// The most vertices a mesh may have to draw with 16-bit indices.
+    static constexpr std::uint32_t kShortIndexLimit = 65535;
     std::uint64_t ContentVersion() const { return _contentVersion; }
 
 private:

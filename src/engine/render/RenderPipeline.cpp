@@ -295,11 +295,13 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
             }
             r->MarkVisible(frame);
         }
+        const float depth = glm::dot(bounds.center - view.position, view.forward);
         if (const auto& batch = r->Batch()) {
             for (int e : r->BatchEntries()) {
                 StaticBatch::Entry& entry = batch->Entries()[std::size_t(e)];
                 entry.visibleFrame = _pass;
                 entry.level = batch->EntryLevelAt(e, sqrDistance, view);
+                entry.depth = depth;
             }
             if (batch->touchedPass != _pass) {
                 batch->touchedPass = _pass;
@@ -310,7 +312,6 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
         Mesh* mesh = _warmingUp ? r->PrepareWarmUpMesh(view) : r->PrepareMesh(view);
         if (!mesh || mesh->VertexCount() == 0) continue;
         const glm::mat4 matrix = r->DrawMatrix();
-        const float depth = glm::dot(bounds.center - view.position, view.forward);
         const PropertySheet* block = r->HasPropertyBlock() ? &r->PropertyBlock().Sheet() : nullptr;
         const int submeshes = std::min(mesh->SubMeshCount(), int(r->sharedMaterials.size()));
         for (int s = 0; s < submeshes; ++s) {
@@ -342,40 +343,57 @@ void RenderPipeline::Add(DrawItem item) {
 }
 
 void RenderPipeline::EmitBatch(StaticBatch& batch, const CameraView& view, Shader* replacement, const Camera& camera) {
-    // Runs of neighbouring visible entries of one material become one draw.
+    // Runs of neighbouring visible entries of one material become one draw, from a level that holds what each of
+    // them chose: a member at its lightest build, or one without far levels, draws the same from any level after.
     const glm::mat4 matrix = batch.Matrix();
     const Bounds bounds = batch.CombinedMesh().GetBounds().Transformed(matrix);
-    const float depth = glm::dot(bounds.center - view.position, view.forward);
     const float sqrDistance = bounds.SqrDistance(view.position);
     const bool anisotropic = _sqrAnisotropyReach <= 0.0f || sqrDistance <= _sqrAnisotropyReach;
-    // A member with far levels follows its own distance; one without, the whole batch's.
-    const int batchLevel = batch.LevelAt(sqrDistance, view);
+    const float batchDepth = glm::dot(bounds.center - view.position, view.forward);
     auto& entries = batch.Entries();
-    auto levelOf = [&](std::size_t e) { return entries[e].level >= 0 ? entries[e].level : batchLevel; };
+    auto visible = [&](std::size_t e) { return entries[e].visibleFrame == _pass; };
+    auto levelsOf = [&](std::size_t e) { return batch.EntryLevelsLike(int(e), entries[e].level); };
+    // Whether the entries from `first` to `last` lie back to back in `level`.
+    auto backToBack = [&](std::size_t first, std::size_t last, int level) {
+        for (std::size_t e = first + 1; e <= last; ++e) {
+            const StaticBatch::Range& before = batch.EntryRange(int(e - 1), level);
+            if (batch.EntryRange(int(e), level).start != before.start + before.count) return false;
+        }
+        return true;
+    };
     std::size_t i = 0;
     while (i < entries.size()) {
-        if (entries[i].visibleFrame != _pass) {
+        if (!visible(i)) {
             ++i;
             continue;
         }
         const int submesh = entries[i].submesh;
-        const int level = levelOf(i);
-        const StaticBatch::Range& first = batch.EntryRange(int(i), level);
-        std::uint32_t end = first.start + first.count;
+        glm::ivec2 levels = levelsOf(i);
+        // An opaque run spread along a long batch (a track's scenery) sorts front to back by its nearest member;
+        // see-through ones keep the whole batch's place among the others, behind or before them as a whole.
+        float nearest = entries[i].depth;
         std::size_t j = i + 1;
-        while (j < entries.size() && entries[j].visibleFrame == _pass && entries[j].submesh == submesh &&
-               levelOf(j) == level && batch.EntryRange(int(j), level).start == end) {
-            end += batch.EntryRange(int(j), level).count;
-            ++j;
+        for (; j < entries.size() && visible(j) && entries[j].submesh == submesh; ++j) {
+            const glm::ivec2 own = levelsOf(j);
+            const glm::ivec2 shared(std::max(levels.x, own.x), std::min(levels.y, own.y));
+            if (shared.x > shared.y) break;
+            // At a higher level than the run had so far, the run is checked there again.
+            if (!backToBack(shared.x == levels.x ? j - 1 : i, j, shared.x)) break;
+            levels = shared;
+            nearest = std::min(nearest, entries[j].depth);
         }
+        const int level = levels.x;
+        const StaticBatch::Range& first = batch.EntryRange(int(i), level);
+        const StaticBatch::Range& last = batch.EntryRange(int(j - 1), level);
+        const std::uint32_t end = last.start + last.count;
         Material* material = batch.Materials()[std::size_t(submesh)].get();
         if (material && end > first.start && (!replacement || Accepts(*material, camera))) {
             DrawItem item;
             item.matrix = matrix;
             item.mesh = batch.LevelMesh(level);
             item.material = material;
-            item.depth = depth;
             item.queue = material->RenderQueue();
+            item.depth = item.queue <= RenderQueue::kOpaqueLast ? nearest : batchDepth;
             item.submesh = submesh;
             item.firstIndex = first.start;
             item.count = end - first.start;

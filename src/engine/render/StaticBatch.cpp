@@ -212,8 +212,9 @@ std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>
     });
     for (std::size_t slot = 0; slot < order.size(); ++slot) {
         const Piece& p = pending[order[slot]];
-        batch->_entries.push_back({p.group, 0, 0});
+        batch->_entries.push_back({p.group, 0, 0, 0.0f});
         batch->_ranges.push_back({p.start, p.count});
+        int lightest = 0;
         for (std::size_t k = 1; k < levelCount; ++k) {
             // The same member's same submesh in that far batch; none (an empty range) when its mesh there lacks it.
             auto far = farPieces[k - 1].find({p.renderer, p.submesh});
@@ -224,7 +225,9 @@ std::shared_ptr<StaticBatch> StaticBatch::Build(const std::vector<MeshRenderer*>
             batch->_ranges.push_back(range);
             const MeshFilter::FarLevel* level = levelOf(*p.renderer, k);
             batch->_entryDistances.push_back(level ? level->distance : 0.0f);
+            if (level) lightest = int(k);
         }
+        batch->_entryLightest.push_back(lightest);
         MeshRenderer& r = *p.renderer;
         if (!r._batch) {
             r._batch = batch;
@@ -250,6 +253,12 @@ int StaticBatch::LevelAt(float sqrDistance, const CameraView& view) const {
         if (sqrDistance > reach * reach) return int(k);
     }
     return 0;
+}
+
+glm::ivec2 StaticBatch::EntryLevelsLike(int entry, int level) const {
+    const int highest = LevelCount() - 1;
+    if (level < 0) return {0, highest};
+    return {level, level >= _entryLightest[std::size_t(entry)] ? highest : level};
 }
 
 int StaticBatch::EntryLevelAt(int entry, float sqrDistance, const CameraView& view) const {

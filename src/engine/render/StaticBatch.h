@@ -37,7 +37,8 @@ public:
     struct Entry {
         int submesh = 0;                 ///< Submesh of the combined mesh (one per material).
         std::uint64_t visibleFrame = 0;  ///< The camera pass that last found its renderer visible.
-        int level = 0;  ///< The level its renderer's distance chose in that pass; -1 for one without far levels.
+        int level = 0;       ///< The level its renderer's distance chose in that pass; -1 for one without far levels.
+        float depth = 0.0f;  ///< Units along that pass's view to the centre of its renderer's bounds.
     };
     /// An entry's indices within its submesh of one level's mesh.
     struct Range {
@@ -63,6 +64,10 @@ public:
     float EntryFarDistance(int entry, int level) const {
         return _entryDistances[std::size_t(entry) * (_levels.size() - 1) + std::size_t(level - 1)];
     }
+    /// The levels from which an entry draws the triangles of `level` (EntryLevelAt's, -1 included) as
+    /// {lowest, highest}: each level from the member's lightest own build on holds that build again, as every level
+    /// holds the mesh of a member without far levels, so that neighbours at different levels can share a draw.
+    glm::ivec2 EntryLevelsLike(int entry, int level) const;
     /// The largest of the members' own distances for a far level (units, for MeshFilter::kFarFieldOfView).
     float LevelDistance(int level) const { return _levels[std::size_t(level)].distance; }
     const Range& EntryRange(int entry, int level) const {
@@ -87,6 +92,7 @@ private:
     std::vector<Level> _levels;
     std::vector<Range> _ranges;          ///< Per entry, per level.
     std::vector<float> _entryDistances;  ///< Per entry, per far level: the member's own, 0 where it has none.
+    std::vector<int> _entryLightest;     ///< Per entry: the level of the member's lightest own build, 0 for none.
     std::vector<std::shared_ptr<Material>> _materials;
     std::vector<Entry> _entries;
     Ref<Transform> _root;

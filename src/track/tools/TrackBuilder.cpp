@@ -172,6 +172,8 @@ RoadTrack& TrackBuilder::Build() {
     if (!track.Sections().empty()) {
         if (RoadChunk* last = track.Sections().back()->GetLastChunk()) BuildEndWall(*last);
     }
+    CombinePending(_pendingEdges);
+    CombinePending(_pendingScenery);
     // The sections' roads are members of one batch: those in view draw in a call or two rather than one each, for
     // some forty triangles a section, while each is still culled and shown with its section.
     CombinePieces(_roads);
@@ -202,10 +204,10 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
     }
 
     MeshData road;
-    // The edges of each part of each piece are a member of one static batch for the section: the section's edges
-    // still draw in a call or two, but the parts behind the camera are culled (most of the camera's own piece in the
-    // race) and those beyond kEdgesFarDistance and kEdgesDistantDistance draw their lighter builds, where one
-    // renderer for a long section drew all of its edges near whenever any of it was near.
+    // The edges of each part of each piece are a member of one static batch with the edges of the sections around:
+    // what is in view still draws in a call or two a level, but the parts behind the camera are culled (most of the
+    // camera's own piece in the race) and those beyond kEdgesFarDistance and kEdgesDistantDistance draw their
+    // lighter builds, where one renderer for a long section drew all of its edges near whenever any of it was near.
     GameObject& edgesObject = GameObject::Create("Edges", &section.transform());
     std::vector<MeshRenderer*> edgePieces;
     glm::mat4 toSection = section.transform().WorldToLocal();
@@ -260,7 +262,29 @@ void TrackBuilder::BuildSectionGeometry(RoadSection& section, float& distance) {
     GameObject& roadObject = AddDrawn("Road", section.transform(), road, _materials->road, true);
     roadObject.GetComponent<MeshRenderer>()->castShadows = false;
     _roads.push_back(roadObject.GetComponent<MeshRenderer>());
-    CombinePieces(edgePieces);
+    GatherPieces(_pendingEdges, edgePieces);
+}
+
+void TrackBuilder::GatherPieces(PendingPieces& pending, const std::vector<MeshRenderer*>& pieces) {
+    std::size_t vertices = 0;
+    for (MeshRenderer* piece : pieces) {
+        const MeshFilter& filter = *piece->GetComponent<MeshFilter>();
+        // A far level of the batch holds each member's own level there, or its lightest, or its mesh.
+        int most = filter.sharedMesh->VertexCount();
+        for (const MeshFilter::FarLevel& level : filter.farLevels) {
+            if (level.mesh) most = std::max(most, level.mesh->VertexCount());
+        }
+        vertices += static_cast<std::size_t>(most);
+    }
+    if (!pending.pieces.empty() && pending.vertices + vertices > Mesh::kShortIndexLimit) CombinePending(pending);
+    pending.pieces.insert(pending.pieces.end(), pieces.begin(), pieces.end());
+    pending.vertices += vertices;
+}
+
+void TrackBuilder::CombinePending(PendingPieces& pending) {
+    if (!pending.pieces.empty()) CombinePieces(pending.pieces);
+    pending.pieces.clear();
+    pending.vertices = 0;
 }
 
 void TrackBuilder::CombinePieces(const std::vector<MeshRenderer*>& pieces) {

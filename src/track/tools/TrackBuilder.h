@@ -80,6 +80,16 @@ private:
     /// Combines pieces made with their arrays kept (AddDrawn's `keepArrays`) into one static batch, which draws
     /// them from then on; each keeps a mesh with only its bounds, which cull it, and no far levels.
     void CombinePieces(const std::vector<MeshRenderer*>& pieces);
+    /// Pieces of consecutive sections waiting to be combined into one static batch.
+    struct PendingPieces {
+        std::vector<MeshRenderer*> pieces;
+        std::size_t vertices = 0;  ///< The most that any level of their batch would hold.
+    };
+    /// Adds a section's pieces to `pending`, combining those already there first when the batch would otherwise
+    /// need 32-bit indices: the pieces in view of a run of sections then draw in one call a level wherever they lie
+    /// back to back, where each section's batch drew one or two of its own. A section's pieces stay together.
+    void GatherPieces(PendingPieces& pending, const std::vector<MeshRenderer*>& pieces);
+    void CombinePending(PendingPieces& pending);
     /// Distance from a ground point to the nearest centre-line point of the whole track.
     float DistanceToRoad(glm::vec3 point) const;
     /// The chunk `along` units after the start of `chunk` (following on into the next ones) and the share there.
@@ -104,6 +114,8 @@ private:
     std::shared_ptr<Mesh> _sandbagsFarMesh;            ///< Their far build.
     std::vector<Ref<MeshRenderer>> _stillPickupParts;  ///< Until CombineStillPickupParts.
     std::vector<MeshRenderer*> _roads;                 ///< Each section's road, until they are combined.
+    PendingPieces _pendingEdges;                       ///< The sections' edges, in the order of the sections.
+    PendingPieces _pendingScenery;                     ///< Their roadside scenery, apart from the edges.
     PropHitEffects _hitEffects;                        ///< Templates under `_templates`.
     float _roadWidth = 28.0f;
     float _railOffset = 17.0f;  ///< Units from the centre line to the foot of the rail.

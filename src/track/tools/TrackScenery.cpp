@@ -430,9 +430,10 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
         }
     }
 
-    // The pieces are combined into one static batch: the section's scenery still draws in a call or two, but the
-    // pieces behind the camera or off to one side of the view are culled and those beyond kSceneryFarDistance draw
-    // their lighter build, where one renderer for a long section drew all of it near whenever any of it was near.
+    // The pieces are combined into one static batch with the scenery of the sections around: what is in view
+    // still draws in a call or two, but the pieces behind the camera or off to one side of the view are culled and
+    // those beyond kSceneryFarDistance draw their lighter build, where one renderer for a long section drew all of
+    // it near whenever any of it was near.
     if (!pieces.empty()) {
         GameObject& go = GameObject::Create("Scenery " + std::to_string(index), &scenery);
         // Placed before its pieces are made, so that the batch combines them where they stand.
@@ -443,7 +444,7 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
             withFar(member, piece.drawn, piece.far, true);
             renderers.push_back(member.GetComponent<MeshRenderer>());
         }
-        CombinePieces(renderers);
+        GatherPieces(_pendingScenery, renderers);
     }
     if (!glow.mesh.Empty()) {
         // The lamps light at dusk, at night and in the rain, as the cars' lamps do.

@@ -180,6 +180,46 @@ TEST_F(StaticBatchTest, MembersFarLevelsMakeFarBatchesFromWhichEachDrawsOnceItLi
     preset.cullDistanceScale = scale;
 }
 
+TEST_F(StaticBatchTest, NeighboursShareADrawFromAnyLevelThatHoldsWhatEachChose) {
+    // Three quads side by side in one batch: the left one has far levels at 15 and 40 units, the middle one one at
+    // 25, the right one none. A member at its lightest build, or without far levels, is the same in every level
+    // after: from 45 units the three draw from the second far batch in one call, where the left one alone is at
+    // its second level. From 20 the left one is at its first level and the middle one still near: two draws.
+    Camera& camera = MakeCamera({0, 0, 0});
+    camera.farClipPlane = 200.0f;
+    auto white = Unlit({1, 1, 1, 1});
+    auto coloured = [](glm::vec4 colour) {
+        auto mesh = Mesh::Quad({1.5f, 1.5f});
+        mesh->SetColors(std::vector<glm::vec4>(std::size_t(mesh->VertexCount()), colour));
+        return mesh;
+    };
+    GameObject& root = GameObject::Create("Scenery");
+    const std::pair<float, std::vector<std::pair<float, glm::vec4>>> members[] = {
+        {-2.0f, {{15.0f, {0, 1, 0, 1}}, {40.0f, {1, 1, 0, 1}}}}, {0.0f, {{25.0f, {0, 0, 1, 1}}}}, {2.0f, {}}};
+    for (const auto& [x, levels] : members) {
+        MeshRenderer& r = MakeRenderer("Piece", coloured({1, 0, 0, 1}), white, {x, 0, 0});
+        r.transform().SetParent(&root.transform());
+        for (auto [distance, colour] : levels) {
+            r.GetComponent<MeshFilter>()->farLevels.push_back({coloured(colour), distance});
+        }
+    }
+    const std::pair<float, int> cases[] = {{10.0f, 1}, {20.0f, 2}, {30.0f, 1}, {45.0f, 1}};  // Distance, draws.
+    std::vector<Bitmap> apart;
+    for (auto [distance, draws] : cases) {
+        root.transform().SetPosition({0, 0, distance});
+        apart.push_back(Draw());
+    }
+    ASSERT_TRUE(StaticBatch::Combine(root));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        root.transform().SetPosition({0, 0, cases[i].first});
+        Bitmap together = Draw();
+        EXPECT_EQ(Graphics::LastFrame().drawCalls, cases[i].second) << cases[i].first << " units";
+        EXPECT_EQ(together.rgba, apart[i].rgba) << cases[i].first << " units: each as it looks drawn on its own";
+    }
+    glm::vec3 left = camera.WorldToScreenPoint({-2.0f, 0, 45.0f});
+    EXPECT_TRUE(Near(Draw().At(int(left.x), int(left.y)), {255, 255, 0, 255})) << "the left one's second level";
+}
+
 TEST_F(StaticBatchTest, ReplacementShaderDrawsOnlyMatchingTagsWithTheReplacement) {
     Camera& camera = MakeCamera();
     auto white = Shader::FromSource("White", R"GLSL(
