@@ -36,7 +36,7 @@ public:
     bool await_ready() { return !keepWaiting(); }
     void await_suspend(Routine::Handle h) {
         std::shared_ptr<State> state = _state;
-        WaitUntil{[state] { return !Step(*state); }}.await_suspend(h);
+        SuspendUntil(h, [state] { return !Step(*state); });
     }
     void await_resume() const noexcept {}
 

@@ -25,7 +25,7 @@ bool TimedYieldIntruction::keepWaiting() {
 
 void TimedYieldIntruction::await_suspend(Routine::Handle h) {
     std::shared_ptr<State> state = _state;
-    WaitUntil{[state] { return !Poll(*state); }}.await_suspend(h);
+    SuspendUntil(h, [state] { return !Poll(*state); });
 }
 
 }  // namespace sv

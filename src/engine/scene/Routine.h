@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace sv {
@@ -99,18 +100,41 @@ struct WaitRealSeconds {
 };
 
 /// Polls a condition once a frame; resumes in the first frame that finds it true (at once if it is already).
-struct WaitUntil {
-    std::function<bool()> condition;
-    bool await_ready() const { return condition(); }
-    void await_suspend(Routine::Handle h) const;
-    void await_resume() const noexcept {}
-};
+/// Hands `h` to the running scheduler until `condition` answers true, asked once a frame. For awaiters whose
+/// condition must own what it reads (a tween, a wrapped sequence): they keep that in a member of their own and call
+/// this from their `await_suspend`.
+void SuspendUntil(Routine::Handle h, std::function<bool()> condition);
 
-struct WaitWhile {
-    std::function<bool()> condition;
-    bool await_ready() const { return !condition(); }
-    void await_suspend(Routine::Handle h) const;
+/// Waits until `condition` answers true: at once if it already does, else asked once a frame.
+///
+/// The condition captures only what needs no destructor (`this`, numbers, plain pointers). The compiler we build with
+/// destroys the temporaries of a `co_await` twice when the routine is stopped while it waits there, so a captured
+/// shared pointer or string would be released twice; this refuses to compile one.
+template <class Condition>
+struct WaitUntil {
+    static_assert(std::is_trivially_destructible_v<Condition>,
+                  "a wait's condition must own nothing; keep owned state in an awaiter and call SuspendUntil");
+    Condition condition;
+    bool await_ready() const { return condition(); }
+    void await_suspend(Routine::Handle h) const { SuspendUntil(h, condition); }
     void await_resume() const noexcept {}
 };
+template <class Condition>
+WaitUntil(Condition) -> WaitUntil<Condition>;
+
+/// Waits while `condition` answers true; the same rule for what it captures as WaitUntil's.
+template <class Condition>
+struct WaitWhile {
+    static_assert(std::is_trivially_destructible_v<Condition>,
+                  "a wait's condition must own nothing; keep owned state in an awaiter and call SuspendUntil");
+    Condition condition;
+    bool await_ready() const { return !condition(); }
+    void await_suspend(Routine::Handle h) const {
+        SuspendUntil(h, [c = condition] { return !c(); });
+    }
+    void await_resume() const noexcept {}
+};
+template <class Condition>
+WaitWhile(Condition) -> WaitWhile<Condition>;
 
 }  // namespace sv

@@ -50,13 +50,9 @@ void WaitSeconds::await_suspend(Routine::Handle h) const {
 void WaitRealSeconds::await_suspend(Routine::Handle h) const {
     RoutineScheduler::Current().Suspend(h, h.promise().routineId, RoutineScheduler::Wait::RealSeconds, seconds);
 }
-void WaitUntil::await_suspend(Routine::Handle h) const {
-    RoutineScheduler::Current().Suspend(h, h.promise().routineId, RoutineScheduler::Wait::Condition, 0.0, condition);
-}
-void WaitWhile::await_suspend(Routine::Handle h) const {
-    auto c = condition;
+void SuspendUntil(Routine::Handle h, std::function<bool()> condition) {
     RoutineScheduler::Current().Suspend(h, h.promise().routineId, RoutineScheduler::Wait::Condition, 0.0,
-                                        [c] { return !c(); });
+                                        std::move(condition));
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, ObjectId owner) {

@@ -149,7 +149,7 @@ float Tween::Duration(bool includeLoops) const {
 
 void Tween::await_suspend(Routine::Handle h) const {
     Tween self = *this;
-    WaitUntil{[self] { return !self.IsActive(); }}.await_suspend(h);
+    SuspendUntil(h, [self] { return !self.IsActive(); });
 }
 
 // Sequences.

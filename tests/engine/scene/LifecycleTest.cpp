@@ -137,6 +137,37 @@ TEST_F(LifecycleTest, RoutineWaitsCountFramesAndTime) {
     EXPECT_FALSE(timed) << "scaled time does not pass at time scale 0";
 }
 
+TEST_F(LifecycleTest, ARoutineStoppedWhileItWaitsOnAConditionLetsTheConditionGoOnce) {
+    // Five numbers are more than a function object keeps inline: a condition copied to the heap, which a stop in
+    // the middle of the wait must free once only, whichever way the routine is stopped.
+    GameObject& go = GameObject::Create("A");
+    Recorder& r = go.AddComponent<Recorder>();
+    int asks = 0;
+    int resumed = 0;
+    auto until = [&](int a, int b, int c, int d, int e) -> Routine {
+        int* counter = &asks;
+        co_await WaitUntil{[counter, a, b, c, d, e] { return ++*counter > a + b + c + d + e; }};
+        ++resumed;
+    };
+    auto whilst = [&](int a, int b, int c, int d, int e) -> Routine {
+        int* counter = &asks;
+        co_await WaitWhile{[counter, a, b, c, d, e] { return ++*counter <= a + b + c + d + e; }};
+        ++resumed;
+    };
+    const RoutineHandle stopped = r.StartRoutine(until(10, 10, 10, 10, 10));
+    r.StartRoutine(whilst(10, 10, 10, 10, 10));
+    Frame();
+    r.StopRoutine(stopped);
+    const int asksAfterStop = asks;
+    Frame();
+    EXPECT_EQ(asks, asksAfterStop + 1) << "only the routine still running asks its condition";
+    GameObject::Destroy(go);
+    Frame();
+    Frame();
+    EXPECT_EQ(asks, asksAfterStop + 1) << "a destroyed owner's routine asks nothing more";
+    EXPECT_EQ(resumed, 0);
+}
+
 TEST_F(LifecycleTest, DestroyingFromInsideOwnCallbacksIsSafe) {
     struct SelfDestroyer : Component {
         Event<> ping;
