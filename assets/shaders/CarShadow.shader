@@ -2,8 +2,8 @@
 // vertex alpha (the wheels' contact and the stretch along the sun), faded by "_Opacity" and, under the car, by
 // "_ShadowOpacity".
 #pragma tag RenderType Transparent
-// Just after the body shadows (2900): the same colour laid over in either order gives the same picture, so every
-// car's body shadow draws before all the wheels' patches, with one change of shader between them.
+// Before the see-through things (3000), which draw over the road after the shadows on it. The body's and the
+// wheels' shadows share this queue and draw among one another from back to front.
 #pragma queue 2901
 #pragma blend SrcAlpha OneMinusSrcAlpha Zero One
 #pragma zwrite off
