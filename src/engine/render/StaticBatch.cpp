@@ -61,8 +61,12 @@ std::shared_ptr<Mesh> CombineMeshes(const std::vector<MeshRenderer*>& renderers,
                                     std::vector<std::shared_ptr<Material>>& materials, bool addMaterials,
                                     std::vector<Piece>& pieces) {
     bool anyNormals = false, anyTangents = false, anyUV = false, anyUV2 = false, anyColors = false;
+    std::size_t vertexCount = 0;
+    std::size_t indexCount = 0;
     for (MeshRenderer* r : renderers) {
         const Mesh& m = *meshOf(*r);
+        vertexCount += m.Vertices().size();
+        for (int s = 0; s < m.SubMeshCount(); ++s) indexCount += m.GetIndices(s).size();
         anyNormals |= !m.Normals().empty();
         anyTangents |= !m.Tangents().empty();
         anyUV |= !m.UV().empty();
@@ -74,6 +78,15 @@ std::shared_ptr<Mesh> CombineMeshes(const std::vector<MeshRenderer*>& renderers,
     std::vector<glm::vec4> tangents, colors;
     std::vector<glm::vec2> uv, uv2;
     std::vector<std::vector<std::uint32_t>> groups(materials.size());  // Indices per material.
+    // Made to size: a batch of a run of sections holds tens of thousands of points, which growing arrays would copy
+    // over and over as it is built.
+    vertices.reserve(vertexCount);
+    if (anyNormals) normals.reserve(vertexCount);
+    if (anyTangents) tangents.reserve(vertexCount);
+    if (anyUV) uv.reserve(vertexCount);
+    if (anyUV2) uv2.reserve(vertexCount);
+    if (anyColors) colors.reserve(vertexCount);
+    if (groups.size() == 1) groups[0].reserve(indexCount);
 
     for (MeshRenderer* r : renderers) {
         const Mesh& m = *meshOf(*r);
