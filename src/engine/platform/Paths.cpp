@@ -24,8 +24,13 @@ std::optional<std::filesystem::path> gAssets;
 std::filesystem::path Paths::DataFolder() {
     std::lock_guard lock(gMutex);
     if (!gData) {
-        char* pref = SDL_GetPrefPath("", "Sorvanta");
-        if (pref) {
+        // As the cache's: a data home that is unset, empty or relative names no place, and the home's own stands in
+        // (the platform's own lookup would take an empty one for the root folder).
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+            gData = std::filesystem::path(xdg) / "Sorvanta" / "";
+        } else if (const char* home = std::getenv("HOME"); home && *home) {
+            gData = std::filesystem::path(home) / ".local" / "share" / "Sorvanta" / "";
+        } else if (char* pref = SDL_GetPrefPath("", "Sorvanta")) {
             gData = std::filesystem::path(pref);
             SDL_free(pref);
         } else {

@@ -116,6 +116,15 @@ TEST_F(PlatformTest, TheUsersFoldersFollowXdg) {
     ScopedEnv relative("XDG_CACHE_HOME", "cache");
     EXPECT_EQ(Paths::CacheFolder(), folder / "home" / ".cache" / "Sorvanta");
     EXPECT_TRUE(std::filesystem::is_directory(folder / "home" / ".cache" / "Sorvanta"));
+    // Nor is an empty or relative data home: the progress goes under the home's, not into the root folder.
+    const std::filesystem::path homeData = folder / "home" / ".local" / "share" / "Sorvanta" / "";
+    for (const char* value : {"", "data"}) {
+        ScopedEnv data("XDG_DATA_HOME", value);
+        Paths::Reset();
+        EXPECT_EQ(Paths::DataFolder().lexically_normal(), homeData.lexically_normal()) << "XDG_DATA_HOME=" << value;
+        EXPECT_TRUE(std::filesystem::is_directory(homeData));
+    }
+    Paths::Reset();
 }
 
 TEST(WallClockTest, CivilDatesAndTicks) {
