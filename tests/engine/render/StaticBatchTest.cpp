@@ -19,6 +19,12 @@ protected:
         }
         return row;
     }
+    /// A quad 1.5 units across whose vertices all carry `colour`, which an unlit white material shows.
+    static std::shared_ptr<Mesh> ColouredQuad(glm::vec4 colour) {
+        auto mesh = Mesh::Quad({1.5f, 1.5f});
+        mesh->SetColors(std::vector<glm::vec4>(std::size_t(mesh->VertexCount()), colour));
+        return mesh;
+    }
 };
 
 TEST_F(StaticBatchTest, CombinedChildrenDrawInOneCallFollowTheRootAndStillSwitchOneByOne) {
@@ -101,11 +107,6 @@ TEST_F(StaticBatchTest, MembersFarLevelsMakeFarBatchesFromWhichEachDrawsOnceItLi
     Camera& camera = MakeCamera({0, 0, 0});
     camera.farClipPlane = 200.0f;
     auto white = Unlit({1, 1, 1, 1});
-    auto coloured = [](glm::vec4 colour) {
-        auto mesh = Mesh::Quad({1.5f, 1.5f});
-        mesh->SetColors(std::vector<glm::vec4>(std::size_t(mesh->VertexCount()), colour));
-        return mesh;
-    };
     constexpr glm::u8vec4 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kYellow{255, 255, 0, 255},
         kBlue{0, 0, 255, 255};
     GameObject& root = GameObject::Create("Car");
@@ -116,10 +117,10 @@ TEST_F(StaticBatchTest, MembersFarLevelsMakeFarBatchesFromWhichEachDrawsOnceItLi
     const Member members[] = {
         {-2.0f, {{20.0f, {0, 1, 0, 1}}, {40.0f, {1, 1, 0, 1}}}}, {0.0f, {{15.0f, {0, 0, 1, 1}}}}, {2.0f, {}}};
     for (const Member& m : members) {
-        MeshRenderer& r = MakeRenderer("Part", coloured({1, 0, 0, 1}), white, {m.x, 0, 0});
+        MeshRenderer& r = MakeRenderer("Part", ColouredQuad({1, 0, 0, 1}), white, {m.x, 0, 0});
         r.transform().SetParent(&root.transform());
         for (auto [distance, colour] : m.levels) {
-            r.GetComponent<MeshFilter>()->farLevels.push_back({coloured(colour), distance});
+            r.GetComponent<MeshFilter>()->farLevels.push_back({ColouredQuad(colour), distance});
         }
     }
     auto batch = StaticBatch::Combine(root);
@@ -188,19 +189,14 @@ TEST_F(StaticBatchTest, NeighboursShareADrawFromAnyLevelThatHoldsWhatEachChose) 
     Camera& camera = MakeCamera({0, 0, 0});
     camera.farClipPlane = 200.0f;
     auto white = Unlit({1, 1, 1, 1});
-    auto coloured = [](glm::vec4 colour) {
-        auto mesh = Mesh::Quad({1.5f, 1.5f});
-        mesh->SetColors(std::vector<glm::vec4>(std::size_t(mesh->VertexCount()), colour));
-        return mesh;
-    };
     GameObject& root = GameObject::Create("Scenery");
     const std::pair<float, std::vector<std::pair<float, glm::vec4>>> members[] = {
         {-2.0f, {{15.0f, {0, 1, 0, 1}}, {40.0f, {1, 1, 0, 1}}}}, {0.0f, {{25.0f, {0, 0, 1, 1}}}}, {2.0f, {}}};
     for (const auto& [x, levels] : members) {
-        MeshRenderer& r = MakeRenderer("Piece", coloured({1, 0, 0, 1}), white, {x, 0, 0});
+        MeshRenderer& r = MakeRenderer("Piece", ColouredQuad({1, 0, 0, 1}), white, {x, 0, 0});
         r.transform().SetParent(&root.transform());
         for (auto [distance, colour] : levels) {
-            r.GetComponent<MeshFilter>()->farLevels.push_back({coloured(colour), distance});
+            r.GetComponent<MeshFilter>()->farLevels.push_back({ColouredQuad(colour), distance});
         }
     }
     const std::pair<float, int> cases[] = {{10.0f, 1}, {20.0f, 2}, {30.0f, 1}, {45.0f, 1}};  // Distance, draws.
