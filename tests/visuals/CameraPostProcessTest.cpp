@@ -48,6 +48,30 @@ protected:
     void Frames(int count, double seconds = 1.0 / 60.0) {
         for (int i = 0; i < count; ++i) engine.Frame(seconds);
     }
+
+    /// The speed blur's picture of a white box of `size` at `at` against black, the vanishing point at the top of
+    /// the view, after one frame at `step`.
+    Bitmap SpeedBlurOfWhite(glm::vec3 size, glm::vec3 at, float step) {
+        CameraPostProcess& post = MakeRaceCamera();
+        post.GetComponent<Camera>()->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        MakeRenderer("White", Mesh::Cube(size), Unlit({1.0f, 1.0f, 1.0f, 1.0f}), at);
+        post.enableRadialBlur = true;
+        post.radialBlurStep = step;
+        post.radialBlurVanishingPointScreenCoords = {0.5f, 1.0f};
+        Frames(1);
+        if (!post.radialBlurTexture()) {
+            ADD_FAILURE() << "no speed blur was drawn";
+            return {};
+        }
+        return post.radialBlurTexture()->ReadPixels();
+    }
+
+    /// The mean red level of row `y` of `picture`.
+    static float RowMean(const Bitmap& picture, int y) {
+        int sum = 0;
+        for (int x = 0; x < picture.width; ++x) sum += picture.At(x, y).x;
+        return float(sum) / float(picture.width);
+    }
 };
 
 /// A bilinear picture `side` texels square, each texel as `texel` makes it from its column and row.
@@ -541,21 +565,10 @@ TEST_F(CameraPostProcessTest, TheSpeedBlurSmearsAnEdgeInAnEvenRampOverItsWholeRe
     // takes the picture on its way up over three steps of its distance to the top, so the white darkens towards
     // its edge in a ramp. Sixteen points along the smear make it even; the fine pass missing would leave four
     // stairs, the spread pass missing a ramp a quarter as long.
-    CameraPostProcess& post = MakeRaceCamera();
-    post.GetComponent<Camera>()->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    MakeRenderer("White", Mesh::Cube({100.0f, 10.0f, 0.1f}), Unlit({1.0f, 1.0f, 1.0f, 1.0f}), {0.0f, -5.0f, 10.0f});
-    post.enableRadialBlur = true;
-    post.radialBlurStep = 0.1f;
-    post.radialBlurVanishingPointScreenCoords = {0.5f, 1.0f};
-    Frames(1);
-    ASSERT_NE(post.radialBlurTexture(), nullptr);
-    const Bitmap picture = post.radialBlurTexture()->ReadPixels();
+    const Bitmap picture = SpeedBlurOfWhite({100.0f, 10.0f, 0.1f}, {0.0f, -5.0f, 10.0f}, 0.1f);
+    ASSERT_GT(picture.height, 0);
     const int height = picture.height;
-    auto row = [&picture](int y) {
-        int sum = 0;
-        for (int x = 0; x < picture.width; ++x) sum += picture.At(x, y).x;
-        return float(sum) / float(picture.width);
-    };
+    auto row = [&picture](int y) { return RowMean(picture, y); };
     // The share of white a row at `v` (a fraction of the height, up from the bottom) takes in, below the edge at
     // one half: the part of its smear of 3 * 0.1 * (1 - v) that lies below the edge.
     auto expected = [](float v) { return 255.0f * std::clamp((0.5f - v) / (0.3f * (1.0f - v)), 0.0f, 1.0f); };
@@ -576,20 +589,9 @@ TEST_F(CameraPostProcessTest, TheSpeedBlurSmearsAThinLineIntoAnEvenStreakNotASer
     // smear. Sixteen points along a long smear fall several pixels apart; the fine pass's jitter spreads each
     // pixel's taps over the gap between two, so that each row takes in as much of the line as its neighbours, where
     // taps at fixed places would see it from every few rows only.
-    CameraPostProcess& post = MakeRaceCamera();
-    post.GetComponent<Camera>()->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    MakeRenderer("Line", Mesh::Cube({100.0f, 0.15f, 0.1f}), Unlit({1.0f, 1.0f, 1.0f, 1.0f}), {0.0f, -2.5f, 10.0f});
-    post.enableRadialBlur = true;
-    post.radialBlurStep = 0.25f;
-    post.radialBlurVanishingPointScreenCoords = {0.5f, 1.0f};
-    Frames(1);
-    ASSERT_NE(post.radialBlurTexture(), nullptr);
-    const Bitmap picture = post.radialBlurTexture()->ReadPixels();
-    auto row = [&picture](int y) {
-        int sum = 0;
-        for (int x = 0; x < picture.width; ++x) sum += picture.At(x, y).x;
-        return float(sum) / float(picture.width);
-    };
+    const Bitmap picture = SpeedBlurOfWhite({100.0f, 0.15f, 0.1f}, {0.0f, -2.5f, 10.0f}, 0.25f);
+    ASSERT_GT(picture.height, 0);
+    auto row = [&picture](int y) { return RowMean(picture, y); };
     // The line lies at 0.28 of the height; the rows well below it.
     const int below = int(0.24f * float(picture.height));
     float least = 255.0f;
