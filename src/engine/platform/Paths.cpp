@@ -19,17 +19,24 @@ namespace {
 std::mutex gMutex;
 std::optional<std::filesystem::path> gData;
 std::optional<std::filesystem::path> gAssets;
+
+/// `$<variable>/Sorvanta`, else `$HOME/<underHome>/Sorvanta`, else empty: a folder variable that is unset, empty or
+/// relative names no place, and the home's own stands in.
+std::filesystem::path UserFolder(const char* variable, const char* underHome) {
+    if (const char* xdg = std::getenv(variable); xdg && *xdg == '/') return std::filesystem::path(xdg) / "Sorvanta";
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / underHome / "Sorvanta";
+    }
+    return {};
+}
 }  // namespace
 
 std::filesystem::path Paths::DataFolder() {
     std::lock_guard lock(gMutex);
     if (!gData) {
-        // As the cache's: a data home that is unset, empty or relative names no place, and the home's own stands in
-        // (the platform's own lookup would take an empty one for the root folder).
-        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-            gData = std::filesystem::path(xdg) / "Sorvanta" / "";
-        } else if (const char* home = std::getenv("HOME"); home && *home) {
-            gData = std::filesystem::path(home) / ".local" / "share" / "Sorvanta" / "";
+        // Worked out here: the platform's own lookup takes an empty data home for the root folder.
+        if (std::filesystem::path folder = UserFolder("XDG_DATA_HOME", ".local/share"); !folder.empty()) {
+            gData = folder / "";
         } else if (char* pref = SDL_GetPrefPath("", "Sorvanta")) {
             gData = std::filesystem::path(pref);
             SDL_free(pref);
@@ -54,14 +61,8 @@ void Paths::SetDataFolder(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path Paths::CacheFolder() {
-    std::filesystem::path folder;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') {
-        folder = std::filesystem::path(xdg) / "Sorvanta";
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        folder = std::filesystem::path(home) / ".cache" / "Sorvanta";
-    } else {
-        folder = std::filesystem::temp_directory_path() / "Sorvanta-cache";
-    }
+    std::filesystem::path folder = UserFolder("XDG_CACHE_HOME", ".cache");
+    if (folder.empty()) folder = std::filesystem::temp_directory_path() / "Sorvanta-cache";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     return folder;
