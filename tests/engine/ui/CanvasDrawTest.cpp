@@ -845,6 +845,21 @@ TEST_F(CanvasDrawTest, GraphicsThatOnlyMoveOrFadeHaveTheirVerticesRewrittenIntoT
              place(panel, {0, -200});
          },
          true},
+        {"a picture scrolled within its clip",
+         [&] {
+             place(scrolled, {80, 0});
+         },
+         true},
+        {"the clip moved",
+         [&] {
+             place(viewport, {-650, -300});
+         },
+         true},
+        {"the picture scrolled out of its clip",
+         [&] {
+             place(scrolled, {400, 0});
+         },
+         false},
     };
     for (const Case& c : cases) {
         c.change();
