@@ -499,6 +499,112 @@ void Visible(const Item& item, const std::vector<Rect>& hiding, Triangles& out) 
     }
 }
 
+/// What the list records of an item as it takes it; where its vertices went is filled in as they go in.
+UIDrawList::Source SourceOf(const Item& item) {
+    UIDrawList::Source s;
+    s.graphic = item.graphic->Id().Key();
+    s.mesh = item.mesh;
+    s.extra = item.extra;
+    s.opaqueFlag = item.graphic->opaque;
+    s.material = item.material.get();
+    s.look = item.look.get();
+    s.texture = item.texture.get();
+    s.stencil = item.stencil;
+    s.stencilRef = item.stencilRef;
+    s.colorWrite = item.colorWrite;
+    s.matrix = item.matrix;
+    s.alpha = item.alpha;
+    s.meshVersion = item.graphic->MeshVersion();
+    s.clip = item.clip;
+    return s;
+}
+
+/// Whether the item is the one `source` was made from, whatever its place, alpha, clip or vertices' values.
+bool SameGraphic(const UIDrawList::Source& source, const Item& item) {
+    return source.graphic == item.graphic->Id().Key() && source.mesh == item.mesh && source.extra == item.extra &&
+           source.opaqueFlag == item.graphic->opaque && source.material == item.material.get() &&
+           source.look == item.look.get() && source.texture == item.texture.get() && source.stencil == item.stencil &&
+           source.stencilRef == item.stencilRef && source.colorWrite == item.colorWrite;
+}
+
+/// Rewrites in place the vertices of the items that moved, faded or changed their vertices since `list` was made,
+/// when the list a full build would make differs from it in those vertices alone: the same items in the same
+/// drawing order, each changed one with as many vertices and the same triangles, all of them shown, neither hiding
+/// anything (an opaque graphic's area leaves triangles out of what is drawn before it) nor covering the canvas.
+/// Leaves the list as it was and returns false otherwise.
+bool RewriteInPlace(std::vector<Item>& items, const Rect& area, float scaleFactor, float maxTexelsPerUnit,
+                    UIDrawList& list) {
+    if (list.sources.size() != items.size() || list.scaleFactor != scaleFactor || list.area.x != area.x ||
+        list.area.y != area.y || list.area.width != area.width || list.area.height != area.height) {
+        return false;
+    }
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const UIDrawList::Source& source = list.sources[i];
+        const Item& item = items[i];
+        if (!SameGraphic(source, item)) return false;
+        if (source.matrix == item.matrix && source.alpha == item.alpha &&
+            source.meshVersion == item.graphic->MeshVersion() && source.clip == item.clip) {
+            continue;
+        }
+        if (!source.inPlace || item.mesh->vertices.size() != source.vertexCount ||
+            item.mesh->indices.size() != source.indexCount) {
+            return false;
+        }
+        for (std::uint32_t k = 0; k < source.indexCount; ++k) {
+            if (list.indices[source.firstIndex + k] != source.firstVertex + item.mesh->indices[k]) return false;
+        }
+        changed.push_back(i);
+    }
+    if (changed.empty()) return false;
+    // Moved graphics may overlap others that they did not, or no longer: the order must be the one the list has.
+    if (DrawingOrder(items, area) != list.order) return false;
+    std::vector<Triangles> shown(changed.size());
+    std::vector<Rect> hiding;
+    for (std::size_t c = 0; c < changed.size(); ++c) {
+        const Item& item = items[changed[c]];
+        const UIDrawList::Source& source = list.sources[changed[c]];
+        if (Rect filled; item.covers || OpaqueArea(item, maxTexelsPerUnit, filled)) return false;
+        hiding.clear();
+        for (const auto& [at, filled] : list.filled) {
+            if (at > source.place) hiding.push_back(filled);
+        }
+        Visible(item, hiding, shown[c]);
+        if (shown[c].indices.size() != source.indexCount) return false;
+    }
+    std::vector<std::uint32_t> batches;
+    for (std::size_t c = 0; c < changed.size(); ++c) {
+        const Item& item = items[changed[c]];
+        UIDrawList::Source& source = list.sources[changed[c]];
+        for (std::uint32_t v = 0; v < source.vertexCount; ++v) {
+            const UIVertex& vertex = shown[c].vertices[v];
+            const std::uint32_t at = source.firstVertex + v;
+            list.positions[at] = vertex.position;
+            list.colors[at] = {vertex.color.x, vertex.color.y, vertex.color.z, vertex.color.w * item.alpha};
+            list.uv0[at] = vertex.uv;
+            list.uv1[at] = item.look ? glm::vec2(source.lookIndex, vertex.uv1.y) : vertex.uv1;
+            list.clips[at] = item.clip;
+        }
+        source.matrix = item.matrix;
+        source.alpha = item.alpha;
+        source.meshVersion = item.graphic->MeshVersion();
+        source.clip = item.clip;
+        if (item.texture && std::find(batches.begin(), batches.end(), source.batch) == batches.end()) {
+            batches.push_back(source.batch);
+        }
+    }
+    // How far a batch's picture is shrunk follows every one of its triangles.
+    for (std::uint32_t b : batches) {
+        UIBatch& batch = list.batches[b];
+        const glm::vec2 texels(float(batch.texture->Width()), float(batch.texture->Height()));
+        batch.texelsPerUnit = 0.0f;
+        for (std::uint32_t i = batch.firstIndex; i + 2 < batch.firstIndex + batch.indexCount; i += 3) {
+            batch.texelsPerUnit = std::max(batch.texelsPerUnit, TexelsPerUnit(list, &list.indices[i], texels));
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void UIDrawList::Clear() {
@@ -513,6 +619,9 @@ void UIDrawList::Clear() {
     graphicsCulled = 0;
     coversCanvas = false;
     hiddenTexels.clear();
+    sources.clear();
+    order.clear();
+    filled.clear();
 }
 
 bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>* nested) {
@@ -550,21 +659,32 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
     hash.Value(walker.items.size());
     if (hash.h == list.signature) return false;
 
+    // A world-space canvas' pixels per unit vary with the view, so it keeps everything.
+    const float maxTexelsPerUnit = canvas.renderMode == CanvasRenderMode::WorldSpace
+                                       ? 0.0f
+                                       : Sprite::kOpaqueInsetTexelsPerPixel * canvas.ScaleFactor();
+    if (RewriteInPlace(walker.items, area, canvas.ScaleFactor(), maxTexelsPerUnit, list)) {
+        list.signature = hash.h;
+        list.graphicsCulled = walker.culled;
+        ++list.rewrites;
+        return true;
+    }
+
     list.Clear();
     list.signature = hash.h;
     list.graphicsCulled = walker.culled;
+    list.area = area;
+    list.scaleFactor = canvas.ScaleFactor();
     Graphic* last = nullptr;
     for (const Item& item : walker.items) {
         if (item.graphic != last) ++list.graphicsDrawn;
         last = item.graphic;
     }
-    const std::vector<std::size_t> order = DrawingOrder(walker.items, area);
-    // What each opaque graphic fills, by its place in the order: nothing drawn before it there shows. A world-space
-    // canvas' pixels per unit vary with the view, so it keeps everything.
-    std::vector<std::pair<std::size_t, Rect>> opaque;
-    const float maxTexelsPerUnit = canvas.renderMode == CanvasRenderMode::WorldSpace
-                                       ? 0.0f
-                                       : Sprite::kOpaqueInsetTexelsPerPixel * canvas.ScaleFactor();
+    list.order = DrawingOrder(walker.items, area);
+    const std::vector<std::size_t>& order = list.order;
+    // What each opaque graphic fills, by its place in the order: nothing drawn before it there shows.
+    std::vector<std::pair<std::size_t, Rect>>& opaque = list.filled;
+    list.sources.resize(walker.items.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
         if (Rect filled;
             !walker.items[order[k]].covers && OpaqueArea(walker.items[order[k]], maxTexelsPerUnit, filled)) {
@@ -575,6 +695,9 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
     Triangles shown;  // Reused from item to item.
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Item& item = walker.items[order[k]];
+        UIDrawList::Source& source = list.sources[order[k]];
+        source = SourceOf(item);
+        source.place = std::uint32_t(k);
         const bool covers = item.covers;
         if (covers) list.coversCanvas = true;
         hiding.clear();
@@ -589,6 +712,13 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
         }
         if (shown.indices.empty()) continue;
         auto first = static_cast<std::uint32_t>(list.indices.size());
+        source.inPlace =
+            !covers && shown.indices.size() == item.mesh->indices.size() &&
+            std::none_of(opaque.begin(), opaque.end(), [k](const auto& entry) { return entry.first == k; });
+        source.vertexCount = std::uint32_t(shown.vertices.size());
+        source.indexCount = std::uint32_t(shown.indices.size());
+        source.firstVertex = std::uint32_t(list.positions.size());
+        source.firstIndex = first;
         auto count = static_cast<std::uint32_t>(shown.indices.size());
         bool merge = false;
         if (!list.batches.empty() && !covers) {
@@ -612,6 +742,8 @@ bool CanvasBatcher::Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>
             if (at == looks.end()) at = looks.insert(looks.end(), item.look);
             look = float(at - looks.begin());
         }
+        source.batch = std::uint32_t(list.batches.size() - 1);
+        source.lookIndex = look;
         auto base = static_cast<std::uint32_t>(list.positions.size());
         for (const UIVertex& v : shown.vertices) {
             list.positions.push_back(v.position);

@@ -70,6 +70,43 @@ struct UIDrawList {
     };
     std::vector<HiddenTexels> hiddenTexels;  ///< One for each covering picture.
 
+    /// What the list was built from, item by item in the walk's order, so that a later build whose graphics only
+    /// moved, faded or changed their vertices' values rewrites those vertices in place (see `CanvasBatcher::Build`).
+    struct Source {
+        std::uint64_t graphic = 0;  ///< Its object's key.
+        const void* mesh = nullptr;
+        bool extra = false;
+        bool opaqueFlag = false;
+        const Material* material = nullptr;
+        const Material* look = nullptr;
+        const Texture* texture = nullptr;
+        UIStencil stencil = UIStencil::None;
+        int stencilRef = 0;
+        bool colorWrite = true;
+        glm::mat4 matrix{1.0f};
+        float alpha = 1.0f;
+        std::uint64_t meshVersion = 0;
+        glm::vec4 clip{0.0f};
+        /// Its mesh went into the list whole, vertex for vertex and triangle for triangle, and it hides nothing of
+        /// what is drawn before it: its vertices may be rewritten where they lie.
+        bool inPlace = false;
+        std::uint32_t vertexCount = 0;
+        std::uint32_t indexCount = 0;
+        std::uint32_t firstVertex = 0;
+        std::uint32_t firstIndex = 0;
+        std::uint32_t batch = 0;
+        std::uint32_t place = 0;  ///< Its place in the drawing order.
+        float lookIndex = 0.0f;
+    };
+    std::vector<Source> sources;
+    std::vector<std::size_t> order;  ///< The items' drawing order.
+    /// What each opaque graphic fills, by its place in the drawing order.
+    std::vector<std::pair<std::size_t, Rect>> filled;
+    Rect area;
+    float scaleFactor = 0.0f;
+    /// Builds that rewrote vertices in place rather than making the list anew, since it was made.
+    std::uint64_t rewrites = 0;
+
     void Clear();
 };
 
@@ -79,7 +116,9 @@ struct UIDrawList {
 class CanvasBatcher {
 public:
     /// Fills `list` for `canvas` unless its signature equals `list.signature`, in which case the list stays as it
-    /// is. Returns whether it was rebuilt. `nested` receives canvases below with their own sorting order.
+    /// is. Returns whether it was rebuilt. Where the graphics and their order are those the list was made from and
+    /// only some moved, faded or changed their vertices, those vertices are rewritten in place, which gives the list
+    /// a full build would. `nested` receives canvases below with their own sorting order.
     static bool Build(Canvas& canvas, UIDrawList& list, std::vector<Canvas*>* nested = nullptr);
 
     /// The clip of an unclipped vertex.

@@ -2,6 +2,7 @@
 // and on pixels drawn offscreen.
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasBatcher.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIModule.h"
@@ -747,6 +749,127 @@ TEST_F(CanvasDrawTest, ItemsThatDoNotOverlapShareBatchesAcrossOtherTexturesAndOv
     b = Draw();
     EXPECT_EQ(b.At(33, 140), glm::u8vec4(0, 0, 255, 255)) << "where the two overlap";
     EXPECT_EQ(b.At(5, 140), glm::u8vec4(255, 0, 0, 255)) << "the red's own left edge";
+}
+
+void ExpectSameList(const UIDrawList& got, const UIDrawList& want, const std::string& what) {
+    EXPECT_TRUE(got.positions == want.positions) << what << ": positions";
+    EXPECT_TRUE(got.colors == want.colors) << what << ": colors";
+    EXPECT_TRUE(got.uv0 == want.uv0) << what << ": uv0";
+    EXPECT_TRUE(got.uv1 == want.uv1) << what << ": uv1";
+    EXPECT_TRUE(got.clips == want.clips) << what << ": clips";
+    EXPECT_TRUE(got.indices == want.indices) << what << ": indices";
+    EXPECT_EQ(got.graphicsDrawn, want.graphicsDrawn) << what;
+    EXPECT_EQ(got.graphicsCulled, want.graphicsCulled) << what;
+    ASSERT_EQ(got.batches.size(), want.batches.size()) << what;
+    for (std::size_t i = 0; i < got.batches.size(); ++i) {
+        const UIBatch& a = got.batches[i];
+        const UIBatch& b = want.batches[i];
+        EXPECT_TRUE(a.material == b.material && a.texture == b.texture && a.firstIndex == b.firstIndex &&
+                    a.indexCount == b.indexCount && a.stencil == b.stencil && a.looks == b.looks)
+            << what << ": batch " << i;
+        EXPECT_EQ(a.texelsPerUnit, b.texelsPerUnit) << what << ": batch " << i;
+    }
+}
+
+TEST_F(CanvasDrawTest, GraphicsThatOnlyMoveOrFadeHaveTheirVerticesRewrittenIntoTheListAFullBuildMakes) {
+    auto red = Texture2D::Solid({255, 0, 0, 255});
+    auto blue = Texture2D::Solid({0, 0, 255, 255});
+    auto box = [&](const char* name, Transform& parent, glm::vec2 pos, float size,
+                   const std::shared_ptr<Texture2D>& texture) -> Image& {
+        Image& image = Box(name, parent, pos, {size, size}, {1, 1, 1, 1});
+        image.sprite = Sprite::Whole(texture);
+        return image;
+    };
+    // Pictures in a fading group, a text between them in the tree, and a plain opaque panel that hides what lies
+    // wholly under it.
+    GameObject& groupObject = GameObject::CreateWith<RectTransform>("Group", &canvas->transform());
+    Rect(groupObject).Stretch();
+    CanvasGroup& group = groupObject.AddComponent<CanvasGroup>();
+    Image& mover = box("Mover", groupObject.transform(), {-700, 300}, 200, red);
+    Text& text = Label({0, 300}, {600, 120}, 60, "TEXT");
+    Image& other = box("Other", canvas->transform(), {700, 300}, 200, blue);
+    Image& panel = Box("Panel", canvas->transform(), {0, -250}, {800, 400}, {0.2f, 0.3f, 0.9f, 1.0f});
+    Image& viewport = Box("Viewport", canvas->transform(), {-700, -300}, {300, 300}, {1, 1, 1, 0.5f});
+    viewport.gameObject().AddComponent<RectMask2D>();
+    Image& scrolled = box("Scrolled", viewport.transform(), {0, 0}, 200, blue);
+    Draw();
+
+    auto place = [](Graphic& g, glm::vec2 at) { static_cast<RectTransform&>(g.transform()).SetAnchoredPosition(at); };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"a picture moved in the clear",
+         [&] {
+             place(mover, {-650, 250});
+         },
+         true},
+        {"a picture's colour faded",
+         [&] {
+             mover.color = {1, 1, 1, 0.4f};
+         },
+         true},
+        {"a group faded", [&] { group.alpha = 0.5f; }, true},
+        {"a picture grown",
+         [&] {
+             static_cast<RectTransform&>(mover.transform()).SetSizeDelta({320, 320});
+         },
+         true},
+        {"a text's same count of glyphs", [&] { text.SetText("WORD"); }, true},
+        {"a text's longer", [&] { text.SetText("LONGER"); }, false},
+        {"a picture moved wholly under the opaque panel",
+         [&] {
+             place(other, {100, -250});
+         },
+         false},
+        {"the same picture moved out again",
+         [&] {
+             place(other, {700, 300});
+         },
+         false},
+        {"then moved in the clear",
+         [&] {
+             place(other, {650, 300});
+         },
+         true},
+        {"a picture moved onto a text drawn after it",
+         [&] {
+             place(mover, {0, 300});
+         },
+         false},
+        {"the opaque panel faded", [&] { panel.color.w = 0.5f; }, false},
+        {"the faded panel moved",
+         [&] {
+             place(panel, {0, -200});
+         },
+         true},
+        {"a picture scrolled within its clip",
+         [&] {
+             place(scrolled, {80, 0});
+         },
+         true},
+        {"the clip moved",
+         [&] {
+             place(viewport, {-650, -300});
+         },
+         true},
+        {"the picture scrolled out of its clip",
+         [&] {
+             place(scrolled, {400, 0});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        const std::uint64_t rewrites = List().rewrites;
+        Draw();
+        EXPECT_EQ(List().rewrites, rewrites + (c.inPlace ? 1 : 0)) << c.what;
+        UIDrawList fresh;
+        CanvasBatcher::Build(*canvas, fresh);
+        ExpectSameList(List(), fresh, c.what);
+    }
 }
 
 TEST_F(CanvasDrawTest, APictureDrawnAtAboutItsOwnSizeSamplesItsLargestLevelAloneAndASmallOneItsMipmaps) {
