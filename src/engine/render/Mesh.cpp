@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "engine/platform/Log.h"
@@ -432,7 +433,81 @@ void Mesh::Upload() {
     }
     gpu::CheckErrors("mesh upload");
     _dirty = false;
+    _facingPlane.reset();
+    bool triangles = !_dynamic;
+    for (const SubMesh& sub : _submeshes) triangles = triangles && sub.topology == MeshTopology::Triangles;
+    if (triangles && RoughlyFlat()) _facingPlane = FindFacingPlane(_vertices, Triangles());
     if (_keepOnlyOnGpu && !_dynamic) DropUploadedArrays();
+}
+
+std::optional<Mesh::FacingPlane> Mesh::FindFacingPlane(std::span<const glm::vec3> vertices,
+                                                       std::span<const std::uint32_t> indices) {
+    // A vertex may stand off the plane by a hundred-thousandth of the mesh's size, what a quad turned and placed in
+    // floats keeps of its flatness; a triangle thinner than a ten-thousandth of it counts as a line, whose facing
+    // the rasteriser's rounding may turn either way.
+    constexpr float kFlatness = 1e-5f;
+    constexpr float kThinness = 1e-4f;
+    if (indices.size() < 3 || indices.size() % 3 != 0) return std::nullopt;
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    for (std::uint32_t i : indices) {
+        if (i >= vertices.size()) return std::nullopt;
+        low = glm::min(low, vertices[i]);
+        high = glm::max(high, vertices[i]);
+    }
+    const float size = std::max({high.x - low.x, high.y - low.y, high.z - low.z});
+    if (!(size > 0.0f) || !std::isfinite(size)) return std::nullopt;
+    // The largest triangle gives the plane most exactly; its front is the side from which the corners run
+    // clockwise, the engine's front faces.
+    FacingPlane plane;
+    float largest = 0.0f;
+    plane.thinnest = std::numeric_limits<float>::max();
+    for (std::size_t t = 0; t < indices.size(); t += 3) {
+        const glm::vec3 a = vertices[indices[t]], b = vertices[indices[t + 1]], c = vertices[indices[t + 2]];
+        const glm::vec3 across = glm::cross(b - a, c - a);
+        const float twiceArea = glm::length(across);
+        const float longest = std::max({glm::length(b - a), glm::length(c - b), glm::length(a - c)});
+        const float height = twiceArea / longest;
+        if (!(height > kThinness * size)) return std::nullopt;
+        plane.thinnest = std::min(plane.thinnest, height);
+        if (twiceArea > largest) {
+            largest = twiceArea;
+            plane.normal = across / twiceArea;
+        }
+    }
+    plane.offset = glm::dot(plane.normal, vertices[indices[0]]);
+    plane.bounds = Bounds::FromMinMax(low, high);
+    const float tolerance = kFlatness * size;
+    for (std::uint32_t i : indices) {
+        if (!(std::abs(glm::dot(plane.normal, vertices[i]) - plane.offset) <= tolerance)) return std::nullopt;
+    }
+    for (std::size_t t = 0; t < indices.size(); t += 3) {
+        const glm::vec3 a = vertices[indices[t]], b = vertices[indices[t + 1]], c = vertices[indices[t + 2]];
+        if (!(glm::dot(glm::cross(b - a, c - a), plane.normal) > 0.0f)) return std::nullopt;
+    }
+    return plane;
+}
+
+bool Mesh::RoughlyFlat() const {
+    // Against the plane of the first triangle with an area: a mesh with depth has a vertex off it within its first
+    // few, so that the upload of a solid one is spared the whole check.
+    constexpr float kRoughFlatness = 1e-3f;
+    const std::vector<std::uint32_t>& first = _submeshes.front().indices;
+    const float tolerance = kRoughFlatness * glm::length(_bounds.Size());
+    for (std::size_t t = 0; t + 2 < first.size(); t += 3) {
+        if (std::max({first[t], first[t + 1], first[t + 2]}) >= _vertices.size()) return false;
+        const glm::vec3 a = _vertices[first[t]];
+        const glm::vec3 across = glm::cross(_vertices[first[t + 1]] - a, _vertices[first[t + 2]] - a);
+        const float area = glm::length(across);
+        if (!(area > 0.0f)) continue;
+        const glm::vec3 normal = across / area;
+        const float offset = glm::dot(normal, a);
+        for (const glm::vec3& v : _vertices) {
+            if (!(std::abs(glm::dot(normal, v) - offset) <= tolerance)) return false;
+        }
+        return true;
+    }
+    return false;
 }
 
 void Mesh::DropUploadedArrays() {

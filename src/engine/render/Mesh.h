@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -101,6 +102,21 @@ public:
     static constexpr std::uint32_t kShortIndexLimit = 65535;
     std::uint64_t ContentVersion() const { return _contentVersion; }
 
+    /// The one plane that all the triangles of a mesh lie in when they also all face one way (a quad, a decal), in
+    /// the mesh's units: from behind it, under back-face culling, the mesh shows nothing at all.
+    struct FacingPlane {
+        glm::vec3 normal{0.0f};  ///< Unit length, toward the side the triangles face (clockwise seen from it).
+        float offset = 0.0f;     ///< The plane is the points p where dot(normal, p) equals it.
+        float thinnest = 0.0f;   ///< The least height of a triangle over its longest edge.
+        Bounds bounds;           ///< Of the triangles' corners.
+    };
+    /// Worked out as a static mesh's arrays go to the GPU; none for a dynamic mesh, one with lines, or one changed
+    /// since its last upload.
+    const std::optional<FacingPlane>& SingleFacingPlane() const { return _facingPlane; }
+    /// The plane of `vertices` and the triangles of `indices`, when they have one as `SingleFacingPlane` says.
+    static std::optional<FacingPlane> FindFacingPlane(std::span<const glm::vec3> vertices,
+                                                      std::span<const std::uint32_t> indices);
+
 private:
     struct SubMesh {
         std::vector<std::uint32_t> indices;
@@ -111,9 +127,12 @@ private:
 
     void Touch() {
         _dirty = true;
+        _facingPlane.reset();
         _onlyOnGpu = false;
         ++_contentVersion;
     }
+    /// Whether every vertex lies near the plane of the first triangle: a quick refusal of meshes with depth.
+    bool RoughlyFlat() const;
     /// Frees the arrays of a mesh kept only on the GPU once they are uploaded.
     void DropUploadedArrays();
     void Upload();
@@ -127,6 +146,7 @@ private:
     std::vector<glm::vec4> _colors;
     std::vector<SubMesh> _submeshes{1};
     Bounds _bounds;
+    std::optional<FacingPlane> _facingPlane;
 
     std::vector<std::uint32_t>
         _scratchVertices;  ///< Interleaved upload buffer (floats and packed words) kept between uploads.

@@ -242,6 +242,48 @@ void RenderPipeline::FillFrameUniforms(const Camera& camera, const CameraView& v
     gpu::Device::Get().UploadFrameUniforms(f);
 }
 
+int RenderPipeline::SideSeen(const Mesh& mesh, const glm::mat4& matrix, const CameraView& view, float pixelsPerUnit) {
+    // The rasteriser takes a triangle's facing from the sign of its area once its corners are rounded to a 256th of
+    // a pixel, which can turn only a triangle thinner across the view than a 128th of a pixel: a mesh is left to it
+    // unless each of its triangles stays eight times that thick, seen at the narrowest angle and from the farthest
+    // point of the mesh. Nor is a mesh that the near or the far plane cuts: the pieces clipping leaves may be slivers.
+    constexpr float kLeastPixels = 1.0f / 16.0f;
+    constexpr float kLeastSine = 0.005f;  // well clear of the rounding of the sums below
+    const std::optional<Mesh::FacingPlane>& plane = mesh.SingleFacingPlane();
+    if (!plane || !(pixelsPerUnit > 0.0f)) return 0;
+    const glm::mat3 inverse = glm::inverse(glm::mat3(matrix));
+    // A normal goes by the inverse transpose, which keeps which side of the plane a point lies on whatever the
+    // matrix (a mirrored object's front faces are wound the other way when drawn, and stay on that side). The
+    // inverse's size bounds how much the matrix may shorten a length.
+    glm::vec3 normal = glm::transpose(inverse) * plane->normal;
+    const float normalLength = glm::length(normal);
+    const float inverseSize = std::sqrt(glm::dot(inverse[0], inverse[0]) + glm::dot(inverse[1], inverse[1]) +
+                                        glm::dot(inverse[2], inverse[2]));
+    if (!(normalLength > 0.0f) || !std::isfinite(inverseSize) || !(inverseSize > 0.0f)) return 0;
+    normal /= normalLength;
+    const Bounds bounds = plane->bounds.Transformed(matrix);
+    const float depth = glm::dot(bounds.center - view.position, view.forward);
+    const float depthReach = glm::dot(bounds.extents, glm::abs(view.forward));
+    if (!(depth - depthReach > view.nearClip) || !(depth + depthReach < view.farClip)) return 0;
+    const glm::vec3 onPlane(matrix * glm::vec4(plane->normal * plane->offset, 1.0f));
+    const float height = plane->thinnest / inverseSize;
+    float facing = 0.0f;
+    float sine = 0.0f;
+    float pixels = 0.0f;
+    if (view.orthographic) {
+        facing = -glm::dot(normal, view.forward);
+        sine = std::abs(facing);
+        pixels = height * pixelsPerUnit;
+    } else {
+        const float farthest = glm::length(glm::abs(view.position - bounds.center) + bounds.extents);
+        facing = glm::dot(normal, view.position - onPlane);
+        sine = std::abs(facing) / farthest;
+        pixels = height * pixelsPerUnit / farthest;
+    }
+    if (!(sine >= kLeastSine) || !(pixels * sine >= kLeastPixels)) return 0;
+    return facing > 0.0f ? 1 : -1;
+}
+
 bool RenderPipeline::IsCoveredByFog(const Renderer& renderer) {
     for (const std::shared_ptr<Material>& material : renderer.sharedMaterials) {
         if (!material || material->RenderQueue() > RenderQueue::kOpaqueLast || material->state.blend) return false;
@@ -314,10 +356,14 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
         const glm::mat4 matrix = r->DrawMatrix();
         const PropertySheet* block = r->HasPropertyBlock() ? &r->PropertyBlock().Sheet() : nullptr;
         const int submeshes = std::min(mesh->SubMeshCount(), int(r->sharedMaterials.size()));
+        const int side = _warmingUp ? 0 : SideSeen(*mesh, matrix, view, _pixelsPerUnit);
         for (int s = 0; s < submeshes; ++s) {
             Material* material = r->sharedMaterials[std::size_t(s)].get();
             if (!material || mesh->IndexCount(s) == 0) continue;
             if (replacement && !Accepts(*material, camera)) continue;
+            // A flat mesh seen from the side its state culls would cost a draw and draw nothing.
+            const CullMode cull = (replacement ? replacement->DefaultState() : material->state).cull;
+            if ((side < 0 && cull == CullMode::Back) || (side > 0 && cull == CullMode::Front)) continue;
             DrawItem item;
             item.matrix = matrix;
             item.mesh = mesh;
@@ -629,6 +675,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     SetScissor(partial, drawn);
 
     _sqrAnisotropyReach = SquaredAnisotropyReach(camera, view, viewport.w);
+    _pixelsPerUnit = 0.5f * float(viewport.w) * view.projection[1][1];
     Collect(camera, view);
     for (DrawItem& item : _items) {
         item.depthBand = DepthBand(item.depth);

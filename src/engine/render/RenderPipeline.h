@@ -88,6 +88,10 @@ private:
     void Collect(const Camera& camera, const CameraView& view);
     void EmitBatch(StaticBatch& batch, const CameraView& view, Shader* replacement, const Camera& camera);
     bool Accepts(const Material& material, const Camera& camera) const;
+    /// The side of a flat mesh's plane (`Mesh::SingleFacingPlane`) from which `view` sees every point of it drawn
+    /// with `matrix`: 1 its front, -1 its back, 0 when the mesh is not flat or is seen so nearly edge-on, or so
+    /// small, that the rasteriser might take some triangle's facing otherwise.
+    static int SideSeen(const Mesh& mesh, const glm::mat4& matrix, const CameraView& view, float pixelsPerUnit);
     /// True when every material of `renderer` is opaque and its shader fogs it wholly beyond the fog's end.
     static bool IsCoveredByFog(const Renderer& renderer);
     Material* SkyMaterial();
@@ -104,6 +108,8 @@ private:
     std::unique_ptr<gpu::FrameUniforms> _frame;
     std::vector<DrawItem> _items;
     float _sqrAnisotropyReach = 0.0f;  ///< Of the camera being drawn; 0 sets no limit.
+    /// Pixels a unit spans across the camera being drawn, at a distance of one unit in a perspective view.
+    float _pixelsPerUnit = 0.0f;
     std::vector<std::uint32_t> _order;
     std::vector<StaticBatch*> _touchedBatches;
     std::shared_ptr<Cubemap> _skyCube;

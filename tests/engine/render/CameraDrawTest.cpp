@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -422,6 +423,130 @@ TEST_F(CameraDrawTest, BoundsFollowAMoveAtOnceAndCullingSkipsWhatIsOutOfView) {
     quad.transform().SetPosition({0, 0, 0});
     EXPECT_TRUE(Near(Draw().At(160, 90), kRed));
     EXPECT_TRUE(quad.IsVisible());
+}
+
+TEST(MeshFacingPlaneTest, OnlyTrianglesInOnePlaneFacingOneWayHaveOne) {
+    const std::vector<glm::vec3> square{{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    const std::vector<glm::vec3> lifted{{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0.01f}};
+    struct Case {
+        const char* what;
+        std::vector<glm::vec3> vertices;
+        std::vector<std::uint32_t> indices;
+        bool flat;
+    };
+    const Case cases[] = {
+        {"a quad, clockwise from -z", square, {0, 1, 2, 0, 2, 3}, true},
+        {"one corner a hundredth off", lifted, {0, 1, 2, 0, 2, 3}, false},
+        {"one triangle wound the other way", square, {0, 1, 2, 0, 3, 2}, false},
+        {"a triangle with no area", square, {0, 1, 2, 0, 0, 3}, false},
+        {"an index past the vertices", square, {0, 1, 2, 0, 2, 4}, false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Mesh::FacingPlane> plane = Mesh::FindFacingPlane(c.vertices, c.indices);
+        ASSERT_EQ(plane.has_value(), c.flat) << c.what;
+        if (!plane) continue;
+        EXPECT_NEAR(glm::distance(plane->normal, glm::vec3(0, 0, -1)), 0.0f, 1e-6f) << c.what;
+        EXPECT_NEAR(plane->offset, 0.0f, 1e-6f) << c.what;
+        EXPECT_NEAR(plane->thinnest, std::sqrt(2.0f), 1e-5f) << c.what << ": the height over the diagonal";
+    }
+    EXPECT_FALSE(Mesh::FindFacingPlane(Mesh::Cube()->Vertices(), Mesh::Cube()->Triangles()));
+}
+
+TEST_F(CameraDrawTest, AFlatMeshSeenFromTheSideItsStateCullsCostsNoDrawAndDrewNothingThere) {
+    // Drawn with culling off, red where the rasteriser takes the front of a triangle and green where its back: the
+    // side each view sees, as the rasteriser itself sees it.
+    auto facing = std::make_shared<Material>(Shader::FromSource("Facing", R"GLSL(
+#pragma cull off
+#pragma vertex
+void main() { gl_Position = SvWorldToClip(SvObjectToWorldPos(sv_Position)); }
+#pragma fragment
+void main() { sv_Target = gl_FrontFacing ? vec4(1.0, 0.0, 0.0, 1.0) : vec4(0.0, 1.0, 0.0, 1.0); }
+)GLSL"));
+    auto culledBack = Unlit({0, 0, 1, 1});
+    auto culledFront = Unlit({0, 0, 1, 1});
+    culledFront->state.cull = CullMode::Front;
+    enum class Seen { Front, Back, Unsure, Solid };
+    struct Case {
+        const char* what;
+        std::shared_ptr<Mesh> mesh;
+        float yaw;  ///< Degrees about +y; the quad faces the camera at 0.
+        glm::vec3 scale;
+        bool orthographic;
+        Seen seen;
+        glm::vec3 position{0.0f};
+    };
+    // A square in the plane x = z, which a stretch along x tilts: its normal then turns the other way from the
+    // stretch, and this view sees its front, where one turned with the stretch would put the eye behind it.
+    auto tilted = std::make_shared<Mesh>();
+    const glm::vec3 across = glm::vec3(1, 0, 1) * (0.5f / std::sqrt(2.0f));
+    const glm::vec3 up(0, 0.5f, 0);
+    tilted->SetVertices(std::vector<glm::vec3>{-across - up, -across + up, across + up, across - up});
+    tilted->SetTriangles(std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+    const Case cases[] = {
+        {"stretched across its slant", tilted, 0.0f, {4, 1, 1}, false, Seen::Front, {2, 0, -1}},
+        {"from the front", Mesh::Quad({2, 2}), 0.0f, {1, 1, 1}, false, Seen::Front},
+        {"from behind", Mesh::Quad({2, 2}), 180.0f, {1, 1, 1}, false, Seen::Back},
+        {"from behind at a slant", Mesh::Quad({2, 2}), 120.0f, {1, 1, 1}, false, Seen::Back},
+        {"mirrored across its plane", Mesh::Quad({2, 2}), 0.0f, {1, 1, -1}, false, Seen::Back},
+        {"mirrored within its plane", Mesh::Quad({2, 2}), 180.0f, {-1, 1, 1}, false, Seen::Back},
+        {"from behind through a parallel view", Mesh::Quad({2, 2}), 180.0f, {1, 1, 1}, true, Seen::Back},
+        {"from the front through a parallel view", Mesh::Quad({2, 2}), 60.0f, {1, 1, 1}, true, Seen::Front},
+        {"nearly edge-on", Mesh::Quad({2, 2}), 90.2f, {1, 1, 1}, false, Seen::Unsure},
+        {"a box, which is not flat", Mesh::Cube(), 180.0f, {1, 1, 1}, false, Seen::Solid},
+    };
+    Camera& camera = MakeCamera({0, 0, -6});
+    MeshRenderer& renderer = MakeRenderer("Flat", nullptr, facing);
+    auto colours = [](const Bitmap& picture, glm::u8vec4 colour) {
+        int count = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) count += picture.At(x, y) == colour ? 1 : 0;
+        }
+        return count;
+    };
+    for (const Case& c : cases) {
+        camera.orthographic = c.orthographic;
+        renderer.GetComponent<MeshFilter>()->sharedMesh = c.mesh;
+        renderer.transform().SetPosition(c.position);
+        renderer.transform().SetRotation(EulerToQuat({0, c.yaw, 0}));
+        renderer.transform().SetLocalScale(c.scale);
+        renderer.sharedMaterials = {facing};
+        Draw();  // The mesh's arrays reach the GPU at its first draw.
+        const Bitmap sides = Draw();
+        const int front = colours(sides, kRed);
+        const int back = colours(sides, kGreen);
+        if (c.seen == Seen::Front) {
+            EXPECT_TRUE(front > 0 && back == 0) << c.what << ": " << front << " " << back;
+        }
+        if (c.seen == Seen::Back) {
+            EXPECT_TRUE(back > 0 && front == 0) << c.what << ": " << front << " " << back;
+        }
+        if (c.seen == Seen::Solid) {
+            EXPECT_GT(front, 0) << c.what;
+        }
+        for (const auto& culled : {culledBack, culledFront}) {
+            renderer.sharedMaterials = {culled};
+            const Bitmap picture = Draw();
+            const bool left = c.seen == (culled == culledBack ? Seen::Back : Seen::Front);
+            EXPECT_EQ(Graphics::LastFrame().drawCalls, left ? 0 : 1) << c.what;
+            // A flat mesh hides none of itself: culling leaves exactly the pixels of the other side.
+            if (!left && c.seen != Seen::Solid) {
+                EXPECT_EQ(colours(picture, kBlue), culled == culledBack ? front : back) << c.what;
+            }
+        }
+    }
+    // Wound the other way, a quad seen from behind faces the view from its very next draw.
+    camera.orthographic = false;
+    auto turned = Mesh::Quad({2, 2});
+    renderer.GetComponent<MeshFilter>()->sharedMesh = turned;
+    renderer.transform().SetPosition({0, 0, 0});
+    renderer.transform().SetRotation(EulerToQuat({0, 180, 0}));
+    renderer.transform().SetLocalScale({1, 1, 1});
+    renderer.sharedMaterials = {culledBack};
+    Draw();
+    Draw();
+    EXPECT_EQ(Graphics::LastFrame().drawCalls, 0);
+    turned->SetTriangles(std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2});
+    EXPECT_GT(colours(Draw(), kBlue), 0);
 }
 
 TEST_F(CameraDrawTest, AWarmUpDrawsWhatCullingSkipsAndAnIdleParticleSystemIntoOnePixelOnly) {
