@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/EventManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GpuDevice.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "racehud/camera/CarCamera.h"
 #include "track/RoadLayers.h"
@@ -27,6 +32,18 @@ constexpr int kMinimumTexels = 16;
 constexpr float kLightCameraDepth = -1000.0f;  ///< Renders before every other camera.
 /// The map starts as far depth everywhere: nothing casts there, and the blur fades casters into it cleanly.
 constexpr glm::vec4 kEmptyMap{1.0f, 1.0f, 0.0f, 0.0f};
+
+/// Folds `value` into a running hash (the 64-bit mix of splitmix).
+void Mix(std::uint64_t& hash, std::uint64_t value) {
+    hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+    hash = (hash ^ (hash >> 30)) * 0xbf58476d1ce4e5b9ull;
+    hash = (hash ^ (hash >> 27)) * 0x94d049bb133111ebull;
+    hash ^= hash >> 31;
+}
+
+void MixFloats(std::uint64_t& hash, const float* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) Mix(hash, std::bit_cast<std::uint32_t>(values[i]));
+}
 
 bool Dirty(const Bounds& candidate, const Bounds& current) {
     return glm::distance(candidate.Min(), current.Min()) > VSMLight::kRecentreDistance ||
@@ -155,6 +172,7 @@ void VSMLight::BuildResources() {
     bool pongChanged = enableBlur && (!_rtPong || _rtPong->Width() != PongSize());
     if (sizeChanged || pongChanged) {
         ReleaseTextures();
+        _isRTDirty = true;
         Shader::EnableKeyword(kFloatKeyword);
         RenderTextureDescriptor d;
         d.width = d.height = DepthSize();
@@ -201,13 +219,17 @@ void VSMLight::UpdateTargetBounds() {
     if (isRealtimeRefreshing) {
         float t = 0.0f;
         if (!ground.Raycast(Ray(eyePosition, eye->transform().Forward()), t)) return;
-        light->SetEnabled(true);
-        _isRTDirty = true;
         Bounds candidate(eyePosition + eye->transform().Forward() * t, targetBoundsSize);
         if (Dirty(candidate, _targetBounds)) {
             _targetBounds = candidate;
             PlaceLightCamera();
         }
+        // The map is drawn again only when what it is drawn from changed: drawn from the same, it would come out
+        // the same, and its draw and its two blurs cost the frame three waits for the rasteriser's threads, on a few
+        // tiles each. Once drawn, the texture and the values published with it keep it.
+        _pendingSignature = MapSignature();
+        _isRTDirty = _isRTDirty || _pendingSignature != _drawnSignature;
+        light->SetEnabled(_isRTDirty);
         return;
     }
     // Footprint mode: the ground under the far corners of the view, enlarged in the direction of travel.
@@ -288,7 +310,54 @@ void VSMLight::OnLightPostRender(Camera& camera) {
     Shader::SetGlobalFloat("_ShadowBias", shadowBias);
     Shader::SetGlobalFloat("_ShadowIntensity", shadowIntensity);
     Shader::SetGlobalFloat("_ShadowVarianceEpsilon", shadowVarianceEpsilon);
+    // The load's warm-up draws without clearing, into one pixel, or records its draws instead of making them: the
+    // next frame draws the map again.
+    if (Graphics::IsWarmingUp()) {
+        _isRTDirty = true;
+        return;
+    }
     _isRTDirty = false;
+    _drawnSignature = _pendingSignature;
+}
+
+std::uint64_t VSMLight::MapSignature() const {
+    std::uint64_t hash = 0;
+    const Camera* light = _lightCamera.Get();
+    if (!light || !_rtDepth) return hash;
+    // A new context holds no map (a rebuilt texture marks it dirty).
+    Mix(hash, gpu::Device::CurrentGeneration());
+    Mix(hash, enableBlur ? 1u : 0u);
+    Mix(hash, std::bit_cast<std::uint32_t>(blurRadius));
+    const glm::mat4 view = light->WorldToCameraMatrix();
+    const glm::mat4 projection = light->ProjectionMatrix();
+    MixFloats(hash, &view[0][0], 16);
+    MixFloats(hash, &projection[0][0], 16);
+    // The registered renderers are those enabled on active objects: one switched on or off changes the list.
+    for (const Renderer* r : Renderer::All()) {
+        const int layer = r->gameObject().Layer();
+        if ((light->cullingMask & (1u << std::uint32_t(layer & 31))) == 0) continue;
+        Mix(hash, r->Id().Key());
+        Mix(hash, r->transform().PoseVersion());
+        for (const std::shared_ptr<Material>& m : r->sharedMaterials) {
+            Mix(hash, reinterpret_cast<std::uintptr_t>(m.get()));
+            Mix(hash, reinterpret_cast<std::uintptr_t>(m ? m->GetShader().get() : nullptr));
+        }
+        const MeshRenderer* meshRenderer = dynamic_cast<const MeshRenderer*>(r);
+        const MeshFilter* filter = meshRenderer ? r->GetComponent<MeshFilter>() : nullptr;
+        if (!filter) {
+            // Particles, trails and lines build their meshes as they draw: nothing here tells what they will draw.
+            Mix(hash, Time::FrameCount());
+            continue;
+        }
+        const Mesh* mesh = filter->sharedMesh.get();
+        Mix(hash, reinterpret_cast<std::uintptr_t>(mesh));
+        if (mesh) Mix(hash, mesh->ContentVersion());
+        for (const MeshFilter::FarLevel& level : filter->farLevels) {
+            Mix(hash, reinterpret_cast<std::uintptr_t>(level.mesh.get()));
+            if (level.mesh) Mix(hash, level.mesh->ContentVersion());
+        }
+    }
+    return hash;
 }
 
 }  // namespace sv

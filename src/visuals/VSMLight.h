@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -85,6 +86,9 @@ private:
     void ReleaseTextures();
     void OnLightPreRender(Camera& camera);
     void OnLightPostRender(Camera& camera);
+    /// What the map is drawn from: the context, the light's view, the blur and every renderer on the shadow layers with
+    /// its pose, meshes and materials. Two equal values draw the same map.
+    std::uint64_t MapSignature() const;
 
     Bounds _targetBounds;
     Ref<Camera> _lightCamera;
@@ -95,6 +99,8 @@ private:
     std::shared_ptr<Material> _blurVMaterial;
     bool _isRTDirty = true;
     bool _valid = false;
+    std::uint64_t _drawnSignature = 0;    ///< What the map in the texture was drawn from.
+    std::uint64_t _pendingSignature = 0;  ///< What the light camera's next draw draws from.
     bool _subscribedToCamera = false;
 };
 

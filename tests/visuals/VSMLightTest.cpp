@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "CarShotsSupport.h"
 #include "engine/render/RenderTexture.h"
 #include "visuals/GameQualitySettings.h"
@@ -99,6 +102,94 @@ TEST_F(VSMLightTest, AWallCastsASoftShadowOnTheGround) {
     vsm.UpdateTargetBounds();
     Bitmap picture = Shoot("soft_shadow.png", eye, {0, 0, 0});
     ASSERT_GT(picture.width, 0);
+}
+
+TEST_F(VSMLightTest, TheMapIsDrawnAgainOnlyWhenWhatItIsDrawnFromChanges) {
+    GameQualitySettings::SetQualityLevel(GameQualitySettings::QualityLevel::Medium);
+    for (Renderer* r : Renderer::All()) r->gameObject().SetLayer(14);  // the ground receives
+    auto wallMaterial = std::make_shared<Material>(Shader::Find("Standard"));
+    MeshRenderer& wall = MakeRenderer("Wall", Mesh::Cube({6, 4, 0.5f}), wallMaterial, {0, 2, 0});
+    wall.gameObject().SetLayer(13);
+    // Drawn by the view but not into the map.
+    MeshRenderer& car = MakeRenderer("Car", Mesh::Cube({2, 1, 4}), wallMaterial, {-8, 0.5f, -4});
+    const glm::vec3 eye(12, 9, -14);
+    Camera& view = MakeCamera(eye);
+    view.transform().SetRotation(LookRotation(-eye));
+    view.SetEnabled(false);
+    VSMLight& vsm = SunShadows(view);
+    // A frame's late update switches the light's camera on when the map is to be drawn in that frame.
+    auto drawsTheMap = [&] {
+        engine.Frame(Engine::kDefaultFixedStep);
+        return vsm.LightCamera()->IsEnabled();
+    };
+    auto frame = [&] { engine.Frame(Engine::kDefaultFixedStep); };
+    ASSERT_TRUE(drawsTheMap());
+    EXPECT_FALSE(drawsTheMap());
+    // The map drawn frames ago still shades the ground: the picture is the one with the wall's shadow.
+    const Bitmap shadowed = Shoot("", eye, {0, 0, 0});
+    vsm.SetEnabled(false);
+    EXPECT_NE(Shoot("", eye, {0, 0, 0}).rgba, shadowed.rgba);
+    vsm.SetEnabled(true);
+    // Switched on, it draws at once and again a tenth of a second later, then rests.
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_FALSE(drawsTheMap());
+    EXPECT_EQ(Shoot("", eye, {0, 0, 0}).rgba, shadowed.rgba);
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        bool draws;
+    };
+    const std::vector<Case> cases = {
+        {"the view moves within the box", [&] { view.transform().SetPosition(eye + glm::vec3(5, 0, 0)); }, false},
+        {"a renderer off the shadow layers moves",
+         [&] {
+             car.transform().SetPosition({-8, 0.5f, 4});
+         },
+         false},
+        {"a caster moves",
+         [&] {
+             wall.transform().SetPosition({2, 2, 0});
+         },
+         true},
+        {"a caster is switched off", [&] { wall.SetEnabled(false); }, true},
+        {"it is switched on", [&] { wall.SetEnabled(true); }, true},
+        {"a caster takes another mesh",
+         [&] {
+             wall.GetComponent<MeshFilter>()->sharedMesh = Mesh::Cube({3, 4, 0.5f});
+         },
+         true},
+        {"a caster is added",
+         [&] {
+             MakeRenderer("Post", Mesh::Cube({1, 5, 1}), wallMaterial, {-4, 2.5f, 2}).gameObject().SetLayer(13);
+         },
+         true},
+        {"the sun turns",
+         [&] {
+             vsm.transform().SetRotation(EulerToQuat({40.0f, 30.0f, 0.0f}));
+         },
+         true},
+        {"the box follows the view", [&] { view.transform().SetPosition(eye + glm::vec3(40, 0, 0)); }, true},
+        {"the map's size changes", [&] { vsm.rtDepthSize = TextureSize::SIZE_128; }, true},
+        {"the blur widens", [&] { vsm.blurRadius *= 2.0f; }, true},
+        {"the load's warm-up draws the light's camera",
+         [&] {
+             vsm.LightCamera()->SetEnabled(true);
+             module->WarmUp();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        EXPECT_EQ(drawsTheMap(), c.draws);
+        EXPECT_FALSE(drawsTheMap());
+    }
+    // What a moved caster casts follows it.
+    const Bitmap before = Shoot("", eye, {0, 0, 0});
+    wall.transform().SetPosition({-3, 2, 0});
+    frame();
+    EXPECT_NE(Shoot("", eye, {0, 0, 0}).rgba, before.rgba);
 }
 
 }  // namespace
