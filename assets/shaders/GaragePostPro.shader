@@ -2,12 +2,14 @@
 // with a depth of field around the car, an exposure and a vignette, tinted and clipped as any interface graphic.
 // Drawn straight into the menu's frame, so the finished picture is never written to a texture of its own.
 // "_Ilu" (the focus, 0 .. 1) lifts the light a touch when the camera stands far from the car.
+// The vignette's curve is that of "_VignettePower" 10 unless GARAGE_VIGNETTE_ANY_POWER takes the property's own.
 #pragma tag RenderType Transparent
 #pragma queue 3000
 #pragma blend SrcAlpha OneMinusSrcAlpha One OneMinusSrcAlpha
 #pragma zwrite off
 #pragma ztest Always
 #pragma cull off
+#pragma multi_compile _ GARAGE_VIGNETTE_ANY_POWER
 #pragma property _Color 1 1 1 1
 #pragma property _MainTex black
 #pragma property _BlurTex black
@@ -71,7 +73,14 @@ void main() {
     c *= _Exposure * (1.0 + 0.08 * _Ilu);
     // Darkens only the far corners: the power keeps the middle untouched.
     vec2 d = (vUV - 0.5) * 1.41421;
-    float corner = pow(clamp(dot(d, d), 0.0, 1.0), _VignettePower * 0.25);
+    float reach = clamp(dot(d, d), 0.0, 1.0);
+#ifdef GARAGE_VIGNETTE_ANY_POWER
+    float corner = pow(reach, _VignettePower * 0.25);
+#else
+    // The power of 2.5 as a square by a square root: the driver makes pow a logarithm and an exponential, each a
+    // polynomial run at every pixel.
+    float corner = reach * reach * sqrt(reach);
+#endif
     c *= 1.0 - corner * (1.0 - _VignetteThreshold);
     vec2 inside = step(vClip.xy, vCanvas) * step(vCanvas, vClip.zw);
     vec4 o = vec4(c, sharp.a) * vColor * _Color;

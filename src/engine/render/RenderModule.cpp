@@ -217,8 +217,13 @@ void RenderModule::DrawCamerasAndOverlays() {
             break;
         }
     }
-    if (!screenCovered && !pipeline.IsWarmingUp()) {
-        // Nothing clears the back buffer this frame; start it black rather than with old pictures.
+    // Nothing clears the back buffer this frame; it starts black rather than with old pictures. Where no camera
+    // draws on the screen, the clear waits until the cameras are done: made before them, it would be a pass of its
+    // own, which the software rasteriser's threads all wake for as the first camera binds its target.
+    const bool clearScreen = !screenCovered && !pipeline.IsWarmingUp();
+    const bool camerasDrawOnScreen =
+        std::any_of(_cameras.begin(), _cameras.end(), [](const Camera* c) { return !c->targetTexture; });
+    if (clearScreen && camerasDrawOnScreen) {
         Graphics::SetRenderTarget(nullptr);
         Graphics::ClearRenderTarget(true, true, {0, 0, 0, 1});
     }
@@ -233,6 +238,10 @@ void RenderModule::DrawCamerasAndOverlays() {
         } catch (const std::exception& e) {
             Log::Error("camera {}: {}", c->Path(), e.what());
         }
+    }
+    if (clearScreen && !camerasDrawOnScreen) {
+        Graphics::SetRenderTarget(nullptr);
+        Graphics::ClearRenderTarget(true, true, {0, 0, 0, 1});
     }
     if (!_overlays.empty()) {
         Graphics::SetRenderTarget(nullptr);

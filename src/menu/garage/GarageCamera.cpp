@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/math/Quaternions.h"
 #include "engine/platform/Display.h"
@@ -191,6 +192,18 @@ void GarageCamera::OnColorRendering(Camera& camera) {
     }
 }
 
+void GarageCamera::SetVignette(Material& material, float power, float threshold) {
+    material.SetFloat("_VignettePower", power);
+    material.SetFloat("_VignetteThreshold", threshold);
+    // Any other power than the shader's own curve is taken at each pixel, at the cost of a power there.
+    constexpr std::string_view kAnyPower = "GARAGE_VIGNETTE_ANY_POWER";
+    if (power == kVignetteShaderPower) {
+        material.DisableKeyword(kAnyPower);
+    } else {
+        material.EnableKeyword(kAnyPower);
+    }
+}
+
 void GarageCamera::SetShownTexelAPixel(bool texelAPixel) {
     _shownTexelAPixel = texelAPixel;
     _shownTexelAPixelFrame = Time::FrameCount();
@@ -306,8 +319,7 @@ void GarageCamera::OnColorRendered(Camera& camera) {
     post.SetFloat("_FocusDistance", focus);
     post.SetFloat("_NearFocusRange", nearFocusRange / range);
     post.SetFloat("_FarFocusRange", farFocusRange / range);
-    post.SetFloat("_VignettePower", vignettePower);
-    post.SetFloat("_VignetteThreshold", vignetteThreshold);
+    SetVignette(post, vignettePower, vignetteThreshold);
     post.SetFloat("_Ilu", focus);
     post.SetFloat("_Near", nearPlane);
     post.SetFloat("_Far", farPlane);

@@ -43,6 +43,8 @@ public:
     static constexpr float kBlurTapSpacing = 4.0f;
     /// The most taps the pass across takes, as a multiple of the nine-tap blur's.
     static constexpr float kBlurAcrossMaxTapsFactor = 2.0f;
+    /// The vignette's power that the composite draws as its own curve, without a power at each pixel.
+    static constexpr float kVignetteShaderPower = 10.0f;
 
     Ref<Transform> carPreview;  ///< The point the camera orbits.
     /// The menu's background camera; while it is frozen (a window blurs it) the orbit stands still. May be empty.
@@ -69,9 +71,9 @@ public:
     bool enablePostpro = true;    ///< Replaced by the quality level before the first frame.
     float exposure = 1.0f;
     float blurRadius = 0.005f;
-    float nearFocusRange = 5.0f;  ///< Units in front of the focus that stay sharp.
-    float farFocusRange = 10.0f;  ///< Units behind it.
-    float vignettePower = 10.0f;
+    float nearFocusRange = 5.0f;                 ///< Units in front of the focus that stay sharp.
+    float farFocusRange = 10.0f;                 ///< Units behind it.
+    float vignettePower = kVignetteShaderPower;  ///< Higher keeps more of the middle untouched.
     float vignetteThreshold = 0.2f;
     std::shared_ptr<Shader> shaderPostPro;
     std::shared_ptr<Shader> shaderBlurH;
@@ -110,6 +112,9 @@ public:
     /// How far a shown pixel of the picture reads the colour texture around it, in shares of its width and height:
     /// the depth of field's blur and the bilinear reads.
     glm::vec2 ReadReach() const;
+
+    /// Gives the composite's `material` the vignette of `power` and `threshold` (what the far corners keep, 0 .. 1).
+    static void SetVignette(Material& material, float power, float threshold);
 
     void RotateCamera(float degrees) { _rotateDegrees += degrees; }
     void SetCameraRotation(float degrees) { _rotateDegrees = degrees; }

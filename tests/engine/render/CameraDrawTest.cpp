@@ -604,6 +604,45 @@ TEST_F(CameraDrawTest, CamerasDrawByDepthIntoTheirViewportRectangles) {
     EXPECT_TRUE(Near(Draw().At(280, 90), kBlue));
 }
 
+TEST_F(CameraDrawTest, AScreenNoCameraClearsStartsBlackUnderWhatTheFrameDrawsOnIt) {
+    // The old picture the screen would otherwise keep.
+    Camera& old = MakeCamera({0, 0, -5}, {0, 1, 0, 1});
+    Draw();
+    old.SetEnabled(false);
+    Camera& offscreen = MakeCamera({0, 0, -5}, {0, 0, 1, 1});
+    offscreen.targetTexture = std::make_shared<RenderTexture>(320, 180, 24);
+    MakeRenderer("Red", Mesh::Quad({2, 2}), Unlit({1, 0, 0, 1}));
+    struct Case {
+        const char* name;
+        bool screenCamera;  ///< A camera on the screen that clears depth alone and draws the quad.
+        bool overlay;       ///< An overlay that copies the offscreen camera's picture onto the screen.
+        glm::u8vec4 centre;
+        glm::u8vec4 corner;
+    };
+    const Case cases[] = {
+        {"only a camera into a texture", false, false, kBlack, kBlack},
+        {"and a screen camera that clears depth alone", true, false, kRed, kBlack},
+        {"and an overlay drawing on the screen", false, true, kRed, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera& screen = MakeCamera({0, 0, -5});
+        screen.clearFlags = CameraClearFlags::Depth;
+        screen.SetEnabled(c.screenCamera);
+        const int overlay =
+            c.overlay ? module->AddOverlay([&] { Graphics::Blit(offscreen.targetTexture, nullptr); }) : -1;
+        const Bitmap picture = Draw();
+        EXPECT_TRUE(Near(picture.At(160, 90), c.centre));
+        EXPECT_TRUE(Near(picture.At(4, 4), c.corner));
+        if (overlay >= 0) module->RemoveOverlay(overlay);
+        GameObject::DestroyImmediate(screen.gameObject());
+        // The next case starts from an old picture again.
+        old.SetEnabled(true);
+        Draw();
+        old.SetEnabled(false);
+    }
+}
+
 TEST_F(CameraDrawTest, SkyboxClearDrawsTheSceneGradient) {
     Camera& camera = MakeCamera();
     camera.clearFlags = CameraClearFlags::Skybox;
