@@ -4,13 +4,11 @@
 // With CAR_GHOST the surface is drawn see-through at "_Opacity" (the material is set to blend by its owner).
 // With CAR_SKY_GRADIENT the sky reflected is the gradient worked out from the sky's colours, as the reflection cube
 // is made from them, instead of the cube's sample: only for a scene that has no reflection cube of its own.
-// With CAR_UNTEXTURED the colours are the vertices' alone, for a surface whose picture is plain white.
 #pragma tag RenderType Opaque
 #pragma tag FogEnd Covers
 #pragma queue 2000
 #pragma multi_compile _ CAR_GHOST
 #pragma multi_compile _ CAR_SKY_GRADIENT
-#pragma multi_compile _ CAR_UNTEXTURED
 // The vertex stage is the lit one of Standard, without its sky, which the body looks up per pixel: at Low, where the
 // road and scenery go without theirs too, the two stages have the same text and the driver generates their code once.
 #pragma multi_compile SURFACE_REFLECTION_DISABLED
@@ -38,13 +36,7 @@ in vec4 vColor;
 in float vFog;
 
 void main() {
-#ifdef CAR_UNTEXTURED
-    // White reads as exactly one: the same values without the sample, and without the texture coordinates, which
-    // the driver would set up for every triangle on the drawing thread.
-    vec4 t = vColor;
-#else
     vec4 t = texture(_MainTex, vUV) * vColor;
-#endif
     vec3 albedo = t.rgb * _Color.rgb;
     float code = t.a;
     float gloss = clamp(code * 2.0, 0.0, 1.0);

@@ -179,16 +179,6 @@ TEST(Showroom, TheGarageShowsTheCarAndTakesDragPressAndWheel) {
     ASSERT_FALSE(carPaint.empty());
     EXPECT_EQ(bodyMaterials(viewer->reflectionRoot->gameObject()), carPaint);
     for (const Material* m : carPaint) EXPECT_TRUE(m->IsKeywordEnabled(GarageCarPreview::kShowroomSkyKeyword));
-    // The parts and wheels, coloured by their vertices over the plain white picture, go without it; the body's
-    // livery does not.
-    int untextured = 0;
-    for (const Material* m : carPaint) {
-        const bool plain = GarageCarPreview::IsPlainWhite(m->MainTexture().get());
-        EXPECT_EQ(m->IsKeywordEnabled(GarageCarPreview::kShowroomUntexturedKeyword), plain) << m->name;
-        untextured += plain ? 1 : 0;
-    }
-    EXPECT_GT(untextured, 0);
-    EXPECT_LT(untextured, int(carPaint.size()));
     {
         const GarageCarPreview::PreviewConfig* shownConfig = viewer->currentPreviewConfig();
         ASSERT_TRUE(shownConfig && shownConfig->carStats && shownConfig->skin);

@@ -8,9 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTestSupport.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
-#include "engine/render/Texture.h"
 #include "visuals/GameQualitySettings.h"
 
 namespace sv::test {
@@ -147,48 +145,6 @@ TEST_F(SurfaceReflectionTest, TheCarBodysSkyFromTheColoursMatchesTheCubeMadeOfTh
     ASSERT_GT(shown, sampled.width * sampled.height / 4) << "the ball fills much of the picture";
     EXPECT_LT(double(sum) / (3.0 * shown), 0.5) << "levels apart on average";
     EXPECT_LT(apart, shown / 50) << "pixels more than four levels apart";
-}
-
-TEST_F(SurfaceReflectionTest, ACarSurfaceOverThePlainWhitePictureDrawsTheSameWithoutIt) {
-    // A ball banded through every kind of surface the codes give (matte, paint, glass, lamp) in several colours,
-    // lit by the sun and reflecting the sky's colours as the showroom's car does: drawn from its vertex colours
-    // alone it shows the very pixels it shows over the plain white picture.
-    RenderSettings& rs = scene->renderSettings;
-    rs.skyTopColor = {0.1f, 0.2f, 0.9f, 1.0f};
-    rs.skyHorizonColor = {0.9f, 0.5f, 0.1f, 1.0f};
-    rs.skyGroundColor = {0.1f, 0.7f, 0.2f, 1.0f};
-    rs.fog = false;
-    auto ball = Mesh::Sphere(1.0f, 48);
-    constexpr float kCodes[] = {0.0f, 0.3f, 0.5f, 0.62f, 1.0f};
-    std::vector<glm::vec4> colors;
-    for (const glm::vec3& p : ball->Vertices()) {
-        const int band = std::clamp(int((p.y + 1.0f) * 2.5f), 0, 4);
-        colors.push_back({0.9f - 0.15f * float(band), 0.2f + 0.1f * float(band), 0.5f, kCodes[band]});
-    }
-    ball->SetColors(colors);
-    auto surface = std::make_shared<Material>(Shader::Find("CarBody"));
-    surface->SetMainTexture(Texture2D::Solid({255, 255, 255, 255}));
-    surface->EnableKeyword("CAR_SKY_GRADIENT");
-    Renderer& renderer = MakeRenderer("Ball", ball, surface);
-    MakeCamera({0, 0.3f, -2.2f});
-    GameQualitySettings::SetQualityLevel(GameQualitySettings::QualityLevel::Medium);
-    renderer.SetEnabled(false);
-    const Bitmap background = Draw();
-    renderer.SetEnabled(true);
-    const Bitmap sampled = Draw();
-    surface->EnableKeyword("CAR_UNTEXTURED");
-    const Bitmap coloured = Draw();
-    ASSERT_EQ(sampled.width, coloured.width);
-    int shown = 0;
-    int differ = 0;
-    for (int y = 0; y < sampled.height; ++y) {
-        for (int x = 0; x < sampled.width; ++x) {
-            shown += sampled.At(x, y) != background.At(x, y) ? 1 : 0;
-            differ += sampled.At(x, y) != coloured.At(x, y) ? 1 : 0;
-        }
-    }
-    ASSERT_GT(shown, sampled.width * sampled.height / 4) << "the ball fills much of the picture";
-    EXPECT_EQ(differ, 0) << "pixels that differ";
 }
 
 }  // namespace

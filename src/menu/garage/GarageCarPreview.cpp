@@ -54,13 +54,6 @@ bool DeclaresKeyword(const Shader& shader, std::string_view keyword) {
 
 }  // namespace
 
-bool GarageCarPreview::IsPlainWhite(const Texture* texture) {
-    const auto* picture = dynamic_cast<const Texture2D*>(texture);
-    if (!picture || !picture->IsReadable() || picture->Pixels().empty()) return false;
-    const std::vector<std::uint8_t>& pixels = picture->Pixels();
-    return std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t channel) { return channel == 255; });
-}
-
 void GarageCarPreview::LeaveOutMirroredGroundQuads(GameObject& shadows) {
     for (Renderer* renderer : shadows.GetComponentsInChildren<Renderer>(true)) {
         const auto& materials = renderer->sharedMaterials;
@@ -74,8 +67,7 @@ void GarageCarPreview::LeaveOutMirroredGroundQuads(GameObject& shadows) {
 namespace {
 
 /// Gives the renderers under `root` their own copies of the materials whose shader can read the sky from its
-/// colours, with that keyword on, and where their picture is plain white, the keyword that leaves it unread; one
-/// copy for each material shared among them. The looks' materials stay as
+/// colours, with that keyword on; one copy for each material shared among them. The looks' materials stay as
 /// they are for every other view of the car.
 void ReadSkyFromColours(GameObject& root) {
     std::map<const Material*, std::shared_ptr<Material>> made;
@@ -88,10 +80,6 @@ void ReadSkyFromColours(GameObject& root) {
             if (!own) {
                 own = std::make_shared<Material>(*slot);
                 own->EnableKeyword(GarageCarPreview::kShowroomSkyKeyword);
-                if (DeclaresKeyword(*slot->GetShader(), GarageCarPreview::kShowroomUntexturedKeyword) &&
-                    GarageCarPreview::IsPlainWhite(slot->MainTexture().get())) {
-                    own->EnableKeyword(GarageCarPreview::kShowroomUntexturedKeyword);
-                }
             }
             slot = own;
         }

@@ -28,7 +28,6 @@ class Material;
 class RawImage;
 class RenderTexture;
 class RenderToDisk;
-class Texture;
 class Transform;
 struct CarWheelData;
 struct Sprite;
@@ -89,9 +88,6 @@ public:
     /// gradient worked out from the showroom's sky colours (it has no reflection cube of its own) rather than a
     /// sample of the cube made of them.
     static constexpr const char* kShowroomSkyKeyword = "CAR_SKY_GRADIENT";
-    /// The keyword those copies also carry where their picture is plain white (the parts and wheels, coloured by
-    /// their vertices): the colours are read without the picture, the same values.
-    static constexpr const char* kShowroomUntexturedKeyword = "CAR_UNTEXTURED";
 
     // Camera move without caller (scene values).
     glm::vec3 _init{0.0f};
@@ -143,8 +139,6 @@ public:
     /// They lie flat on the ground facing up, so that mirrored they face down: every camera above the floor sees
     /// their backs, and they would cost their draws for no pixel. A glow drawn from both sides stays.
     static void LeaveOutMirroredGroundQuads(GameObject& shadows);
-    /// Whether `texture` is a picture kept in memory whose every texel is opaque white, which a sample reads as one.
-    static bool IsPlainWhite(const Texture* texture);
     /// Forgets the configuration and empties the car root, so that the next Preview rebuilds.
     void Clear();
     std::shared_ptr<RenderTexture> GetTextureOutput() const;
