@@ -794,18 +794,17 @@ TEST_F(CanvasDrawTest, GraphicsThatOnlyMoveOrFadeHaveTheirVerticesRewrittenIntoT
     Image& scrolled = box("Scrolled", viewport.transform(), {0, 0}, 200, blue);
     Draw();
 
-    auto place = [](Graphic& g, glm::vec2 at) { static_cast<RectTransform&>(g.transform()).SetAnchoredPosition(at); };
+    // The change that places `g` at `at`.
+    auto moveTo = [](Graphic& g, glm::vec2 at) -> std::function<void()> {
+        return [&g, at] { static_cast<RectTransform&>(g.transform()).SetAnchoredPosition(at); };
+    };
     struct Case {
         const char* what;
         std::function<void()> change;
         bool inPlace;
     };
     const Case cases[] = {
-        {"a picture moved in the clear",
-         [&] {
-             place(mover, {-650, 250});
-         },
-         true},
+        {"a picture moved in the clear", moveTo(mover, {-650, 250}), true},
         {"a picture's colour faded",
          [&] {
              mover.color = {1, 1, 1, 0.4f};
@@ -819,47 +818,15 @@ TEST_F(CanvasDrawTest, GraphicsThatOnlyMoveOrFadeHaveTheirVerticesRewrittenIntoT
          true},
         {"a text's same count of glyphs", [&] { text.SetText("WORD"); }, true},
         {"a text's longer", [&] { text.SetText("LONGER"); }, false},
-        {"a picture moved wholly under the opaque panel",
-         [&] {
-             place(other, {100, -250});
-         },
-         false},
-        {"the same picture moved out again",
-         [&] {
-             place(other, {700, 300});
-         },
-         false},
-        {"then moved in the clear",
-         [&] {
-             place(other, {650, 300});
-         },
-         true},
-        {"a picture moved onto a text drawn after it",
-         [&] {
-             place(mover, {0, 300});
-         },
-         false},
+        {"a picture moved wholly under the opaque panel", moveTo(other, {100, -250}), false},
+        {"the same picture moved out again", moveTo(other, {700, 300}), false},
+        {"then moved in the clear", moveTo(other, {650, 300}), true},
+        {"a picture moved onto a text drawn after it", moveTo(mover, {0, 300}), false},
         {"the opaque panel faded", [&] { panel.color.w = 0.5f; }, false},
-        {"the faded panel moved",
-         [&] {
-             place(panel, {0, -200});
-         },
-         true},
-        {"a picture scrolled within its clip",
-         [&] {
-             place(scrolled, {80, 0});
-         },
-         true},
-        {"the clip moved",
-         [&] {
-             place(viewport, {-650, -300});
-         },
-         true},
-        {"the picture scrolled out of its clip",
-         [&] {
-             place(scrolled, {400, 0});
-         },
-         false},
+        {"the faded panel moved", moveTo(panel, {0, -200}), true},
+        {"a picture scrolled within its clip", moveTo(scrolled, {80, 0}), true},
+        {"the clip moved", moveTo(viewport, {-650, -300}), true},
+        {"the picture scrolled out of its clip", moveTo(scrolled, {400, 0}), false},
     };
     for (const Case& c : cases) {
         c.change();
