@@ -28,6 +28,7 @@
 #include "data/progress/CupResult.h"
 #include "data/progress/Leagues.h"
 #include "data/progress/PlayerStats.h"
+#include "engine/platform/Display.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
@@ -481,7 +482,11 @@ TEST(CareerPilot, PlaysFromAFreshStartUpTheLeaguesOnWhatItEarnsWithFlatResources
     const LeagueData* start = LeagueManager::GetCurrentLeague();
     const LeagueData* goal = longCareer ? leagues.back() : LeagueManager::GetNextLeagueData(start);
     const int cap = longCareer ? kLongCupCap : kShortCupCap;
-    fmt::print("career seed {}: playing to {} (at most {} cups)\n", seed, goal->ident, cap);
+    // A process that made its display on an empty code cache prefills the driver's code on helper threads at every
+    // load that meets new draws, whose working memory sets the peak: figures compare only like with like.
+    const Display* display = Display::Current();
+    fmt::print("career seed {}: playing to {} (at most {} cups), driver's code cache {} at the start\n", seed,
+               goal->ident, cap, display && display->StartedOnEmptyShaderCache() ? "empty" : "filled");
 
     std::optional<Census> first;
     // Cups in a row that began with nothing the pilot could pay for (neither the next car nor an upgrade).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/GpuDevice.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/scene/HeapGiveBack.h"
 
 namespace sv {
 namespace {
@@ -596,19 +598,25 @@ void DrawCodePrefill::Work(std::size_t self, WorkerContext& context) {
 }
 
 int DrawCodePrefill::Finish() {
-    {
-        std::lock_guard lock(_mutex);
-        _closed = true;
-    }
-    _wake.notify_all();
-    for (std::thread& worker : _workers) worker.join();
     const bool ran = !_workers.empty();
-    _workers.clear();
-    _contexts.clear();
+    {
+        // Each thread's heap keeps the pages that the driver's code generation worked in (some 30 MB over six
+        // threads at a race's first load): the threads hand back the top of their heaps as they free their last
+        // blocks and release their contexts, and the trim after them the free pages below, rather than holding
+        // them through the race on top of what it draws and, as the next threads take over those heaps, through
+        // every later load.
+        std::optional<HeapGiveBack> giveBack;
+        if (ran) giveBack.emplace();
+        {
+            std::lock_guard lock(_mutex);
+            _closed = true;
+        }
+        _wake.notify_all();
+        for (std::thread& worker : _workers) worker.join();
+        _workers.clear();
+        _contexts.clear();
+    }
     _noContext = false;
-    // Each thread's heap keeps the pages that the driver's code generation worked in (some 30 MB over six threads
-    // at a race's first load): with the threads gone they go back to the system, rather than being held through the
-    // race on top of what it draws.
     if (ran) malloc_trim(0);
     {
         // What no thread took (none could start) is left to the main context's own draws.

@@ -3,10 +3,12 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThread.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/HeapGiveBack.h"
 
 namespace sv {
 namespace {
@@ -26,6 +28,11 @@ constexpr int kOwnMappingBytes = 128 * 1024;
 /// frame's triangles into 64 KB blocks and frees them once the frame is drawn. Trimmed each time, the heap grew
 /// again the next frame a page fault at a time, a third of the main thread's time in the menu.
 constexpr int kKeptTopBytes = 8 * 1024 * 1024;
+/// Free memory a heap keeps at its top while a `HeapGiveBack` lives (in bytes; glibc's own starting value).
+constexpr int kGivenBackTopBytes = 128 * 1024;
+
+std::mutex gGiveBackMutex;
+int gGiveBackHolders = 0;  ///< Live `HeapGiveBack`s, under `gGiveBackMutex`.
 
 /// Large blocks (decoded pixels, meshes, audio, the driver's textures and buffers) are mapped for themselves and
 /// given back to the system as soon as they are freed. By default glibc raises its threshold to the size of each
@@ -37,6 +44,16 @@ void MapLargeBlocksOnTheirOwn() {
     (void)once;
 }
 }  // namespace
+
+HeapGiveBack::HeapGiveBack() {
+    std::lock_guard lock(gGiveBackMutex);
+    if (gGiveBackHolders++ == 0) mallopt(M_TRIM_THRESHOLD, kGivenBackTopBytes);
+}
+
+HeapGiveBack::~HeapGiveBack() {
+    std::lock_guard lock(gGiveBackMutex);
+    if (--gGiveBackHolders == 0) mallopt(M_TRIM_THRESHOLD, kKeptTopBytes);
+}
 
 void ExecutionOrder::Set(std::type_index type, int order) {
     OrderTable()[type] = order;

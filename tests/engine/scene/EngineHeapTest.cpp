@@ -5,10 +5,13 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/HeapGiveBack.h"
 
 namespace sv {
 namespace {
@@ -78,6 +81,44 @@ TEST(EngineHeapTest, WhatABuildWorkedWithGoesBackOnceTheSceneIsBuilt) {
     EXPECT_LT(after, before + kWorking / 4)
         << "the build's " << kWorking / (1024 * 1024) << " MB stayed resident: " << (after - before) / (1024 * 1024)
         << " MB more than before the load";
+}
+
+/// Bytes that a helper thread, working in `working` bytes of small blocks from its own heap and freeing them, leaves
+/// held by the heaps once it has ended: the heaps' size at the helper's peak less their size afterwards, taken from
+/// it. The top that a thread's heap keeps is carved from its working memory and grows back to it, so it stays under
+/// what a heap keeps, whatever the heap held before.
+std::ptrdiff_t HeldAfterAHelper(std::size_t working, bool givingBack) {
+    constexpr std::size_t kBlock = 4 * 1024;
+    std::size_t atPeak = 0;
+    {
+        std::optional<HeapGiveBack> giveBack;
+        if (givingBack) giveBack.emplace();
+        std::thread([&] {
+            std::vector<void*> blocks;
+            for (std::size_t made = 0; made < working; made += kBlock) {
+                blocks.push_back(std::malloc(kBlock));
+                std::memset(blocks.back(), 1, kBlock);
+            }
+            atPeak = mallinfo2().arena;
+            for (void* block : blocks) std::free(block);
+        }).join();
+    }
+    return std::ptrdiff_t(mallinfo2().arena) - std::ptrdiff_t(atPeak);
+}
+
+// A helper thread's heap keeps the free memory at its top after the thread has ended, where trimming never reaches
+// it (the driver's code generation on a first start left up to 8 MB a thread resident through the rest of a career);
+// a helper that ends while the heap gives back hands it back.
+TEST(EngineHeapTest, AHelperEndingWhileTheHeapGivesBackLeavesItsWorkingMemoryFree) {
+#ifdef SORVANTA_SANITIZED
+    GTEST_SKIP() << "the sanitizer's allocator keeps no heap";
+#endif
+    Engine engine;
+    constexpr std::ptrdiff_t kWorking = 4 * 1024 * 1024;
+    malloc_trim(0);
+    ASSERT_GT(HeldAfterAHelper(kWorking, false), -kWorking / 8) << "a thread's heap keeps its free top once it ends";
+    EXPECT_LT(HeldAfterAHelper(kWorking, true), -kWorking / 2)
+        << "the helper's working memory stayed with its heap after it ended";
 }
 
 }  // namespace
