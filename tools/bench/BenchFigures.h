@@ -47,7 +47,19 @@ struct MenuFigures {
 MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census = false);
 /// The textures, render targets and cameras alive now and the last frame's draw counts.
 void PrintMenuCensus();
-/// What each camera and root canvas costs: the frame time, from `timeFrames`, saved while it is left out.
-void PrintMenuLayerCosts(const std::function<double()>& timeFrames);
+/// What one probe's frames of the menu cost: full-screen passes of wall time, and milliseconds of processor time a
+/// frame of the software rasteriser's threads and of the main thread.
+struct LayerCost {
+    double passes = 0.0;
+    double rasteriser = 0.0;
+    double main = 0.0;
+};
+/// The processor time the software rasteriser's threads have used so far, in milliseconds (0 under another driver);
+/// up to date once the GPU has been waited for.
+double RasteriserMilliseconds();
+/// The calling thread's processor time so far, in milliseconds.
+double ThisThreadMilliseconds();
+/// What each camera and root canvas costs: what the frames of a probe, from `probeFrames`, save while it is left out.
+void PrintMenuLayerCosts(const std::function<LayerCost()>& probeFrames);
 
 }  // namespace sv

@@ -126,21 +126,28 @@ MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census) {
             std::printf("picture of home: %s\n", picture.string().c_str());
             PrintMenuCensus();
             // Each probe's frames in full-screen passes timed beside them: the lower quartile of the frames' wall
-            // times over the middle of the passes', which a busy machine disturbs least.
+            // times over the middle of the passes', which a busy machine disturbs least; and the processor time of
+            // the rasteriser's threads and of this one in the same frames.
             PrintMenuLayerCosts([&] {
                 constexpr int kProbeFrames = 24;
                 constexpr int kWarmFrames = 8;  ///< A canvas turned back on rebuilds its batches first.
                 constexpr double kQuartile = 0.25;
                 for (int i = 0; i < kWarmFrames; ++i) game.Step();
+                Graphics::WaitForGpu();
+                const double rasteriser = RasteriserMilliseconds();
+                const double main = ThisThreadMilliseconds();
                 std::vector<double> probe;
                 for (int i = 0; i < kProbeFrames; ++i) {
-                    Graphics::WaitForGpu();
                     auto start = BenchClock::now();
                     game.Step();
                     Graphics::WaitForGpu();
                     probe.push_back(Milliseconds(BenchClock::now() - start));
                 }
-                return Percentile(probe, kQuartile) / TimeReferencePass(screen);
+                LayerCost cost;
+                cost.rasteriser = (RasteriserMilliseconds() - rasteriser) / kProbeFrames;
+                cost.main = (ThisThreadMilliseconds() - main) / kProbeFrames;
+                cost.passes = Percentile(probe, kQuartile) / TimeReferencePass(screen);
+                return cost;
             });
         }
     }

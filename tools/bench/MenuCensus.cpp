@@ -1,7 +1,11 @@
 // What the menu keeps alive for the driver and draws each frame: the textures and render targets by size and the
 // cameras with their targets, printed by `sorvanta-bench --menu --census` to find what holds memory or time.
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectCensus.h"
 #include "engine/scene/Scene.h"
@@ -49,7 +54,31 @@ double TextureBytes(const Texture& texture) {
     return texels * 4.0 * 6.0 * kMipShare;  // a cube
 }
 
+constexpr int kCostPairs = 2;  ///< Runs with and without each layer, taken in turn.
+
 }  // namespace
+
+// The driver names its threads "llvmpipe-N"; a thread's scheduled time is up to date while it sleeps, as they do
+// once the GPU has been waited for.
+double RasteriserMilliseconds() {
+    double total = 0.0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || !name.starts_with("llvmpipe")) continue;
+        std::ifstream schedule(task.path() / "schedstat");
+        double nanoseconds = 0.0;
+        if (schedule >> nanoseconds) total += nanoseconds * 1e-6;
+    }
+    return total;
+}
+
+double ThisThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
 
 void PrintMenuCensus() {
     struct Group {
@@ -145,9 +174,13 @@ void PrintMenuCensus() {
                     area += 0.5 * std::abs(double(glm::cross(bb - a, c - a).z));
                 }
                 area /= std::max(1e-6, double(size.x) * double(size.y));
-                std::printf("    batch %5u tris %-14s %-20s %.3f\n", b.indexCount / 3,
+                // The most texels of its picture a screen pixel spans: above UIModule's bound the batch samples the
+                // picture's smaller levels too.
+                const float texelsPerPixel = b.texelsPerUnit / std::max(1e-6f, canvas->ScaleFactor());
+                std::printf("    batch %5u tris %-14s %-20s %.3f  %.2f texels a pixel%s\n", b.indexCount / 3,
                             b.material && b.material->GetShader() ? b.material->GetShader()->name.c_str() : "UI",
-                            b.texture ? b.texture->name.c_str() : "-", area);
+                            b.texture ? b.texture->name.c_str() : "-", area, texelsPerPixel,
+                            b.texture && texelsPerPixel > UIModule::kTopLevelTexelsPerPixel ? ", mipmapped" : "");
             }
         }
     }
@@ -157,7 +190,7 @@ void PrintMenuCensus() {
                 frame.stateChanges, frame.textureBinds);
 }
 
-void PrintMenuLayerCosts(const std::function<double()>& timeFrames) {
+void PrintMenuLayerCosts(const std::function<LayerCost()>& probeFrames) {
     // The showroom turns by itself, and what a frame costs follows what it shows: every probe sees the same view.
     std::vector<std::pair<GarageCamera*, bool>> turning;
     for (Camera* camera : Camera::AllCameras()) {
@@ -166,17 +199,42 @@ void PrintMenuLayerCosts(const std::function<double()>& timeFrames) {
             garage->rotateAutoEnabled = false;
         }
     }
-    const double all = timeFrames();
-    std::printf("layer costs (full-screen passes a frame saved when left out), of %.2f passes:\n", all);
+    // A busy machine moves a run's wall times by more than most layers cost, and slowly: each probe is measured in
+    // pairs, beside a run without it, and in processor time too, which that moves least.
+    const LayerCost all = probeFrames();
+    std::printf(
+        "layer costs (what a frame saves while each is left out, beside frames with it, of %.2f passes, %.1f ms "
+        "of the rasteriser's threads and %.2f ms of the main thread):\n",
+        all.passes, all.rasteriser, all.main);
+    const auto report = [&](const std::string& what, const std::function<void()>& leaveOut,
+                            const std::function<void()>& putBack) {
+        LayerCost saved;
+        for (int pair = 0; pair < kCostPairs; ++pair) {
+            const LayerCost with = probeFrames();
+            leaveOut();
+            const LayerCost without = probeFrames();
+            putBack();
+            saved.passes += (with.passes - without.passes) / kCostPairs;
+            saved.rasteriser += (with.rasteriser - without.rasteriser) / kCostPairs;
+            saved.main += (with.main - without.main) / kCostPairs;
+        }
+        std::printf("  %6.2f passes %6.2f ms rasteriser %5.2f ms main  %s\n", saved.passes, saved.rasteriser,
+                    saved.main, what.c_str());
+    };
     std::vector<Camera*> cameras = Camera::AllCameras();
     for (Camera* camera : cameras) {
         const std::uint32_t mask = camera->cullingMask;
         const CameraClearFlags clear = camera->clearFlags;
-        camera->cullingMask = 0;
-        camera->clearFlags = CameraClearFlags::Nothing;
-        std::printf("  %6.2f  camera %s drawing nothing\n", all - timeFrames(), camera->gameObject().Path().c_str());
-        camera->cullingMask = mask;
-        camera->clearFlags = clear;
+        report(
+            "camera " + camera->gameObject().Path() + " drawing nothing",
+            [&] {
+                camera->cullingMask = 0;
+                camera->clearFlags = CameraClearFlags::Nothing;
+            },
+            [&] {
+                camera->cullingMask = mask;
+                camera->clearFlags = clear;
+            });
     }
     // The showroom's parts: the set by piece, the car and its mirror image by shader.
     for (Camera* camera : cameras) {
@@ -195,21 +253,26 @@ void PrintMenuLayerCosts(const std::function<double()>& timeFrames) {
             parts[key].push_back(renderer);
         }
         for (const auto& [key, renderers] : parts) {
-            for (Renderer* renderer : renderers) renderer->SetEnabled(false);
-            std::printf("  %6.2f  %zu renderers %s\n", all - timeFrames(), renderers.size(), key.c_str());
-            for (Renderer* renderer : renderers) renderer->SetEnabled(true);
+            report(
+                std::to_string(renderers.size()) + " renderers " + key,
+                [&] {
+                    for (Renderer* renderer : renderers) renderer->SetEnabled(false);
+                },
+                [&] {
+                    for (Renderer* renderer : renderers) renderer->SetEnabled(true);
+                });
         }
         const CameraClearFlags clear = camera->clearFlags;
-        camera->clearFlags = CameraClearFlags::SolidColor;
-        std::printf("  %6.2f  the sky (a plain clear instead)\n", all - timeFrames());
-        camera->clearFlags = clear;
+        report(
+            "the sky (a plain clear instead)", [&] { camera->clearFlags = CameraClearFlags::SolidColor; },
+            [&] { camera->clearFlags = clear; });
     }
     for (Camera* camera : cameras) {
         GarageCamera* garage = camera->GetComponent<GarageCamera>();
         if (!garage || !garage->enablePostpro) continue;
-        garage->enablePostpro = false;
-        std::printf("  %6.2f  the garage's depth of field (blur, composite)\n", all - timeFrames());
-        garage->enablePostpro = true;
+        report(
+            "the garage's depth of field (blur, composite)", [&] { garage->enablePostpro = false; },
+            [&] { garage->enablePostpro = true; });
     }
     std::vector<Canvas*> canvases;
     for (Scene* scene : SceneManager::Current().Scenes()) {
@@ -220,9 +283,9 @@ void PrintMenuLayerCosts(const std::function<double()>& timeFrames) {
         }
     }
     for (Canvas* canvas : canvases) {
-        canvas->SetEnabled(false);
-        std::printf("  %6.2f  canvas %s\n", all - timeFrames(), canvas->gameObject().Path().c_str());
-        canvas->SetEnabled(true);
+        report(
+            "canvas " + canvas->gameObject().Path(), [&] { canvas->SetEnabled(false); },
+            [&] { canvas->SetEnabled(true); });
     }
     for (auto [garage, enabled] : turning) garage->rotateAutoEnabled = enabled;
 }
