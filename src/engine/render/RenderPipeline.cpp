@@ -76,6 +76,11 @@ glm::ivec4 InnerPixels(glm::ivec4 viewport, glm::vec4 share) {
     return {viewport.x + from.x, viewport.y + from.y, to.x - from.x, to.y - from.y};
 }
 
+/// How far ahead of the renderer it culls a camera's walk asks for a renderer's fields, and for its object's and
+/// transform's (`Renderer::PrefetchForCulling`): a few renderers' work covers a read from memory.
+constexpr std::size_t kPrefetchRenderers = 8;
+constexpr std::size_t kPrefetchOwners = 4;
+
 /// Opaque things sort by bands of distance along the view, each twice as deep as the one before; band 0 holds
 /// what lies nearer than kFirstDepthBand units.
 constexpr float kFirstDepthBand = 4.0f;
@@ -314,7 +319,11 @@ void RenderPipeline::Collect(const Camera& camera, const CameraView& view) {
     const bool linearFog = settings.fog && settings.fogMode == FogMode::Linear && settings.fogEnd > 0.0f;
     const float sqrFogEnd = linearFog && !replacement ? settings.fogEnd * settings.fogEnd : 0.0f;
 
-    for (Renderer* r : Renderer::All()) {
+    const std::vector<Renderer*>& all = Renderer::All();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i + kPrefetchRenderers < all.size()) all[i + kPrefetchRenderers]->PrefetchForCulling();
+        if (i + kPrefetchOwners < all.size()) all[i + kPrefetchOwners]->PrefetchOwnerForCulling();
+        Renderer* r = all[i];
         const int layer = r->gameObject().Layer();
         if ((camera.cullingMask & (1u << std::uint32_t(layer & 31))) == 0) continue;
         if (r->sharedMaterials.empty()) continue;

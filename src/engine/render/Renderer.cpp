@@ -113,6 +113,12 @@ void Renderer::ClearPropertyBlock() {
     _block.Clear();
 }
 
+void Renderer::PrefetchOwnerForCulling() const {
+    gameObject().Prefetch();
+    transform().PrefetchPose();
+    __builtin_prefetch(sharedMaterials.data());
+}
+
 Bounds Renderer::WorldBounds() const {
     if (_batch) return _batchBounds.Transformed(_batch->Matrix());
     return LocalBounds().Transformed(transform().LocalToWorld());

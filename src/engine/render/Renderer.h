@@ -63,6 +63,18 @@ public:
     const std::shared_ptr<StaticBatch>& Batch() const { return _batch; }
     const std::vector<int>& BatchEntries() const { return _batchEntries; }
     void MarkVisible(std::uint64_t frame) { _visibleFrame = frame; }
+    /// A camera's walk over the registered renderers finds most of them, and their objects, out of the caches,
+    /// which drawing the frame before has emptied, and waits for each read in turn. It asks for them a few
+    /// renderers ahead, in two stages, as what the second reads the first has loaded; neither changes anything.
+    /// The first stage: the renderer's own fields that the walk reads.
+    void PrefetchForCulling() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&sharedMaterials);
+        __builtin_prefetch(&_batch);
+        __builtin_prefetch(&_visibleFrame);
+    }
+    /// The second stage: its object's layer and flags, its transform's world matrix and its list of materials.
+    void PrefetchOwnerForCulling() const;
     /// Registered renderers (enabled, on active objects).
     static const std::vector<Renderer*>& All();
     /// Counts rendered frames; the render module advances it.

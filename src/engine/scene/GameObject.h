@@ -50,6 +50,12 @@ public:
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
     bool IsBeingDestroyed() const { return _destroying; }
+    /// Asks for the fields that a walk over many objects reads (the layer, the flags) to be loaded ahead of the
+    /// walk reaching this object; changes nothing.
+    void Prefetch() const {
+        __builtin_prefetch(&_layer);
+        __builtin_prefetch(&_destroying);
+    }
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args);

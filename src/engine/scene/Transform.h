@@ -75,6 +75,13 @@ public:
     /// Grows with every change of the world pose of this transform or an ancestor; equal values mean no write.
     /// Costs a walk up to the root: a move stamps only the transform written, not the tree below it.
     std::uint64_t PoseVersion() const;
+    /// Asks for what reading the world matrix reads of this transform (its stamp, parent and cached matrix) to be
+    /// loaded ahead of the read; changes nothing.
+    void PrefetchPose() const {
+        __builtin_prefetch(&_poseStamp);
+        __builtin_prefetch(&_worldVersion);
+        __builtin_prefetch(&_localToWorld[3]);
+    }
 
     /// Changes whenever a transform at or below this one takes a new parent, leaves it or moves among its siblings,
     /// or a new object is made below it: while it stands still, every rectangle below still sits where its
