@@ -648,7 +648,9 @@ TEST_F(CameraPostProcessTest, TheSpeedBlursPictureCarriesNoAmountNearTheCentreAn
             }
         }
         EXPECT_GT(beyond, 0);
-        if (c.minDistance > 0.0f) EXPECT_GT(inside, 0);
+        if (c.minDistance > 0.0f) {
+            EXPECT_GT(inside, 0);
+        }
     }
 }
 

@@ -302,7 +302,9 @@ TEST_F(LoadPrefillTest, APictureAskedForBeforeTheCamerasHasItsDrawsRecordedWithT
         EXPECT_FALSE(goneDrew) << c.start;
         // Each draw the walk recorded (the picture's, and the screen camera's of the quad) made on a thread.
         ASSERT_EQ(prefills.size(), c.first ? 1u : 0u) << c.start;
-        if (c.first) EXPECT_NE(prefills[0].find("2 of 2 draws made on 2 threads"), std::string::npos) << prefills[0];
+        if (c.first) {
+            EXPECT_NE(prefills[0].find("2 of 2 draws made on 2 threads"), std::string::npos) << prefills[0];
+        }
         EXPECT_TRUE(Near(target->ReadPixels().At(4, 4), {255, 0, 0, 255})) << c.start;
         const std::vector<GameObject*> roots = scene->roots;
         for (GameObject* root : roots) GameObject::DestroyImmediate(*root);
