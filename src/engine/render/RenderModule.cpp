@@ -227,6 +227,19 @@ void RenderModule::DrawCamerasAndOverlays() {
         Graphics::SetRenderTarget(nullptr);
         Graphics::ClearRenderTarget(true, true, {0, 0, 0, 1});
     }
+    // Raised before the first camera's image steps, whose first read of its picture waits for the rasteriser; a
+    // frame with none does the work after its cameras. It comes after the camera's callbacks, which lay out and
+    // draw the world and camera canvases: texts laid out in the same order add their glyphs to the shared atlas
+    // in the same places.
+    bool workDone = pipeline.IsWarmingUp() || _whileSceneDraws.empty();
+    auto doWork = [this, &workDone] {
+        if (!std::exchange(workDone, true)) RunWhileSceneDraws();
+    };
+    struct Disarm {
+        RenderPipeline& pipeline;
+        ~Disarm() { pipeline.onBeforeImageSteps = nullptr; }
+    } disarm{pipeline};
+    if (!workDone) pipeline.onBeforeImageSteps = doWork;
     _cameraIds.clear();
     for (Camera* c : _cameras) _cameraIds.push_back(c->Id());
     for (ObjectId id : _cameraIds) {
@@ -243,6 +256,8 @@ void RenderModule::DrawCamerasAndOverlays() {
         Graphics::SetRenderTarget(nullptr);
         Graphics::ClearRenderTarget(true, true, {0, 0, 0, 1});
     }
+    pipeline.onBeforeImageSteps = nullptr;
+    doWork();
     if (!_overlays.empty()) {
         Graphics::SetRenderTarget(nullptr);
         for (std::size_t i = 0; i < _overlays.size(); ++i) {
@@ -331,6 +346,27 @@ int RenderModule::AddOverlay(std::function<void()> draw, int order) {
 
 void RenderModule::RemoveOverlay(int id) {
     std::erase_if(_overlays, [id](const Overlay& o) { return o.id == id; });
+}
+
+int RenderModule::AddWhileSceneDraws(std::function<void()> work) {
+    int id = _nextOverlay++;
+    _whileSceneDraws.push_back({id, std::move(work)});
+    return id;
+}
+
+void RenderModule::RemoveWhileSceneDraws(int id) {
+    std::erase_if(_whileSceneDraws, [id](const Work& w) { return w.id == id; });
+}
+
+void RenderModule::RunWhileSceneDraws() {
+    for (std::size_t i = 0; i < _whileSceneDraws.size(); ++i) {
+        std::function<void()> run = _whileSceneDraws[i].run;
+        try {
+            run();
+        } catch (const std::exception& e) {
+            Log::Error("work while the scene draws: {}", e.what());
+        }
+    }
 }
 
 }  // namespace sv

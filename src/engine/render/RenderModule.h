@@ -67,6 +67,13 @@ public:
     /// Something drawn over all cameras (screen-space interface), lower order first. Returns an id for removal.
     int AddOverlay(std::function<void()> draw, int order = 0);
     void RemoveOverlay(int id);
+    /// Main-thread work of a drawn frame that needs none of its pixels (the interface's draw lists), done while the
+    /// rasteriser's threads draw the scene rather than after the frame has waited for them: called in the order
+    /// added, once a frame, before the image steps of the first camera that has some (the first reads its picture,
+    /// a wait; `RenderPipeline::onBeforeImageSteps`), else after the cameras, and always before the overlays. Not
+    /// called in a warm-up. Returns an id for removal.
+    int AddWhileSceneDraws(std::function<void()> work);
+    void RemoveWhileSceneDraws(int id);
 
 private:
     struct Overlay {
@@ -74,6 +81,12 @@ private:
         int order;
         std::function<void()> draw;
     };
+    struct Work {
+        int id;
+        std::function<void()> run;
+    };
+
+    void RunWhileSceneDraws();
 
     void FitScreenStandIn();
     /// The cameras and overlays; particles advance by the given time.
@@ -100,6 +113,7 @@ private:
     glm::ivec2 _surfaceSize{0};
     Display* _display = nullptr;
     std::vector<Overlay> _overlays;
+    std::vector<Work> _whileSceneDraws;
     std::vector<Camera*> _cameras;  ///< This frame's, kept to spare an allocation a frame.
     std::vector<ObjectId> _cameraIds;
     bool _prefillAtNextDraw = false;

@@ -726,6 +726,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     if (drawTarget) drawTarget->MarkDrawn();
 
     camera.onPostRender.Raise(camera);
+    if (steps && onBeforeImageSteps && _depth == 1 && !_warmingUp) onBeforeImageSteps();
 
     if (steps) {
         // Each live step reads the previous result; the last one writes to the camera's real destination.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
     /// (`Shader::ReleaseOtherChoicesOf`): a warm-up does it, as the count then holds for the scene's life.
     static int ReleaseOtherPointLightVariants();
     void RenderCamera(Camera& camera);
+    /// Called before the image steps of a camera drawn by the frame (not from another camera's callback), once its
+    /// draws and callbacks are made: the first step reads its picture and so waits for the rasteriser, whose threads
+    /// still shade it while work done here runs. Not called while warming up.
+    std::function<void()> onBeforeImageSteps;
 
     /// One draw with everything resolved; `count` 0 draws the whole submesh from `firstIndex`.
     void Draw(Mesh& mesh, int submesh, std::uint32_t firstIndex, std::uint32_t count, const glm::mat4& matrix,

@@ -66,7 +66,10 @@ UIModule::UIModule() {
 }
 
 UIModule::~UIModule() {
-    if (_overlayModule) _overlayModule->RemoveOverlay(_overlayId);
+    if (_overlayModule) {
+        _overlayModule->RemoveOverlay(_overlayId);
+        _overlayModule->RemoveWhileSceneDraws(_aheadId);
+    }
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -137,6 +140,12 @@ void UIModule::EnsureHooks() {
                     if (UIModule* ui = UIModule::Current()) ui->DrawOverlays(nullptr);
                 },
                 kOverlayOrder);
+            // Building the overlays' lists needs none of the scene's pixels: done while the rasteriser draws them,
+            // it is off the frame's path. What changes a canvas after it is caught as the overlays draw, whose
+            // build then finds the list unchanged or makes it anew, as it would have.
+            _aheadId = rm->AddWhileSceneDraws([] {
+                if (UIModule* ui = UIModule::Current(); ui && gpu::Device::Available()) ui->BuildOverlayLists(true);
+            });
         }
     }
     if (!_overlayModule) return;
@@ -349,26 +358,14 @@ void UIModule::DrawCanvas(Canvas& canvas, const glm::mat4& canvasToWorld, bool i
     if (Graphics::IsWarmingUp()) WarmUpGraphics(canvas, canvasToWorld);
 }
 
-void UIModule::DrawOverlays(RenderTexture* target) {
-    if (!gpu::Device::Available()) return;
-    glm::ivec2 size =
-        target ? glm::ivec2(target->Width(), target->Height()) : glm::ivec2(Screen::Width(), Screen::Height());
-    if (size.x <= 0 || size.y <= 0) return;
-    Graphics::SetRenderTarget(target);
-    Graphics::SetViewProjection(glm::mat4(1.0f), glm::ortho(0.0f, float(size.x), 0.0f, float(size.y), -1.0f, 1.0f));
-    glStencilMask(0xFF);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    // A variant holds its source's values (textures among them): it goes with its source.
-    std::erase_if(_variants, [](const auto& entry) { return entry.second.source.expired(); });
-
-    // Root canvases first build their lists, which reports nested canvases with their own sorting; then every list
-    // draws in sorting order.
+std::vector<Canvas*> UIModule::BuildOverlayLists(bool ahead) {
+    // Root canvases build their lists, which reports nested canvases with their own sorting.
     // Those the cameras found built this frame are drawn as built.
     const std::uint64_t frame = Time::FrameCount();
     auto build = [&](Canvas& canvas, std::vector<Canvas*>& nested) {
         CanvasCache& cache = _caches[canvas.Id().Key()];
         if (cache.builtForCamerasFrame == frame) {
-            cache.builtForCamerasFrame = 0;
+            if (!ahead) cache.builtForCamerasFrame = 0;
             nested.insert(nested.end(), cache.nested.begin(), cache.nested.end());
         } else {
             BuildDrawList(canvas, &nested);
@@ -387,6 +384,23 @@ void UIModule::DrawOverlays(RenderTexture* target) {
             nested.insert(nested.end(), deeper.begin(), deeper.end());
         }
     }
+    return all;
+}
+
+void UIModule::DrawOverlays(RenderTexture* target) {
+    if (!gpu::Device::Available()) return;
+    glm::ivec2 size =
+        target ? glm::ivec2(target->Width(), target->Height()) : glm::ivec2(Screen::Width(), Screen::Height());
+    if (size.x <= 0 || size.y <= 0) return;
+    Graphics::SetRenderTarget(target);
+    Graphics::SetViewProjection(glm::mat4(1.0f), glm::ortho(0.0f, float(size.x), 0.0f, float(size.y), -1.0f, 1.0f));
+    glStencilMask(0xFF);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    // A variant holds its source's values (textures among them): it goes with its source.
+    std::erase_if(_variants, [](const auto& entry) { return entry.second.source.expired(); });
+
+    // Every list draws in sorting order.
+    std::vector<Canvas*> all = BuildOverlayLists(false);
     std::stable_sort(all.begin(), all.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     // A root canvas that an opaque picture covers whole hides every canvas drawn before it: those cost full-screen
     // fills that never show.

@@ -25,7 +25,8 @@ class Texture2D;
 
 /// Fits, lays out and draws the UI. In the layout phase every root canvas on screen is fitted to the screen (scaled
 /// by its CanvasScaler) and its layouts rebuilt; in the drawing phase, after the cameras, the overlay canvases are
-/// drawn in sorting order, camera canvases in their camera's overlay step and world canvases in every camera that
+/// drawn in sorting order (their lists built first while the rasteriser draws the scene, and brought up to date as
+/// they are drawn), camera canvases in their camera's overlay step and world canvases in every camera that
 /// sees their layer. A canvas whose graphics did not change reuses its vertex buffer.
 class UIModule : public EngineModule {
 public:
@@ -89,6 +90,9 @@ private:
     };
 
     void EnsureHooks();
+    /// The overlay canvases, nested ones after the canvas that reported them, each list built (or reused) for this
+    /// frame, or taken as the cameras found it built (`ahead`: left so for the overlays to draw as built).
+    std::vector<Canvas*> BuildOverlayLists(bool ahead);
     void DrawList(CanvasCache& cache, const glm::mat4& canvasToWorld, bool inPixels);
     /// For `RenderModule::WarmUp`: each material and texture that a graphic of the canvas may draw with, those
     /// switched off or not yet shown included, draws a stand-in triangle.
@@ -110,6 +114,7 @@ private:
     std::optional<glm::ivec2> _screenOverride;
     std::vector<std::uint64_t> _hookedCameras;
     int _overlayId = 0;
+    int _aheadId = 0;  ///< `RenderModule::AddWhileSceneDraws`: the overlays' lists built while the scene draws.
     RenderModule* _overlayModule = nullptr;
     std::uint64_t _rebuilds = 0;
     int _hiddenCanvases = 0;

@@ -823,6 +823,86 @@ TEST_F(CameraDrawTest, CallbacksRunAroundEachCameraAndOnRequestCamerasDrawWhenAs
     EXPECT_TRUE(Near(target->ReadPixels().At(16, 16), {255, 255, 0, 255}));
 }
 
+TEST_F(CameraDrawTest, WorkWhileTheSceneDrawsRunsOnceAFrameBeforeTheFirstImageStepsOrAfterTheCameras) {
+    MakeRenderer("Opaque", Mesh::Quad({2, 2}), Unlit({1, 0, 0, 1}));
+    MakeRenderer("Glass", Mesh::Quad({1, 1}), std::make_shared<Material>(Shader::Find("UnlitTransparent")), {0, 0, -1});
+    GameObject& listener = GameObject::Create("Listener");
+    std::vector<std::string> calls;
+    auto note = [&calls](std::string what) {
+        calls.push_back(what + " " + std::to_string(Graphics::CurrentFrame().drawCalls));
+    };
+    const int work = module->AddWhileSceneDraws([&] { note("work"); });
+    const int overlay = module->AddOverlay([&] { note("overlay"); });
+    struct Case {
+        const char* name;
+        bool intoTexture;  ///< A first camera drawing into a texture of its own, with no image step.
+        bool screenStep;   ///< The camera on the screen after it has an image step (a copy: one draw).
+        bool second;       ///< Another camera on the screen after that one, with an image step.
+        std::vector<std::string> calls;
+    };
+    // Each camera draws the quad and the glass; the work comes after the callbacks and before the steps.
+    const Case cases[] = {
+        {"a camera into a texture, then one on the screen whose image step reads its picture",
+         true,
+         true,
+         false,
+         {"texture.pre 0", "texture.post 2", "screen.pre 2", "screen.post 4", "work 4", "overlay 5"}},
+        {"two cameras with image steps",
+         false,
+         true,
+         true,
+         {"screen.pre 0", "screen.post 2", "work 2", "second.pre 3", "second.post 5", "overlay 6"}},
+        {"cameras without image steps",
+         true,
+         false,
+         false,
+         {"texture.pre 0", "texture.post 2", "screen.pre 2", "screen.post 4", "work 4", "overlay 4"}},
+        {"no camera", false, false, false, {"work 0", "overlay 0"}},
+    };
+    const auto copy = [](RenderTexture& source, RenderTexture* destination) { Graphics::Blit(&source, destination); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GameObject*> made;
+        auto camera = [&](const char* name, float depth) -> Camera& {
+            Camera& camera = MakeCamera();
+            camera.depth = depth;
+            camera.onPreRender.Subscribe(listener, [&note, name](Camera&) { note(std::string(name) + ".pre"); });
+            camera.onPostRender.Subscribe(listener, [&note, name](Camera&) { note(std::string(name) + ".post"); });
+            made.push_back(&camera.gameObject());
+            return camera;
+        };
+        if (c.intoTexture) camera("texture", -1.0f).targetTexture = std::make_shared<RenderTexture>(64, 64, 24);
+        if (c.intoTexture || c.screenStep) {
+            Camera& screen = camera("screen", 0.0f);
+            if (c.screenStep) screen.AddImageStep(listener, copy);
+        }
+        if (c.second) {
+            Camera& second = camera("second", 1.0f);
+            second.clearFlags = CameraClearFlags::Depth;
+            second.AddImageStep(listener, copy);
+        }
+        calls.clear();
+        Graphics::CurrentFrame() = {};
+        Draw();
+        EXPECT_EQ(calls, c.calls);
+        for (GameObject* go : made) GameObject::DestroyImmediate(*go);
+    }
+
+    MakeCamera();
+    calls.clear();
+    module->WarmUp();
+    // A first start's warm-up walks the cameras and overlays twice, once recording its draws.
+    EXPECT_FALSE(calls.empty());
+    EXPECT_TRUE(std::none_of(calls.begin(), calls.end(), [](const std::string& s) { return s.starts_with("work"); }))
+        << "a warm-up is no frame of its own";
+    module->RemoveWhileSceneDraws(work);
+    calls.clear();
+    Graphics::CurrentFrame() = {};
+    Draw();
+    EXPECT_EQ(calls, std::vector<std::string>{"overlay 2"}) << "removed";
+    module->RemoveOverlay(overlay);
+}
+
 TEST_F(CameraDrawTest, ManyObjectsOfOneShaderDrawWithoutSwitchingProgramOrState) {
     MakeCamera({0, 0, -30});
     auto red = Unlit({1, 0, 0, 1});

@@ -693,6 +693,53 @@ TEST_F(CanvasDrawTest, CanvasesOfOneSortingOrderDrawInTreeOrderHoweverTheyWereEn
     EXPECT_GT(Draw().At(160, 90).y, 200) << "a destroyed canvas leaves the others drawing";
 }
 
+TEST_F(CanvasDrawTest, OverlayListsBuiltWhileTheSceneDrawsShowWhatChangesBeforeTheOverlaysDraw) {
+    module->presentEnabled = false;
+    Image& box = Box("Box", canvas->transform(), {0, 0}, {600, 600}, {1, 0, 0, 1});
+    engine.Frame(1.0 / 60.0);
+    // What runs between the scene's draws and the interface's (here an overlay drawn before it; a camera's
+    // callback or image step alike) changes the canvas.
+    struct Case {
+        const char* name;
+        bool camera;  ///< A camera draws on the screen in the frame, through an image step.
+        bool hide;    ///< The box is switched off, else turned green.
+        glm::u8vec4 centre;
+    };
+    const Case cases[] = {
+        {"a graphic recoloured in a frame a camera draws", true, false, {0, 255, 0, 255}},
+        {"a graphic recoloured in a frame no camera draws", false, false, {0, 255, 0, 255}},
+        {"a graphic switched off in a frame a camera draws", true, true, {0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera* camera = c.camera ? &MakeCamera() : nullptr;
+        if (camera) {
+            camera->AddImageStep(*camera, [](RenderTexture& source, RenderTexture* destination) {
+                Graphics::Blit(&source, destination);
+            });
+        }
+        box.SetEnabled(true);
+        box.color = {0, 0, 1, 1};  // Changed since the last frame: the list is rebuilt in this one.
+        const std::uint64_t rebuilds = ui->RebuildCount();
+        std::uint64_t builtBefore = 0;
+        const int overlay = module->AddOverlay([&] {
+            builtBefore = ui->RebuildCount() - rebuilds;
+            if (c.hide) {
+                box.SetEnabled(false);
+            } else {
+                box.color = {0, 1, 0, 1};
+            }
+        });
+        engine.Frame(1.0 / 60.0);
+        const Bitmap picture = module->ReadBackBuffer();
+        EXPECT_EQ(builtBefore, 1u) << "the list was built before the overlays";
+        EXPECT_TRUE(test::Near(picture.At(160, 90), c.centre)) << "and drawn as the canvas then stood";
+        EXPECT_TRUE(test::Near(picture.At(10, 10), {0, 0, 0, 255}));
+        module->RemoveOverlay(overlay);
+        if (camera) GameObject::DestroyImmediate(camera->gameObject());
+    }
+}
+
 TEST_F(CanvasDrawTest, WorldCanvasIsDrawnByTheCameraThatSeesIt) {
     Camera& camera = MakeCamera({0, 0, -10}, {0, 0, 0, 1});
     camera.targetTexture = std::make_shared<RenderTexture>(320, 180, 24);
