@@ -25,6 +25,16 @@ namespace {
 
 constexpr int kTemporaryTextureFrames = 4;  ///< Pooled textures unused this long are freed.
 
+/// Runs one of the frame's hooks, taken by value as it may remove itself, logging what it throws rather than letting
+/// it end the frame.
+void RunLogged(std::function<void()> hook, const char* what) {
+    try {
+        hook();
+    } catch (const std::exception& e) {
+        Log::Error("{}: {}", what, e.what());
+    }
+}
+
 }  // namespace
 
 RenderModule::RenderModule(const DisplaySettings& settings)
@@ -260,14 +270,7 @@ void RenderModule::DrawCamerasAndOverlays() {
     doWork();
     if (!_overlays.empty()) {
         Graphics::SetRenderTarget(nullptr);
-        for (std::size_t i = 0; i < _overlays.size(); ++i) {
-            std::function<void()> draw = _overlays[i].draw;
-            try {
-                draw();
-            } catch (const std::exception& e) {
-                Log::Error("overlay: {}", e.what());
-            }
-        }
+        for (std::size_t i = 0; i < _overlays.size(); ++i) RunLogged(_overlays[i].draw, "overlay");
     }
     device.BindFramebuffer(0);
 }
@@ -359,14 +362,8 @@ void RenderModule::RemoveWhileSceneDraws(int id) {
 }
 
 void RenderModule::RunWhileSceneDraws() {
-    for (std::size_t i = 0; i < _whileSceneDraws.size(); ++i) {
-        std::function<void()> run = _whileSceneDraws[i].run;
-        try {
-            run();
-        } catch (const std::exception& e) {
-            Log::Error("work while the scene draws: {}", e.what());
-        }
-    }
+    for (std::size_t i = 0; i < _whileSceneDraws.size(); ++i)
+        RunLogged(_whileSceneDraws[i].run, "work while the scene draws");
 }
 
 }  // namespace sv
