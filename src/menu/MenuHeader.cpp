@@ -73,8 +73,9 @@ void MenuHeaderRowFitter::LateUpdate() {
     }
     const float rightEdge = bar->InverseTransformPoint(right->WorldCorners()[0]).x;
     const auto [centre, scale] = Fit(r->Size().x, leftEdge, rightEdge);
-    r->SetLocalScale(glm::vec3(scale, scale, 1.0f));
-    r->SetAnchoredPosition({centre, r->AnchoredPosition().y});
+    // Set only when they change: each set places the whole row again.
+    if (const glm::vec3 fitted(scale, scale, 1.0f); r->LocalScale() != fitted) r->SetLocalScale(fitted);
+    if (r->AnchoredPosition().x != centre) r->SetAnchoredPosition({centre, r->AnchoredPosition().y});
 }
 
 }  // namespace sv

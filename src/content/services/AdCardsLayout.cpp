@@ -143,6 +143,7 @@ void BuildBanner(Node screen, AdCardPresenter& presenter) {
     AddPicture(strip, "ad_banner", true, false);
     presenter.bannerStrip = Ref<GameObject>(&strip.Object());
     presenter.bannerRect = Ref<RectTransform>(&strip.Rect());
+    presenter.bannerOpaque = true;  // ad_banner.svg: a full-bleed opaque band.
     TextLook look = TextLook::Caption();
     look.size = kBannerCaptionSize;
     look.color = theme::kTextSecondary;

@@ -23,8 +23,8 @@ namespace {
 /// The snapshots are checked once per run: a car bought or refitted later takes its own.
 bool g_snapshotsChecked = false;
 
-/// The share of the picture's height, from its bottom, that the menu's opaque backdrop behind the banner hides: the
-/// banner's strip when it runs across the picture's whole width.
+/// The share of the picture's height, from its bottom, that the menu's opaque backdrop behind the banner hides, or the
+/// banner's own strip over it (the backdrop is left undrawn there): the strip when it runs across the whole width.
 float HiddenByBanner(const RawImage& image) {
     const AdBannerManager* ads = AdBannerManager::instance.Get();
     if (!ads || !ads->bannerBackgroundIsShown()) return 0.0f;

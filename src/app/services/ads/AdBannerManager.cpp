@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/services/ads/AdBannerClientAdMob.h"
+#include "app/services/ads/AdCardPresenter.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Log.h"
@@ -192,6 +193,14 @@ void AdBannerBackground::Update() {
     backdrop->SetSizeWithCurrentAnchors(1, size.y);
     float parentHeight = holder->Size().y;
     backdrop->SetAnchoredPosition({0.0f, size.y * 0.5f - parentHeight * 0.5f});
+}
+
+void AdBannerBackground::LateUpdate() {
+    Image* background = _background.Get();
+    if (!background) return;
+    const AdCardPresenter* cards = AdCardPresenter::instance.Get();
+    const auto* backdrop = dynamic_cast<const RectTransform*>(&background->transform());
+    background->SetEnabled(!(cards && backdrop && cards->BannerHides(*backdrop)));
 }
 
 void AdBannerContent::ShowBanner() {

@@ -84,13 +84,16 @@ private:
 };
 
 /// Sizes and places the backdrop kept behind the banner: the adaptive banner's rectangle in canvas units, centred on
-/// the bottom edge of its parent.
+/// the bottom edge of its parent. While the ad cards' banner strip hides it wholly, it is not drawn: its pixels would
+/// be shaded only to be covered.
 class AdBannerBackground : public Component {
 public:
     Ref<Image> _background;
     Ref<Canvas> _canvas;
 
     void Update() override;
+    /// After the frame's routines, which show and hide the strip.
+    void LateUpdate() override;
 
 private:
     Ref<RectTransform> _rectTransform;

@@ -1,11 +1,14 @@
 #include "app/services/ads/AdCardPresenter.h"
 
+#include <array>
 #include <cmath>
 
 #include "app/services/ads/AdBannerManager.h"
 #include "engine/platform/Display.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/Label.h"
 #include "ui/LocalizationUtil.h"
@@ -28,16 +31,20 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 
 }  // namespace
 
+Ref<AdCardPresenter> AdCardPresenter::instance;
+
 void AdCardPresenter::Awake() {
     SetActive(rewardedCard, false);
     SetActive(interstitialCard, false);
     SetActive(bannerStrip, false);
     AdService::Instance().SetPresenter(this);
+    instance = Ref<AdCardPresenter>(this);
 }
 
 void AdCardPresenter::OnDestroy() {
     if (_interstitialId != 0 && Engine::HasCurrent()) Time::SetTimeScale(_heldTimeScale);
     AdService::Instance().SetPresenter(nullptr);
+    if (instance.Get() == this) instance.Reset();
 }
 
 void AdCardPresenter::PresentAd(const AdUnit& unit) {
@@ -87,6 +94,24 @@ void AdCardPresenter::PlaceBanner(const AdUnit& unit) {
     rect->SetPivot({0.5f, edge});
     rect->SetSizeDelta(size);
     rect->SetAnchoredPosition({0.0f, 0.0f});
+}
+
+bool AdCardPresenter::BannerHides(const RectTransform& rect) const {
+    const RectTransform* strip = bannerRect.Get();
+    if (!bannerOpaque || !strip || !strip->gameObject().ActiveInHierarchy()) return false;
+    const Image* picture = strip->gameObject().GetComponent<Image>();
+    if (!picture || !picture->IsEnabled() || picture->material || picture->color.w < 1.0f) return false;
+    const Canvas* canvas = GetComponent<Canvas>();
+    if (!canvas || !canvas->IsActiveAndEnabled() || canvas->renderMode != CanvasRenderMode::ScreenSpaceOverlay) {
+        return false;
+    }
+    // An overlay canvas' world units are the screen's pixels; each rectangle is compared by the pixel centres it
+    // takes in, so that the float noise of two layouts of one edge does not count.
+    const std::array<glm::vec3, 4> cover = strip->WorldCorners();
+    const std::array<glm::vec3, 4> hidden = rect.WorldCorners();
+    const auto centre = [](float edge) { return std::ceil(edge - 0.5f); };
+    return centre(hidden[0].x) >= centre(cover[0].x) && centre(hidden[0].y) >= centre(cover[0].y) &&
+           centre(hidden[2].x) <= centre(cover[2].x) && centre(hidden[2].y) <= centre(cover[2].y);
 }
 
 void AdCardPresenter::Update() {

@@ -17,6 +17,8 @@ class RectTransform;
 /// ad shown before a scene change stays up across it.
 class AdCardPresenter : public Component, public AdPresenter {
 public:
+    static Ref<AdCardPresenter> instance;  ///< The one that the ads service presents through.
+
     Ref<GameObject> rewardedCard;
     Ref<Label> rewardedCountdown;  ///< Seconds left, then the reward's line.
     Ref<GameObject> rewardedDone;  ///< Shown once the video has paid.
@@ -24,6 +26,8 @@ public:
     Ref<Label> interstitialCountdown;
     Ref<GameObject> bannerStrip;
     Ref<RectTransform> bannerRect;
+    /// The strip's picture is opaque over its whole rectangle, so that nothing drawn below it there can show.
+    bool bannerOpaque = false;
 
     float rewardedSeconds = 5.0f;      ///< Real seconds a video plays before it pays.
     float interstitialSeconds = 5.0f;  ///< Real seconds before an interstitial closes by itself.
@@ -35,6 +39,10 @@ public:
     void OnRewardedClose();
     /// A click anywhere on the interstitial card: the player follows the ad and it closes.
     void OnInterstitialClick();
+
+    /// Whether the banner strip, as it stands this frame, hides every pixel of `rect`: a rectangle of an overlay
+    /// canvas sorted below the cards, which a screen then need not draw.
+    bool BannerHides(const RectTransform& rect) const;
 
     bool IsRewardedShown() const { return _rewardedId != 0; }
     bool IsInterstitialShown() const { return _interstitialId != 0; }
