@@ -41,11 +41,19 @@ Image& AddPicture(Node node, std::string_view sprite, bool sliced, bool raycast)
 
 /// A large picture that only an ad's card shows: it is read when the card shows and let go when it hides, so that
 /// the game does not hold it (7 MB for both cards) through every scene.
-Image& AddPictureWhileShown(Node node, std::string_view sprite, bool raycast) {
+Image& AddPictureWhileShown(Node node, std::string_view sprite, bool raycast, ArtSides sides = ArtSides::PowerOfTwo) {
     Image& image = node.Object().AddComponent<Image>();
     image.raycastTarget = raycast;
     SpriteWhileShown& shown = node.Object().AddComponent<SpriteWhileShown>();
-    shown.load = [name = std::string(sprite)] { return AdArt().SpriteNamed(name); };
+    shown.load = [name = std::string(sprite), sides] { return AdArt().SpriteNamed(name, sides); };
+    if (sides == ArtSides::Own) {
+        // Never shown: the warm-ups draw it, so that the picture's first showing finds the code for its sides.
+        Node standIn = node.Child("OwnSidesWarmUp");
+        standIn.Object().SetActive(false);
+        Image& warm = standIn.Object().AddComponent<Image>();
+        warm.SetSprite(ArtFolder::OwnSidesStandIn());
+        warm.raycastTarget = false;
+    }
     return image;
 }
 
@@ -114,7 +122,9 @@ void BuildInterstitial(Node screen, AdCardPresenter& presenter) {
     // The whole poster is the ad: a click anywhere follows it.
     Node poster = root.Child("InterstitialPoster");
     poster.Fill();
-    Image& art = AddPictureWhileShown(poster, "ad_interstitial", true);
+    // Shown at the screen's size, where it reads its largest level alone: at its own sides it does not hold the
+    // 6 MB of a padded copy's margin and levels.
+    Image& art = AddPictureWhileShown(poster, "ad_interstitial", true, ArtSides::Own);
     art.preserveAspect = false;
     Button& click = poster.Object().AddComponent<Button>();
     click.onClick.Subscribe(&presenter, &AdCardPresenter::OnInterstitialClick);

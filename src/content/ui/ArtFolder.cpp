@@ -22,6 +22,12 @@ const std::shared_ptr<AssetBundle>& CommonBundle() {
     return bundle;
 }
 
+/// Sampling shared by every picture of the folders: clamped at its edges, filtered between its levels.
+void SetArtSampling(Texture2D& texture) {
+    texture.SetWrapMode(TextureWrap::Clamp);
+    texture.SetFilterMode(FilterMode::Trilinear);
+}
+
 }  // namespace
 
 ArtFolder::ArtFolder(std::string folder, std::string what)
@@ -50,9 +56,26 @@ void ArtFolder::LoadSlices() {
     _hasSlices = true;
 }
 
-std::shared_ptr<Sprite> ArtFolder::SpriteNamed(std::string_view name) {
+std::shared_ptr<Sprite> ArtFolder::OwnSidesStandIn() {
+    // Sides of three texels: neither a power of two, and a chain of levels below, as a poster's.
+    constexpr int kSide = 3;
+    static std::weak_ptr<Sprite> shared;
+    if (std::shared_ptr<Sprite> held = shared.lock()) return held;
+    const std::vector<std::uint8_t> white(std::size_t(kSide * kSide * 4), 255);
+    auto texture = Texture2D::FromPixels(kSide, kSide, white, true);
+    SetArtSampling(*texture);
+    texture->name = "own-sides stand-in";
+    std::shared_ptr<Sprite> sprite = Sprite::Whole(texture);
+    sprite->pixelsPerUnit = theme::kSpriteScale;
+    shared = sprite;
+    return sprite;
+}
+
+std::shared_ptr<Sprite> ArtFolder::SpriteNamed(std::string_view name, ArtSides sides) {
     std::string key(name);
-    if (auto it = _sprites.find(key); it != _sprites.end()) {
+    // A picture asked for at other sides is another texture.
+    const std::string shared = sides == ArtSides::Own ? key + ":own" : key;
+    if (auto it = _sprites.find(shared); it != _sprites.end()) {
         if (std::shared_ptr<Sprite> shown = it->second.lock()) return shown;
     }
     if (_missing.contains(key)) return nullptr;
@@ -69,9 +92,9 @@ std::shared_ptr<Sprite> ArtFolder::SpriteNamed(std::string_view name) {
             auto slice = _slices.find(key);
             const glm::vec4 border = slice != _slices.end() ? slice->second : glm::vec4(0.0f);
             const glm::vec4 opaqueInset = Sprite::OpaqueInsetOf(bitmap, {0.0f, 0.0f, size.x, size.y}, border);
-            auto texture = Texture2D::OnPowerOfTwoSides(std::move(bitmap), true);
-            texture->SetWrapMode(TextureWrap::Clamp);
-            texture->SetFilterMode(FilterMode::Trilinear);
+            auto texture = sides == ArtSides::Own ? Texture2D::FromBitmap(std::move(bitmap), true)
+                                                  : Texture2D::OnPowerOfTwoSides(std::move(bitmap), true);
+            SetArtSampling(*texture);
             texture->name = key;
             texture->KeepOnlyOnGpu([bundle = _bundle, path] {
                 std::optional<std::vector<std::uint8_t>> again = bundle->ReadBytes(path);
@@ -87,7 +110,7 @@ std::shared_ptr<Sprite> ArtFolder::SpriteNamed(std::string_view name) {
         _missing.insert(key);
         return nullptr;
     }
-    _sprites[key] = sprite;
+    _sprites[shared] = sprite;
     return sprite;
 }
 
