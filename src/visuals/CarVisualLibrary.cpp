@@ -202,6 +202,7 @@ std::shared_ptr<const WheelVisualAssets> CarVisualLibrary::WheelAssets(std::stri
             assets->farSpinning = std::move(meshes.farSpinning);
             assets->farFixed = std::move(meshes.farFixed);
             assets->distantSpinning = std::move(meshes.distantSpinning);
+            assets->remoteSpinning = std::move(meshes.remoteSpinning);
             built = std::move(assets);
         } catch (const GltfError& e) {
             Log::Error("Car models: {}; the wheel is built from its source instead", e.what());
@@ -240,8 +241,9 @@ void CarVisualLibrary::ReleaseUnshownAssets() {
     });
     std::erase_if(_wheelAssets, [](const auto& entry) {
         const WheelVisualAssets& a = *entry.second;
-        return entry.second.use_count() == 1 && !HeldBeyond(a.spinning, a.fixed, a.farSpinning, a.farFixed,
-                                                            a.distantSpinning, a.material, a.ghostMaterial);
+        return entry.second.use_count() == 1 &&
+               !HeldBeyond(a.spinning, a.fixed, a.farSpinning, a.farFixed, a.distantSpinning, a.remoteSpinning,
+                           a.material, a.ghostMaterial);
     });
 }
 

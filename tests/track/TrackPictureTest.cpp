@@ -20,6 +20,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "track/EffectsGroup.h"
@@ -244,6 +245,38 @@ TEST_F(TrackPropsPictureTest, SandbagPilesShareOneMeshAndALighterFarBuild) {
     EXPECT_EQ(far.IndexCount(0) * 2, mesh.IndexCount(0));
     EXPECT_TRUE(mesh.GetBounds().Contains(far.GetBounds().Min()));
     EXPECT_TRUE(mesh.GetBounds().Contains(far.GetBounds().Max()));
+}
+
+// Every coin draws from afar a build of half its triangles within its bounds: the floating ones one shared build,
+// the floor coins theirs from the far copy of the batch they draw through.
+TEST_F(TrackPropsPictureTest, CoinsDrawALighterFarBuild) {
+    ASSERT_NO_FATAL_FAILURE(BuildSunCoast());
+    const Mesh* floatingFar = nullptr;
+    int floating = 0;
+    int floor = 0;
+    for (Coin* coin : sunCoast->gameObject().GetComponentsInChildren<Coin>(true)) {
+        const MeshFilter* filter = coin->GetComponent<MeshFilter>();
+        ASSERT_TRUE(filter && filter->sharedMesh);
+        ASSERT_EQ(filter->farLevels.size(), 1u);
+        const Mesh& mesh = *filter->sharedMesh;
+        const Mesh& far = *filter->farLevels[0].mesh;
+        EXPECT_GT(filter->farLevels[0].distance, 0.0f);
+        EXPECT_EQ(far.IndexCount(0) * 2, mesh.IndexCount(0));
+        EXPECT_TRUE(mesh.GetBounds().Contains(far.GetBounds().Min()));
+        EXPECT_TRUE(mesh.GetBounds().Contains(far.GetBounds().Max()));
+        if (coin->isFloorCoin) {
+            const MeshRenderer* renderer = coin->GetComponent<MeshRenderer>();
+            ASSERT_TRUE(renderer && renderer->Batch());
+            EXPECT_GT(renderer->Batch()->LevelCount(), 1);
+            ++floor;
+        } else {
+            if (!floatingFar) floatingFar = &far;
+            EXPECT_EQ(&far, floatingFar);
+            ++floating;
+        }
+    }
+    EXPECT_GT(floating, 1);
+    EXPECT_GT(floor, 1);
 }
 
 // A car's hit throws splinters off a crate, sparks off a barrel and dust off a sandbag wall; each burst goes by

@@ -252,26 +252,33 @@ TEST_F(CarDetailsTest, ARaceWheelsCalliperDrawsNothingWhereItsRimIsDistant) {
     CameraView view;
     view.projection = glm::perspective(glm::radians(75.0f), 16.0f / 9.0f, 0.3f, 1000.0f);
     const std::string ident = CarVisualLibrary::Shipped().Wheels().front().ident;
+    std::shared_ptr<const WheelVisualAssets> assets =
+        CarVisualLibrary::Shipped().WheelAssets(ident, 0.45f, 0.3f, glm::vec3(0.8f, 0.1f, 0.1f));
+    ASSERT_TRUE(assets && assets->distantSpinning);
     for (CarModelViews views : {CarModelViews::Race, CarModelViews::Close}) {
         GameObject& wheelObject =
             *BuildWheelObject(ident, 0.45f, 0.3f, glm::vec3(0.8f, 0.1f, 0.1f), nullptr, true, nullptr, views);
         CarWheel& wheel = *wheelObject.GetComponent<CarWheel>();
         const MeshFilter& calliper = *wheel.opaqueRoot->Find("Calliper")->gameObject().GetComponent<MeshFilter>();
         const MeshFilter& rim = *wheel.opaqueSpinning->Find("Rim and tyre")->gameObject().GetComponent<MeshFilter>();
-        const int distantRim = int(rim.farLevels.size());
+        // The rim's distant build and the lighter ones after it.
+        int distantRim = int(rim.farLevels.size()) + 1;
+        for (std::size_t k = 0; k < rim.farLevels.size(); ++k) {
+            if (rim.farLevels[k].mesh == assets->distantSpinning) distantRim = int(k + 1);
+        }
         for (float units : {4.0f, 12.0f, 25.0f, 35.0f, 80.0f, 400.0f}) {
             SCOPED_TRACE(::testing::Message()
                          << (views == CarModelViews::Race ? "race" : "close") << ", " << units << " units");
             const Mesh* drawn = calliper.LevelMesh(calliper.LevelAt(units * units, view));
             ASSERT_NE(drawn, nullptr);
-            const bool rimDistant = views == CarModelViews::Race && rim.LevelAt(units * units, view) == distantRim;
+            const bool rimDistant = views == CarModelViews::Race && rim.LevelAt(units * units, view) >= distantRim;
             // Only a race's car draws its distant build, and its calliper then nothing; nearer it draws.
             EXPECT_EQ(drawn->VertexCount() == 0, rimDistant);
         }
         // Both sides of the switch are met.
         if (views == CarModelViews::Race) {
-            EXPECT_NE(rim.LevelAt(4.0f * 4.0f, view), distantRim);
-            EXPECT_EQ(rim.LevelAt(400.0f * 400.0f, view), distantRim);
+            EXPECT_LT(rim.LevelAt(4.0f * 4.0f, view), distantRim);
+            EXPECT_GE(rim.LevelAt(400.0f * 400.0f, view), distantRim);
         }
         GameObject::DestroyImmediate(wheelObject);
     }
@@ -303,6 +310,38 @@ TEST_F(CarDetailsTest, ARaceCarsBodyTurnsLighterDownTheRoadToItsRemoteBuild) {
             }
         }
         GameObject::DestroyImmediate(car);
+    }
+}
+
+TEST_F(CarDetailsTest, ARaceCarsRimAndItsTwinTurnLighterDownTheRoadToTheirRemoteBuild) {
+    // Through a 60-degree lens, for which the far distances are given.
+    CameraView view;
+    view.projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1000.0f);
+    const std::string ident = CarVisualLibrary::Shipped().Wheels().front().ident;
+    const glm::vec3 caliper(0.8f, 0.1f, 0.1f);
+    std::shared_ptr<const WheelVisualAssets> assets =
+        CarVisualLibrary::Shipped().WheelAssets(ident, 0.5f, 0.56f, caliper);
+    ASSERT_TRUE(assets && assets->distantSpinning && assets->remoteSpinning);
+    for (CarModelViews views : {CarModelViews::Race, CarModelViews::Close}) {
+        GameObject& wheelObject = *BuildWheelObject(ident, 0.5f, 0.56f, caliper, nullptr, true, nullptr, views);
+        CarWheel& wheel = *wheelObject.GetComponent<CarWheel>();
+        for (const char* name : {"Rim and tyre", CarWheelMotionBlur::kRimTwinName}) {
+            const MeshFilter& rim = *wheel.opaqueSpinning->Find(name)->gameObject().GetComponent<MeshFilter>();
+            struct Case {
+                float units;
+                const Mesh* race;  ///< The build a race's car draws there; a close view draws no remote one anywhere.
+            };
+            for (Case c : {Case{40.0f, assets->distantSpinning.get()}, Case{55.0f, assets->distantSpinning.get()},
+                           Case{70.0f, assets->remoteSpinning.get()}, Case{600.0f, assets->remoteSpinning.get()}}) {
+                const Mesh* drawn = rim.LevelMesh(rim.LevelAt(c.units * c.units, view));
+                if (views == CarModelViews::Race) {
+                    EXPECT_EQ(drawn, c.race) << name << " at " << c.units << " units";
+                } else {
+                    EXPECT_NE(drawn, assets->remoteSpinning.get()) << name << " at " << c.units << " units";
+                }
+            }
+        }
+        GameObject::DestroyImmediate(wheelObject);
     }
 }
 

@@ -215,9 +215,10 @@ TEST(CarVisualLibraryTest, TheBodiesBuiltByToleranceLieWithinItOfTheFullOne) {
     }
 }
 
-TEST(CarVisualLibraryTest, TheDistantWheelIsLighterThanTheFarOneAndLiesWithinTheToleranceOfTheFullOne) {
+TEST(CarVisualLibraryTest, TheDistantAndRemoteWheelsAreLighterAndLieWithinTheirTolerancesOfTheFullOne) {
     // Every point of the full wheel, its nuts and rounded shoulders included, lies on the distant build's surface or
-    // within CarBody::kDistantTolerance of it: a car's wheel keeps its outline and its spokes down the road.
+    // within CarBody::kDistantTolerance of it, and on the remote build's or within CarBody::kRemoteTolerance of it:
+    // a car's wheel keeps its outline and its spokes down the road.
     auto library = CarVisualLibrary::LoadFolder(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "models");
     std::vector<glm::vec2> sizes;
     for (const CarShape& shape : library->Models()) {
@@ -233,19 +234,26 @@ TEST(CarVisualLibraryTest, TheDistantWheelIsLighterThanTheFarOneAndLiesWithinThe
                 WheelMeshes::Build(style, size.x, size.y, caliper, WheelMeshes::Detail::Light).spinning;
             CarMeshBuilder distant =
                 WheelMeshes::Build(style, size.x, size.y, caliper, WheelMeshes::Detail::Distant).spinning;
+            CarMeshBuilder remote =
+                WheelMeshes::Build(style, size.x, size.y, caliper, WheelMeshes::Detail::Remote).spinning;
             EXPECT_LT(float(distant.TriangleCount()), 0.8f * float(far.TriangleCount()));
-            const auto& v = distant.Vertices();
-            const auto& idx = distant.Indices();
-            float furthest = 0.0f;
-            for (const auto& p : full.Vertices()) {
-                float nearest = 1e9f;
-                for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-                    nearest = std::min(nearest, DistanceToTriangle(p.position, v[idx[t]].position,
-                                                                   v[idx[t + 1]].position, v[idx[t + 2]].position));
+            EXPECT_LT(float(remote.TriangleCount()), 0.8f * float(distant.TriangleCount()));
+            auto furthestFrom = [&](const CarMeshBuilder& built) {
+                const auto& v = built.Vertices();
+                const auto& idx = built.Indices();
+                float furthest = 0.0f;
+                for (const auto& p : full.Vertices()) {
+                    float nearest = 1e9f;
+                    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+                        nearest = std::min(nearest, DistanceToTriangle(p.position, v[idx[t]].position,
+                                                                       v[idx[t + 1]].position, v[idx[t + 2]].position));
+                    }
+                    furthest = std::max(furthest, nearest);
                 }
-                furthest = std::max(furthest, nearest);
-            }
-            EXPECT_LE(furthest, CarBody::kDistantTolerance);
+                return furthest;
+            };
+            EXPECT_LE(furthestFrom(distant), CarBody::kDistantTolerance);
+            EXPECT_LE(furthestFrom(remote), CarBody::kRemoteTolerance);
         }
     }
 }
@@ -259,8 +267,8 @@ TEST(CarVisualLibraryTest, AWheelDrawsItsFaceBeforeTheDiscsBehindIt) {
     const float width = shape.wheelWidth;
     const float discX = -0.45f * width;
     for (const WheelStyle& style : library->Wheels()) {
-        for (WheelMeshes::Detail detail :
-             {WheelMeshes::Detail::Full, WheelMeshes::Detail::Light, WheelMeshes::Detail::Distant}) {
+        for (WheelMeshes::Detail detail : {WheelMeshes::Detail::Full, WheelMeshes::Detail::Light,
+                                           WheelMeshes::Detail::Distant, WheelMeshes::Detail::Remote}) {
             SCOPED_TRACE(style.ident + " at detail " + std::to_string(int(detail)));
             CarMeshBuilder wheel = WheelMeshes::Build(style, radius, width, glm::vec3(1.0f), detail).spinning;
             const float rimR = radius * style.rimShare;
@@ -368,6 +376,7 @@ TEST(CarVisualLibraryTest, ModelFilesCarryLighterTwinsThatReadBackBesideTheirMes
         lighter(wheel.farSpinning, wheel.spinning, "wheel");
         lighter(wheel.farFixed, wheel.fixed, "calliper");
         lighter(wheel.distantSpinning, wheel.farSpinning, "wheel (distant against far)", 0.8f);
+        lighter(wheel.remoteSpinning, wheel.distantSpinning, "wheel (remote against distant)", 0.8f);
     }
 }
 

@@ -48,17 +48,21 @@ constexpr float kCarDistantDistance = 30.0f;
 /// Units beyond which a race car's body draws its remote build (for the same lens), within half a pixel of the
 /// full one there: the car some 25 pixels across.
 constexpr float kCarRemoteDistance = 80.0f;
+/// Units beyond which a race car's wheels draw their remote builds (for the same lens), where these lie within two
+/// thirds of a pixel of the full ones, as the distant builds do from kCarDistantDistance: a wheel some 10 pixels
+/// across, on which the distant build's hub, lip and discs spend more triangles than they cover pixels.
+constexpr float kWheelRemoteDistance = 60.0f;
 
 MeshRenderer& AddMesh(const char* name, Transform& parent, std::shared_ptr<Mesh> mesh,
                       std::shared_ptr<Material> material, std::shared_ptr<Mesh> farMesh = nullptr,
                       std::shared_ptr<Mesh> middleMesh = nullptr, std::shared_ptr<Mesh> distantMesh = nullptr,
-                      std::shared_ptr<Mesh> remoteMesh = nullptr) {
+                      std::shared_ptr<Mesh> remoteMesh = nullptr, float remoteDistance = kCarRemoteDistance) {
     GameObject& go = GameObject::Create(name, &parent);
     MeshFilter& filter = go.AddComponent<MeshFilter>(std::move(mesh));
     if (middleMesh) filter.farLevels.push_back({std::move(middleMesh), kCarMiddleDistance});
     if (farMesh) filter.farLevels.push_back({std::move(farMesh), kCarFarDistance});
     if (distantMesh) filter.farLevels.push_back({std::move(distantMesh), kCarDistantDistance});
-    if (remoteMesh) filter.farLevels.push_back({std::move(remoteMesh), kCarRemoteDistance});
+    if (remoteMesh) filter.farLevels.push_back({std::move(remoteMesh), remoteDistance});
     return go.AddComponent<MeshRenderer>(std::move(material));
 }
 
@@ -384,6 +388,7 @@ GameObject& BuildWheelObject(const WheelVisualAssets& a, Transform* parent, bool
     GameObject& root = GameObject::Create("Wheel", parent, false);
     CarWheel& wheel = root.AddComponent<CarWheel>();
     std::shared_ptr<Mesh> distantSpinning = views == CarModelViews::Race ? a.distantSpinning : nullptr;
+    std::shared_ptr<Mesh> remoteSpinning = distantSpinning ? a.remoteSpinning : nullptr;
     // From where the rim draws its distant build the calliper draws nothing: it sits behind the spokes, inside the
     // rim's barrel, where the tyre hides it from behind and it shows between the spokes as a few pixels at most
     // from the side; its draw cost as much as a hundred triangles, for each wheel down the road.
@@ -391,18 +396,19 @@ GameObject& BuildWheelObject(const WheelVisualAssets& a, Transform* parent, bool
     auto makeRoot = [&](const char* name, const std::shared_ptr<Material>& material) -> GameObject& {
         GameObject& r = GameObject::Create(name, &root.transform());
         GameObject& spinning = GameObject::Create("Spinning", &r.transform());
-        AddMesh("Rim and tyre", spinning.transform(), a.spinning, material, a.farSpinning, nullptr, distantSpinning);
+        AddMesh("Rim and tyre", spinning.transform(), a.spinning, material, a.farSpinning, nullptr, distantSpinning,
+                remoteSpinning, kWheelRemoteDistance);
         AddMesh("Calliper", r.transform(), a.fixed, material, a.farFixed, nullptr, noCalliper);
         return r;
     };
     GameObject& opaque = makeRoot("Opaque", a.material);
     // The rim's see-through twin, shown in its place while the wheel is blurred at speed. Under the blurred picture
     // of the rim that then covers it, the lighter build shows as the full one does, near the camera too, and the
-    // distant build as the rim's own does down the road.
+    // distant and remote builds as the rim's own do down the road.
     auto twinMaterial = std::make_shared<Material>(*a.ghostMaterial);
-    MeshRenderer& twin =
-        AddMesh(CarWheelMotionBlur::kRimTwinName, *opaque.transform().Children().front(),
-                a.farSpinning ? a.farSpinning : a.spinning, twinMaterial, nullptr, nullptr, distantSpinning);
+    MeshRenderer& twin = AddMesh(CarWheelMotionBlur::kRimTwinName, *opaque.transform().Children().front(),
+                                 a.farSpinning ? a.farSpinning : a.spinning, twinMaterial, nullptr, nullptr,
+                                 distantSpinning, remoteSpinning, kWheelRemoteDistance);
     twin.gameObject().SetActive(false);
     GameObject& ghost = makeRoot("Ghost", a.ghostMaterial);
     MaterialOpacityGroup& group = ghost.AddComponent<MaterialOpacityGroup>();

@@ -112,6 +112,7 @@ private:
     std::map<PropPlacement::Kind, std::shared_ptr<Mesh>> _pickupMeshes;
     std::shared_ptr<Mesh> _sandbagsMesh;               ///< Every sandbag pile's, as the pick-ups' meshes are shared.
     std::shared_ptr<Mesh> _sandbagsFarMesh;            ///< Their far build.
+    std::shared_ptr<Mesh> _coinFarMesh;                ///< The floating coins' far build.
     std::vector<Ref<MeshRenderer>> _stillPickupParts;  ///< Until CombineStillPickupParts.
     std::vector<MeshRenderer*> _roads;                 ///< Each section's road, until they are combined.
     PendingPieces _pendingEdges;                       ///< The sections' edges, in the order of the sections.

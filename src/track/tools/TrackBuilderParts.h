@@ -40,7 +40,8 @@ void Barrier(MeshBuilder& b, float width, glm::vec4 stripe);
 void Crate(MeshBuilder& b, glm::vec3 at, float size, glm::vec4 wood, glm::vec4 band);
 void Barrel(MeshBuilder& b, glm::vec3 at, glm::vec4 color);
 void Ramp(MeshBuilder& b, float width, float length, float height);
-void CoinDisc(MeshBuilder& b, float radius);
+/// A coin of `sides` facets round its rim; its stand-in for afar along the road takes fewer.
+void CoinDisc(MeshBuilder& b, float radius, int sides = 16);
 void MoneyBundle(MeshBuilder& b);
 void BoostCrate(MeshBuilder& b);
 void BoostPad(MeshBuilder& b, float length, float width);

@@ -198,10 +198,9 @@ void Ramp(MeshBuilder& b, float width, float length, float height) {
     b.AddQuad({hw, 0, z1}, {hw, height, z1}, {-hw, height, z1}, {-hw, 0, z1}, side);
 }
 
-void CoinDisc(MeshBuilder& b, float radius) {
+void CoinDisc(MeshBuilder& b, float radius, int sides) {
     // An upright gold disc facing +z with a raised rim, spun about y by its component. A closed, convex shape: the
     // rim faces only outward, as its inside is never seen.
-    int sides = 16;
     glm::vec4 rim = Shade(kGold, 0.8f);
     for (int i = 0; i < sides; ++i) {
         float a0 = kTwoPi * static_cast<float>(i) / static_cast<float>(sides);

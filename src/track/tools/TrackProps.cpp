@@ -41,6 +41,12 @@ constexpr float kMoneyShadowSize = 2.6f;
 /// Units beyond which a sandbag pile draws its far build: a bag there is some five pixels wide at 1280x720 through
 /// the chase view's lens and a facet one or two, and the far build keeps the bags' outline seen down the road.
 constexpr float kSandbagsFarDistance = 150.0f;
+constexpr float kCoinRadius = 1.2f;  ///< Units.
+/// Facets round a coin's far build, and the units beyond which it draws it (for the 60-degree lens): its rim's
+/// chords lie 0.09 units inside the full coin's, half a pixel there at 1280x720, where the coin is some 13 pixels
+/// across.
+constexpr int kCoinFarSides = 8;
+constexpr float kCoinFarDistance = 115.0f;
 constexpr float kPatchLift = 0.015f;  ///< A surface patch lies this far above the road it covers.
 
 glm::quat YawRotation(const RoadChunk& chunk, glm::vec3 at) {
@@ -236,17 +242,22 @@ void TrackBuilder::BuildProp(RoadSection& section, RoadChunk& chunk, const PropP
         case Kind::Coin:
         case Kind::FloorCoin: {
             bool floor = prop.kind == Kind::FloorCoin;
-            parts::CoinDisc(b, 1.2f);
+            parts::CoinDisc(b, kCoinRadius);
+            MeshBuilder far;
+            parts::CoinDisc(far, kCoinRadius, kCoinFarSides);
             if (floor) {
                 // Laid flat, a little above the road, where it stays until taken: it draws through the batch of
                 // the pick-ups' still parts.
                 go.transform().SetPositionAndRotation(go.transform().Position() + glm::vec3(0, Coin::kFloorLift, 0),
                                                       EulerToQuat({90.0f, 0.0f, 0.0f}));
-                go.AddComponent<MeshFilter>(TrackBuilder::ToMesh(b.mesh, /*keepArrays=*/true));
+                go.AddComponent<MeshFilter>(TrackBuilder::ToMesh(b.mesh, /*keepArrays=*/true)).farLevels = {
+                    {TrackBuilder::ToMesh(far.mesh, /*keepArrays=*/true), kCoinFarDistance}};
                 _stillPickupParts.emplace_back(go.AddComponent<MeshRenderer>(_materials->glow));
             } else {
                 go.transform().SetPosition(go.transform().Position() + glm::vec3(0, kPickupHeight, 0));
                 drawPickup();
+                if (!_coinFarMesh) _coinFarMesh = ToMesh(far.mesh);
+                go.GetComponent<MeshFilter>()->farLevels = {{_coinFarMesh, kCoinFarDistance}};
             }
             SphereCollider& sphere = go.AddComponent<SphereCollider>();
             sphere.SetRadius(1.6f);
@@ -498,7 +509,7 @@ Ref<GameObject> TrackBuilder::CoinModel() {
     GameObject& model = GameObject::Create("CoinOverCar", _templates.Get());
     model.transform().SetLocalPosition(glm::vec3(0.0f));
     MeshBuilder b;
-    parts::CoinDisc(b, 1.2f);
+    parts::CoinDisc(b, kCoinRadius);
     Draw(model, b, _materials->glow);
     _coinModel = model;
     return _coinModel;

@@ -29,6 +29,15 @@ int CarMeshBuilder::RoundSegments(int segments) const {
     return light ? std::max(std::min(segments, kLightMinSegments), (segments + 2) / 3) : segments;
 }
 
+int CarMeshBuilder::RoundSegments(int segments, float radius) const {
+    segments = RoundSegments(segments);
+    if (chordTolerance <= 0.0f || radius <= chordTolerance) return segments;
+    // A chord of a round of radius r spanning an angle a sinks r (1 - cos(a / 2)) inside it.
+    const float widest = 2.0f * std::acos(1.0f - chordTolerance / radius);
+    const int within = int(std::ceil(glm::two_pi<float>() / widest));
+    return std::min(segments, std::max(within, std::min(segments, kLightMinSegments)));
+}
+
 std::uint32_t CarMeshBuilder::Add(const Vertex& v) {
     _vertices.push_back(v);
     return std::uint32_t(_vertices.size() - 1);
@@ -144,7 +153,9 @@ void CarMeshBuilder::RoundedBox(const glm::mat4& place, glm::vec3 size, float ra
 void CarMeshBuilder::Lathe(const glm::mat4& place, std::span<const glm::vec2> profile, int segments, glm::vec4 color,
                            bool flip, bool smooth) {
     if (profile.size() < 2 || segments < 3) return;
-    segments = RoundSegments(segments);
+    float widest = 0.0f;
+    for (glm::vec2 point : profile) widest = std::max(widest, std::abs(point.y));
+    segments = RoundSegments(segments, widest);
     // Profile normals in the (x, r) plane: perpendicular to the profile, pointing away from the axis side chosen
     // by `flip`.
     std::size_t m = profile.size();
@@ -188,7 +199,7 @@ void CarMeshBuilder::Lathe(const glm::mat4& place, std::span<const glm::vec2> pr
 
 void CarMeshBuilder::Cylinder(const glm::mat4& place, float radius, float z0, float z1, int segments, glm::vec4 color,
                               bool inward) {
-    segments = RoundSegments(segments);
+    segments = RoundSegments(segments, radius);
     std::vector<std::uint32_t> a, b;
     for (int s = 0; s <= segments; ++s) {
         float ang = float(s) / float(segments) * glm::two_pi<float>();
@@ -202,7 +213,7 @@ void CarMeshBuilder::Cylinder(const glm::mat4& place, float radius, float z0, fl
 
 void CarMeshBuilder::Disc(const glm::mat4& place, float radius, float z, int segments, glm::vec4 color,
                           bool facingNegativeZ) {
-    segments = RoundSegments(segments);
+    segments = RoundSegments(segments, radius);
     glm::vec3 n = Direction(place, glm::vec3(0, 0, facingNegativeZ ? -1.0f : 1.0f));
     std::uint32_t centre = Add(Point(place, glm::vec3(0, 0, z)), n, color);
     std::uint32_t previous = 0;

@@ -26,6 +26,10 @@ public:
     /// than kLightMinSegments) and rounded boxes come out as plain boxes just within the round ones.
     bool light = false;
     static constexpr int kLightMinSegments = 6;
+    /// Units a round shape's chords may sink inside its round, for builds seen from further off still: above zero,
+    /// a lathe, a cylinder or a disc takes no more segments than keep its chords within it of its widest round
+    /// (never fewer than kLightMinSegments, nor more than it would take otherwise).
+    float chordTolerance = 0.0f;
 
     std::uint32_t Add(const Vertex& v);
     std::uint32_t Add(glm::vec3 position, glm::vec3 normal, glm::vec4 color, glm::vec2 uv = glm::vec2(0.0f));
@@ -75,6 +79,8 @@ public:
 private:
     /// Segments for a round shape asked with `segments`, after `light`.
     int RoundSegments(int segments) const;
+    /// The same for a round of `radius` units, after `chordTolerance` too.
+    int RoundSegments(int segments, float radius) const;
 
     std::vector<Vertex> _vertices;
     std::vector<std::uint32_t> _indices;

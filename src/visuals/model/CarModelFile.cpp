@@ -170,10 +170,16 @@ GltfModel CarModelFile::GenerateWheels(const WheelStyle& style, std::span<const 
         distantWheel.mesh = FromBuilder(
             WheelMeshes::Build(style, size.x, size.y, glm::vec3(1.0f), WheelMeshes::Detail::Distant).spinning,
             int(Keep::Colors));
+        GltfNode remoteWheel;
+        remoteWheel.name = fmt::format("{}{}.{}", kRemotePrefix, kWheelNode, suffix);
+        remoteWheel.mesh = FromBuilder(
+            WheelMeshes::Build(style, size.x, size.y, glm::vec3(1.0f), WheelMeshes::Detail::Remote).spinning,
+            int(Keep::Colors));
         file.nodes.push_back(std::move(calliper));
         file.nodes.push_back(std::move(farWheel));
         file.nodes.push_back(std::move(farCalliper));
         file.nodes.push_back(std::move(distantWheel));
+        file.nodes.push_back(std::move(remoteWheel));
     }
     return file;
 }
@@ -286,6 +292,11 @@ CarModelFile::FileWheel CarModelFile::ReadWheel(const GltfModel& file, float rad
     if (distantWheel && !distantWheel->mesh.IsEmpty()) {
         out.distantSpinning =
             ToCarMesh(fitted(distantWheel->mesh), MaterialColor(file, distantWheel->material), "wheel (distant)");
+    }
+    const GltfNode* remoteWheel = file.FindNode(kRemotePrefix + wheel->name);
+    if (remoteWheel && !remoteWheel->mesh.IsEmpty()) {
+        out.remoteSpinning =
+            ToCarMesh(fitted(remoteWheel->mesh), MaterialColor(file, remoteWheel->material), "wheel (remote)");
     }
     return out;
 }

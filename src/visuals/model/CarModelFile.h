@@ -28,7 +28,7 @@ struct WheelStyle;
 ///   ("Far.Body", "Far.Parts.<skin>", "Far.Wheel.<radius>x<width>"), in the same colours and texture coordinates;
 ///   the body may also have one for views a few units off, "Middle.Body", one for cars far down the road,
 ///   "Distant.Body", and one for cars further still, "Remote.Body". A wheel may have one for cars far down the road
-///   too, "Distant.Wheel.<radius>x<width>".
+///   too, "Distant.Wheel.<radius>x<width>", and one for cars further still, "Remote.Wheel.<radius>x<width>".
 /// - `wheels/<style>.gltf` (or .glb): nodes "Wheel.<radius>x<width>" and "Calliper.<radius>x<width>" for each wheel
 ///   size the models use, or one "Wheel" and "Calliper" that are fitted to any size. A wheel's outer face lies at
 ///   x = 0 facing +x, its width runs to -x and it spins about x; the calliper is white and takes the skin's colour.
@@ -78,6 +78,7 @@ public:
         std::shared_ptr<Mesh> farSpinning;  ///< The lighter twins; null when the file has none.
         std::shared_ptr<Mesh> farFixed;
         std::shared_ptr<Mesh> distantSpinning;  ///< Null when the file has none.
+        std::shared_ptr<Mesh> remoteSpinning;   ///< Null when the file has none.
     };
     /// The spinning wheel and the calliper at a size, the calliper in `caliper`'s colour. Throws GltfError naming
     /// `source` when the file has no wheel.

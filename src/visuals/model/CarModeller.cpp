@@ -136,6 +136,8 @@ WheelVisualAssets CarModeller::BuildWheel(const WheelStyle& style, float radius,
     w.distantSpinning =
         WheelMeshes::Build(style, radius, width, caliper, WheelMeshes::Detail::Distant).spinning.ToMesh();
     w.distantSpinning->name = style.ident + " wheel (distant)";
+    w.remoteSpinning = WheelMeshes::Build(style, radius, width, caliper, WheelMeshes::Detail::Remote).spinning.ToMesh();
+    w.remoteSpinning->name = style.ident + " wheel (remote)";
     return w;
 }
 

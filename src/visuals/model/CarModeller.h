@@ -57,6 +57,9 @@ struct WheelVisualAssets {
     /// The spinning part for cars far down the road, within CarBody::kDistantTolerance of the full one; null where
     /// there is none. The calliper's far build serves there too.
     std::shared_ptr<Mesh> distantSpinning;
+    /// The spinning part for cars further still, within CarBody::kRemoteTolerance of the full one; null where there
+    /// is none.
+    std::shared_ptr<Mesh> remoteSpinning;
     std::shared_ptr<Material> material;
     std::shared_ptr<Material> ghostMaterial;
 };

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
+#include "visuals/model/CarBody.h"
 #include "visuals/model/CarShape.h"
 #include "visuals/model/CarSurface.h"
 
@@ -87,9 +88,11 @@ std::vector<WheelStyle> WheelStyle::ListFromJson(const std::string& text, const 
 WheelMeshes WheelMeshes::Build(const WheelStyle& style, float radius, float width, glm::vec3 caliperColor,
                                Detail detail) {
     WheelMeshes out;
-    const bool distant = detail == Detail::Distant;
+    const bool remote = detail == Detail::Remote;
+    const bool distant = detail == Detail::Distant || remote;
     out.spinning.light = detail != Detail::Full;
     out.fixed.light = detail != Detail::Full;
+    if (remote) out.spinning.chordTolerance = CarBody::kRemoteTolerance;
     CarMeshBuilder& m = out.spinning;
     const glm::mat4 identity(1.0f);
     float R = radius;
@@ -137,6 +140,8 @@ WheelMeshes WheelMeshes::Build(const WheelStyle& style, float radius, float widt
 
     // Rim: a lip at the face, and a dark well behind it (below) so nothing shows through.
     std::vector<glm::vec2> lipProfile = {{-0.1f * W, rimR * 0.9f}, {0.0f, rimR * 0.93f}, {-0.01f * W, rimR * 1.01f}};
+    // From further off its bend, a few hundredths of a unit deep, lies within the tolerance of its chord.
+    if (remote) lipProfile.erase(lipProfile.begin() + 1);
     m.Lathe(identity, lipProfile, kRimSegments, lip, true);
     float discX = -0.45f * W;
     glm::mat4 faceX = glm::rotate(identity, glm::half_pi<float>(), glm::vec3(0, 1, 0));
@@ -199,6 +204,8 @@ WheelMeshes WheelMeshes::Build(const WheelStyle& style, float radius, float widt
         // The dome's crown lies within the tolerance of its chord, and the badge and the nuts, a few hundredths of
         // a unit across, within it of the cap.
         cap.erase(cap.begin() + 2);
+        // From further off the whole cap lies within the tolerance of a cone from its edge to its tip.
+        if (remote) cap.erase(cap.begin() + 1);
         m.Lathe(identity, cap, 20, rim, true);
     } else {
         // The nuts and the badge stand in front of the cap: drawn first, they hide it where they cover it.

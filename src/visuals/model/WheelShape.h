@@ -37,8 +37,10 @@ struct WheelMeshes {
     /// How finely the wheel is built. The light build takes fewer segments, for views from afar (see
     /// CarMeshBuilder::light); the distant build, for cars far down the road, is the light one less what lies within
     /// CarBody::kDistantTolerance of the rest: the nuts and the hub's badge go, and the tyre's rounded shoulders and
-    /// the hub cap's dome are taken as chamfers.
-    enum class Detail { Full, Light, Distant };
+    /// the hub cap's dome are taken as chamfers. The remote build, for cars further still, is the distant one with
+    /// its rounds in as few segments as keep it within CarBody::kRemoteTolerance of the full one, the lip as one band
+    /// and the hub cap as a cone.
+    enum class Detail { Full, Light, Distant, Remote };
 
     static WheelMeshes Build(const WheelStyle& style, float radius, float width, glm::vec3 caliperColor,
                              Detail detail = Detail::Full);
