@@ -320,7 +320,23 @@ void VSMLight::OnLightPostRender(Camera& camera) {
     _drawnSignature = _pendingSignature;
 }
 
-std::uint64_t VSMLight::MapSignature() const {
+void VSMLight::UpdateSignatureEntries() {
+    const std::vector<Renderer*>& registry = Renderer::All();
+    if (_signatureActivity == Component::ActivityVersion() && registry.size() == _signatureRegistry.size() &&
+        std::equal(registry.begin(), registry.end(), _signatureRegistry.begin())) {
+        return;
+    }
+    _signatureActivity = Component::ActivityVersion();
+    _signatureRegistry.assign(registry.begin(), registry.end());
+    _signatureEntries.clear();
+    _signatureEntries.reserve(registry.size());
+    for (const Renderer* r : registry) {
+        const MeshFilter* filter = dynamic_cast<const MeshRenderer*>(r) ? r->GetComponent<MeshFilter>() : nullptr;
+        _signatureEntries.push_back({r, &r->gameObject(), &r->transform(), filter});
+    }
+}
+
+std::uint64_t VSMLight::MapSignature() {
     std::uint64_t hash = 0;
     const Camera* light = _lightCamera.Get();
     if (!light || !_rtDepth) return hash;
@@ -333,17 +349,44 @@ std::uint64_t VSMLight::MapSignature() const {
     MixFloats(hash, &view[0][0], 16);
     MixFloats(hash, &projection[0][0], 16);
     // The registered renderers are those enabled on active objects: one switched on or off changes the list.
-    for (const Renderer* r : Renderer::All()) {
-        const int layer = r->gameObject().Layer();
+    UpdateSignatureEntries();
+    // Drawing the frame before has emptied the caches of the renderers, their objects, transforms and meshes, each
+    // read in turn: those of the entries a few ahead are asked for while this one is mixed in, in three stages, each
+    // reading what the stage before has loaded. Asking changes nothing that is read.
+    constexpr std::size_t kAhead = 4;
+    const std::size_t count = _signatureEntries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const SignatureEntry& ahead = _signatureEntries[i + kAhead];
+            ahead.renderer->PrefetchForCulling();
+            ahead.owner->Prefetch();
+            ahead.transform->PrefetchPose();
+            if (ahead.filter) __builtin_prefetch(ahead.filter);
+        }
+        if (i + kAhead / 2 < count) {
+            const SignatureEntry& nearer = _signatureEntries[i + kAhead / 2];
+            __builtin_prefetch(nearer.renderer->sharedMaterials.data());
+            if (nearer.filter) {
+                __builtin_prefetch(nearer.filter->sharedMesh.get());
+                __builtin_prefetch(nearer.filter->farLevels.data());
+            }
+        }
+        if (i + 1 < count) {
+            if (const MeshFilter* next = _signatureEntries[i + 1].filter) {
+                for (const MeshFilter::FarLevel& level : next->farLevels) __builtin_prefetch(level.mesh.get());
+            }
+        }
+        const SignatureEntry& entry = _signatureEntries[i];
+        const Renderer* r = entry.renderer;
+        const int layer = entry.owner->Layer();
         if ((light->cullingMask & (1u << std::uint32_t(layer & 31))) == 0) continue;
         Mix(hash, r->Id().Key());
-        Mix(hash, r->transform().PoseVersion());
+        Mix(hash, entry.transform->PoseVersion());
         for (const std::shared_ptr<Material>& m : r->sharedMaterials) {
             Mix(hash, reinterpret_cast<std::uintptr_t>(m.get()));
             Mix(hash, reinterpret_cast<std::uintptr_t>(m ? m->GetShader().get() : nullptr));
         }
-        const MeshRenderer* meshRenderer = dynamic_cast<const MeshRenderer*>(r);
-        const MeshFilter* filter = meshRenderer ? r->GetComponent<MeshFilter>() : nullptr;
+        const MeshFilter* filter = entry.filter;
         if (!filter) {
             // Particles, trails and lines build their meshes as they draw: nothing here tells what they will draw.
             Mix(hash, Time::FrameCount());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -12,7 +13,9 @@ namespace sv {
 
 class Camera;
 class CarCamera;
+class GameObject;
 class Material;
+class MeshFilter;
 class Renderer;
 class RenderTexture;
 class Shader;
@@ -88,7 +91,9 @@ private:
     void OnLightPostRender(Camera& camera);
     /// What the map is drawn from: the context, the light's view, the blur and every renderer on the shadow layers with
     /// its pose, meshes and materials. Two equal values draw the same map.
-    std::uint64_t MapSignature() const;
+    std::uint64_t MapSignature();
+    /// Brings the renderers' entries up to date with the registered renderers.
+    void UpdateSignatureEntries();
 
     Bounds _targetBounds;
     Ref<Camera> _lightCamera;
@@ -102,6 +107,23 @@ private:
     std::uint64_t _drawnSignature = 0;    ///< What the map in the texture was drawn from.
     std::uint64_t _pendingSignature = 0;  ///< What the light camera's next draw draws from.
     bool _subscribedToCamera = false;
+
+    /// What the signature reads of a registered renderer that stays as it is while the renderer lives and no
+    /// component is added or destroyed: its object, its transform and its mesh filter (none for the particles,
+    /// trails and lines, which build their meshes as they draw). Found once rather than every frame, so that the
+    /// frame's walk reads each renderer's changing state alone, and can ask for it ahead.
+    struct SignatureEntry {
+        const Renderer* renderer = nullptr;
+        const GameObject* owner = nullptr;
+        const Transform* transform = nullptr;
+        const MeshFilter* filter = nullptr;
+    };
+    std::vector<SignatureEntry> _signatureEntries;  ///< One per registered renderer, in the registry's order.
+    /// The registry and the components' activity as the entries were made: while both stand, every renderer listed
+    /// is the one the entry was made from (a renderer destroyed leaves the registry, and a destruction or a new
+    /// component moves the activity on), and its object, transform and filter are those found then.
+    std::vector<const Renderer*> _signatureRegistry;
+    std::uint64_t _signatureActivity = 0;
 };
 
 }  // namespace sv

@@ -147,6 +147,8 @@ TEST_F(VSMLightTest, TheMapIsDrawnAgainOnlyWhenWhatItIsDrawnFromChanges) {
              car.transform().SetPosition({-8, 0.5f, 4});
          },
          false},
+        {"a renderer moves onto the shadow layers", [&] { car.gameObject().SetLayer(13); }, true},
+        {"and off them", [&] { car.gameObject().SetLayer(0); }, true},
         {"a caster moves",
          [&] {
              wall.transform().SetPosition({2, 2, 0});
@@ -185,6 +187,17 @@ TEST_F(VSMLightTest, TheMapIsDrawnAgainOnlyWhenWhatItIsDrawnFromChanges) {
         EXPECT_EQ(drawsTheMap(), c.draws);
         EXPECT_FALSE(drawsTheMap());
     }
+    // A renderer on the shadow layers with no mesh yet tells nothing of what it will draw: the map is drawn in every
+    // frame until its mesh comes.
+    GameObject& sign = GameObject::Create("Sign");
+    sign.transform().SetPosition({4, 1.5f, 4});
+    sign.SetLayer(13);
+    sign.AddComponent<MeshRenderer>(wallMaterial);
+    EXPECT_TRUE(drawsTheMap());
+    EXPECT_TRUE(drawsTheMap());
+    sign.AddComponent<MeshFilter>(Mesh::Cube({1, 3, 1}));
+    EXPECT_TRUE(drawsTheMap());
+    EXPECT_FALSE(drawsTheMap());
     // What a moved caster casts follows it.
     const Bitmap before = Shoot("", eye, {0, 0, 0});
     wall.transform().SetPosition({-3, 2, 0});
