@@ -31,15 +31,19 @@ protected:
 };
 
 TEST_F(LayoutHelpersTest, SafeAreaReachesIntoTheMarginsButNeverPastTheScreen) {
+    // A phone's shape while no display exists; once a drawing test has made the program's display, the screen is
+    // that display's whatever the fallback says, so the case is laid out in the screen's own size.
     Screen::SetFallbackSize(1080, 2340);
-    ScreenSafeArea::Set({0, 90, 1080, 2160});
+    const float w = float(Screen::Width());
+    const float h = float(Screen::Height());
+    ScreenSafeArea::Set({0, 90, w, h - 180});  // Insets of 90 at the bottom and at the top.
     auto& area = Rect("Safe", {0, 0}).gameObject().AddComponent<UISafeArea>();
     area.excludeMarginTop = 30;
     area.excludeMarginBottom = 200;  // Would reach below the screen.
     area.ApplySafeArea();
     auto& rt = static_cast<RectTransform&>(area.transform());
     EXPECT_NEAR(rt.AnchorMin().y, 0.0f, 1e-6f);
-    EXPECT_NEAR(rt.AnchorMax().y, 2280.0f / 2340.0f, 1e-6f);
+    EXPECT_NEAR(rt.AnchorMax().y, (h - 60) / h, 1e-6f);
     area.excludeMarginBottom = 0;
     area.vertical = false;
     area.ApplySafeArea();

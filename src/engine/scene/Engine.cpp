@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThread.h"
 #include "engine/scene/GameObject.h"
@@ -113,6 +114,9 @@ void LogCallbackError(Component& component, const char* what, const char* messag
 Engine::Engine() : _previous(gCurrent) {
     MapLargeBlocksOnTheirOwn();
     gCurrent = this;
+    // The keyboard stamps presses and releases with the frame that reads them, and every engine counts its frames
+    // from zero: a press left by an earlier engine would read as a fresh one when this engine reached its frame.
+    Input::Reset();
     RoutineScheduler::SetCurrent(&_routines);
 }
 
@@ -127,6 +131,8 @@ Engine::~Engine() {
     _modules.clear();
     gCurrent = _previous;
     RoutineScheduler::SetCurrent(_previous ? &_previous->_routines : nullptr);
+    // The stamps of this engine's frames mean nothing to the engine that runs again, if any.
+    Input::Reset();
 }
 
 Engine& Engine::Current() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "engine/platform/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/GameObject.h"
@@ -512,6 +513,38 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldOrLocalPose) {
     EXPECT_NEAR(child.transform().LocalPosition().z, 5, 1e-4);
     EXPECT_NEAR(child.transform().Position().x, 15, 1e-4) << "local pose kept: 5 forward of a parent facing +x";
     EXPECT_EQ(child.SceneHandle(), parent.SceneHandle());
+}
+
+TEST(EngineLifetimeTest, KeysPressedUnderOneEngineMeanNothingToTheNext) {
+    // Frame numbers start again with every engine; the keyboard's stamps must not.
+    auto frame = [](Engine& e) { e.Frame(Engine::kDefaultFixedStep); };
+    {
+        Engine first;
+        first.Scenes().CreateScene("First");
+        for (int i = 0; i < 3; ++i) frame(first);
+        Input::SetKey(Key::Escape, true);  // Read by frame 4 as a press...
+        Input::SetKey(Key::Space, true);   // ...and this one still held as the engine ends.
+        frame(first);
+        ASSERT_TRUE(Input::GetKeyDown(Key::Escape));
+        Input::SetKey(Key::Escape, false);  // Read by frame 5 as a release.
+    }
+    Engine next;
+    next.Scenes().CreateScene("Next");
+    for (int i = 1; i <= 6; ++i) {
+        frame(next);
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+        EXPECT_FALSE(Input::GetKeyUp(Key::Escape));
+        EXPECT_FALSE(Input::GetKey(Key::Space));
+        EXPECT_FALSE(Input::AnyKey());
+    }
+    // The new engine's own presses count as ever.
+    Input::SetKey(Key::Escape, true);
+    frame(next);
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+    Input::SetKey(Key::Escape, false);
+    frame(next);
+    EXPECT_TRUE(Input::GetKeyUp(Key::Escape));
 }
 
 }  // namespace
