@@ -10,6 +10,8 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <fmt/format.h>
@@ -84,6 +86,29 @@ Display& PictureDisplay(glm::ivec2 size) {
     return *display;
 }
 
+/// A data folder of a test's own, which holds its preferences too, while it lives. Then the preferences follow the
+/// data folder again, the data folder is the user's and the folder goes: left pointing at it, the preferences would
+/// fail to be stored by every later test of the program that sets only a data folder of its own.
+class OwnDataFolder {
+public:
+    explicit OwnDataFolder(std::filesystem::path folder) : _folder(std::move(folder)) {
+        std::filesystem::remove_all(_folder);
+        std::filesystem::create_directories(_folder);
+        Paths::SetDataFolder(_folder);
+        PlayerPrefs::UseFile(_folder / "prefs.json");
+    }
+    ~OwnDataFolder() {
+        PlayerPrefs::UseFile({});
+        Paths::Reset();
+        std::filesystem::remove_all(_folder);
+    }
+    OwnDataFolder(const OwnDataFolder&) = delete;
+    OwnDataFolder& operator=(const OwnDataFolder&) = delete;
+
+private:
+    std::filesystem::path _folder;
+};
+
 class RaceHudPictureTest : public ::testing::TestWithParam<glm::ivec2> {
 protected:
     static constexpr double kFrame = 1.0 / 30.0;
@@ -101,12 +126,7 @@ protected:
         test::LoadShippedLocales();
         Input::Reset();
         // A player's first start, saved to a data folder of this test's own.
-        folder = std::filesystem::temp_directory_path() / ("sorvanta-racehud-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        removedLast.path = folder;
-        Paths::SetDataFolder(folder);
-        PlayerPrefs::UseFile(folder / "prefs.json");
+        dataFolder.emplace(std::filesystem::temp_directory_path() / ("sorvanta-racehud-" + std::to_string(::getpid())));
         AnalyticsManager::ResetInstance();
         Settings::SetCurrent(
             Settings::Load(std::filesystem::path(SORVANTA_SOURCE_DIR) / "assets" / "settings.json", {}));
@@ -219,17 +239,11 @@ protected:
     int PointLightsThatCanShine() { return engine.Scenes().GetActiveScene()->renderSettings.pointLights; }
 
     /// The data folder goes after the engine, whose objects still store preferences as they are destroyed.
-    struct RemovedLast {
-        std::filesystem::path path;
-        ~RemovedLast() {
-            if (!path.empty()) std::filesystem::remove_all(path);
-        }
-    } removedLast;
+    std::optional<OwnDataFolder> dataFolder;
     Engine engine;
     RenderModule* render = nullptr;
     UIModule* ui = nullptr;
     glm::ivec2 size{1280, 720};
-    std::filesystem::path folder;
     GameManager* game = nullptr;
     HUDManager* hud = nullptr;
     CarCamera* rig = nullptr;
@@ -349,6 +363,20 @@ TEST_P(RaceHudNightTest, HeadlightsRideWithTheFlyByThenLeadTheCar) {
     EXPECT_GT(local.z, Local().GetLocalCarBounds().Max().z);
     EXPECT_GT(local.y, 0.2f);
     EXPECT_LT(local.y, 1.5f);
+}
+
+// A test that sets only a data folder stores its preferences there once a test with a data folder of its own is over.
+TEST(OwnDataFolderTest, ThePreferencesFollowTheNextTestsDataFolder) {
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    const std::string pid = std::to_string(::getpid());
+    { OwnDataFolder own(temp / ("sorvanta-racehud-own-" + pid)); }
+    const std::filesystem::path next = temp / ("sorvanta-racehud-next-" + pid);
+    std::filesystem::create_directories(next);
+    Paths::SetDataFolder(next);
+    PlayerPrefs::SetInt("stored", 1);
+    EXPECT_TRUE(std::filesystem::exists(next / "prefs.json"));
+    Paths::Reset();
+    std::filesystem::remove_all(next);
 }
 
 INSTANTIATE_TEST_SUITE_P(Night, RaceHudNightTest, ::testing::Values(glm::ivec2(1280, 720)),

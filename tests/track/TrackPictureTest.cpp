@@ -80,6 +80,10 @@ RoadChunk* ChunkAtProgress(const RoadTrack& track, float progress) {
 
 class TrackPictureFixture {
 public:
+    /// Installs the catalogue of `content` for the picture's track, as the game does, until the fixture's engine has
+    /// gone with the track.
+    void UseCatalogueOf(const TrackContent& content) { TrackCatalogue::SetCurrent(content.catalogue); }
+
     void Open() {
         Shader::SetSearchPath(SORVANTA_ASSET_DIR "/shaders");
         scene = &engine.Scenes().CreateScene("Track picture");
@@ -111,6 +115,11 @@ public:
         return shadows;
     }
 
+    /// Takes the installed catalogue away after the engine, declared below it: left installed, the shipped records
+    /// would stand in for those a later test of the program installs, or for none.
+    struct CatalogueRemoval {
+        ~CatalogueRemoval() { TrackCatalogue::SetCurrent(nullptr); }
+    } catalogueRemoval;
     Engine engine;
     Scene* scene = nullptr;
     RenderModule* module = nullptr;
@@ -131,7 +140,7 @@ protected:
         ASSERT_TRUE(content);
         const TrackDescription* description = content->FindTrack("TrackSunCoast");
         ASSERT_NE(description, nullptr);
-        TrackCatalogue::SetCurrent(content->catalogue);
+        UseCatalogueOf(*content);
         builder.emplace(*content, *description);
         sunCoast = &builder->Build();
         builder->ApplyEnvironment(*scene);
@@ -151,7 +160,7 @@ TEST_P(TrackPictureTest, RoadFromTheChaseCameraAtStartMiddleAndEnd) {
     ASSERT_TRUE(content);
     const TrackDescription* description = content->FindTrack(GetParam());
     ASSERT_NE(description, nullptr);
-    TrackCatalogue::SetCurrent(content->catalogue);
+    UseCatalogueOf(*content);
     auto started = std::chrono::steady_clock::now();
     TrackBuilder builder(*content, *description);
     RoadTrack& track = builder.Build();
@@ -381,7 +390,7 @@ TEST_F(RoadLinesPictureTest, TheLinesStandOutFromTheAsphaltAsFarAsTheRoadRuns) {
     ASSERT_TRUE(content);
     const TrackDescription* description = content->FindTrack("TrackTutorial");
     ASSERT_NE(description, nullptr);
-    TrackCatalogue::SetCurrent(content->catalogue);
+    UseCatalogueOf(*content);
     TrackBuilder builder(*content, *description);
     RoadTrack& track = builder.Build();
     std::shared_ptr<Material> material;
@@ -457,6 +466,23 @@ TEST_F(RoadLinesPictureTest, TheLinesStandOutFromTheAsphaltAsFarAsTheRoadRuns) {
             EXPECT_LT(std::abs(margin), 3 * 6) << c.what;
         }
     }
+}
+
+// A picture's catalogue goes with its engine, after the track built from it.
+TEST(TrackPictureFixtureTest, APictureLeavesNoCatalogueInstalledOnceItsEngineIsGone) {
+    auto content = ShippedContent();
+    ASSERT_TRUE(content);
+    const TrackDescription* description = content->FindTrack("TrackTutorial");
+    ASSERT_NE(description, nullptr);
+    {
+        TrackPictureFixture picture;
+        picture.Open();
+        picture.UseCatalogueOf(*content);
+        TrackBuilder builder(*content, *description);
+        builder.Build();
+        ASSERT_FALSE(TrackCatalogue::Current().chunks.empty());
+    }
+    EXPECT_TRUE(TrackCatalogue::Current().chunks.empty()) << "the shipped catalogue outlived the picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedTracks, TrackPictureTest,
