@@ -57,7 +57,11 @@ std::filesystem::path Paths::DataFolder() {
 
 void Paths::SetDataFolder(const std::filesystem::path& folder) {
     std::lock_guard lock(gMutex);
-    gData = folder;
+    if (folder.empty()) {
+        gData.reset();
+    } else {
+        gData = folder;
+    }
 }
 
 std::filesystem::path Paths::CacheFolder() {

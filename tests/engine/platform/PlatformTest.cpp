@@ -103,6 +103,10 @@ TEST_F(PlatformTest, TheUsersFoldersFollowXdg) {
         std::filesystem::path path = Paths::DataFolder();
         EXPECT_EQ(path.lexically_normal(), (folder / "xdg" / "Sorvanta" / "").lexically_normal());
         EXPECT_TRUE(std::filesystem::is_directory(path));
+        // An empty data folder set by a test is the user's again, not the working folder.
+        Paths::SetDataFolder(folder / "other");
+        Paths::SetDataFolder({});
+        EXPECT_EQ(Paths::DataFolder(), path);
         EXPECT_EQ(Paths::AssetFolder().filename(), "sorvanta");
         EXPECT_EQ(Paths::AssetFolder().parent_path().filename(), "share");
     }
