@@ -2,10 +2,13 @@
 // menu scenes, without a display.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <optional>
 
 #include "app/analytics/AnalyticsManager.h"
 #include "app/analytics/DiagnosticsFiles.h"
+#include "app/audio/AudioManager.h"
 #include "app/boot/SceneLoader.h"
 #include "app/boot/SceneLoaderCanvas.h"
 #include "content/app/AppScenes.h"
@@ -138,6 +141,39 @@ TEST_F(SceneLoaderTest, LaterChangesStartFromTheCountAndSaveWhatIsAsked) {
     EXPECT_EQ(SceneLoader::pendingSave, SceneLoader::PendingSaveType::None);
     // The save, the flags bundle and the two scenes; the once-per-process steps are not repeated.
     EXPECT_EQ(SceneLoader::instance->CompletedOps(), 10 + 2 * PendingCarPrizes());
+}
+
+TEST_F(SceneLoaderTest, ARaceTuneStartsRenderingOnceBeforeTheRacesBundlesLoad) {
+    ASSERT_TRUE(RunUntilSettled());
+    engine.Scenes().Register("Game", [](Scene&) { GameObject::Create("GameRoot"); });
+    AudioManager* audio = AudioManager::instance.Get();
+    ASSERT_NE(audio, nullptr);
+    // A stand-in tune that renders nothing: only when its render starts is looked at.
+    std::atomic<int> renders = 0;
+    audio->audioTracksGame.assign(1, AudioManager::AudioTrack{});
+    audio->audioTracksGame[0].trackId = "tune";
+    audio->audioTracksGame[0].render = [&renders] {
+        ++renders;
+        return std::vector<AudioManager::Clip>{};
+    };
+
+    // The race's load, whose queue holds the flags bundle at least.
+    SceneLoader::instance->LoadGameScenes();
+    const std::size_t queued = SceneLoader::instance->BundlesToLoad().size();
+    ASSERT_GE(queued, 1u);
+    std::optional<std::size_t> queuedAtStart;  // The bundles still queued when the tune started rendering.
+    for (int i = 0; i < 2000; ++i) {
+        engine.Frame(1.0 / 60.0);
+        if (!queuedAtStart && audio->audioTracksGame[0].rendering.valid())
+            queuedAtStart = SceneLoader::instance->BundlesToLoad().size();
+        Scene* active = engine.Scenes().GetActiveScene();
+        if (active && active->name == "Game" && !SceneLoader::IsSceneOnHierarchy("Loading")) break;
+    }
+    ASSERT_NE(GameObject::Find("GameRoot"), nullptr) << "the race's scene loaded";
+    ASSERT_TRUE(queuedAtStart) << "the race's load renders its tune";
+    EXPECT_EQ(*queuedAtStart, queued) << "the tune starts before the first bundle loads, not beside the scenes' build";
+    audio->audioTracksGame[0].Finish();
+    EXPECT_EQ(renders, 1);
 }
 
 TEST_F(SceneLoaderTest, ASecondFirstLoadMakesTheChoiceAgainAndFinishes) {

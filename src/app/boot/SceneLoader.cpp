@@ -181,6 +181,11 @@ bool SceneLoader::ContainsLoadableBundle(std::string_view name) const {
                        [&](const LoadableBundle& b) { return b.name == name; });
 }
 
+bool SceneLoader::QueuesRace() const {
+    return std::any_of(_scenesToLoad.begin(), _scenesToLoad.end(),
+                       [](const LoadableScene& s) { return s.name == SCENE_NAME_GAME; });
+}
+
 bool SceneLoader::IsSceneLoaded(std::string_view name) const {
     for (Scene* scene : SceneManager::Current().Scenes()) {
         if (scene->name == name) return scene->isLoaded;
@@ -231,6 +236,14 @@ void SceneLoader::RunLoadStep() {
         MakeFirstLoadChoice();
         return;
     }
+    if (!_musicPrepared && QueuesRace()) {
+        // The old scenes are gone and the race's not yet built: the tune starts rendering on its workers now, so
+        // that its mixes (some 17 MB a part) take shape beside the steps below, a frame each, rather than beside
+        // the track's build, and the race's music waits the less for it.
+        if (AudioManager* audio = AudioManager::instance.Get()) audio->PrepareMusic(AudioManager::MusicFor::Race);
+        _musicPrepared = true;
+        return;
+    }
     if (pendingSave != PendingSaveType::None) {
         SavePending();
         ++_completedOps;
@@ -271,12 +284,9 @@ void SceneLoader::RunLoadStep() {
         return;
     }
     if (!_musicPrepared) {
-        // Now that the scenes replaced are gone and before the next ones load: what memory holds is at its least.
-        if (AudioManager* audio = AudioManager::instance.Get()) {
-            bool race = std::any_of(_scenesToLoad.begin(), _scenesToLoad.end(),
-                                    [](const LoadableScene& s) { return s.name == SCENE_NAME_GAME; });
-            audio->PrepareMusic(race ? AudioManager::MusicFor::Race : AudioManager::MusicFor::Menu);
-        }
+        // The menu's song renders here and then, once the bundles of the scenes replaced are let go and before the
+        // next scenes load: what memory holds is at its least.
+        if (AudioManager* audio = AudioManager::instance.Get()) audio->PrepareMusic(AudioManager::MusicFor::Menu);
         _musicPrepared = true;
         return;
     }

@@ -17,7 +17,8 @@ struct AsyncOperation;
 /// over the old scenes while its canvas fades in, then loaded alone, which drops every other scene and renews the
 /// event hub. The loader then works through its load steps, one a frame (services on the first load, the choice
 /// between the menu and the tutorial, a pending save, shader keywords, queued bundles, queued scenes), and hands
-/// the loaded scenes to the loading canvas, which fades out.
+/// the loaded scenes to the loading canvas, which fades out. A race's tune starts rendering as soon as the race is
+/// known, before the save, the keywords and the bundles; the menu's song renders just before the menu's scenes load.
 class SceneLoader : public Component {
 public:
     static constexpr const char* SCENE_NAME_GAME = "Game";
@@ -102,6 +103,8 @@ private:
     void FinishWithoutScene();
     /// Queues a bundle once, at its first occurrence.
     void QueueBundle(const std::string& name, const std::string& group);
+    /// Whether the scenes queued are a race's.
+    bool QueuesRace() const;
     Routine Outro();
     Routine WarmUpAfterFirstFrame();
 
