@@ -82,6 +82,10 @@ std::array<MeshRenderer*, 4> CarShadow::WheelShadows() const {
             frontRightWheelShadowMeshRenderer.Get(), rearLeftWheelShadowMeshRenderer.Get()};
 }
 
+MeshRenderer* CarShadow::WheelShadowsRenderer() const {
+    return _wheelsMR.Get();
+}
+
 MeshRenderer* CarShadow::ShadowUnder() const {
     return _shadowUnderMR.Get();
 }
@@ -178,6 +182,7 @@ void CarShadow::Initialize() {
             }
         }
     }
+    CreateWheelShadowsRenderer();
     UpdateShadows();
     CheckNeon();
     Light* light = _foundLight.Get();
@@ -215,15 +220,82 @@ void CarShadow::CheckNeon() {
     _lightDirection = {0.0f, -1.0f, 0.0f};
 }
 
-void CarShadow::UpdatePropBlock(MeshRenderer& renderer, int index, glm::vec4 color) {
+void CarShadow::CreateWheelShadowsRenderer() {
+    if (_wheelsMR.Get()) return;
+    MeshRenderer* first = nullptr;
+    for (MeshRenderer* r : WheelShadows()) {
+        if (r && !r->sharedMaterials.empty() && r->sharedMaterials[0]) {
+            first = r;
+            break;
+        }
+    }
+    if (!first) return;
+    // Four small quads of one material, each a draw of its own, cost the driver far more than their 16 vertices:
+    // they draw as one mesh, rebuilt when a wheel's fade or steer changes. Laid over the ground in one colour,
+    // they give the same picture in any order.
+    GameObject& wheels = GameObject::Create("Wheels", &transform());
+    // Seen by the cameras that saw the quads: a car's layer is set over its whole tree before this runs.
+    wheels.SetLayer(first->gameObject().Layer());
+    _wheelsMesh = std::make_shared<Mesh>();
+    _wheelsMesh->MarkDynamic();
+    _wheelsMeshWritten = false;
+    wheels.AddComponent<MeshFilter>(_wheelsMesh);
+    MeshRenderer& renderer = wheels.AddComponent<MeshRenderer>(first->sharedMaterials[0]);
+    renderer.castShadows = false;
+    _wheelsMR = renderer;
+    for (MeshRenderer* r : WheelShadows()) {
+        if (r) r->SetEnabled(false);
+    }
+}
+
+void CarShadow::UpdateWheelShadowsMesh(float upright) {
+    MeshRenderer* renderer = _wheelsMR.Get();
+    if (!renderer || !_wheelsMesh) return;
+    // The fade is the vertices' alpha; the tint is the patches' black.
+    UpdatePropBlock(*renderer, {0.0f, 0.0f, 0.0f, 1.0f});
+    WheelPatches& next = _nextWheelPatches;
+    next.vertices.clear();
+    next.uvs.clear();
+    next.colors.clear();
+    next.indices.clear();
+    std::array<MeshRenderer*, 4> shadows = WheelShadows();
+    for (std::size_t i = 0; i < shadows.size(); ++i) {
+        MeshRenderer* r = shadows[i];
+        MeshFilter* filter = r ? r->GetComponent<MeshFilter>() : nullptr;
+        const Mesh* quad = filter ? filter->sharedMesh.get() : nullptr;
+        if (!quad || quad->SubMeshCount() == 0 || !r->gameObject().ActiveSelf()) continue;
+        // The wheel patches are this object's children: their local pose places them in its space.
+        const Transform& t = r->transform();
+        const glm::vec4 color(0.0f, 0.0f, 0.0f, Clamp01(upright * _opacity[i]));
+        const auto base = std::uint32_t(next.vertices.size());
+        const std::vector<glm::vec2>& quadUVs = quad->UV();
+        for (std::size_t v = 0; v < quad->Vertices().size(); ++v) {
+            next.vertices.push_back(t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * quad->Vertices()[v]));
+            next.uvs.push_back(v < quadUVs.size() ? quadUVs[v] : glm::vec2(0.0f));
+            next.colors.push_back(color);
+        }
+        for (std::uint32_t index : quad->GetIndices(0)) next.indices.push_back(base + index);
+    }
+    // On the road, most of a race, nothing of the patches changes from one frame to the next.
+    if (_wheelsMeshWritten && next == _wheelPatches) return;
+    std::swap(_wheelPatches, next);
+    _wheelsMeshWritten = true;
+    _wheelsMesh->Clear();
+    _wheelsMesh->SetVertices(_wheelPatches.vertices);
+    _wheelsMesh->SetUV(_wheelPatches.uvs);
+    _wheelsMesh->SetColors(_wheelPatches.colors);
+    _wheelsMesh->SetTriangles(_wheelPatches.indices);
+    _wheelsMesh->RecalculateNormals();
+    _wheelsMesh->RecalculateBounds();
+}
+
+void CarShadow::UpdatePropBlock(MeshRenderer& renderer, glm::vec4 color) {
     static const int colorId = Shader::PropertyToID("_Color");
-    // A wheel on the road keeps its shadow's fade from one frame to the next, most of a race: the same tint again
-    // would copy the block twice and have the draw upload it anew.
+    // The same tint again would copy the block twice and have the draw upload it anew.
     if (renderer.PropertyBlock().HoldsVector(colorId, color)) return;
-    MaterialPropertyBlock& block = _propBlocks[std::size_t(index)];
-    block = renderer.PropertyBlock();
-    block.SetColor(colorId, color);
-    renderer.SetPropertyBlock(block);
+    _propBlock = renderer.PropertyBlock();
+    _propBlock.SetColor(colorId, color);
+    renderer.SetPropertyBlock(_propBlock);
 }
 
 void CarShadow::LateUpdate() {
@@ -250,11 +322,6 @@ void CarShadow::UpdateShadows() {
     }
     float u = model ? Clamp01(model->transform().Up().y) : 1.0f;
     std::array<MeshRenderer*, 4> shadows = WheelShadows();
-    for (int i = 0; i < 4; ++i) {
-        if (MeshRenderer* r = shadows[std::size_t(i)]) {
-            UpdatePropBlock(*r, i, {0.0f, 0.0f, 0.0f, Clamp01(u * _opacity[std::size_t(i)])});
-        }
-    }
     if (!autoShadowSize) UpdateBodyShadowMesh();
     if (_shadowUnderMaterial && _car.Get()) {
         static const int opacityId = Shader::PropertyToID("_ShadowOpacity");
@@ -271,6 +338,7 @@ void CarShadow::UpdateShadows() {
         steer(shadows[FL], wheels->frontLeftWheel.Get());
         steer(shadows[FR], wheels->frontRightWheel.Get());
     }
+    UpdateWheelShadowsMesh(u);
 }
 
 glm::vec3 CarShadow::BodyCorner(int index) const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -56,6 +57,11 @@ public:
     float WheelOpacity(int index) const { return _opacity[std::size_t(index)]; }  ///< RR, FL, FR, RL.
     float BodyworkOpacityFactor() const { return _opacityBodyworkMult; }
     const Mesh* BodyShadowMesh() const { return _shadowMesh.get(); }
+    /// The four wheels' patches as one mesh in this component's space, each quad's vertex alpha its fade (RR, FL,
+    /// FR, RL); empty before the shadow is set up.
+    const Mesh* WheelShadowsMesh() const { return _wheelsMesh.get(); }
+    /// What draws the wheels' patches, in one call: the four wheel renderers only place and steer them.
+    MeshRenderer* WheelShadowsRenderer() const;
     MeshRenderer* ShadowUnder() const;
 
     glm::vec3 GetRearRightWheelShadowVertexLocalPosition() const;
@@ -73,13 +79,27 @@ private:
     void CreateBodyShadowMesh();
     void CheckNeon();
     void SetBodyShadowPosition();
-    void UpdatePropBlock(MeshRenderer& renderer, int index, glm::vec4 color);
+    void CreateWheelShadowsRenderer();
+    void UpdateWheelShadowsMesh(float upright);
+    void UpdatePropBlock(MeshRenderer& renderer, glm::vec4 color);
     std::array<MeshRenderer*, 4> WheelShadows() const;
     glm::vec3 BodyCorner(int index) const;
 
     Ref<Car> _car;
     Ref<CarWheelSystem> _carWheelSystem;
-    std::array<MaterialPropertyBlock, 4> _propBlocks;
+    MaterialPropertyBlock _propBlock;
+    Ref<MeshRenderer> _wheelsMR;
+    std::shared_ptr<Mesh> _wheelsMesh;
+    struct WheelPatches {
+        std::vector<glm::vec3> vertices;
+        std::vector<glm::vec2> uvs;
+        std::vector<glm::vec4> colors;
+        std::vector<std::uint32_t> indices;
+        bool operator==(const WheelPatches&) const = default;
+    };
+    bool _wheelsMeshWritten = false;  ///< `_wheelsMesh` holds `_wheelPatches`.
+    WheelPatches _wheelPatches;
+    WheelPatches _nextWheelPatches;  ///< Built each update; kept to reuse its storage.
     Ref<MeshRenderer> _shadowUnderMR;
     std::shared_ptr<Material> _shadowUnderMaterial;
     glm::vec3 _localPosition{0.0f};

@@ -162,7 +162,7 @@ TEST(Showroom, TheGarageShowsTheCarAndTakesDragPressAndWheel) {
         }
         return on;
     };
-    EXPECT_GE(shadowQuadsOn(*shown), 6) << "the body's, the four wheels' and the one under the body";
+    EXPECT_GE(shadowQuadsOn(*shown), 3) << "the body's, the four wheels' one mesh and the one under the body";
     EXPECT_EQ(shadowQuadsOn(*mirrored), 0);
     // The car's paint reads the sky from the showroom's colours, through copies of its looks' materials that its
     // mirror image shares; the looks' own materials, which other views of the car draw, do not.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "CarShotsSupport.h"
 #include "content/visuals/CarVisualTemplates.h"
@@ -31,6 +33,16 @@ protected:
     }
 };
 
+/// The alpha of each vertex of wheel `index`'s quad (RR, FL, FR, RL) in the wheels' one mesh.
+std::vector<float> WheelAlphas(const CarShadow& shadow, int index) {
+    std::vector<float> alphas;
+    const Mesh* mesh = shadow.WheelShadowsMesh();
+    if (!mesh) return alphas;
+    const std::size_t perQuad = mesh->Colors().size() / 4;
+    for (std::size_t v = 0; v < perQuad; ++v) alphas.push_back(mesh->Colors()[std::size_t(index) * perQuad + v].w);
+    return alphas;
+}
+
 TEST_F(CarShadowTest, WheelShadowsFadeAsTheCarLeavesTheGroundOrTurnsOver) {
     CarShadow& shadow = Car("hatchback");
     CarModel& model = *shadow.carModel.Get();
@@ -41,37 +53,82 @@ TEST_F(CarShadowTest, WheelShadowsFadeAsTheCarLeavesTheGroundOrTurnsOver) {
     for (Case c : {Case{0.0f, 1.0f}, Case{0.75f, 0.5f}, Case{1.5f, 0.0f}, Case{3.0f, 0.0f}}) {
         model.transform().SetPosition({0.0f, c.lift, 0.0f});
         shadow.UpdateShadows();
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(shadow.WheelOpacity(i), c.alpha, 1e-4f) << c.lift;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(shadow.WheelOpacity(i), c.alpha, 1e-4f) << c.lift;
+            for (float a : WheelAlphas(shadow, i)) EXPECT_NEAR(a, c.alpha, 1e-4f) << c.lift << ", wheel " << i;
+        }
         // The shadow itself stays on the ground.
         EXPECT_NEAR(shadow.transform().Position().y, CarShadow::kGroundHeight, 1e-4f);
     }
     model.transform().SetPosition(glm::vec3(0.0f));
     model.transform().SetRotation(EulerToQuat({0.0f, 0.0f, 90.0f}));  // on its side
     shadow.UpdateShadows();
-    MeshRenderer* wheel = shadow.frontLeftWheelShadowMeshRenderer.Get();
-    EXPECT_NEAR(wheel->PropertyBlock().GetVector("_Color").w, 0.0f, 1e-4f);
+    ASSERT_EQ(WheelAlphas(shadow, 1).size(), 4u);
+    for (float a : WheelAlphas(shadow, 1)) EXPECT_NEAR(a, 0.0f, 1e-4f);
 }
 
-TEST_F(CarShadowTest, AWheelShadowRewritesItsBlockOnlyWhenItsFadeChanges) {
+TEST_F(CarShadowTest, TheWheelPatchesDrawAsOneMeshWhereTheirQuadsLieRewrittenOnlyWhenTheyChange) {
     CarShadow& shadow = Car("hatchback");
     CarModel& model = *shadow.carModel.Get();
-    MeshRenderer& wheel = *shadow.frontLeftWheelShadowMeshRenderer.Get();
+    MeshRenderer* drawn = shadow.WheelShadowsRenderer();
+    ASSERT_TRUE(drawn && shadow.WheelShadowsMesh());
+    EXPECT_TRUE(drawn->IsEnabled());
+    const std::array<MeshRenderer*, 4> wheels{
+        shadow.rearRightWheelShadowMeshRenderer.Get(), shadow.frontLeftWheelShadowMeshRenderer.Get(),
+        shadow.frontRightWheelShadowMeshRenderer.Get(), shadow.rearLeftWheelShadowMeshRenderer.Get()};
+    for (MeshRenderer* wheel : wheels) {
+        ASSERT_TRUE(wheel);
+        EXPECT_FALSE(wheel->IsEnabled());  // placed and steered, but drawn by the one mesh
+        EXPECT_EQ(wheel->sharedMaterials[0], drawn->sharedMaterials[0]);
+    }
+    // Each wheel's quad lies where its own renderer would have drawn it, steered ones included.
+    shadow.frontLeftWheelShadowMeshRenderer->transform().SetLocalRotation(EulerToQuat({0.0f, 20.0f, 0.0f}));
     shadow.UpdateShadows();
-    const std::uint32_t drawn = wheel.PropertyBlock().Sheet().Version();
-    // On the ground frame after frame: the fade stays, and so does what the draw last uploaded.
+    auto expectQuadsInPlace = [&](const char* when) {
+        const Mesh& mesh = *shadow.WheelShadowsMesh();
+        ASSERT_EQ(mesh.VertexCount(), 16) << when;
+        for (std::size_t i = 0; i < wheels.size(); ++i) {
+            const Mesh& quad = *wheels[i]->GetComponent<MeshFilter>()->sharedMesh;
+            for (std::size_t v = 0; v < 4; ++v) {
+                const glm::vec3 expected = wheels[i]->transform().TransformPoint(quad.Vertices()[v]);
+                const glm::vec3 got = drawn->transform().TransformPoint(mesh.Vertices()[i * 4 + v]);
+                EXPECT_LT(glm::distance(got, expected), 1e-4f) << when << ", wheel " << i << ", vertex " << v;
+                EXPECT_EQ(mesh.UV()[i * 4 + v], quad.UV()[v]) << when;
+            }
+        }
+    };
+    expectQuadsInPlace("steered");
+    const std::uint64_t written = shadow.WheelShadowsMesh()->ContentVersion();
+    // On the ground frame after frame: the mesh stays as the draw last took it.
     shadow.UpdateShadows();
-    EXPECT_EQ(wheel.PropertyBlock().Sheet().Version(), drawn);
-    EXPECT_NEAR(wheel.PropertyBlock().GetVector("_Color").w, 1.0f, 1e-6f);
-    // Lifted, the fade changes.
+    EXPECT_EQ(shadow.WheelShadowsMesh()->ContentVersion(), written);
+    // Lifted, the fade changes; turned straight again, the quad follows.
     model.transform().SetPosition({0.0f, 0.75f, 0.0f});
     shadow.UpdateShadows();
-    EXPECT_NE(wheel.PropertyBlock().Sheet().Version(), drawn);
-    EXPECT_NEAR(wheel.PropertyBlock().GetVector("_Color").w, 0.5f, 1e-4f);
-    // The renderer's own block is what counts: a colour set there by anyone else is put right at the next update,
-    // and the other values in the block are kept.
-    ColourTheBlockFromOutside(wheel);
+    EXPECT_NE(shadow.WheelShadowsMesh()->ContentVersion(), written);
+    for (float a : WheelAlphas(shadow, 1)) EXPECT_NEAR(a, 0.5f, 1e-4f);
+    shadow.frontLeftWheelShadowMeshRenderer->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
     shadow.UpdateShadows();
-    ExpectTheTintPutRight(wheel, {0.0f, 0.0f, 0.0f, shadow.WheelOpacity(1)});
+    expectQuadsInPlace("straight");
+    // The fade is the vertices' alone: the block tints black at full strength. A colour set there by anyone else
+    // is put right at the next update, and the other values in the block are kept.
+    ColourTheBlockFromOutside(*drawn);
+    shadow.UpdateShadows();
+    ExpectTheTintPutRight(*drawn, {0.0f, 0.0f, 0.0f, 1.0f});
+}
+
+TEST_F(CarShadowTest, TheWheelPatchesMeshIsSeenWhereTheQuadsWereAsTheGarageSetsTheCarsLayerFirst) {
+    CarVisualLibrary& library = CarVisualLibrary::Shipped();
+    const CarShape* shape = library.FindModel("hatchback");
+    ASSERT_TRUE(shape);
+    GameObject& car = *BuildCarModelObject(shape->skins.front().ident, nullptr, true, &library);
+    constexpr int kShownLayer = 17;
+    car.SetLayerRecursively(kShownLayer);
+    engine.Frame(Engine::kDefaultFixedStep);
+    engine.Frame(Engine::kDefaultFixedStep);
+    CarShadow* shadow = car.GetComponentInChildren<CarShadow>();
+    ASSERT_TRUE(shadow && shadow->WheelShadowsRenderer());
+    EXPECT_EQ(shadow->WheelShadowsRenderer()->gameObject().Layer(), kShownLayer);
 }
 
 TEST_F(CarShadowTest, TheBodyShadowStretchesAwayFromTheSun) {
