@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "track/RoadChunk.h"
+#include "track/RoadColliders.h"
 #include "track/TrackCatalogue.h"
 
 namespace sv {
@@ -74,6 +75,18 @@ RoadChunk* RoadSection::GetNextChunk(const RoadChunk& current) const {
     if (next) return next;
     RoadSection* following = nextSection.Get();
     return following ? following->GetFirstChunk() : nullptr;
+}
+
+const std::vector<Ref<RoadColliderObstacle>>& RoadSection::Obstacles() const {
+    // Adding this component moved the version past 0, so a list never found reads as stale.
+    if (_obstaclesActivity != Component::ActivityVersion()) {
+        _obstaclesActivity = Component::ActivityVersion();
+        _obstacles.clear();
+        for (RoadColliderObstacle* obstacle : gameObject().GetComponentsInChildren<RoadColliderObstacle>(true)) {
+            _obstacles.emplace_back(*obstacle);
+        }
+    }
+    return _obstacles;
 }
 
 glm::vec3 RoadSection::GetGizmosPosition() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -10,6 +11,7 @@
 namespace sv {
 
 class RoadChunk;
+class RoadColliderObstacle;
 
 /// One placed section of the track: a short chain of road pieces made from a section template.
 class RoadSection : public Component {
@@ -36,6 +38,11 @@ public:
     /// `current` is not one of this section's chunks.
     RoadChunk* GetNextChunk(const RoadChunk& current) const;
     glm::vec3 GetGizmosPosition() const;
+    /// The obstacles below the section, inactive ones included, in depth-first order. Found again only after a
+    /// component was added or destroyed somewhere, or an object that physics follows changed parent (an obstacle
+    /// meets cars through its collider, so physics follows it): the drivers ask at every step in a section with
+    /// obstacles, where walking the section's scenery each time cost them more than their own steering.
+    const std::vector<Ref<RoadColliderObstacle>>& Obstacles() const;
 
     /// Creates the section's chunks from its template, one after the other, each starting where the previous one
     /// ends. Needs the chunk records of the track catalogue; chunk types without a record are skipped.
@@ -51,6 +58,8 @@ private:
 
     bool _initialized = false;
     float _length = 0.0f;
+    mutable std::vector<Ref<RoadColliderObstacle>> _obstacles;
+    mutable std::uint64_t _obstaclesActivity = 0;  ///< `Component::ActivityVersion` as they were found; 0 never.
 };
 
 }  // namespace sv

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "RaceTestSupport.h"
+#include "engine/physics/Collider.h"
 #include "race/RaceMath.h"
 #include "race/drivers/ControlHandlerAI.h"
+#include "track/RoadColliders.h"
 
 namespace sv {
 namespace {
@@ -47,6 +49,54 @@ TEST_F(AIDriverTest, TheLookAheadFindsTheNextBend) {
     AIBehaviour::NextDirection normal = AIBehaviour::GetNextDirection(start, 2);
     EXPECT_EQ(normal.direction, 0);
     EXPECT_EQ(normal.chunksAhead, 2);
+}
+
+TEST_F(AIDriverTest, TheObstacleAheadIsTheNearestOneTheSectionHoldsAtThatMoment) {
+    auto withObstacles = [](test::SectionType type, int straights) {
+        auto data = std::make_shared<RoadSectionData>();
+        data->name = "With obstacles";
+        data->type = type;
+        data->chunks = test::Straights(straights);
+        data->obstacleType = RoadSectionData::ObstacleType::Left;
+        return RoadSectionTrackValue(data);
+    };
+    BuildTrack({withObstacles(test::SectionType::Straight, 2), withObstacles(test::SectionType::Start, 8),
+                test::Section(test::SectionType::Finish, test::Straights(2)),
+                test::Section(test::SectionType::Straight, test::Straights(4))});
+    StartRace(0);
+    RunToGreen();
+    Car& car = Local();
+    ASSERT_NE(car.lastRoadChunkVisited(), nullptr);
+    RoadSection& section = *car.lastRoadChunkVisited()->section.Get();
+    const glm::vec3 ahead = car.lastRoadChunkVisited()->transform().Forward();
+    // As the track builder lays them: a collider that the cars meet, on an object below the section.
+    auto place = [&](const char* name, float distance, Transform* parent) -> GameObject& {
+        GameObject& object = GameObject::Create(name, parent);
+        object.AddComponent<BoxCollider>();
+        object.AddComponent<RoadColliderObstacle>();
+        object.transform().SetPosition(car.transform().Position() + ahead * distance);
+        return object;
+    };
+    auto found = [&] {
+        Transform* obstacle = FindObstacleAhead(car, false).obstacle.Get();
+        return obstacle ? obstacle->gameObject().name : std::string("none");
+    };
+    EXPECT_EQ(found(), "none");
+    place("Far", 60.0f, &section.transform());
+    GameObject& near = place("Near", 30.0f, &section.transform());
+    place("Behind", -10.0f, &section.transform());
+    EXPECT_EQ(found(), "Near");
+    EXPECT_EQ(found(), "Near") << "asked again with nothing changed";
+    GameObject& nearer = place("Nearer", 20.0f, nullptr);
+    EXPECT_EQ(found(), "Near") << "not below the section yet";
+    nearer.transform().SetParent(&section.transform(), true);
+    EXPECT_EQ(found(), "Nearer") << "moved below the section";
+    nearer.transform().SetParent(nullptr, true);
+    EXPECT_EQ(found(), "Near") << "moved out again";
+    GameObject::Destroy(near);
+    EXPECT_EQ(found(), "Far") << "one being destroyed is no longer there";
+    Frame();
+    EXPECT_EQ(found(), "Far");
 }
 
 TEST_F(AIDriverTest, OpponentsDriveTheTrackToTheFinishOnTheRoad) {

@@ -4,6 +4,7 @@
 
 #include "RaceTestSupport.h"
 #include "engine/math/Quaternions.h"
+#include "engine/physics/Rigidbody.h"
 #include "race/RaceMath.h"
 #include "race/car/CarDamage.h"
 #include "race/car/CarStates.h"
@@ -47,6 +48,36 @@ protected:
     float Heading() { return race::Heading(Local().transform().Forward()); }
     test::RaceCatalogue catalogue;
 };
+
+TEST_F(CarBehaviourTest, MovesGoThroughTheCarsLiveBodyAndStraightToThePoseWithoutOne) {
+    Car& car = Local();
+    Transform& t = car.transform();
+    // Through a body a move waits for the next step; without one it is the pose at once.
+    auto movesAtOnce = [&] {
+        const glm::vec3 to = t.Position() + glm::vec3(0.0f, 0.0f, 1.0f);
+        car.Move(to);
+        return t.Position() == to;
+    };
+    auto turnsAtOnce = [&] {
+        const glm::quat to = race::YawRotation(Heading() + 10.0f);
+        car.Rotate(to);
+        return t.Rotation() == to;
+    };
+    EXPECT_FALSE(movesAtOnce());
+    EXPECT_FALSE(turnsAtOnce());
+    Rigidbody* body = car.GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    GameObject::Destroy(*body);
+    EXPECT_TRUE(movesAtOnce()) << "a body being destroyed takes no move";
+    EXPECT_TRUE(turnsAtOnce());
+    Frame();
+    EXPECT_TRUE(movesAtOnce()) << "nor does a body gone";
+    Rigidbody& another = car.gameObject().AddComponent<Rigidbody>();
+    another.SetKinematic(true);
+    another.useGravity = false;
+    EXPECT_FALSE(movesAtOnce()) << "a new body takes the moves";
+    EXPECT_FALSE(turnsAtOnce());
+}
 
 TEST_F(CarBehaviourTest, TheCollisionTableDecidesScrapeSpinOrCrash) {
     Place(30.0f, 80.0f);

@@ -239,9 +239,19 @@ void Car::SetControlHandler(ControlHandler& driver) {
 
 // Pose.
 
+Rigidbody* Car::Body() {
+    // Components are added after the others, so the first live one stays first while it lives.
+    Rigidbody* body = _body.Get();
+    if (!body || body->IsBeingDestroyed()) {
+        body = GetComponent<Rigidbody>();
+        _body = body ? Ref<Rigidbody>(*body) : Ref<Rigidbody>();
+    }
+    return body;
+}
+
 void Car::Move(glm::vec3 position) {
     // Without a physics world (tools, tests of the logic alone) the pose is written directly.
-    Rigidbody* body = PhysicsModule::Active() ? GetComponent<Rigidbody>() : nullptr;
+    Rigidbody* body = PhysicsModule::Active() ? Body() : nullptr;
     if (body) {
         body->MovePosition(position);
     } else {
@@ -251,7 +261,7 @@ void Car::Move(glm::vec3 position) {
 }
 
 void Car::Rotate(glm::quat rotation) {
-    Rigidbody* body = PhysicsModule::Active() ? GetComponent<Rigidbody>() : nullptr;
+    Rigidbody* body = PhysicsModule::Active() ? Body() : nullptr;
     if (body) {
         body->MoveRotation(rotation);
     } else {

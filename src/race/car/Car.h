@@ -26,6 +26,7 @@ class ControlHandler;
 class EffectsGroup;
 class GameObject;
 class PlayerInfoBillboard;
+class Rigidbody;
 class RoadChunk;
 class RoadSurfaceData;
 class Transform;
@@ -194,9 +195,13 @@ private:
     void CreateBillboard();
     void PlayUpshiftEffect();
     void PlaySurfaceEffect(int which);
+    /// The body that `Move` and `Rotate` hand the pose to: the object's first live one, kept between steps (each
+    /// car moves through it at every step) and found again once it is gone or being destroyed.
+    Rigidbody* Body();
 
     glm::vec3 _physicsPosition{0.0f};
     glm::quat _physicsRotation{0.0f, 0.0f, 0.0f, 0.0f};
+    Ref<Rigidbody> _body;
     Racer _racer;
     Ref<RoadChunk> _lastRoadChunkVisited;
     std::shared_ptr<const RoadSurfaceData> _lastRoadSurfaceVisited;

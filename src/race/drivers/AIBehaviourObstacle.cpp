@@ -30,7 +30,9 @@ AIObstacleAhead FindObstacleAhead(const Car& car, bool lookIntoNextSection) {
     glm::vec3 position = car.transform().Position();
     glm::vec3 forward = chunk->transform().Forward();
     float nearest = 1e8f;
-    for (RoadColliderObstacle* obstacle : look->gameObject().GetComponentsInChildren<RoadColliderObstacle>(true)) {
+    for (const Ref<RoadColliderObstacle>& ref : look->Obstacles()) {
+        const RoadColliderObstacle* obstacle = ref.Get();
+        if (!obstacle) continue;
         glm::vec3 to = obstacle->transform().Position() - position;
         float distance = glm::length(to);
         if (distance <= 0.0f || glm::dot(forward, to / distance) < 0.0f) continue;
