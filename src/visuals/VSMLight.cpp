@@ -320,20 +320,44 @@ void VSMLight::OnLightPostRender(Camera& camera) {
     _drawnSignature = _pendingSignature;
 }
 
-void VSMLight::UpdateSignatureEntries() {
+bool VSMLight::UpdateSignatureEntries(std::uint32_t mask) {
     const std::vector<Renderer*>& registry = Renderer::All();
-    if (_signatureActivity == Component::ActivityVersion() && registry.size() == _signatureRegistry.size() &&
+    if (_signatureActivity == Component::ActivityVersion() && _signatureLayers == GameObject::LayerChanges() &&
+        _signatureMask == mask && registry.size() == _signatureRegistry.size() &&
         std::equal(registry.begin(), registry.end(), _signatureRegistry.begin())) {
-        return;
+        return false;
     }
     _signatureActivity = Component::ActivityVersion();
+    _signatureLayers = GameObject::LayerChanges();
+    _signatureMask = mask;
     _signatureRegistry.assign(registry.begin(), registry.end());
     _signatureEntries.clear();
-    _signatureEntries.reserve(registry.size());
-    for (const Renderer* r : registry) {
+    for (Renderer* r : registry) {
+        if ((mask & (1u << std::uint32_t(r->gameObject().Layer() & 31))) == 0) continue;
         const MeshFilter* filter = dynamic_cast<const MeshRenderer*>(r) ? r->GetComponent<MeshFilter>() : nullptr;
-        _signatureEntries.push_back({r, &r->gameObject(), &r->transform(), filter});
+        _signatureEntries.push_back({r, &r->transform(), filter});
     }
+    return true;
+}
+
+std::uint64_t VSMLight::CasterVersions() {
+    std::uint64_t hash = 0;
+    for (const SignatureEntry& entry : _signatureEntries) {
+        entry.transform->NoticePoseChanges();
+        Mix(hash, entry.transform->PoseVersion());
+        const MeshFilter* filter = entry.filter;
+        if (!filter) continue;
+        if (Mesh* mesh = filter->sharedMesh.get()) {
+            mesh->NoticeChanges();
+            Mix(hash, mesh->ContentVersion());
+        }
+        for (const MeshFilter::FarLevel& level : filter->farLevels) {
+            if (!level.mesh) continue;
+            level.mesh->NoticeChanges();
+            Mix(hash, level.mesh->ContentVersion());
+        }
+    }
+    return hash;
 }
 
 std::uint64_t VSMLight::MapSignature() {
@@ -349,57 +373,55 @@ std::uint64_t VSMLight::MapSignature() {
     MixFloats(hash, &view[0][0], 16);
     MixFloats(hash, &projection[0][0], 16);
     // The registered renderers are those enabled on active objects: one switched on or off changes the list.
-    UpdateSignatureEntries();
-    // Drawing the frame before has emptied the caches of the renderers, their objects, transforms and meshes, each
-    // read in turn: those of the entries a few ahead are asked for while this one is mixed in, in three stages, each
-    // reading what the stage before has loaded. Asking changes nothing that is read.
+    const bool newEntries = UpdateSignatureEntries(light->cullingMask);
+    // What is read of each caster every frame is what no setter tells of: its materials and meshes, public fields.
+    // Drawing the frame before has emptied the caches of the renderers and mesh filters, each read in turn: those
+    // of the entries a few ahead are asked for while this one is mixed in, in two stages, the second reading what
+    // the first has loaded. Asking changes nothing that is read.
     constexpr std::size_t kAhead = 4;
     const std::size_t count = _signatureEntries.size();
+    std::uint64_t fields = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             const SignatureEntry& ahead = _signatureEntries[i + kAhead];
             ahead.renderer->PrefetchForCulling();
-            ahead.owner->Prefetch();
-            ahead.transform->PrefetchPose();
             if (ahead.filter) __builtin_prefetch(ahead.filter);
         }
         if (i + kAhead / 2 < count) {
             const SignatureEntry& nearer = _signatureEntries[i + kAhead / 2];
             __builtin_prefetch(nearer.renderer->sharedMaterials.data());
-            if (nearer.filter) {
-                __builtin_prefetch(nearer.filter->sharedMesh.get());
-                __builtin_prefetch(nearer.filter->farLevels.data());
-            }
-        }
-        if (i + 1 < count) {
-            if (const MeshFilter* next = _signatureEntries[i + 1].filter) {
-                for (const MeshFilter::FarLevel& level : next->farLevels) __builtin_prefetch(level.mesh.get());
-            }
+            if (nearer.filter) __builtin_prefetch(nearer.filter->farLevels.data());
         }
         const SignatureEntry& entry = _signatureEntries[i];
         const Renderer* r = entry.renderer;
-        const int layer = entry.owner->Layer();
-        if ((light->cullingMask & (1u << std::uint32_t(layer & 31))) == 0) continue;
-        Mix(hash, r->Id().Key());
-        Mix(hash, entry.transform->PoseVersion());
+        Mix(fields, r->Id().Key());
         for (const std::shared_ptr<Material>& m : r->sharedMaterials) {
-            Mix(hash, reinterpret_cast<std::uintptr_t>(m.get()));
-            Mix(hash, reinterpret_cast<std::uintptr_t>(m ? m->GetShader().get() : nullptr));
+            Mix(fields, reinterpret_cast<std::uintptr_t>(m.get()));
+            Mix(fields, reinterpret_cast<std::uintptr_t>(m ? m->GetShader().get() : nullptr));
         }
         const MeshFilter* filter = entry.filter;
         if (!filter) {
             // Particles, trails and lines build their meshes as they draw: nothing here tells what they will draw.
-            Mix(hash, Time::FrameCount());
+            Mix(fields, Time::FrameCount());
             continue;
         }
-        const Mesh* mesh = filter->sharedMesh.get();
-        Mix(hash, reinterpret_cast<std::uintptr_t>(mesh));
-        if (mesh) Mix(hash, mesh->ContentVersion());
+        Mix(fields, reinterpret_cast<std::uintptr_t>(filter->sharedMesh.get()));
         for (const MeshFilter::FarLevel& level : filter->farLevels) {
-            Mix(hash, reinterpret_cast<std::uintptr_t>(level.mesh.get()));
-            if (level.mesh) Mix(hash, level.mesh->ContentVersion());
+            Mix(fields, reinterpret_cast<std::uintptr_t>(level.mesh.get()));
         }
     }
+    // The casters' poses and mesh contents have setters that count the changes of what they mark: while no marked
+    // transform or mesh changed, nor which ones the casters hold, the versions read before stand. A marked mesh
+    // that is destroyed counts too, as another may come at its address.
+    if (newEntries || fields != _casterFields || Transform::NoticedPoseChanges() != _seenPoseChanges ||
+        Mesh::NoticedChanges() != _seenMeshChanges) {
+        _casterFields = fields;
+        _casterVersions = CasterVersions();
+        _seenPoseChanges = Transform::NoticedPoseChanges();
+        _seenMeshChanges = Mesh::NoticedChanges();
+    }
+    Mix(hash, fields);
+    Mix(hash, _casterVersions);
     return hash;
 }
 

@@ -92,8 +92,12 @@ private:
     /// What the map is drawn from: the context, the light's view, the blur and every renderer on the shadow layers with
     /// its pose, meshes and materials. Two equal values draw the same map.
     std::uint64_t MapSignature();
-    /// Brings the renderers' entries up to date with the registered renderers.
-    void UpdateSignatureEntries();
+    /// Brings the casters' entries up to date with the registered renderers and their layers; true when they were
+    /// made again.
+    bool UpdateSignatureEntries(std::uint32_t mask);
+    /// What the casters' transforms and meshes say of their poses and contents, read from each and marked for
+    /// their changes to be counted (Transform::NoticePoseChanges, Mesh::NoticeChanges).
+    std::uint64_t CasterVersions();
 
     Bounds _targetBounds;
     Ref<Camera> _lightCamera;
@@ -108,22 +112,31 @@ private:
     std::uint64_t _pendingSignature = 0;  ///< What the light camera's next draw draws from.
     bool _subscribedToCamera = false;
 
-    /// What the signature reads of a registered renderer that stays as it is while the renderer lives and no
-    /// component is added or destroyed: its object, its transform and its mesh filter (none for the particles,
-    /// trails and lines, which build their meshes as they draw). Found once rather than every frame, so that the
-    /// frame's walk reads each renderer's changing state alone, and can ask for it ahead.
+    /// What the signature reads of a registered renderer on the shadow layers that stays as it is while the
+    /// renderer lives and no component is added or destroyed: its transform and its mesh filter (none for the
+    /// particles, trails and lines, which build their meshes as they draw). Found once rather than every frame, so
+    /// that the frame's walk reads each renderer's changing state alone, and can ask for it ahead.
     struct SignatureEntry {
         const Renderer* renderer = nullptr;
-        const GameObject* owner = nullptr;
-        const Transform* transform = nullptr;
+        Transform* transform = nullptr;
         const MeshFilter* filter = nullptr;
     };
-    std::vector<SignatureEntry> _signatureEntries;  ///< One per registered renderer, in the registry's order.
-    /// The registry and the components' activity as the entries were made: while both stand, every renderer listed
-    /// is the one the entry was made from (a renderer destroyed leaves the registry, and a destruction or a new
-    /// component moves the activity on), and its object, transform and filter are those found then.
+    std::vector<SignatureEntry> _signatureEntries;  ///< One per caster, in the registry's order.
+    /// The registry, the components' activity, the objects' layers and the light's layers as the entries were
+    /// made: while all stand, every renderer listed is the one the entry was made from (a renderer destroyed leaves
+    /// the registry, and a destruction or a new component moves the activity on), its transform and filter are
+    /// those found then, and the casters are the renderers on the light's layers.
     std::vector<const Renderer*> _signatureRegistry;
     std::uint64_t _signatureActivity = 0;
+    std::uint64_t _signatureLayers = 0;
+    std::uint32_t _signatureMask = 0;
+    /// The casters' materials and meshes as last read, and their transforms' and meshes' versions with the counts
+    /// of noticed changes at that read: while the entries, their materials and meshes and both counts stand, the
+    /// versions stand too, and are not read again.
+    std::uint64_t _casterFields = 0;
+    std::uint64_t _casterVersions = 0;
+    std::uint64_t _seenPoseChanges = 0;
+    std::uint64_t _seenMeshChanges = 0;
 };
 
 }  // namespace sv
