@@ -320,42 +320,71 @@ void VSMLight::OnLightPostRender(Camera& camera) {
     _drawnSignature = _pendingSignature;
 }
 
-bool VSMLight::UpdateSignatureEntries(std::uint32_t mask) {
+void VSMLight::UpdateSignatureEntries(std::uint32_t mask) {
     const std::vector<Renderer*>& registry = Renderer::All();
-    if (_signatureActivity == Component::ActivityVersion() && _signatureLayers == GameObject::LayerChanges() &&
-        _signatureMask == mask && registry.size() == _signatureRegistry.size() &&
-        std::equal(registry.begin(), registry.end(), _signatureRegistry.begin())) {
-        return false;
-    }
+    const bool sameActivity = _signatureActivity == Component::ActivityVersion();
+    const bool sameLayers = _signatureLayers == GameObject::LayerChanges();
+    const bool sameRegistry = registry.size() == _signatureRegistry.size() &&
+                              std::equal(registry.begin(), registry.end(), _signatureRegistry.begin());
+    if (sameActivity && sameLayers && sameRegistry && _signatureMask == mask) return;
     _signatureActivity = Component::ActivityVersion();
     _signatureLayers = GameObject::LayerChanges();
     _signatureMask = mask;
-    _signatureRegistry.assign(registry.begin(), registry.end());
-    _signatureEntries.clear();
-    for (Renderer* r : registry) {
-        if ((mask & (1u << std::uint32_t(r->gameObject().Layer() & 31))) == 0) continue;
-        const MeshFilter* filter = dynamic_cast<const MeshRenderer*>(r) ? r->GetComponent<MeshFilter>() : nullptr;
-        _signatureEntries.push_back({r, &r->transform(), filter});
+    if (!sameActivity || !sameRegistry) {
+        // While the activity stands, a renderer listed before is the one its entry was made from, with the same
+        // transform and filter, and what was read of it holds. In a race the registry changes in about one frame in
+        // five while the activity stands, and the registry moves its last renderer into the place of one that
+        // leaves: a renderer is looked for where it was, then among the others, and only one not listed before is
+        // looked up.
+        std::vector<SignatureEntry> entries;
+        entries.reserve(registry.size());
+        for (std::size_t i = 0; i < registry.size(); ++i) {
+            Renderer* r = registry[i];
+            if (sameActivity) {
+                auto kept = i < _signatureRegistry.size() && _signatureRegistry[i] == r
+                                ? _signatureRegistry.begin() + std::ptrdiff_t(i)
+                                : std::find(_signatureRegistry.begin(), _signatureRegistry.end(), r);
+                if (kept != _signatureRegistry.end()) {
+                    entries.push_back(_signatureEntries[std::size_t(kept - _signatureRegistry.begin())]);
+                    continue;
+                }
+            }
+            const MeshFilter* filter = dynamic_cast<const MeshRenderer*>(r) ? r->GetComponent<MeshFilter>() : nullptr;
+            entries.push_back({r, &r->transform(), filter, r->gameObject().Layer()});
+        }
+        _signatureEntries.swap(entries);
+        _signatureRegistry.assign(registry.begin(), registry.end());
     }
-    return true;
+    if (!sameLayers) {
+        for (SignatureEntry& entry : _signatureEntries) entry.layer = entry.renderer->gameObject().Layer();
+    }
+    // A renderer off the light's layers is not read in the frames' walks: what was read of it before may be stale
+    // by the time it comes back.
+    _casters.clear();
+    for (std::size_t i = 0; i < _signatureEntries.size(); ++i) {
+        SignatureEntry& entry = _signatureEntries[i];
+        if ((mask & (1u << std::uint32_t(entry.layer & 31))) != 0) {
+            _casters.push_back(std::uint32_t(i));
+        } else {
+            entry.read = false;
+        }
+    }
 }
 
-std::uint64_t VSMLight::CasterVersions() {
+std::uint64_t VSMLight::CasterVersions(const SignatureEntry& entry) {
     std::uint64_t hash = 0;
-    for (const SignatureEntry& entry : _signatureEntries) {
-        entry.transform->NoticePoseChanges();
-        Mix(hash, entry.transform->PoseVersion());
-        const MeshFilter* filter = entry.filter;
-        if (!filter) continue;
-        if (Mesh* mesh = filter->sharedMesh.get()) {
-            mesh->NoticeChanges();
-            Mix(hash, mesh->ContentVersion());
-        }
-        for (const MeshFilter::FarLevel& level : filter->farLevels) {
-            if (!level.mesh) continue;
-            level.mesh->NoticeChanges();
-            Mix(hash, level.mesh->ContentVersion());
-        }
+    entry.transform->NoticePoseChanges();
+    Mix(hash, entry.transform->PoseVersion());
+    const MeshFilter* filter = entry.filter;
+    if (!filter) return hash;
+    if (Mesh* mesh = filter->sharedMesh.get()) {
+        mesh->NoticeChanges();
+        Mix(hash, mesh->ContentVersion());
+    }
+    for (const MeshFilter::FarLevel& level : filter->farLevels) {
+        if (!level.mesh) continue;
+        level.mesh->NoticeChanges();
+        Mix(hash, level.mesh->ContentVersion());
     }
     return hash;
 }
@@ -373,55 +402,56 @@ std::uint64_t VSMLight::MapSignature() {
     MixFloats(hash, &view[0][0], 16);
     MixFloats(hash, &projection[0][0], 16);
     // The registered renderers are those enabled on active objects: one switched on or off changes the list.
-    const bool newEntries = UpdateSignatureEntries(light->cullingMask);
-    // What is read of each caster every frame is what no setter tells of: its materials and meshes, public fields.
+    UpdateSignatureEntries(light->cullingMask);
+    // The casters' poses and mesh contents have setters that count the changes of what they mark: while no marked
+    // transform or mesh changed, the versions read before stand (a marked mesh that is destroyed counts too, as
+    // another may come at its address). Nothing tells of a change of a caster's materials or meshes, public fields:
+    // those are read in every frame, and the versions again where they changed.
+    const bool versionsMoved =
+        Transform::NoticedPoseChanges() != _seenPoseChanges || Mesh::NoticedChanges() != _seenMeshChanges;
     // Drawing the frame before has emptied the caches of the renderers and mesh filters, each read in turn: those
-    // of the entries a few ahead are asked for while this one is mixed in, in two stages, the second reading what
+    // of the casters a few ahead are asked for while this one is mixed in, in two stages, the second reading what
     // the first has loaded. Asking changes nothing that is read.
     constexpr std::size_t kAhead = 4;
-    const std::size_t count = _signatureEntries.size();
-    std::uint64_t fields = 0;
+    const std::size_t count = _casters.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
-            const SignatureEntry& ahead = _signatureEntries[i + kAhead];
+            const SignatureEntry& ahead = _signatureEntries[_casters[i + kAhead]];
             ahead.renderer->PrefetchForCulling();
             if (ahead.filter) __builtin_prefetch(ahead.filter);
         }
         if (i + kAhead / 2 < count) {
-            const SignatureEntry& nearer = _signatureEntries[i + kAhead / 2];
+            const SignatureEntry& nearer = _signatureEntries[_casters[i + kAhead / 2]];
             __builtin_prefetch(nearer.renderer->sharedMaterials.data());
             if (nearer.filter) __builtin_prefetch(nearer.filter->farLevels.data());
         }
-        const SignatureEntry& entry = _signatureEntries[i];
+        SignatureEntry& entry = _signatureEntries[_casters[i]];
         const Renderer* r = entry.renderer;
+        std::uint64_t fields = 0;
         Mix(fields, r->Id().Key());
         for (const std::shared_ptr<Material>& m : r->sharedMaterials) {
             Mix(fields, reinterpret_cast<std::uintptr_t>(m.get()));
             Mix(fields, reinterpret_cast<std::uintptr_t>(m ? m->GetShader().get() : nullptr));
         }
-        const MeshFilter* filter = entry.filter;
-        if (!filter) {
+        if (const MeshFilter* filter = entry.filter) {
+            Mix(fields, reinterpret_cast<std::uintptr_t>(filter->sharedMesh.get()));
+            for (const MeshFilter::FarLevel& level : filter->farLevels) {
+                Mix(fields, reinterpret_cast<std::uintptr_t>(level.mesh.get()));
+            }
+        } else {
             // Particles, trails and lines build their meshes as they draw: nothing here tells what they will draw.
             Mix(fields, Time::FrameCount());
-            continue;
         }
-        Mix(fields, reinterpret_cast<std::uintptr_t>(filter->sharedMesh.get()));
-        for (const MeshFilter::FarLevel& level : filter->farLevels) {
-            Mix(fields, reinterpret_cast<std::uintptr_t>(level.mesh.get()));
+        if (versionsMoved || !entry.read || fields != entry.fields) {
+            entry.fields = fields;
+            entry.versions = CasterVersions(entry);
+            entry.read = true;
         }
+        Mix(hash, entry.fields);
+        Mix(hash, entry.versions);
     }
-    // The casters' poses and mesh contents have setters that count the changes of what they mark: while no marked
-    // transform or mesh changed, nor which ones the casters hold, the versions read before stand. A marked mesh
-    // that is destroyed counts too, as another may come at its address.
-    if (newEntries || fields != _casterFields || Transform::NoticedPoseChanges() != _seenPoseChanges ||
-        Mesh::NoticedChanges() != _seenMeshChanges) {
-        _casterFields = fields;
-        _casterVersions = CasterVersions();
-        _seenPoseChanges = Transform::NoticedPoseChanges();
-        _seenMeshChanges = Mesh::NoticedChanges();
-    }
-    Mix(hash, fields);
-    Mix(hash, _casterVersions);
+    _seenPoseChanges = Transform::NoticedPoseChanges();
+    _seenMeshChanges = Mesh::NoticedChanges();
     return hash;
 }
 

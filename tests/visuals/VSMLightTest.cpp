@@ -176,6 +176,14 @@ TEST_F(VSMLightTest, TheMapIsDrawnAgainOnlyWhenWhatItIsDrawnFromChanges) {
          true},
         {"its mesh changes", [&] { shrink(*wall.GetComponent<MeshFilter>()->sharedMesh); }, true},
         {"the mesh it had before changes", [&] { shrink(*former); }, false},
+        {"it moves off the shadow layers", [&] { wall.gameObject().SetLayer(0); }, true},
+        {"it moves while off them",
+         [&] {
+             wall.transform().SetPosition({1, 2, 0});
+         },
+         false},
+        {"it comes back", [&] { wall.gameObject().SetLayer(13); }, true},
+        {"the mesh it had before changes again", [&] { shrink(*former); }, false},
         {"the mesh it had before goes", [&] { former.reset(); }, false},
         {"it takes a far level",
          [&] {
