@@ -320,20 +320,73 @@ void VSMLight::OnLightPostRender(Camera& camera) {
     _drawnSignature = _pendingSignature;
 }
 
-void VSMLight::UpdateSignatureEntries() {
+void VSMLight::UpdateSignatureEntries(std::uint32_t mask) {
     const std::vector<Renderer*>& registry = Renderer::All();
-    if (_signatureActivity == Component::ActivityVersion() && registry.size() == _signatureRegistry.size() &&
-        std::equal(registry.begin(), registry.end(), _signatureRegistry.begin())) {
-        return;
-    }
+    const bool sameActivity = _signatureActivity == Component::ActivityVersion();
+    const bool sameLayers = _signatureLayers == GameObject::LayerChanges();
+    const bool sameRegistry = registry.size() == _signatureRegistry.size() &&
+                              std::equal(registry.begin(), registry.end(), _signatureRegistry.begin());
+    if (sameActivity && sameLayers && sameRegistry && _signatureMask == mask) return;
     _signatureActivity = Component::ActivityVersion();
-    _signatureRegistry.assign(registry.begin(), registry.end());
-    _signatureEntries.clear();
-    _signatureEntries.reserve(registry.size());
-    for (const Renderer* r : registry) {
-        const MeshFilter* filter = dynamic_cast<const MeshRenderer*>(r) ? r->GetComponent<MeshFilter>() : nullptr;
-        _signatureEntries.push_back({r, &r->gameObject(), &r->transform(), filter});
+    _signatureLayers = GameObject::LayerChanges();
+    _signatureMask = mask;
+    if (!sameActivity || !sameRegistry) {
+        // While the activity stands, a renderer listed before is the one its entry was made from, with the same
+        // transform and filter, and what was read of it holds. In a race the registry changes in about one frame in
+        // five while the activity stands, and the registry moves its last renderer into the place of one that
+        // leaves: a renderer is looked for where it was, then among the others, and only one not listed before is
+        // looked up.
+        std::vector<SignatureEntry> entries;
+        entries.reserve(registry.size());
+        for (std::size_t i = 0; i < registry.size(); ++i) {
+            Renderer* r = registry[i];
+            if (sameActivity) {
+                auto kept = i < _signatureRegistry.size() && _signatureRegistry[i] == r
+                                ? _signatureRegistry.begin() + std::ptrdiff_t(i)
+                                : std::find(_signatureRegistry.begin(), _signatureRegistry.end(), r);
+                if (kept != _signatureRegistry.end()) {
+                    entries.push_back(_signatureEntries[std::size_t(kept - _signatureRegistry.begin())]);
+                    continue;
+                }
+            }
+            const MeshFilter* filter = dynamic_cast<const MeshRenderer*>(r) ? r->GetComponent<MeshFilter>() : nullptr;
+            entries.push_back({r, &r->transform(), filter, r->gameObject().Layer()});
+        }
+        _signatureEntries.swap(entries);
+        _signatureRegistry.assign(registry.begin(), registry.end());
     }
+    if (!sameLayers) {
+        for (SignatureEntry& entry : _signatureEntries) entry.layer = entry.renderer->gameObject().Layer();
+    }
+    // A renderer off the light's layers is not read in the frames' walks: what was read of it before may be stale
+    // by the time it comes back.
+    _casters.clear();
+    for (std::size_t i = 0; i < _signatureEntries.size(); ++i) {
+        SignatureEntry& entry = _signatureEntries[i];
+        if ((mask & (1u << std::uint32_t(entry.layer & 31))) != 0) {
+            _casters.push_back(std::uint32_t(i));
+        } else {
+            entry.read = false;
+        }
+    }
+}
+
+std::uint64_t VSMLight::CasterVersions(const SignatureEntry& entry) {
+    std::uint64_t hash = 0;
+    entry.transform->NoticePoseChanges();
+    Mix(hash, entry.transform->PoseVersion());
+    const MeshFilter* filter = entry.filter;
+    if (!filter) return hash;
+    if (Mesh* mesh = filter->sharedMesh.get()) {
+        mesh->NoticeChanges();
+        Mix(hash, mesh->ContentVersion());
+    }
+    for (const MeshFilter::FarLevel& level : filter->farLevels) {
+        if (!level.mesh) continue;
+        level.mesh->NoticeChanges();
+        Mix(hash, level.mesh->ContentVersion());
+    }
+    return hash;
 }
 
 std::uint64_t VSMLight::MapSignature() {
@@ -349,57 +402,56 @@ std::uint64_t VSMLight::MapSignature() {
     MixFloats(hash, &view[0][0], 16);
     MixFloats(hash, &projection[0][0], 16);
     // The registered renderers are those enabled on active objects: one switched on or off changes the list.
-    UpdateSignatureEntries();
-    // Drawing the frame before has emptied the caches of the renderers, their objects, transforms and meshes, each
-    // read in turn: those of the entries a few ahead are asked for while this one is mixed in, in three stages, each
-    // reading what the stage before has loaded. Asking changes nothing that is read.
+    UpdateSignatureEntries(light->cullingMask);
+    // The casters' poses and mesh contents have setters that count the changes of what they mark: while no marked
+    // transform or mesh changed, the versions read before stand (a marked mesh that is destroyed counts too, as
+    // another may come at its address). Nothing tells of a change of a caster's materials or meshes, public fields:
+    // those are read in every frame, and the versions again where they changed.
+    const bool versionsMoved =
+        Transform::NoticedPoseChanges() != _seenPoseChanges || Mesh::NoticedChanges() != _seenMeshChanges;
+    // Drawing the frame before has emptied the caches of the renderers and mesh filters, each read in turn: those
+    // of the casters a few ahead are asked for while this one is mixed in, in two stages, the second reading what
+    // the first has loaded. Asking changes nothing that is read.
     constexpr std::size_t kAhead = 4;
-    const std::size_t count = _signatureEntries.size();
+    const std::size_t count = _casters.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
-            const SignatureEntry& ahead = _signatureEntries[i + kAhead];
+            const SignatureEntry& ahead = _signatureEntries[_casters[i + kAhead]];
             ahead.renderer->PrefetchForCulling();
-            ahead.owner->Prefetch();
-            ahead.transform->PrefetchPose();
             if (ahead.filter) __builtin_prefetch(ahead.filter);
         }
         if (i + kAhead / 2 < count) {
-            const SignatureEntry& nearer = _signatureEntries[i + kAhead / 2];
+            const SignatureEntry& nearer = _signatureEntries[_casters[i + kAhead / 2]];
             __builtin_prefetch(nearer.renderer->sharedMaterials.data());
-            if (nearer.filter) {
-                __builtin_prefetch(nearer.filter->sharedMesh.get());
-                __builtin_prefetch(nearer.filter->farLevels.data());
-            }
+            if (nearer.filter) __builtin_prefetch(nearer.filter->farLevels.data());
         }
-        if (i + 1 < count) {
-            if (const MeshFilter* next = _signatureEntries[i + 1].filter) {
-                for (const MeshFilter::FarLevel& level : next->farLevels) __builtin_prefetch(level.mesh.get());
-            }
-        }
-        const SignatureEntry& entry = _signatureEntries[i];
+        SignatureEntry& entry = _signatureEntries[_casters[i]];
         const Renderer* r = entry.renderer;
-        const int layer = entry.owner->Layer();
-        if ((light->cullingMask & (1u << std::uint32_t(layer & 31))) == 0) continue;
-        Mix(hash, r->Id().Key());
-        Mix(hash, entry.transform->PoseVersion());
+        std::uint64_t fields = 0;
+        Mix(fields, r->Id().Key());
         for (const std::shared_ptr<Material>& m : r->sharedMaterials) {
-            Mix(hash, reinterpret_cast<std::uintptr_t>(m.get()));
-            Mix(hash, reinterpret_cast<std::uintptr_t>(m ? m->GetShader().get() : nullptr));
+            Mix(fields, reinterpret_cast<std::uintptr_t>(m.get()));
+            Mix(fields, reinterpret_cast<std::uintptr_t>(m ? m->GetShader().get() : nullptr));
         }
-        const MeshFilter* filter = entry.filter;
-        if (!filter) {
+        if (const MeshFilter* filter = entry.filter) {
+            Mix(fields, reinterpret_cast<std::uintptr_t>(filter->sharedMesh.get()));
+            for (const MeshFilter::FarLevel& level : filter->farLevels) {
+                Mix(fields, reinterpret_cast<std::uintptr_t>(level.mesh.get()));
+            }
+        } else {
             // Particles, trails and lines build their meshes as they draw: nothing here tells what they will draw.
-            Mix(hash, Time::FrameCount());
-            continue;
+            Mix(fields, Time::FrameCount());
         }
-        const Mesh* mesh = filter->sharedMesh.get();
-        Mix(hash, reinterpret_cast<std::uintptr_t>(mesh));
-        if (mesh) Mix(hash, mesh->ContentVersion());
-        for (const MeshFilter::FarLevel& level : filter->farLevels) {
-            Mix(hash, reinterpret_cast<std::uintptr_t>(level.mesh.get()));
-            if (level.mesh) Mix(hash, level.mesh->ContentVersion());
+        if (versionsMoved || !entry.read || fields != entry.fields) {
+            entry.fields = fields;
+            entry.versions = CasterVersions(entry);
+            entry.read = true;
         }
+        Mix(hash, entry.fields);
+        Mix(hash, entry.versions);
     }
+    _seenPoseChanges = Transform::NoticedPoseChanges();
+    _seenMeshChanges = Mesh::NoticedChanges();
     return hash;
 }
 

@@ -92,8 +92,12 @@ private:
     /// What the map is drawn from: the context, the light's view, the blur and every renderer on the shadow layers with
     /// its pose, meshes and materials. Two equal values draw the same map.
     std::uint64_t MapSignature();
-    /// Brings the renderers' entries up to date with the registered renderers.
-    void UpdateSignatureEntries();
+    struct SignatureEntry;
+    /// Brings the entries up to date with the registered renderers and their layers.
+    void UpdateSignatureEntries(std::uint32_t mask);
+    /// What a caster's transform and meshes say of its pose and their contents, read from each and marked for
+    /// their changes to be counted (Transform::NoticePoseChanges, Mesh::NoticeChanges).
+    static std::uint64_t CasterVersions(const SignatureEntry& entry);
 
     Bounds _targetBounds;
     Ref<Camera> _lightCamera;
@@ -109,21 +113,33 @@ private:
     bool _subscribedToCamera = false;
 
     /// What the signature reads of a registered renderer that stays as it is while the renderer lives and no
-    /// component is added or destroyed: its object, its transform and its mesh filter (none for the particles,
-    /// trails and lines, which build their meshes as they draw). Found once rather than every frame, so that the
-    /// frame's walk reads each renderer's changing state alone, and can ask for it ahead.
+    /// component is added or destroyed: its transform and its mesh filter (none for the particles, trails and lines,
+    /// which build their meshes as they draw), and while no object's layer changes, its layer. Found once rather
+    /// than every frame, so that the frame's walk reads each caster's changing state alone, and can ask for it ahead.
+    /// Beside them, what the walk last read of a caster: its materials and meshes, and the versions of its pose and
+    /// meshes, which stand while the counts of noticed changes do.
     struct SignatureEntry {
         const Renderer* renderer = nullptr;
-        const GameObject* owner = nullptr;
-        const Transform* transform = nullptr;
+        Transform* transform = nullptr;
         const MeshFilter* filter = nullptr;
+        int layer = 0;
+        std::uint64_t fields = 0;
+        std::uint64_t versions = 0;
+        bool read = false;  ///< Whether those two were read of it on the light's layers, since it last came there.
     };
-    std::vector<SignatureEntry> _signatureEntries;  ///< One per registered renderer, in the registry's order.
-    /// The registry and the components' activity as the entries were made: while both stand, every renderer listed
-    /// is the one the entry was made from (a renderer destroyed leaves the registry, and a destruction or a new
-    /// component moves the activity on), and its object, transform and filter are those found then.
-    std::vector<const Renderer*> _signatureRegistry;
+    std::vector<SignatureEntry> _signatureEntries;    ///< One per registered renderer, in the registry's order.
+    std::vector<std::uint32_t> _casters;              ///< The entries on the light's layers, in order.
+    std::vector<const Renderer*> _signatureRegistry;  ///< The registry as the entries were made.
+    /// The components' activity, the objects' layers and the light's layers as the entries were made: while the
+    /// activity stands, every renderer listed is the one the entry was made from (a renderer destroyed leaves the
+    /// registry, and a destruction or a new component moves the activity on) with the transform and filter found
+    /// then, and while the layers stand, each has the layer read then.
     std::uint64_t _signatureActivity = 0;
+    std::uint64_t _signatureLayers = 0;
+    std::uint32_t _signatureMask = 0;
+    /// The counts of noticed changes of poses and meshes at the last walk.
+    std::uint64_t _seenPoseChanges = 0;
+    std::uint64_t _seenMeshChanges = 0;
 };
 
 }  // namespace sv

@@ -123,6 +123,18 @@ TEST_F(VSMLightTest, TheMapIsDrawnAgainOnlyWhenWhatItIsDrawnFromChanges) {
         return vsm.LightCamera()->IsEnabled();
     };
     auto frame = [&] { engine.Frame(Engine::kDefaultFixedStep); };
+    auto shrink = [](Mesh& mesh) {
+        std::vector<glm::vec3> vertices = mesh.Vertices();
+        for (glm::vec3& v : vertices) v *= 0.9f;
+        mesh.SetVertices(vertices);
+    };
+    std::shared_ptr<Mesh> former;
+    auto otherMaterial = std::make_shared<Material>(Shader::Find("Standard"));
+    // An object with no renderer two levels down a tree that stands away from the origin.
+    GameObject& holder = GameObject::Create("Holder");
+    holder.transform().SetParent(&GameObject::Create("Stand").transform());
+    holder.transform().Parent()->SetPosition({0, 0, 2});
+    GameObject* post = nullptr;
     ASSERT_TRUE(drawsTheMap());
     EXPECT_FALSE(drawsTheMap());
     // The map drawn frames ago still shades the ground: the picture is the one with the wall's shadow.
@@ -158,14 +170,58 @@ TEST_F(VSMLightTest, TheMapIsDrawnAgainOnlyWhenWhatItIsDrawnFromChanges) {
         {"it is switched on", [&] { wall.SetEnabled(true); }, true},
         {"a caster takes another mesh",
          [&] {
+             former = wall.GetComponent<MeshFilter>()->sharedMesh;
              wall.GetComponent<MeshFilter>()->sharedMesh = Mesh::Cube({3, 4, 0.5f});
          },
          true},
-        {"a caster is added",
+        {"its mesh changes", [&] { shrink(*wall.GetComponent<MeshFilter>()->sharedMesh); }, true},
+        {"the mesh it had before changes", [&] { shrink(*former); }, false},
+        {"it moves off the shadow layers", [&] { wall.gameObject().SetLayer(0); }, true},
+        {"it moves while off them",
          [&] {
-             MakeRenderer("Post", Mesh::Cube({1, 5, 1}), wallMaterial, {-4, 2.5f, 2}).gameObject().SetLayer(13);
+             wall.transform().SetPosition({1, 2, 0});
+         },
+         false},
+        {"it comes back", [&] { wall.gameObject().SetLayer(13); }, true},
+        {"the mesh it had before changes again", [&] { shrink(*former); }, false},
+        {"the mesh it had before goes", [&] { former.reset(); }, false},
+        {"it takes a far level",
+         [&] {
+             wall.GetComponent<MeshFilter>()->farLevels.push_back({Mesh::Cube({3, 4, 0.5f}), 50.0f});
          },
          true},
+        {"its far level's mesh changes", [&] { shrink(*wall.GetComponent<MeshFilter>()->farLevels[0].mesh); }, true},
+        {"it takes another material", [&] { wall.sharedMaterials[0] = otherMaterial; }, true},
+        {"its material takes another shader", [&] { otherMaterial->SetShader(Shader::Find("Unlit")); }, true},
+        {"a material it does not draw with takes another shader",
+         [&] { wallMaterial->SetShader(Shader::Find("Unlit")); }, false},
+        {"it moves to the other shadow layer", [&] { wall.gameObject().SetLayer(14); }, false},
+        {"a renderer off the shadow layers moves to another layer off them", [&] { car.gameObject().SetLayer(5); },
+         false},
+        {"it takes a parent that stands elsewhere", [&] { wall.transform().SetParent(&holder.transform()); }, true},
+        {"its parent moves",
+         [&] {
+             holder.transform().SetPosition({1, 0, 0});
+         },
+         true},
+        {"its parent's parent turns",
+         [&] {
+             holder.transform().Parent()->SetRotation(EulerToQuat({0, 5, 0}));
+         },
+         true},
+        {"it leaves its parent", [&] { wall.transform().SetParent(nullptr); }, true},
+        {"the parent it left moves",
+         [&] {
+             holder.transform().SetPosition({3, 0, 0});
+         },
+         false},
+        {"a caster is added",
+         [&] {
+             post = &MakeRenderer("Post", Mesh::Cube({1, 5, 1}), wallMaterial, {-4, 2.5f, 2}).gameObject();
+             post->SetLayer(13);
+         },
+         true},
+        {"a caster is destroyed", [&] { GameObject::DestroyImmediate(*post); }, true},
         {"the sun turns",
          [&] {
              vsm.transform().SetRotation(EulerToQuat({40.0f, 30.0f, 0.0f}));

@@ -69,6 +69,8 @@ Mesh::Mesh(const Mesh& other)
       _floatLayout(other._floatLayout) {}
 
 Mesh::~Mesh() {
+    // Another mesh may come at this address, which a cache that compares addresses would take for this one.
+    if (_changesNoticed) ++_noticedChanges;
     ReleaseBuffers();
 }
 

@@ -101,6 +101,12 @@ public:
     /// The most vertices a mesh may have to draw with 16-bit indices.
     static constexpr std::uint32_t kShortIndexLimit = 65535;
     std::uint64_t ContentVersion() const { return _contentVersion; }
+    /// Marks this mesh as one whose changes are counted: from now on every change of its content, and its
+    /// destruction, moves NoticedChanges() on. A cache that read the versions of marked meshes at one count knows
+    /// them unchanged while the count stands, without reading them again. The mark stays for the mesh's life.
+    void NoticeChanges() { _changesNoticed = true; }
+    /// Changes of marked meshes so far (content or destruction).
+    static std::uint64_t NoticedChanges() { return _noticedChanges; }
 
     /// The one plane that all the triangles of a mesh lie in when they also all face one way (a quad, a decal), in
     /// the mesh's units: from behind it, under back-face culling, the mesh shows nothing at all.
@@ -130,6 +136,7 @@ private:
         _facingPlane.reset();
         _onlyOnGpu = false;
         ++_contentVersion;
+        if (_changesNoticed) ++_noticedChanges;
     }
     /// Whether every vertex lies near the plane of the first triangle: a quick refusal of meshes with depth.
     bool RoughlyFlat() const;
@@ -167,6 +174,8 @@ private:
     bool _shortIndices = true;
     bool _keepOnlyOnGpu = false;
     bool _onlyOnGpu = false;  ///< The arrays went after upload; the counts come from the buffers.
+    bool _changesNoticed = false;
+    static inline std::uint64_t _noticedChanges = 0;
 };
 
 }  // namespace sv

@@ -72,6 +72,7 @@ void GameObject::SetLayer(int layer) {
     layer = std::clamp(layer, 0, 31);
     if (layer == _layer) return;
     _layer = layer;
+    ++_layerChanges;
     if (onLayerChanged) onLayerChanged(*this);
 }
 

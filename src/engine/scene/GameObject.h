@@ -45,6 +45,8 @@ public:
     void SetLayerRecursively(int layer);
     /// Told after any object's layer changes; modules that filter by layer (physics) keep in step.
     static inline void (*onLayerChanged)(GameObject& changed) = nullptr;
+    /// Grows with every change of any object's layer: while it stands, every object keeps the layer it had.
+    static std::uint64_t LayerChanges() { return _layerChanges; }
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const;
@@ -103,6 +105,7 @@ private:
     int _scene = 0;
     bool _activeSelf = true;
     bool _destroying = false;
+    static inline std::uint64_t _layerChanges = 0;
 };
 
 namespace detail {

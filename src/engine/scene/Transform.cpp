@@ -31,10 +31,11 @@ void Transform::TellWatched() {
     // The world matrices below need no marking: each is checked against the stamps above it when read. A car's
     // deep tree moves several times a frame while most of it is read only when drawn, and a spinning wheel's
     // children are not even looked at.
-    if (_watchedInTree == 0) return;
+    if (_watchedInTree == 0 && _noticedInTree == 0) return;
+    if (_poseNoticed) ++_noticedPoseChanges;
     if (_poseWatched && onWatchedPoseChanged) onWatchedPoseChanged(*this);
     for (Transform* child : _children) {
-        if (child->_watchedInTree > 0) child->TellWatched();
+        if (child->_watchedInTree > 0 || child->_noticedInTree > 0) child->TellWatched();
     }
 }
 
@@ -54,6 +55,17 @@ void Transform::SetPoseWatched(bool watched, void* record) {
 void Transform::AddWatchedInTree(int delta) {
     if (delta == 0) return;
     for (Transform* t = this; t; t = t->_parent) t->_watchedInTree += delta;
+}
+
+void Transform::NoticePoseChanges() {
+    if (_poseNoticed) return;
+    _poseNoticed = true;
+    AddNoticedInTree(1);
+}
+
+void Transform::AddNoticedInTree(int delta) {
+    if (delta == 0) return;
+    for (Transform* t = this; t; t = t->_parent) t->_noticedInTree += delta;
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
@@ -155,6 +167,7 @@ Transform& Transform::Root() {
 void Transform::DetachFromParent() {
     if (_parent) {
         _parent->AddWatchedInTree(-_watchedInTree);
+        _parent->AddNoticedInTree(-_noticedInTree);
         std::erase(_parent->_children, this);
         _parent = nullptr;
     } else {
@@ -181,6 +194,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         parent->_children.push_back(this);
         parent->AddWatchedInTree(_watchedInTree);
+        parent->AddNoticedInTree(_noticedInTree);
         MarkTreeChanged();
         if (parent->gameObject().SceneHandle() != go.SceneHandle()) go.SetScene(parent->gameObject().SceneHandle());
     } else {

@@ -96,6 +96,13 @@ public:
     void SetPoseWatched(bool watched, void* record = nullptr);
     void* PoseWatchRecord() const { return _poseWatchRecord; }
     static inline void (*onWatchedPoseChanged)(Transform& changed) = nullptr;
+    /// Marks this transform as one whose pose changes are counted: from now on every change of its PoseVersion (a
+    /// write at or above it, a new parent) moves NoticedPoseChanges() on. A cache that read the pose versions of
+    /// marked transforms at one count knows them unchanged while the count stands, without reading them again. The
+    /// mark stays for the transform's life.
+    void NoticePoseChanges();
+    /// Pose changes of marked transforms so far.
+    static std::uint64_t NoticedPoseChanges() { return _noticedPoseChanges; }
 
 protected:
     bool _isRect = false;
@@ -108,6 +115,8 @@ private:
     void TellWatched();
     /// Counts `delta` more watched transforms at or below this one, here and in every ancestor.
     void AddWatchedInTree(int delta);
+    /// The same for the transforms whose pose changes are counted.
+    void AddNoticedInTree(int delta);
     void DetachFromParent();
     /// Gives this transform and every one above it a new tree version.
     void MarkTreeChanged();
@@ -122,13 +131,16 @@ private:
     // the parents' stamps.
     std::uint64_t _poseStamp = 0;  ///< When its own pose or parent last changed.
     int _watchedInTree = 0;        ///< Watched transforms at or below this one, which a change must still reach.
+    int _noticedInTree = 0;        ///< Marked transforms (NoticePoseChanges) at or below this one, likewise.
     bool _poseWatched = false;
+    bool _poseNoticed = false;
     /// The pose version the cached world matrix was made at. Stamps only grow, so a write at or above this
     /// transform since then gives a greater version, and the matrix is made again when next read.
     mutable std::uint64_t _worldVersion = kNeverMade;
     mutable glm::mat4 _localToWorld{1.0f};
     void* _poseWatchRecord = nullptr;
     static inline std::uint64_t _poseStamps = 0;  ///< Pose stamps handed out so far.
+    static inline std::uint64_t _noticedPoseChanges = 0;
     static constexpr std::uint64_t kNeverMade = ~std::uint64_t{0};
     std::vector<Transform*> _children;  ///< Non-owning; objects are owned by the engine's object store.
     std::uint64_t _treeVersion = 0;
