@@ -433,6 +433,21 @@ TEST_P(ShippedTrackTest, GrandstandsDrawInBlocksAlongTheirLengthFromTheSceneryBa
     EXPECT_GE(stands, 1);
 }
 
+TEST_P(ShippedTrackTest, TheSkylineDrawsInSectorsOfItsRingFromOneBatch) {
+    Transform* skyline = track->transform().Find("Skyline");
+    ASSERT_NE(skyline, nullptr);
+    ASSERT_GE(skyline->Children().size(), 8u);
+    ASSERT_TRUE(BatchOfChildren(*skyline, "skyline"));
+    Bounds ring = skyline->Children().front()->gameObject().GetComponent<MeshRenderer>()->WorldBounds();
+    for (Transform* t : skyline->Children())
+        ring.Encapsulate(t->gameObject().GetComponent<MeshRenderer>()->WorldBounds());
+    // A view from the track takes in a few sectors: each covers a small part of the ring's ground.
+    for (Transform* t : skyline->Children()) {
+        const Bounds sector = t->gameObject().GetComponent<MeshRenderer>()->WorldBounds();
+        EXPECT_LT(sector.Size().x * sector.Size().z, 0.25f * ring.Size().x * ring.Size().z) << t->gameObject().name;
+    }
+}
+
 TEST_P(ShippedTrackTest, ObstaclesKeepToTheirLanesOnStraightsAndOutOfFirstPieces) {
     for (const Ref<RoadSection>& s : track->Sections()) {
         const RoadSectionData& data = *s->value.data;

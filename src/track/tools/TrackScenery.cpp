@@ -34,6 +34,7 @@ constexpr float kGrandstandLength = 40.0f;     ///< Units along the road.
 constexpr int kGrandstandBlocks = 4;           ///< Blocks along a stand's length, culled one by one.
 constexpr float kSkylineNear = 700.0f;         ///< Units from any road to the nearest skyline shape.
 constexpr float kSkylineFar = 1250.0f;
+constexpr int kSkylineSectors = 12;     ///< Sectors of the ring, each culled on its own.
 constexpr float kLampPoolInset = 4.0f;  ///< Units inside the rail foot of a lamp's pool of light.
 constexpr float kLampPoolLift = 0.12f;  ///< Units above the road.
 
@@ -502,11 +503,14 @@ void TrackBuilder::BuildSkyline() {
     std::mt19937 random(static_cast<std::uint32_t>(_track.data ? _track.data->surfacesRandomSeed + 17 : 17));
     glm::vec3 centre = (_min + _max) * 0.5f;
     float radius = glm::length(glm::vec2(_max.x - _min.x, _max.z - _min.z)) * 0.5f + kSkylineNear;
-    MeshBuilder b;
+    // In sectors of the ring, combined into one static batch: the view takes in a few of them, those behind it and
+    // to its sides are culled, and the sectors in view that lie side by side draw in one call.
+    MeshBuilder sectors[kSkylineSectors];
     int count = 90;
     const EnvironmentStyle& e = _environment;
     for (int i = 0; i < count; ++i) {
         float a = kTwoPi * (static_cast<float>(i) + Uniform(random, 0.0f, 0.6f)) / static_cast<float>(count);
+        MeshBuilder& b = sectors[std::min(i * kSkylineSectors / count, kSkylineSectors - 1)];
         float r = radius + Uniform(random, 0.0f, kSkylineFar - kSkylineNear);
         glm::vec3 at = centre + glm::vec3(std::sin(a) * r, 0, std::cos(a) * r);
         // Pull each shape in toward the track, but never closer than the near limit to any road.
@@ -544,9 +548,16 @@ void TrackBuilder::BuildSkyline() {
             }
         }
     }
-    GameObject& go =
-        AddDrawn("Skyline", _roadTrack->transform(), AboveGround(b.mesh, kGroundLevel), _materials->colored);
-    go.GetComponent<MeshRenderer>()->castShadows = false;
+    GameObject& skyline = GameObject::Create("Skyline", &_roadTrack->transform());
+    std::vector<MeshRenderer*> renderers;
+    for (const MeshBuilder& sector : sectors) {
+        const MeshData shown = AboveGround(sector.mesh, kGroundLevel);
+        if (shown.Empty()) continue;
+        GameObject& go = AddDrawn("Sector", skyline.transform(), shown, _materials->colored, true);
+        go.GetComponent<MeshRenderer>()->castShadows = false;
+        renderers.push_back(go.GetComponent<MeshRenderer>());
+    }
+    CombinePieces(renderers);
 }
 
 }  // namespace sv
