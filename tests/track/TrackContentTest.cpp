@@ -399,6 +399,55 @@ TEST_P(ShippedTrackTest, SectionSceneryDrawsEachSideOfEachPieceFromBatchesOfSect
     }
 }
 
+TEST_P(ShippedTrackTest, GrandstandsDrawInBlocksAlongTheirLengthFromTheSceneryBatch) {
+    int stands = 0;
+    for (const auto& links : track->sectionsAndOthersLinks) {
+        for (const Ref<Transform>& link : links.linkables) {
+            Transform* go = link.Get();
+            if (!go || !go->gameObject().name.starts_with("Grandstands ")) continue;
+            ++stands;
+            const std::string where = go->gameObject().name;
+            // Two stands, each in blocks along its length and its steps and roof, all drawn by the scenery's batch.
+            ASSERT_GE(go->Children().size(), 6u) << where;
+            ASSERT_TRUE(BatchOfChildren(*go, where)) << where;
+            std::vector<Bounds> blocks;
+            int lighter = 0;
+            for (Transform* t : go->Children()) {
+                blocks.push_back(t->gameObject().GetComponent<MeshRenderer>()->WorldBounds());
+                const MeshRenderer& block = *t->gameObject().GetComponent<MeshRenderer>();
+                const int entry = block.BatchEntries().front();
+                if (block.Batch()->LevelCount() > 1 && block.Batch()->EntryFarDistance(entry, 1) > 0.0f) ++lighter;
+            }
+            Bounds whole = blocks.front();
+            for (const Bounds& b : blocks) whole.Encapsulate(b);
+            // Most blocks hold a short stretch of a stand, so that those behind the camera are culled.
+            const float span = std::max(whole.Size().x, whole.Size().z);
+            const auto shortOnes = std::count_if(blocks.begin(), blocks.end(), [&](const Bounds& b) {
+                return std::max(b.Size().x, b.Size().z) < 0.5f * span;
+            });
+            EXPECT_GE(shortOnes, static_cast<long>(blocks.size()) - 2) << where;
+            // The crowd's blocks read lighter from afar.
+            EXPECT_GT(lighter, 0) << where;
+        }
+    }
+    EXPECT_GE(stands, 1);
+}
+
+TEST_P(ShippedTrackTest, TheSkylineDrawsInSectorsOfItsRingFromOneBatch) {
+    Transform* skyline = track->transform().Find("Skyline");
+    ASSERT_NE(skyline, nullptr);
+    ASSERT_GE(skyline->Children().size(), 8u);
+    ASSERT_TRUE(BatchOfChildren(*skyline, "skyline"));
+    Bounds ring = skyline->Children().front()->gameObject().GetComponent<MeshRenderer>()->WorldBounds();
+    for (Transform* t : skyline->Children())
+        ring.Encapsulate(t->gameObject().GetComponent<MeshRenderer>()->WorldBounds());
+    // A view from the track takes in a few sectors: each covers a small part of the ring's ground.
+    for (Transform* t : skyline->Children()) {
+        const Bounds sector = t->gameObject().GetComponent<MeshRenderer>()->WorldBounds();
+        EXPECT_LT(sector.Size().x * sector.Size().z, 0.25f * ring.Size().x * ring.Size().z) << t->gameObject().name;
+    }
+}
+
 TEST_P(ShippedTrackTest, ObstaclesKeepToTheirLanesOnStraightsAndOutOfFirstPieces) {
     for (const Ref<RoadSection>& s : track->Sections()) {
         const RoadSectionData& data = *s->value.data;

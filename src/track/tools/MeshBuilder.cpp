@@ -50,31 +50,36 @@ glm::vec3 MeshData::Max() const {
 }
 
 MeshData MeshData::Side(glm::vec3 point, glm::vec3 normal, bool ahead, float tolerance) const {
-    MeshData side;
-    std::vector<std::uint32_t> remap(positions.size(), UINT32_MAX);
-    auto keep = [&](std::uint32_t i) {
-        if (remap[i] == UINT32_MAX) {
-            remap[i] = static_cast<std::uint32_t>(side.positions.size());
-            side.positions.push_back(positions[i]);
-            if (i < normals.size()) side.normals.push_back(normals[i]);
-            if (i < uv.size()) side.uv.push_back(uv[i]);
-            if (i < colors.size()) side.colors.push_back(colors[i]);
-        }
-        side.indices.push_back(remap[i]);
-    };
-    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+    return Where([&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
         bool before = false;
         bool beyond = false;
-        for (std::size_t k = 0; k < 3; ++k) {
-            float d = glm::dot(positions[indices[t + k]] - point, normal);
+        for (glm::vec3 corner : {a, b, c}) {
+            float d = glm::dot(corner - point, normal);
             before = before || d < -tolerance;
             beyond = beyond || d > tolerance;
         }
-        if (ahead ? beyond : (before || !beyond)) {
-            for (std::size_t k = 0; k < 3; ++k) keep(indices[t + k]);
+        return ahead ? beyond : (before || !beyond);
+    });
+}
+
+MeshData MeshData::Where(const std::function<bool(glm::vec3, glm::vec3, glm::vec3)>& keep) const {
+    MeshData kept;
+    std::vector<std::uint32_t> remap(positions.size(), UINT32_MAX);
+    auto take = [&](std::uint32_t i) {
+        if (remap[i] == UINT32_MAX) {
+            remap[i] = static_cast<std::uint32_t>(kept.positions.size());
+            kept.positions.push_back(positions[i]);
+            if (i < normals.size()) kept.normals.push_back(normals[i]);
+            if (i < uv.size()) kept.uv.push_back(uv[i]);
+            if (i < colors.size()) kept.colors.push_back(colors[i]);
         }
+        kept.indices.push_back(remap[i]);
+    };
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        if (!keep(positions[indices[t]], positions[indices[t + 1]], positions[indices[t + 2]])) continue;
+        for (std::size_t k = 0; k < 3; ++k) take(indices[t + k]);
     }
-    return side;
+    return kept;
 }
 
 std::uint32_t MeshBuilder::AddVertex(glm::vec3 position, glm::vec3 normal, glm::vec2 uv, glm::vec4 color) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -30,6 +31,8 @@ struct MeshData {
     /// (`ahead`), or behind it, with the vertices they use, unchanged. One reaching across the plane is on both
     /// sides; one lying in it, behind.
     MeshData Side(glm::vec3 point, glm::vec3 normal, bool ahead, float tolerance = 1e-3f) const;
+    /// The triangles whose corners `keep` takes, with the vertices they use, unchanged and in their order.
+    MeshData Where(const std::function<bool(glm::vec3, glm::vec3, glm::vec3)>& keep) const;
 };
 
 /// Faces of a box, named by the side they face before the box is turned: for leaving out faces that are always

@@ -30,8 +30,11 @@ constexpr float kSceneryStep = 12.0f;          ///< Units of road between scener
 constexpr float kNearClearance = 9.0f;         ///< Units from the rail foot to the nearest tree or rock.
 constexpr float kSceneryReach = 140.0f;        ///< Units from the road to the farthest roadside scenery.
 constexpr float kSceneryFarDistance = 150.0f;  ///< Units beyond which scenery draws its lighter stand-in.
+constexpr float kGrandstandLength = 40.0f;     ///< Units along the road.
+constexpr int kGrandstandBlocks = 4;           ///< Blocks along a stand's length, culled one by one.
 constexpr float kSkylineNear = 700.0f;         ///< Units from any road to the nearest skyline shape.
 constexpr float kSkylineFar = 1250.0f;
+constexpr int kSkylineSectors = 12;     ///< Sectors of the ring, each culled on its own.
 constexpr float kLampPoolInset = 4.0f;  ///< Units inside the rail foot of a lamp's pool of light.
 constexpr float kLampPoolLift = 0.12f;  ///< Units above the road.
 
@@ -195,6 +198,24 @@ void Grandstand(MeshBuilder& near, MeshBuilder& far, std::mt19937& random, const
             b->AddBox({7.8f, 3.8f, z}, {0.4f, 7.6f, 0.4f}, kIdentity, concrete, concrete, kAll & ~kBottom);
         }
     }
+}
+
+/// A stand's triangles (Grandstand's, along z) in kGrandstandBlocks blocks along its length by where their middles
+/// lie, and as one more those that run further than half a block (the steps, their faces and the roof).
+std::vector<MeshData> AlongGrandstand(const MeshData& stand) {
+    constexpr float kBlock = kGrandstandLength / static_cast<float>(kGrandstandBlocks);
+    const auto block = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+        const float least = std::min({a.z, b.z, c.z});
+        const float most = std::max({a.z, b.z, c.z});
+        if (most - least > 0.5f * kBlock) return kGrandstandBlocks;
+        const float middle = (a.z + b.z + c.z) / 3.0f + 0.5f * kGrandstandLength;
+        return std::clamp(static_cast<int>(std::floor(middle / kBlock)), 0, kGrandstandBlocks - 1);
+    };
+    std::vector<MeshData> blocks;
+    for (int k = 0; k <= kGrandstandBlocks; ++k) {
+        blocks.push_back(stand.Where([&](glm::vec3 a, glm::vec3 b, glm::vec3 c) { return block(a, b, c) == k; }));
+    }
+    return blocks;
 }
 
 /// A lamp post into `drawn`, its lens's glow into `glow`, and into `far` the post as it reads from afar: without the
@@ -403,30 +424,42 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
         filter.farLevels = {{ToMesh(lighter, keepArrays), kSceneryFarDistance}};
     };
 
-    // Grandstands face the grid and the finish line: drawn on their own, so that they are culled apart from the
-    // rest of the section's scenery once behind the camera.
+    // Grandstands face the grid and the finish line. Each side's stand is cut along its length into blocks (its
+    // steps and roof, which run the whole length, one more): pieces of the scenery's batch, each culled on its own,
+    // so that a camera between the stands draws only the blocks ahead of it rather than all of both stands.
     if (isStart || isFinish) {
         if (RoadChunk* chunk = section.GetFirstChunk()) {
-            MeshBuilder stands;
-            MeshBuilder farStands;
+            std::vector<Piece> blocks;
             for (float side : {-1.0f, 1.0f}) {
                 glm::vec3 centre = chunk->GetWorldPointAtPercentage(isStart ? 0.6f : 0.3f);
                 glm::vec3 forward = chunk->GetForwardDirectionAtWorldPoint(centre);
                 glm::vec3 right{forward.z, 0.0f, -forward.x};
                 MeshBuilder stand;
                 MeshBuilder farStand;
-                Grandstand(stand, farStand, random, e, 40.0f);
+                Grandstand(stand, farStand, random, e, kGrandstandLength);
                 glm::vec3 at = local(centre + right * side * (_railOffset + 6.0f));
                 float yaw = chunk->GetForwardAngleAtWorldPoint(centre) - section.transform().EulerAngles().y +
                             (side > 0 ? 0.0f : 180.0f);
                 glm::mat4 m = glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(EulerToQuat({0, yaw, 0}));
-                stands.mesh.Append(stand.mesh, m);
-                farStands.mesh.Append(farStand.mesh, m);
+                const std::vector<MeshData> near = AlongGrandstand(stand.mesh);
+                const std::vector<MeshData> far = AlongGrandstand(farStand.mesh);
+                for (std::size_t b = 0; b < near.size(); ++b) {
+                    Piece block;
+                    block.drawn.Append(near[b], m);
+                    block.far.Append(far[b], m);
+                    if (!block.drawn.Empty()) blocks.push_back(std::move(block));
+                }
             }
-            GameObject& go =
-                AddDrawn("Grandstands " + std::to_string(index), scenery, stands.mesh, _materials->colored);
-            withFar(go, stands.mesh, farStands.mesh, false);
+            GameObject& go = GameObject::Create("Grandstands " + std::to_string(index), &scenery);
+            // Placed before its blocks are made, so that the batch combines them where they stand.
             link(go);
+            std::vector<MeshRenderer*> renderers;
+            for (const Piece& block : blocks) {
+                GameObject& member = AddDrawn("Block", go.transform(), block.drawn, _materials->colored, true);
+                withFar(member, block.drawn, block.far, true);
+                renderers.push_back(member.GetComponent<MeshRenderer>());
+            }
+            GatherPieces(_pendingScenery, renderers);
         }
     }
 
@@ -470,11 +503,14 @@ void TrackBuilder::BuildSkyline() {
     std::mt19937 random(static_cast<std::uint32_t>(_track.data ? _track.data->surfacesRandomSeed + 17 : 17));
     glm::vec3 centre = (_min + _max) * 0.5f;
     float radius = glm::length(glm::vec2(_max.x - _min.x, _max.z - _min.z)) * 0.5f + kSkylineNear;
-    MeshBuilder b;
+    // In sectors of the ring, combined into one static batch: the view takes in a few of them, those behind it and
+    // to its sides are culled, and the sectors in view that lie side by side draw in one call.
+    MeshBuilder sectors[kSkylineSectors];
     int count = 90;
     const EnvironmentStyle& e = _environment;
     for (int i = 0; i < count; ++i) {
         float a = kTwoPi * (static_cast<float>(i) + Uniform(random, 0.0f, 0.6f)) / static_cast<float>(count);
+        MeshBuilder& b = sectors[std::min(i * kSkylineSectors / count, kSkylineSectors - 1)];
         float r = radius + Uniform(random, 0.0f, kSkylineFar - kSkylineNear);
         glm::vec3 at = centre + glm::vec3(std::sin(a) * r, 0, std::cos(a) * r);
         // Pull each shape in toward the track, but never closer than the near limit to any road.
@@ -512,9 +548,16 @@ void TrackBuilder::BuildSkyline() {
             }
         }
     }
-    GameObject& go =
-        AddDrawn("Skyline", _roadTrack->transform(), AboveGround(b.mesh, kGroundLevel), _materials->colored);
-    go.GetComponent<MeshRenderer>()->castShadows = false;
+    GameObject& skyline = GameObject::Create("Skyline", &_roadTrack->transform());
+    std::vector<MeshRenderer*> renderers;
+    for (const MeshBuilder& sector : sectors) {
+        const MeshData shown = AboveGround(sector.mesh, kGroundLevel);
+        if (shown.Empty()) continue;
+        GameObject& go = AddDrawn("Sector", skyline.transform(), shown, _materials->colored, true);
+        go.GetComponent<MeshRenderer>()->castShadows = false;
+        renderers.push_back(go.GetComponent<MeshRenderer>());
+    }
+    CombinePieces(renderers);
 }
 
 }  // namespace sv
