@@ -185,9 +185,8 @@ void PrintMenuCensus() {
         }
     }
     const Graphics::Statistics& frame = Graphics::LastFrame();
-    std::printf("last frame: %d cameras, %d draws, %d triangles, %d vertices, %d programs, %d states, %d binds\n",
-                frame.cameras, frame.drawCalls, frame.triangles, frame.vertices, frame.programChanges,
-                frame.stateChanges, frame.textureBinds);
+    std::printf("last frame: %d cameras, %d draws, %d triangles, %d programs, %d states, %d binds\n", frame.cameras,
+                frame.drawCalls, frame.triangles, frame.programChanges, frame.stateChanges, frame.textureBinds);
 }
 
 void PrintMenuLayerCosts(const std::function<LayerCost()>& probeFrames) {

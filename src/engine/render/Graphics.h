@@ -51,7 +51,6 @@ public:
     struct Statistics {
         int drawCalls = 0;
         int triangles = 0;
-        int vertices = 0;
         int cameras = 0;
         int culled = 0;
         int programChanges = 0;
