@@ -423,6 +423,19 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
         MeshFilter& filter = *go.GetComponent<MeshFilter>();
         filter.farLevels = {{ToMesh(lighter, keepArrays), kSceneryFarDistance}};
     };
+    // One object under the scenery, placed before its pieces are made so that the batch combines them where they
+    // stand, whose pieces join the scenery's pending batch.
+    auto gatherBatched = [&](const std::string& name, const char* pieceName, const std::vector<Piece>& list) {
+        GameObject& go = GameObject::Create(name, &scenery);
+        link(go);
+        std::vector<MeshRenderer*> renderers;
+        for (const Piece& piece : list) {
+            GameObject& member = AddDrawn(pieceName, go.transform(), piece.drawn, _materials->colored, true);
+            withFar(member, piece.drawn, piece.far, true);
+            renderers.push_back(member.GetComponent<MeshRenderer>());
+        }
+        GatherPieces(_pendingScenery, renderers);
+    };
 
     // Grandstands face the grid and the finish line. Each side's stand is cut along its length into blocks (its
     // steps and roof, which run the whole length, one more): pieces of the scenery's batch, each culled on its own,
@@ -450,16 +463,7 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
                     if (!block.drawn.Empty()) blocks.push_back(std::move(block));
                 }
             }
-            GameObject& go = GameObject::Create("Grandstands " + std::to_string(index), &scenery);
-            // Placed before its blocks are made, so that the batch combines them where they stand.
-            link(go);
-            std::vector<MeshRenderer*> renderers;
-            for (const Piece& block : blocks) {
-                GameObject& member = AddDrawn("Block", go.transform(), block.drawn, _materials->colored, true);
-                withFar(member, block.drawn, block.far, true);
-                renderers.push_back(member.GetComponent<MeshRenderer>());
-            }
-            GatherPieces(_pendingScenery, renderers);
+            gatherBatched("Grandstands " + std::to_string(index), "Block", blocks);
         }
     }
 
@@ -467,18 +471,7 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
     // still draws in a call or two, but the pieces behind the camera or off to one side of the view are culled and
     // those beyond kSceneryFarDistance draw their lighter build, where one renderer for a long section drew all of
     // it near whenever any of it was near.
-    if (!pieces.empty()) {
-        GameObject& go = GameObject::Create("Scenery " + std::to_string(index), &scenery);
-        // Placed before its pieces are made, so that the batch combines them where they stand.
-        link(go);
-        std::vector<MeshRenderer*> renderers;
-        for (const Piece& piece : pieces) {
-            GameObject& member = AddDrawn("Piece", go.transform(), piece.drawn, _materials->colored, true);
-            withFar(member, piece.drawn, piece.far, true);
-            renderers.push_back(member.GetComponent<MeshRenderer>());
-        }
-        GatherPieces(_pendingScenery, renderers);
-    }
+    if (!pieces.empty()) gatherBatched("Scenery " + std::to_string(index), "Piece", pieces);
     if (!glow.mesh.Empty()) {
         // The lamps light at dusk, at night and in the rain, as the cars' lamps do.
         // Built hidden: a lamp reads the weather when it first shows, which the track sets as it initialises.
