@@ -6,8 +6,8 @@
 // With _ROAD_MARKINGS the picture is the road's bare asphalt, the paint's wear in its alpha, and the lines are drawn
 // from the texture coordinates (u across the road, v along it), each pixel covered by the share of its footprint that
 // falls on paint: as sharp as anisotropic filtering makes them, far into the distance, at the cost of one plain sample.
-// With _UNTEXTURED a surface that has no picture takes its colours alone, the same pixels as over the white default
-// picture, without a sample the rasteriser would pay at every pixel.
+// _UNTEXTURED, which the engine takes for every draw whose picture is the white default, has a surface take its
+// colours alone, the same pixels as over that picture, without a sample the rasteriser would pay at every pixel.
 #pragma tag RenderType Opaque
 #pragma tag FogEnd Covers
 #pragma queue 2000

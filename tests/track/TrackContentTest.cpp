@@ -543,7 +543,7 @@ TEST_P(ShippedTrackTest, LitSurfacesWithoutAPictureDrawWithoutSamplingOne) {
         for (const std::shared_ptr<Material>& material : renderer->sharedMaterials) {
             if (!material || material->GetShader() != lit) continue;
             const bool hasPicture = material->MainTexture() != nullptr;
-            EXPECT_NE(material->IsKeywordEnabled("_UNTEXTURED"), hasPicture) << renderer->gameObject().name;
+            EXPECT_NE(material->DrawsUntextured(), hasPicture) << renderer->gameObject().name;
             ++(hasPicture ? pictured : plain);
         }
     }

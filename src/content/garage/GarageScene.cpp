@@ -64,7 +64,6 @@ constexpr glm::vec4 kStripWhite{0.92f, 0.95f, 1.0f, 1.0f};
 /// The set's surfaces are plain colours: they draw without a picture (the default white one changes nothing).
 std::shared_ptr<Material> Lit(glm::vec4 color, float smoothness) {
     auto m = std::make_shared<Material>(Shader::Find("Standard"));
-    m->EnableKeyword("_UNTEXTURED");
     m->SetColor(color);
     m->SetFloat("_Smoothness", smoothness);
     m->SetFloat("_Reflectivity", 0.1f);

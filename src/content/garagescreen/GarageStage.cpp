@@ -36,7 +36,6 @@ constexpr glm::vec3 kWheelEye{4.2f, 0.8f, 0.0f};
 /// A plain colour: drawn without a picture (the default white one changes nothing).
 std::shared_ptr<Material> Paint(glm::vec4 colour, float smoothness) {
     auto material = std::make_shared<Material>(Shader::Find("Standard"));
-    material->EnableKeyword("_UNTEXTURED");
     material->SetColor(colour);
     if (material->HasProperty("_Smoothness")) material->SetFloat("_Smoothness", smoothness);
     if (material->HasProperty("_Reflectivity")) material->SetFloat("_Reflectivity", 0.25f);

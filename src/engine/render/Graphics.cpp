@@ -63,9 +63,10 @@ void Graphics::Blit(Texture* source, RenderTexture* destination, Material* mater
         sheet.SetTexture(mainTex, std::shared_ptr<Texture>(std::shared_ptr<Texture>(), source));
     }
     // Bind the textures first: a multisampled source resolves through the framebuffer bindings.
-    gpu::Program& program = material->Program();
+    const PropertySheet* block = source ? &sheet : nullptr;
+    gpu::Program& program = material->Program(block);
     device.UseProgram(program.handle);
-    gpu::ApplyProperties(program, *material->GetShader(), material, source ? &sheet : nullptr);
+    gpu::ApplyProperties(program, *material->GetShader(), material, block);
 
     if (destination) {
         glm::ivec2 size = destination->BindForDrawing();

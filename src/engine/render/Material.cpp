@@ -24,6 +24,7 @@ Material::Material(std::shared_ptr<Shader> shader) : _shader(std::move(shader)) 
     state = _shader->DefaultState();
     _liveIndex = LiveMaterials().size();
     LiveMaterials().push_back(this);
+    KeywordsChanged();
 }
 
 Material::Material(const Material& other)
@@ -34,6 +35,7 @@ Material::Material(const Material& other)
       _keywords(other._keywords),
       _keywordSetsToWarm(other._keywordSetsToWarm),
       _liveIndex(LiveMaterials().size()),
+      _untexturedKeywords(other._untexturedKeywords),
       _queue(other._queue) {
     LiveMaterials().push_back(this);
 }
@@ -50,7 +52,7 @@ void Material::SetShader(std::shared_ptr<Shader> shader) {
     _shader = std::move(shader);
     state = _shader->DefaultState();
     _queue = -1;
-    _cachedProgram = nullptr;
+    KeywordsChanged();
 }
 
 int Material::RenderQueue() const {
@@ -125,7 +127,7 @@ void Material::EnableKeyword(std::string_view keyword) {
     auto it = std::lower_bound(_keywords.begin(), _keywords.end(), id);
     if (it != _keywords.end() && *it == id) return;
     _keywords.insert(it, id);
-    _cachedProgram = nullptr;
+    KeywordsChanged();
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
@@ -133,7 +135,27 @@ void Material::DisableKeyword(std::string_view keyword) {
     auto it = std::lower_bound(_keywords.begin(), _keywords.end(), id);
     if (it == _keywords.end() || *it != id) return;
     _keywords.erase(it);
-    _cachedProgram = nullptr;
+    KeywordsChanged();
+}
+
+void Material::KeywordsChanged() {
+    for (CachedProgram& cached : _cached) cached.program = nullptr;
+    _untexturedKeywords = _keywords;
+    const int untextured = _shader->UntexturedKeyword();
+    if (untextured < 0) return;
+    auto it = std::lower_bound(_untexturedKeywords.begin(), _untexturedKeywords.end(), untextured);
+    if (it == _untexturedKeywords.end() || *it != untextured) _untexturedKeywords.insert(it, untextured);
+}
+
+bool Material::DrawsUntextured(const PropertySheet* block) const {
+    if (_shader->UntexturedKeyword() < 0) return false;
+    static const int mainTex = Shader::PropertyToID("_MainTex");
+    // The picture the draw binds (see `gpu::ApplyProperties`): the block's value, else the material's, else the
+    // global one; where that holds no picture, or one a 2D sampler cannot take, the shader's white default.
+    const PropertyValue* value = block ? block->Find(mainTex) : nullptr;
+    if (!value) value = _properties.Find(mainTex);
+    if (!value) value = Shader::Globals().Find(mainTex);
+    return !value || !value->texture || value->texture->Dimension() != TextureDimension::Tex2D;
 }
 
 bool Material::IsKeywordEnabled(std::string_view keyword) const {
@@ -151,9 +173,20 @@ void Material::SetKeywordSetsToWarm(const std::vector<std::vector<std::string>>&
     }
 }
 
+std::vector<std::vector<int>> Material::SetsToWarm() const {
+    std::vector<std::vector<int>> sets = _keywordSetsToWarm;
+    const int untextured = _shader->UntexturedKeyword();
+    if (!DrawsUntextured()) return sets;
+    for (std::vector<int>& set : sets) {
+        auto it = std::lower_bound(set.begin(), set.end(), untextured);
+        if (it == set.end() || *it != untextured) set.insert(it, untextured);
+    }
+    return sets;
+}
+
 int Material::Warm() {
-    int compiled = _shader->Warm(_keywords) ? 1 : 0;
-    for (const std::vector<int>& set : _keywordSetsToWarm) compiled += _shader->Warm(set) ? 1 : 0;
+    int compiled = _shader->Warm(DrawKeywords()) ? 1 : 0;
+    for (const std::vector<int>& set : SetsToWarm()) compiled += _shader->Warm(set) ? 1 : 0;
     return compiled;
 }
 
@@ -168,8 +201,8 @@ std::vector<std::vector<int>> Material::KeywordSetsOf(const Shader& shader) {
     std::vector<std::vector<int>> sets;
     for (const Material* material : LiveMaterials()) {
         if (material->_shader.get() != &shader) continue;
-        sets.push_back(material->_keywords);
-        sets.insert(sets.end(), material->_keywordSetsToWarm.begin(), material->_keywordSetsToWarm.end());
+        sets.push_back(material->DrawKeywords());
+        for (std::vector<int>& set : material->SetsToWarm()) sets.push_back(std::move(set));
     }
     return sets;
 }
@@ -178,15 +211,19 @@ void Material::CopyPropertiesFrom(const Material& other) {
     _properties = other._properties;
 }
 
-gpu::Program& Material::Program() {
+gpu::Program& Material::Program(const PropertySheet* block) {
+    // Whether the draw takes a picture is found at every draw, so that it follows a picture set or cleared on the
+    // material, a property block's or the globals', with no change for any of them to report.
+    const bool untextured = DrawsUntextured(block);
+    CachedProgram& cached = _cached[untextured ? 1 : 0];
     // The shader's version changes when a new context drops its programs, the one we point at among them.
-    if (!_cachedProgram || !_shader->IsCurrent() || _cachedGlobalKeywords != Shader::GlobalKeywordVersion() ||
-        _cachedShaderVersion != _shader->Version()) {
-        _cachedProgram = &_shader->Variant(_keywords);
-        _cachedGlobalKeywords = Shader::GlobalKeywordVersion();
-        _cachedShaderVersion = _shader->Version();
+    if (!cached.program || !_shader->IsCurrent() || cached.globalKeywords != Shader::GlobalKeywordVersion() ||
+        cached.shaderVersion != _shader->Version()) {
+        cached.program = &_shader->Variant(untextured ? _untexturedKeywords : _keywords);
+        cached.globalKeywords = Shader::GlobalKeywordVersion();
+        cached.shaderVersion = _shader->Version();
     }
-    return *_cachedProgram;
+    return *cached.program;
 }
 
 }  // namespace sv

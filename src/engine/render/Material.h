@@ -73,35 +73,55 @@ public:
     void DisableKeyword(std::string_view keyword);
     bool IsKeywordEnabled(std::string_view keyword) const;
     const std::vector<int>& Keywords() const { return _keywords; }
+    /// Whether a draw of this material, under `block` if it has one, takes its shader's `_UNTEXTURED` variant: the
+    /// shader has one and the main picture bound would be its white default (see `Shader::UntexturedKeyword`).
+    bool DrawsUntextured(const PropertySheet* block = nullptr) const;
+    /// The keywords (sorted ids) a draw under `block` picks its variant with: the material's own, with
+    /// `_UNTEXTURED` where it draws untextured. A camera's replacement shader takes these too.
+    const std::vector<int>& DrawKeywords(const PropertySheet* block = nullptr) const {
+        return DrawsUntextured(block) ? _untexturedKeywords : _keywords;
+    }
     /// The other sets of its own keywords that this material switches between while it is drawn (an effect turned
     /// on and off); warming compiles their variants beside the one of its current keywords.
     void SetKeywordSetsToWarm(const std::vector<std::vector<std::string>>& sets);
 
-    /// Compiles the variants of its current keywords and of its sets to warm, under the global keywords as they
-    /// stand now. Returns how many it compiled.
+    /// Compiles the variants of its current keywords and of its sets to warm, each with `_UNTEXTURED` where it
+    /// draws untextured, under the global keywords and values as they stand now. Returns how many it compiled.
     int Warm();
     /// Warm() on every material alive, inactive templates' included.
     static int WarmAll();
-    /// The keyword sets the live materials of `shader` draw or warm with: each one's own and its sets to warm.
+    /// The keyword sets the live materials of `shader` draw or warm with: each one's draw keywords and its sets to
+    /// warm, as `Warm` takes them.
     static std::vector<std::vector<int>> KeywordSetsOf(const Shader& shader);
 
     /// Copies the values (not the shader, state or keywords) of another material.
     void CopyPropertiesFrom(const Material& other);
 
     const PropertySheet& Properties() const { return _properties; }
-    /// The compiled variant for the material's and the global keywords (cached until either changes).
-    gpu::Program& Program();
+    /// The compiled variant a draw under `block` takes: for its draw keywords and the global keywords (cached, for
+    /// each of the two choices of `_UNTEXTURED`, until either changes).
+    gpu::Program& Program(const PropertySheet* block = nullptr);
 
 private:
+    /// After a change of the keywords or the shader: forgets the programs found and the keywords drawn untextured.
+    void KeywordsChanged();
+    /// The sets to warm, each with `_UNTEXTURED` where the material draws untextured.
+    std::vector<std::vector<int>> SetsToWarm() const;
+
+    struct CachedProgram {
+        gpu::Program* program = nullptr;
+        std::uint32_t globalKeywords = 0;
+        std::uint32_t shaderVersion = 0;
+    };
+
     std::shared_ptr<Shader> _shader;
     PropertySheet _properties;
     std::vector<int> _keywords;                        ///< Sorted keyword ids.
     std::vector<std::vector<int>> _keywordSetsToWarm;  ///< Each sorted.
     std::size_t _liveIndex = 0;                        ///< Place in the list of live materials.
+    std::vector<int> _untexturedKeywords;              ///< `_keywords` and the shader's `_UNTEXTURED`, sorted.
     int _queue = -1;
-    gpu::Program* _cachedProgram = nullptr;
-    std::uint32_t _cachedGlobalKeywords = 0;
-    std::uint32_t _cachedShaderVersion = 0;
+    CachedProgram _cached[2];  ///< The programs drawn with a picture and without one.
 };
 
 }  // namespace sv

@@ -89,9 +89,9 @@ int DepthBand(float depth) {
     return depth < kFirstDepthBand ? 0 : 1 + std::ilogb(depth / kFirstDepthBand);
 }
 
-/// The program a draw of `material` uses, under a camera's replacement shader when it has one.
-gpu::Program& ProgramFor(Material& material, Shader* replacement) {
-    return replacement ? replacement->Variant(material.Keywords()) : material.Program();
+/// The program a draw of `material` under `block` uses, under a camera's replacement shader when it has one.
+gpu::Program& ProgramFor(Material& material, const PropertySheet* block, Shader* replacement) {
+    return replacement ? replacement->Variant(material.DrawKeywords(block)) : material.Program(block);
 }
 
 GLenum ToGl(MeshTopology t) {
@@ -464,7 +464,7 @@ void RenderPipeline::Draw(Mesh& mesh, int submesh, std::uint32_t firstIndex, std
                           Shader* replacement) {
     gpu::Device& device = gpu::Device::Get();
     Shader& shader = replacement ? *replacement : *material.GetShader();
-    gpu::Program& program = ProgramFor(material, replacement);
+    gpu::Program& program = ProgramFor(material, block, replacement);
     device.ApplyState(replacement ? replacement->DefaultState() : material.state);
     device.UseProgram(program.handle);
     gpu::ApplyProperties(program, shader, &material, block);
@@ -688,7 +688,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     Collect(camera, view);
     for (DrawItem& item : _items) {
         item.depthBand = DepthBand(item.depth);
-        item.program = ProgramFor(*item.material, replacement).handle;
+        item.program = ProgramFor(*item.material, item.block, replacement).handle;
     }
     _order.resize(_items.size());
     for (std::uint32_t i = 0; i < _order.size(); ++i) _order[i] = i;

@@ -50,6 +50,10 @@ std::vector<bool>& GlobalKeywords() {
     return keywords;
 }
 std::uint32_t gGlobalKeywordVersion = 1;
+/// The keyword the engine chooses by the main picture (see `Shader::UntexturedKeyword`).
+constexpr std::string_view kUntexturedKeyword = "_UNTEXTURED";
+/// How a texture property's default "white" is kept among the defaults (see `Parse`).
+constexpr int kWhiteDefaultCode = 0;
 std::uint64_t gProgramsCompiled = 0;
 
 std::unordered_map<std::string, std::shared_ptr<Shader>>& Library() {
@@ -269,6 +273,13 @@ void Shader::Parse(std::string_view source) {
     // Nor are the blank lines before the next section: two shaders of the same vertex code give it the same text.
     for (std::string* text : {&_common, &_vertex, &_fragment}) DropTrailingBlankLines(*text);
     if (!vertexFrom.empty()) TakeVertexStage(vertexFrom);
+    // A picture that defaults to black or a bump map is no white to leave out.
+    const int untextured = KeywordToID(kUntexturedKeyword);
+    const PropertyValue* mainDefault = _defaults.Find(PropertyToID("_MainTex"));
+    for (const std::vector<int>& ids : _groupIds) {
+        if (std::find(ids.begin(), ids.end(), untextured) == ids.end()) continue;
+        if (!mainDefault || int(mainDefault->vector.x) == kWhiteDefaultCode) _untexturedKeyword = untextured;
+    }
     if (Trim(_vertex).empty() || Trim(_fragment).empty()) {
         throw ShaderError(
             fmt::format("shader {}: needs both a '#pragma vertex' and a '#pragma fragment' section", name));

@@ -43,6 +43,9 @@ public:
 ///   #pragma blend SrcAlpha OneMinusSrcAlpha | #pragma blend off
 ///   #pragma zwrite on|off   #pragma ztest LEqual|Always|...   #pragma cull back|front|off   #pragma offset f u
 ///   #pragma property _Color 1 1 1 1      a default for a value no material sets (textures: white black bump)
+/// A group `_ _UNTEXTURED` is the engine's to choose, draw by draw: a shader whose main picture ("_MainTex")
+/// defaults to white draws under `_UNTEXTURED` wherever that picture is the default (none is set, nor bound by a
+/// property block or the globals), so that such a variant skips a sample of white that would change no pixel.
 /// Every stage starts with the engine prelude: the per-camera block (sv_MatrixVP, sun, fog, ...), sv_ObjectToWorld,
 /// the vertex inputs sv_Position, sv_Normal, sv_Tangent, sv_UV0, sv_UV1, sv_Color and lighting and fog helpers.
 class Shader : public Object {
@@ -138,6 +141,8 @@ public:
     /// Default of a property no one sets, or nullptr.
     const PropertyValue* PropertyDefault(int id) const { return _defaults.Find(id); }
     std::uint32_t Version() const { return _version; }
+    /// The id of `_UNTEXTURED` when this shader has that keyword and its main picture defaults to white, else -1.
+    int UntexturedKeyword() const { return _untexturedKeyword; }
 
 private:
     void Parse(std::string_view source);
@@ -167,6 +172,7 @@ private:
     std::vector<std::shared_ptr<gpu::Program>> _variants;
     std::uint32_t _generation = 0;
     std::uint32_t _version = 1;
+    int _untexturedKeyword = -1;
 };
 
 }  // namespace sv

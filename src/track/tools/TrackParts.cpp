@@ -70,7 +70,6 @@ void TrackBuilder::Materials::Create(const EnvironmentStyle& e, const TrackDescr
     glossy = Make("Standard", 0.7f, 0.8f, 0.25f);
     glow = Make("Unlit", 0.0f, 0.0f, 0.0f);
     ground = Make("Standard", 0.02f, 0.1f, 0.0f);
-    for (Material* plain : {colored.get(), glossy.get(), ground.get()}) plain->EnableKeyword("_UNTEXTURED");
     lampPool = Make("Particle", 0.0f, 0.0f, 0.0f);
     lampPool->name = "Lamp pool";
     lampPool->state = RenderState::Additive();

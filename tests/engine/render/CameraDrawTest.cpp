@@ -211,13 +211,9 @@ TEST_F(CameraDrawTest, ALitSurfaceWithoutAPictureDrawsThePixelsItDrawsOverTheWhi
         material->SetColor({0.6f, 0.8f, 1.0f, 1.0f});
         material->SetFloat("_Smoothness", 0.7f);
         material->SetFloat("_Reflectivity", 0.3f);
-        if (untextured) {
-            material->EnableKeyword("_UNTEXTURED");
-            // Unread: a surface drawn with the keyword shows that it takes no sample.
-            Bitmap black(1, 1);
-            black.Set(0, 0, kBlack);
-            material->SetMainTexture(Texture2D::FromBitmap(black, false));
-        }
+        // A white picture of its own is sampled; none draws without a sample.
+        if (!untextured) material->SetMainTexture(Texture2D::Solid({255, 255, 255, 255}));
+        EXPECT_EQ(material->DrawsUntextured(), untextured);
         MeshRenderer& renderer = MakeRenderer("Surface", mesh, material);
         Bitmap drawn = Draw();
         renderer.gameObject().SetActive(false);

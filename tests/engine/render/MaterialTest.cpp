@@ -2,12 +2,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "RenderTestSupport.h"
 #include "TestSupport.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture.h"
 
 namespace sv::test {
 namespace {
@@ -273,6 +278,147 @@ TEST_F(MaterialTest, VariantsCompileOnFirstUseAndWarmingCompilesWhatTheLiveMater
     copy->SetShader(other);
     EXPECT_EQ(copy->Warm(), 2) << "its own keywords and the copied set";
     EXPECT_EQ(other->CompiledVariantCount(), 2);
+}
+
+/// Tells by its colour which variant drew: red over its picture (a white one here), green under _UNTEXTURED; DIM
+/// halves either. The replacement below shows the same choice in blue and yellow.
+std::string PictureShader(const char* mainTexDefault, const char* vertex) {
+    return fmt::format(R"GLSL(
+#pragma tag RenderType Opaque
+#pragma property _MainTex {}
+#pragma multi_compile _ _UNTEXTURED
+#pragma multi_compile _ DIM
+#pragma vertex
+out vec2 vUV;
+{}
+#pragma fragment
+uniform sampler2D _MainTex;
+in vec2 vUV;
+void main() {{
+#ifdef _UNTEXTURED
+    sv_Target = vec4(0.0, 1.0, 0.0, 1.0);
+#else
+    sv_Target = texture(_MainTex, vUV) * vec4(1.0, 0.0, 0.0, 1.0);
+#endif
+#ifdef DIM
+    sv_Target.rgb *= 0.5;
+#endif
+}}
+)GLSL",
+                       mainTexDefault, vertex);
+}
+const char* kMeshVertex = "void main() { vUV = sv_UV0; gl_Position = SvWorldToClip(SvObjectToWorldPos(sv_Position)); }";
+const char* kBlitVertex = "void main() { gl_Position = SvFullScreenVertex(vUV); }";
+
+const char* kPictureReplacement = R"GLSL(
+#pragma tag RenderType Opaque
+#pragma multi_compile _ _UNTEXTURED
+#pragma vertex
+void main() { gl_Position = SvWorldToClip(SvObjectToWorldPos(sv_Position)); }
+#pragma fragment
+void main() {
+#ifdef _UNTEXTURED
+    sv_Target = vec4(1.0, 1.0, 0.0, 1.0);
+#else
+    sv_Target = vec4(0.0, 0.0, 1.0, 1.0);
+#endif
+}
+)GLSL";
+
+constexpr glm::u8vec4 kWhite{255, 255, 255, 255};
+constexpr glm::u8vec4 kDrawnPictured{255, 0, 0, 255}, kDrawnPlain{0, 255, 0, 255};
+
+TEST_F(MaterialTest, TheUntexturedVariantDrawsWhereverTheMainPictureBoundIsTheDefault) {
+    Camera& camera = MakeCamera();
+    auto shader = Shader::FromSource("Picture", PictureShader("white", kMeshVertex));
+    auto replacement = Shader::FromSource("PictureReplacement", kPictureReplacement);
+    auto material = std::make_shared<Material>(shader);
+    MeshRenderer& quad = MakeRenderer("Quad", Mesh::Quad({4, 4}), material);
+    const std::shared_ptr<Texture> white = Texture2D::Solid(kWhite);
+    MaterialPropertyBlock block;
+    auto setBlock = [&](auto fill) {
+        block.Clear();
+        fill();
+        quad.SetPropertyBlock(block);
+    };
+    // Each step changes one thing from the step before, as a game does while it runs.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool untextured;
+    };
+    const Step steps[] = {
+        {"no picture set", [] {}, true},
+        {"a picture set", [&] { material->SetMainTexture(white); }, false},
+        {"the picture cleared", [&] { material->SetMainTexture(nullptr); }, true},
+        {"a block's picture over none", [&] { setBlock([&] { block.SetTexture("_MainTex", white); }); }, false},
+        {"the block cleared", [&] { quad.ClearPropertyBlock(); }, true},
+        {"the material's picture again", [&] { material->SetMainTexture(white); }, false},
+        {"a block's empty picture over it", [&] { setBlock([&] { block.SetTexture("_MainTex", nullptr); }); }, true},
+        {"a block of other values alone", [&] { setBlock([&] { block.SetFloat("_Other", 1.0f); }); }, false},
+        {"a cube map, which the picture's sampler cannot take",
+         [&] { material->SetMainTexture(Cubemap::Gradient(glm::vec4(1), glm::vec4(1), glm::vec4(1), 4)); }, true},
+        {"a global picture under a material that names none",
+         [&] {
+             material = std::make_shared<Material>(shader);
+             quad.SetSharedMaterial(material);
+             Shader::SetGlobalTexture("_MainTex", white);
+         },
+         false},
+        {"the global picture gone", [&] { Shader::SetGlobalTexture("_MainTex", nullptr); }, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(material->DrawsUntextured(quad.HasPropertyBlock() ? &quad.PropertyBlock().Sheet() : nullptr),
+                  step.untextured)
+            << step.what;
+        camera.ResetReplacementShader();
+        EXPECT_TRUE(Near(Draw().At(160, 90), step.untextured ? kDrawnPlain : kDrawnPictured)) << step.what;
+        // A camera's replacement (the sun's shadow casters', the depth pass') takes the same choice.
+        camera.SetReplacementShader(replacement, "RenderType");
+        const glm::u8vec4 replaced = step.untextured ? glm::u8vec4(255, 255, 0, 255) : glm::u8vec4(0, 0, 255, 255);
+        EXPECT_TRUE(Near(Draw().At(160, 90), replaced)) << step.what << ", replaced";
+    }
+    camera.ResetReplacementShader();
+
+    // A blit binds its source as the picture: without one, the material takes its variant by its own.
+    auto blitted = std::make_shared<Material>(Shader::FromSource("PictureBlit", PictureShader("white", kBlitVertex)));
+    RenderTextureDescriptor d;
+    d.width = d.height = 4;
+    auto target = std::make_shared<RenderTexture>(d);
+    Graphics::Blit(white.get(), target.get(), blitted.get());
+    EXPECT_TRUE(Near(target->ReadPixels().At(2, 2), kDrawnPictured)) << "blitted from a picture";
+    Graphics::Blit(nullptr, target.get(), blitted.get());
+    EXPECT_TRUE(Near(target->ReadPixels().At(2, 2), kDrawnPlain)) << "blitted from none";
+
+    // Where the picture defaults to black, leaving it out would draw what the default does not.
+    auto dark = std::make_shared<Material>(Shader::FromSource("DarkPicture", PictureShader("black", kMeshVertex)));
+    EXPECT_EQ(dark->GetShader()->UntexturedKeyword(), -1);
+    EXPECT_FALSE(dark->DrawsUntextured());
+    quad.SetSharedMaterial(dark);
+    EXPECT_TRUE(Near(Draw().At(160, 90), {0, 0, 0, 0})) << "red times the black default, over a clear of opaque black";
+}
+
+TEST_F(MaterialTest, TheWarmUpCompilesTheVariantEachMaterialDrawsByItsPicture) {
+    MakeCamera();
+    auto shader = Shader::FromSource("Picture", PictureShader("white", kMeshVertex));
+    auto plain = std::make_shared<Material>(shader);
+    plain->SetKeywordSetsToWarm({{"DIM"}});
+    auto pictured = std::make_shared<Material>(shader);
+    pictured->SetMainTexture(Texture2D::Solid(kWhite));
+    MakeRenderer("Plain", Mesh::Quad({4, 4}), plain, {-3, 0, 0});
+    MakeRenderer("Pictured", Mesh::Quad({4, 4}), pictured, {3, 0, 0});
+    Shader::WarmUp();
+    EXPECT_EQ(shader->CompiledVariantCount(), 3) << "without a picture, that dimmed, and with one";
+    const std::uint64_t warmed = Shader::ProgramsCompiled();
+    const Bitmap picture = Draw();
+    plain->EnableKeyword("DIM");
+    const Bitmap dimmed = Draw();
+    EXPECT_EQ(Shader::ProgramsCompiled(), warmed) << "no variant compiles while drawing once warmed";
+    // The camera looks along +z with +x to the right.
+    EXPECT_TRUE(Near(picture.At(110, 90), kDrawnPlain));
+    EXPECT_TRUE(Near(picture.At(210, 90), kDrawnPictured));
+    EXPECT_TRUE(Near(dimmed.At(110, 90), {0, 128, 0, 255}));
 }
 
 /// A colour of "_Tint", whose default each shader below gives in its header.
