@@ -142,6 +142,87 @@ TEST(MeshBuilderTest, AThreeSidedBarIsAsWideOnAverageAsASquareOneAndOpenAtItsEnd
         std::any_of(bar.mesh.normals.begin(), bar.mesh.normals.end(), [](glm::vec3 n) { return n.y < -0.999f; }));
 }
 
+/// The cells of a grid `cell` units square, across a view along `look`, whose centres a front face of `mesh` covers
+/// (as a rasteriser takes a pixel), seen from far enough off for the view to be parallel.
+std::vector<glm::ivec2> Covered(const MeshData& mesh, glm::vec3 look, float cell) {
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), look));
+    const glm::vec3 up = glm::cross(look, right);
+    std::vector<glm::ivec2> cells;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const glm::vec3 a = mesh.positions[mesh.indices[t]], b = mesh.positions[mesh.indices[t + 1]],
+                        c = mesh.positions[mesh.indices[t + 2]];
+        if (glm::dot(glm::cross(b - a, c - a), look) >= 0.0f) continue;  // Faces away: culled.
+        const glm::vec2 p[3] = {{glm::dot(a, right), glm::dot(a, up)},
+                                {glm::dot(b, right), glm::dot(b, up)},
+                                {glm::dot(c, right), glm::dot(c, up)}};
+        const auto edge = [](glm::vec2 u, glm::vec2 v, glm::vec2 q) {
+            return (v.x - u.x) * (q.y - u.y) - (v.y - u.y) * (q.x - u.x);
+        };
+        const float area = edge(p[0], p[1], p[2]);
+        if (area == 0.0f) continue;
+        const glm::vec2 lo = glm::min(p[0], glm::min(p[1], p[2])) / cell;
+        const glm::vec2 hi = glm::max(p[0], glm::max(p[1], p[2])) / cell;
+        for (int y = int(std::floor(lo.y)); y <= int(std::ceil(hi.y)); ++y) {
+            for (int x = int(std::floor(lo.x)); x <= int(std::ceil(hi.x)); ++x) {
+                const glm::vec2 q = (glm::vec2(x, y) + 0.5f) * cell;
+                const float w0 = edge(p[1], p[2], q) / area, w1 = edge(p[2], p[0], q) / area;
+                if (w0 >= 0.0f && w1 >= 0.0f && w0 + w1 <= 1.0f) cells.emplace_back(x, y);
+            }
+        }
+    }
+    std::sort(cells.begin(), cells.end(),
+              [](glm::ivec2 u, glm::ivec2 v) { return u.y != v.y ? u.y < v.y : u.x < v.x; });
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    return cells;
+}
+
+/// The furthest any cell of `from` lies from the nearest of `to`, in cells (a large number when `to` is empty).
+float FurthestApart(const std::vector<glm::ivec2>& from, const std::vector<glm::ivec2>& to) {
+    float furthest = 0.0f;
+    for (glm::ivec2 u : from) {
+        float nearest = 1e9f;
+        for (glm::ivec2 v : to) nearest = std::min(nearest, glm::length(glm::vec2(u - v)));
+        furthest = std::max(furthest, nearest);
+    }
+    return furthest;
+}
+
+// Beyond the distance its farther build takes over at, a street lamp shows the outline of its near build within
+// half a pixel, in fewer corners and triangles than its far build, with its faces and colours; from every side and
+// from every height a camera near the ground looks at it from there.
+TEST(TrackPartsTest, AStreetLampFartherOffKeepsItsOutlineAndColoursInFewerCorners) {
+    constexpr float kDistance = 300.0f;                              ///< Units, where the farther build takes over.
+    constexpr float kPixelsPerUnit = 360.0f / 0.57735f / kDistance;  ///< 720 rows through a 60-degree lens.
+    constexpr float kCell = 0.04f;                                   ///< Units.
+    const float halfPixel = 0.5f / kPixelsPerUnit / kCell;           // In cells.
+    const glm::vec3 toward = glm::normalize(glm::vec3(-0.6f, 0.0f, 0.8f));
+    MeshBuilder near, far, farther, glow;
+    parts::StreetLamp(near, far, farther, glow, {0, 0, 0}, toward);
+    EXPECT_LT(farther.mesh.VertexCount(), far.mesh.VertexCount());
+    EXPECT_LT(farther.mesh.TriangleCount(), far.mesh.TriangleCount());
+    // Each of its corners has the colour and the facing of one of the far build's, which faces outward.
+    for (std::size_t i = 0; i < farther.mesh.VertexCount(); ++i) {
+        bool alike = false;
+        for (std::size_t j = 0; j < far.mesh.VertexCount() && !alike; ++j) {
+            alike = farther.mesh.colors[i] == far.mesh.colors[j] &&
+                    glm::dot(farther.mesh.normals[i], far.mesh.normals[j]) > 0.9999f;
+        }
+        EXPECT_TRUE(alike) << "corner " << i;
+    }
+    // From the ground, a car's height, the lamp's head's, and 50 units above it (the head is 9 units up).
+    for (float eye : {0.0f, 2.0f, 9.0f, 59.0f}) {
+        for (int degrees = 0; degrees < 360; degrees += 10) {
+            const float a = glm::radians(float(degrees));
+            const glm::vec3 look =
+                glm::normalize(glm::vec3(std::sin(a) * kDistance, 9.0f - eye, std::cos(a) * kDistance));
+            const std::vector<glm::ivec2> whole = Covered(near.mesh, look, kCell);
+            const std::vector<glm::ivec2> light = Covered(farther.mesh, look, kCell);
+            EXPECT_LE(FurthestApart(whole, light), halfPixel) << "from " << degrees << " degrees, " << eye << " up";
+            EXPECT_LE(FurthestApart(light, whole), halfPixel) << "from " << degrees << " degrees, " << eye << " up";
+        }
+    }
+}
+
 TEST(MeshBuilderTest, AppendMovesPositionsAndTurnsNormals) {
     MeshBuilder quad;
     quad.AddQuad({0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}, glm::vec4(1));

@@ -384,19 +384,26 @@ TEST_P(ShippedTrackTest, SectionSceneryDrawsEachSideOfEachPieceFromBatchesOfSect
     const std::vector<std::shared_ptr<StaticBatch>> batches = BatchesOfConsecutiveSections(perSection, "scenery");
     const auto withScenery = std::count_if(perSection.begin(), perSection.end(), [](const auto& b) { return !!b; });
     EXPECT_LT(static_cast<long>(batches.size()), withScenery);
-    // A piece with a lighter build draws it beyond its own distance, whatever the rest of the batch's.
+    // A piece with a lighter build draws it beyond its own distance, whatever the rest of the batch's; one with
+    // lamps a lighter one still further off.
+    int lighterStill = 0;
     for (const std::shared_ptr<StaticBatch>& batch : batches) {
         for (int e = 0; e < static_cast<int>(batch->Entries().size()); ++e) {
             if (batch->LevelCount() < 2 || batch->EntryFarDistance(e, 1) <= 0.0f) continue;
             EXPECT_LT(batch->EntryRange(e, 1).count, batch->EntryRange(e, 0).count);
             ++lighter;
+            if (batch->LevelCount() < 3 || batch->EntryFarDistance(e, 2) <= 0.0f) continue;
+            EXPECT_GT(batch->EntryFarDistance(e, 2), batch->EntryFarDistance(e, 1));
+            EXPECT_LT(batch->EntryRange(e, 2).count, batch->EntryRange(e, 1).count);
+            ++lighterStill;
         }
     }
     EXPECT_GT(split, 0);
-    // Buildings and lamps read lighter from afar; trees and rocks alone do not.
+    // Buildings and lamps read lighter from afar; trees and rocks alone do not. Only lamps read lighter still.
     if (builder->Environment().lamps || !builder->Environment().buildingColors.empty()) {
         EXPECT_GT(lighter, 0);
     }
+    EXPECT_EQ(lighterStill > 0, builder->Environment().lamps);
 }
 
 TEST_P(ShippedTrackTest, GrandstandsDrawInBlocksAlongTheirLengthFromTheSceneryBatch) {

@@ -48,6 +48,11 @@ void BoostPad(MeshBuilder& b, float length, float width);
 void Wrench(MeshBuilder& b);
 void Puddle(MeshBuilder& b, float length, float width);
 void Pylon(MeshBuilder& b, glm::vec3 at, glm::vec4 color);
+/// A street lamp standing at `at` with its arm reaching `towardRoad` (level, of unit length): the post into `near`,
+/// its lens's glow into `glow`, and into `far` and `farther` its lighter builds for views from afar, each with the
+/// same outline within half a pixel (at 1280x720 through a 60-degree lens) beyond the distance it takes over at.
+void StreetLamp(MeshBuilder& near, MeshBuilder& far, MeshBuilder& farther, MeshBuilder& glow, glm::vec3 at,
+                glm::vec3 towardRoad);
 
 }  // namespace parts
 }  // namespace sv

@@ -32,6 +32,14 @@ std::shared_ptr<Material> Make(const char* shader, float specular, float smoothn
     }
     return m;
 }
+
+/// A flat quad, p0 to p3 round its rim, wound so that its front faces away from `inside`.
+void OutwardQuad(MeshBuilder& b, glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, glm::vec3 inside,
+                 glm::vec4 color) {
+    if (glm::dot(glm::cross(p1 - p0, p2 - p0), (p0 + p1 + p2 + p3) * 0.25f - inside) < 0.0f) std::swap(p1, p3);
+    b.AddQuad(p0, p1, p2, p3, color);
+}
+
 }  // namespace
 
 void TrackBuilder::Materials::Create(const EnvironmentStyle& e, const TrackDescription& track,
@@ -280,6 +288,67 @@ void Puddle(MeshBuilder& b, float length, float width) {
 void Pylon(MeshBuilder& b, glm::vec3 at, glm::vec4 color) {
     b.AddBox(at + glm::vec3(0, 1.6f, 0), {0.5f, 3.2f, 0.5f}, kIdentity, color, Shade(color, 0.6f));
     b.AddBox(at + glm::vec3(0, 2.6f, 0), {0.54f, 0.4f, 0.54f}, kIdentity, kWhite);
+}
+
+void StreetLamp(MeshBuilder& near, MeshBuilder& far, MeshBuilder& farther, MeshBuilder& glow, glm::vec3 at,
+                glm::vec3 towardRoad) {
+    constexpr float kPoleHeight = 9.0f;  ///< Units.
+    constexpr float kPoleFoot = 0.2f;    ///< Units from the pole's axis to its corners at its foot.
+    constexpr float kPoleTop = 0.14f;
+    constexpr float kArmReach = 2.2f;   ///< Units from the pole's axis to the housing's centre.
+    constexpr float kArmLength = 2.4f;  ///< Units; the arm's end lies inside the housing.
+    constexpr float kArmSide = 0.2f;
+    const glm::vec3 housingSize{1.0f, 0.3f, 1.4f};
+    const glm::vec4 pole{0.25f, 0.26f, 0.3f, 1.0f};
+    const glm::vec4 housing{0.2f, 0.21f, 0.24f, 1.0f};
+    const glm::vec4 lens{0.55f, 0.56f, 0.58f, 1.0f};
+    // A regular polygon's mean width is its perimeter over pi: three sides as wide on average as five.
+    const float threeForFive = 5.0f * std::sin(kTwoPi / 10.0f) / (3.0f * std::sin(kTwoPi / 6.0f));
+    const glm::vec3 top = at + glm::vec3(0, kPoleHeight, 0);
+    const glm::vec3 head = top + towardRoad * kArmReach;
+    const glm::vec3 armMiddle = (top + head) * 0.5f;
+    const glm::vec3 armFrom = armMiddle - towardRoad * (kArmLength * 0.5f);
+    const glm::vec3 armTo = armMiddle + towardRoad * (kArmLength * 0.5f);
+    const glm::quat arm = EulerToQuat({0, std::atan2(towardRoad.x, towardRoad.z) * 57.29578f, 0});
+
+    // Near: a five-sided pole with its cap, a square arm, the housing and the lens under it, whose top lies inside
+    // the housing. The lens glows only when the weather lights the lamps.
+    near.AddFrustum(at, kPoleFoot, kPoleTop, kPoleHeight, 5, pole, pole, true);
+    near.AddBox(armMiddle, {kArmSide, kArmSide, kArmLength}, arm, pole, pole, boxface::kAll & ~boxface::kFront);
+    near.AddBox(head, housingSize, arm, housing);
+    near.AddBox(head + glm::vec3(0, -0.16f, 0), {0.86f, 0.04f, 1.24f}, arm, lens, lens, boxface::kAll & ~boxface::kTop);
+    glow.AddBox(head + glm::vec3(0, -0.19f, 0), {0.9f, 0.06f, 1.28f}, arm, {1.0f, 0.9f, 0.65f, 1.0f});
+
+    // Far (from kSceneryFarDistance): without the thin lens and the pole's cap, both far under a pixel there, and
+    // with the pole and the arm three-sided and as wide on average, within 0.04 units of the near build's width
+    // from any side for the pole and 0.07 for the arm, under a third of a pixel there.
+    far.AddFrustum(at, kPoleFoot * threeForFive, kPoleTop * threeForFive, kPoleHeight, 3, pole, pole, false);
+    far.AddBar(armFrom, armTo, kArmSide, pole);
+    far.AddBox(head, housingSize, arm, housing);
+
+    // Farther (from some 300 units): the far build's outline from every view a camera near the ground has of it,
+    // in fewer corners: the pole's sides as quads, the arm without its bottom and its end by the pole, and the
+    // housing without its top, which from there shows under half a pixel high even from 50 units above it.
+    const glm::vec3 poleMiddle = at + glm::vec3(0, kPoleHeight * 0.5f, 0);
+    for (int i = 0; i < 3; ++i) {
+        const float a0 = kTwoPi * static_cast<float>(i) / 3.0f;
+        const float a1 = kTwoPi * static_cast<float>(i + 1) / 3.0f;
+        const glm::vec3 d0{std::sin(a0), 0, std::cos(a0)}, d1{std::sin(a1), 0, std::cos(a1)};
+        OutwardQuad(farther, at + d0 * (kPoleFoot * threeForFive), top + d0 * (kPoleTop * threeForFive),
+                    top + d1 * (kPoleTop * threeForFive), at + d1 * (kPoleFoot * threeForFive), poleMiddle, pole);
+    }
+    // The arm's section is AddBar's, a triangle with a level side underneath: its two upper sides alone draw its
+    // outline from any view less than 60 degrees below it.
+    const float barSide = kArmSide * 4.0f / 3.0f;
+    const float apothem = barSide / (2.0f * std::sqrt(3.0f));
+    const glm::vec3 across = glm::normalize(glm::cross(glm::vec3(0, 1, 0), towardRoad));
+    const glm::vec3 up = glm::cross(towardRoad, across);
+    const glm::vec3 left = -up * apothem + across * (barSide * 0.5f);
+    const glm::vec3 right = -up * apothem - across * (barSide * 0.5f);
+    const glm::vec3 ridge = up * (2.0f * apothem);
+    OutwardQuad(farther, armFrom + right, armTo + right, armTo + ridge, armFrom + ridge, armMiddle, pole);
+    OutwardQuad(farther, armFrom + ridge, armTo + ridge, armTo + left, armFrom + left, armMiddle, pole);
+    farther.AddBox(head, housingSize, arm, housing, housing, boxface::kAll & ~boxface::kTop);
 }
 
 }  // namespace parts

@@ -37,6 +37,8 @@ constexpr float kSkylineFar = 1250.0f;
 constexpr int kSkylineSectors = 12;     ///< Sectors of the ring, each culled on its own.
 constexpr float kLampPoolInset = 4.0f;  ///< Units inside the rail foot of a lamp's pool of light.
 constexpr float kLampPoolLift = 0.12f;  ///< Units above the road.
+/// Units beyond which a piece of scenery with lamps draws their lightest build (parts::StreetLamp's `farther`).
+constexpr float kLampFartherDistance = 300.0f;
 
 float Uniform(std::mt19937& random, float lo, float hi) {
     return std::uniform_real_distribution<float>(lo, hi)(random);
@@ -218,39 +220,6 @@ std::vector<MeshData> AlongGrandstand(const MeshData& stand) {
     return blocks;
 }
 
-/// A lamp post into `drawn`, its lens's glow into `glow`, and into `far` the post as it reads from afar: without the
-/// thin lens under the housing and the cap on the pole's top, both far under a pixel there, and with the pole and the
-/// arm three-sided and as wide on average, within 0.04 units of the near build's width from any side for the pole and
-/// 0.07 for the arm, under a third of a pixel at kSceneryFarDistance.
-void Lamp(MeshBuilder& drawn, MeshBuilder& far, MeshBuilder& glow, glm::vec3 at, glm::vec3 towardRoad) {
-    constexpr float kPoleHeight = 9.0f;  ///< Units.
-    constexpr float kPoleFoot = 0.2f;    ///< Units from the pole's axis to its corners at its foot.
-    constexpr float kPoleTop = 0.14f;
-    constexpr float kArmReach = 2.2f;   ///< Units from the pole's axis to the housing's centre.
-    constexpr float kArmLength = 2.4f;  ///< Units; the arm's end lies inside the housing.
-    constexpr float kArmSide = 0.2f;
-    // A regular polygon's mean width is its perimeter over pi: three sides as wide on average as five.
-    const float threeForFive = 5.0f * std::sin(kTwoPi / 10.0f) / (3.0f * std::sin(kTwoPi / 6.0f));
-    const glm::vec4 pole{0.25f, 0.26f, 0.3f, 1.0f};
-    drawn.AddFrustum(at, kPoleFoot, kPoleTop, kPoleHeight, 5, pole, pole, true);
-    far.AddFrustum(at, kPoleFoot * threeForFive, kPoleTop * threeForFive, kPoleHeight, 3, pole, pole, false);
-    const glm::vec3 top = at + glm::vec3(0, kPoleHeight, 0);
-    const glm::vec3 head = top + towardRoad * kArmReach;
-    const glm::vec3 armMiddle = (top + head) * 0.5f;
-    const glm::quat arm = EulerToQuat({0, std::atan2(towardRoad.x, towardRoad.z) * 57.29578f, 0});
-    drawn.AddBox(armMiddle, {kArmSide, kArmSide, kArmLength}, arm, pole, pole, boxface::kAll & ~boxface::kFront);
-    far.AddBar(armMiddle - towardRoad * (kArmLength * 0.5f), armMiddle + towardRoad * (kArmLength * 0.5f), kArmSide,
-               pole);
-    // The housing is always there; the lens under it glows only when the weather lights the lamps. The lens's top
-    // lies inside the housing.
-    const glm::vec4 housing{0.2f, 0.21f, 0.24f, 1.0f};
-    const glm::vec4 lens{0.55f, 0.56f, 0.58f, 1.0f};
-    for (MeshBuilder* b : {&drawn, &far}) b->AddBox(head, {1.0f, 0.3f, 1.4f}, arm, housing);
-    drawn.AddBox(head + glm::vec3(0, -0.16f, 0), {0.86f, 0.04f, 1.24f}, arm, lens, lens,
-                 boxface::kAll & ~boxface::kTop);
-    glow.AddBox(head + glm::vec3(0, -0.19f, 0), {0.9f, 0.06f, 1.28f}, arm, {1.0f, 0.9f, 0.65f, 1.0f});
-}
-
 /// The lamp's light on the road: a disc just above the surface at `centre`, warm and bright in the middle, fading
 /// through a ring to nothing at its rim, drawn additively.
 void LampPool(MeshBuilder& pool, glm::vec3 centre) {
@@ -337,10 +306,13 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
     struct Piece {
         MeshData drawn;
         MeshData far;
+        MeshData farther;  ///< The far build with its lamps' lightest in place of their far one; empty without lamps.
     };
     std::vector<Piece> pieces;
-    MeshBuilder drawn[2];  // The chunk's left and right sides.
-    MeshBuilder far[2];    // The same from afar.
+    MeshBuilder drawn[2];         // The chunk's left and right sides.
+    MeshBuilder far[2];           // The same from afar.
+    MeshBuilder lampsFar[2];      // The side's lamps from afar,
+    MeshBuilder lampsFarther[2];  // and from further still.
     MeshBuilder glow;
     MeshBuilder pools;
     MeshBuilder one;  // A tree or rock, for both.
@@ -399,7 +371,7 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
                     const int k = sideIndex(side);
                     glm::vec3 at = centre + right * side * (_railOffset + 1.8f);
                     glm::vec3 toward = glm::mat3(toLocal) * (-right * side);
-                    Lamp(drawn[k], far[k], glow, local(at), toward);
+                    parts::StreetLamp(drawn[k], lampsFar[k], lampsFarther[k], glow, local(at), toward);
                     // Under the lamp's head, where the light falls on the outer lane, lifted clear of the road.
                     glm::vec3 lit = centre + right * side * (_railOffset - kLampPoolInset);
                     LampPool(pools, local(lit + glm::vec3(0.0f, kLampPoolLift, 0.0f)));
@@ -407,9 +379,19 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
             }
         }
         for (int k = 0; k < 2; ++k) {
-            if (!drawn[k].mesh.Empty()) pieces.push_back({std::move(drawn[k].mesh), std::move(far[k].mesh)});
+            if (!drawn[k].mesh.Empty()) {
+                Piece piece{std::move(drawn[k].mesh), std::move(far[k].mesh), {}};
+                if (!lampsFar[k].mesh.Empty()) {
+                    piece.farther = piece.far;
+                    piece.far.Append(lampsFar[k].mesh);
+                    piece.farther.Append(lampsFarther[k].mesh);
+                }
+                pieces.push_back(std::move(piece));
+            }
             drawn[k].mesh.Clear();
             far[k].mesh.Clear();
+            lampsFar[k].mesh.Clear();
+            lampsFarther[k].mesh.Clear();
         }
     }
 
@@ -418,10 +400,15 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
         go.transform().SetPositionAndRotation(section.transform().Position(), section.transform().Rotation());
         _roadTrack->sectionsAndOthersLinks[index].linkables.emplace_back(go.transform());
     };
-    auto withFar = [&](GameObject& go, const MeshData& drawn, const MeshData& lighter, bool keepArrays) {
-        if (lighter.TriangleCount() >= drawn.TriangleCount()) return;
+    auto withFar = [&](GameObject& go, const Piece& piece, bool keepArrays) {
+        if (piece.far.TriangleCount() >= piece.drawn.TriangleCount()) return;
         MeshFilter& filter = *go.GetComponent<MeshFilter>();
-        filter.farLevels = {{ToMesh(lighter, keepArrays), kSceneryFarDistance}};
+        filter.farLevels = {{ToMesh(piece.far, keepArrays), kSceneryFarDistance}};
+        // Beyond kLampFartherDistance a lamp is under a pixel wide: its pole, arm and housing keep only the faces
+        // that draw its outline from there.
+        if (!piece.farther.Empty() && piece.farther.TriangleCount() < piece.far.TriangleCount()) {
+            filter.farLevels.push_back({ToMesh(piece.farther, keepArrays), kLampFartherDistance});
+        }
     };
     // One object under the scenery, placed before its pieces are made so that the batch combines them where they
     // stand, whose pieces join the scenery's pending batch.
@@ -431,7 +418,7 @@ void TrackBuilder::BuildScenery(RoadSection& section, std::size_t index) {
         std::vector<MeshRenderer*> renderers;
         for (const Piece& piece : list) {
             GameObject& member = AddDrawn(pieceName, go.transform(), piece.drawn, _materials->colored, true);
-            withFar(member, piece.drawn, piece.far, true);
+            withFar(member, piece, true);
             renderers.push_back(member.GetComponent<MeshRenderer>());
         }
         GatherPieces(_pendingScenery, renderers);
