@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/math/Maths.h"
 #include "engine/math/Quaternions.h"
@@ -39,6 +40,12 @@ glm::quat YawOf(glm::quat q) {
     f.y = 0.0f;
     if (glm::length(f) < 1e-5f) return glm::quat(1, 0, 0, 0);
     return LookRotation(glm::normalize(f));
+}
+
+/// Whether two values are the same to the bit, as a write would leave them (a signed zero included).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 }  // namespace
@@ -261,20 +268,18 @@ void CarShadow::UpdateWheelShadowsMesh(float upright) {
     std::array<MeshRenderer*, 4> shadows = WheelShadows();
     for (std::size_t i = 0; i < shadows.size(); ++i) {
         MeshRenderer* r = shadows[i];
-        MeshFilter* filter = r ? r->GetComponent<MeshFilter>() : nullptr;
-        const Mesh* quad = filter ? filter->sharedMesh.get() : nullptr;
-        if (!quad || quad->SubMeshCount() == 0 || !r->gameObject().ActiveSelf()) continue;
+        const WheelQuad* quad = r ? WheelQuadOf(i, *r) : nullptr;
+        if (!quad || !quad->hasSubMesh || !r->gameObject().ActiveSelf()) continue;
         // The wheel patches are this object's children: their local pose places them in its space.
         const Transform& t = r->transform();
         const glm::vec4 color(0.0f, 0.0f, 0.0f, Clamp01(upright * _opacity[i]));
         const auto base = std::uint32_t(next.vertices.size());
-        const std::vector<glm::vec2>& quadUVs = quad->UV();
-        for (std::size_t v = 0; v < quad->Vertices().size(); ++v) {
-            next.vertices.push_back(t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * quad->Vertices()[v]));
-            next.uvs.push_back(v < quadUVs.size() ? quadUVs[v] : glm::vec2(0.0f));
+        for (std::size_t v = 0; v < quad->vertices.size(); ++v) {
+            next.vertices.push_back(t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * quad->vertices[v]));
+            next.uvs.push_back(v < quad->uvs.size() ? quad->uvs[v] : glm::vec2(0.0f));
             next.colors.push_back(color);
         }
-        for (std::uint32_t index : quad->GetIndices(0)) next.indices.push_back(base + index);
+        for (std::uint32_t index : quad->indices) next.indices.push_back(base + index);
     }
     // On the road, most of a race, nothing of the patches changes from one frame to the next.
     if (_wheelsMeshWritten && next == _wheelPatches) return;
@@ -287,6 +292,31 @@ void CarShadow::UpdateWheelShadowsMesh(float upright) {
     _wheelsMesh->SetTriangles(_wheelPatches.indices);
     _wheelsMesh->RecalculateNormals();
     _wheelsMesh->RecalculateBounds();
+}
+
+const CarShadow::WheelQuad* CarShadow::WheelQuadOf(std::size_t index, MeshRenderer& renderer) {
+    WheelQuad& kept = _wheelQuads[index];
+    // The filter found before is the one a search would find while it lives: components are only ever added after
+    // it, and one leaves the list only once it is being destroyed.
+    MeshFilter* filter = kept.renderer == renderer.Id() ? kept.filter.Get() : nullptr;
+    if (!filter || filter->IsBeingDestroyed()) {
+        filter = renderer.GetComponent<MeshFilter>();
+        kept.renderer = renderer.Id();
+        kept.filter = filter ? Ref<MeshFilter>(*filter) : Ref<MeshFilter>();
+    }
+    const Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;
+    if (!mesh) return nullptr;
+    if (mesh != kept.mesh.get() || mesh->ContentVersion() != kept.contentVersion ||
+        mesh->Vertices().size() != kept.vertexCount) {
+        kept.mesh = filter->sharedMesh;
+        kept.contentVersion = mesh->ContentVersion();
+        kept.vertexCount = mesh->Vertices().size();
+        kept.hasSubMesh = mesh->SubMeshCount() > 0;
+        kept.vertices = mesh->Vertices();
+        kept.uvs = mesh->UV();
+        kept.indices = mesh->GetIndices(0);
+    }
+    return &kept;
 }
 
 void CarShadow::UpdatePropBlock(MeshRenderer& renderer, glm::vec4 color) {
@@ -302,14 +332,25 @@ void CarShadow::LateUpdate() {
     if (_initialized) UpdateShadows();
 }
 
-void CarShadow::UpdateShadows() {
-    Transform* parent = transform().Parent();
-    if (parent) {
-        transform().SetRotation(YawOf(parent->Rotation()));
-        transform().SetLocalPosition(_localPosition);
-        glm::vec3 p = transform().Position();
-        transform().SetPosition({p.x, kGroundHeight, p.z});
+void CarShadow::PlaceOnTheGround(Transform& parent) {
+    Transform& t = transform();
+    const std::uint64_t parentVersion = parent.PoseVersion();
+    // The pose laid is made from the parent's and this object's scale alone. At rest (the grid, the countdown, the
+    // finish) it would be written again as it stands, and have everything below it stamped as moved.
+    if (_placed && _placed->parent == parent.Id() && _placed->parentVersion == parentVersion &&
+        SameBits(_placed->from, _localPosition) && SameBits(_placed->position, t.LocalPosition()) &&
+        SameBits(_placed->rotation, t.LocalRotation()) && SameBits(_placed->scale, t.LocalScale())) {
+        return;
     }
+    t.SetRotation(YawOf(parent.Rotation()));
+    t.SetLocalPosition(_localPosition);
+    glm::vec3 p = t.Position();
+    t.SetPosition({p.x, kGroundHeight, p.z});
+    _placed = Placed{parent.Id(), parentVersion, _localPosition, t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+}
+
+void CarShadow::UpdateShadows() {
+    if (Transform* parent = transform().Parent()) PlaceOnTheGround(*parent);
     CarModel* model = carModel.Get();
     if (model) {
         const glm::vec3 anchors[4] = {model->GetRearRightWheelWorldPosition(), model->GetFrontLeftWheelWorldPosition(),
@@ -326,14 +367,23 @@ void CarShadow::UpdateShadows() {
     if (_shadowUnderMaterial && _car.Get()) {
         static const int opacityId = Shader::PropertyToID("_ShadowOpacity");
         float c = _car->transform().Position().y;
-        _shadowUnderMaterial->SetFloat(
-            opacityId, Lerp(kShadowUnderMaxOpacity, 0.0f, u * c * MAX_SHADOW_HEIGHT_INV * ghostTransparency));
+        const float opacity = Lerp(kShadowUnderMaxOpacity, 0.0f, u * c * MAX_SHADOW_HEIGHT_INV * ghostTransparency);
+        // On the flat it stands: set again, it would have the patch's draw take the material in anew.
+        const PropertyValue* held = _shadowUnderMaterial->Properties().Find(opacityId);
+        if (!held || held->type != PropertyType::Float || !SameBits(held->vector.x, opacity)) {
+            _shadowUnderMaterial->SetFloat(opacityId, opacity);
+        }
     }
     if (CarWheelSystem* wheels = _carWheelSystem.Get()) {
         auto steer = [](MeshRenderer* shadow, CarWheel* wheel) {
             if (!shadow || !wheel) return;
             glm::vec3 e = QuatToEuler(wheel->transform().LocalRotation());
-            shadow->transform().SetLocalRotation(EulerToQuat({0.0f, e.y, 0.0f}));
+            // The rotation as the transform keeps it: held straight (most of a race), the patch is not written,
+            // which would stamp its pose anew.
+            const glm::quat turn = EulerToQuat({0.0f, e.y, 0.0f});
+            if (!SameBits(shadow->transform().LocalRotation(), glm::normalize(turn))) {
+                shadow->transform().SetLocalRotation(turn);
+            }
         };
         steer(shadows[FL], wheels->frontLeftWheel.Get());
         steer(shadows[FR], wheels->frontRightWheel.Get());

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -85,6 +86,9 @@ private:
     std::array<MeshRenderer*, 4> WheelShadows() const;
     glm::vec3 BodyCorner(int index) const;
 
+    /// Lays this object flat on the ground under `parent`, turned with its heading.
+    void PlaceOnTheGround(Transform& parent);
+
     Ref<Car> _car;
     Ref<CarWheelSystem> _carWheelSystem;
     MaterialPropertyBlock _propBlock;
@@ -97,12 +101,41 @@ private:
         std::vector<std::uint32_t> indices;
         bool operator==(const WheelPatches&) const = default;
     };
+    /// What a wheel's patch is made from, kept from frame to frame: its renderer's filter and a copy of the quad's
+    /// arrays, read again only once the filter goes or the quad changes. Looking the filter up among the object's
+    /// components and reading the quad's arrays in every frame, after drawing has emptied the caches, cost the
+    /// update most of its time.
+    struct WheelQuad {
+        ObjectId renderer;
+        Ref<MeshFilter> filter;
+        std::shared_ptr<const Mesh> mesh;  ///< Held, so that a new mesh at the same address is not taken for it.
+        std::uint64_t contentVersion = 0;
+        std::size_t vertexCount = 0;  ///< Also tells a mesh whose arrays went to the GPU and no longer read.
+        bool hasSubMesh = false;
+        std::vector<glm::vec3> vertices;
+        std::vector<glm::vec2> uvs;
+        std::vector<std::uint32_t> indices;
+    };
+    std::array<WheelQuad, 4> _wheelQuads;
+    /// The quad that `renderer` (wheel `index`'s) draws, as its filter holds it now; nullptr when it has none.
+    const WheelQuad* WheelQuadOf(std::size_t index, MeshRenderer& renderer);
     bool _wheelsMeshWritten = false;  ///< `_wheelsMesh` holds `_wheelPatches`.
     WheelPatches _wheelPatches;
     WheelPatches _nextWheelPatches;  ///< Built each update; kept to reuse its storage.
     Ref<MeshRenderer> _shadowUnderMR;
     std::shared_ptr<Material> _shadowUnderMaterial;
     glm::vec3 _localPosition{0.0f};
+    /// The parent and its pose version when this object was last laid on the ground, and the local pose that left,
+    /// which is all the laying reads: while they stand, laying it again would write the same pose.
+    struct Placed {
+        ObjectId parent;
+        std::uint64_t parentVersion = 0;
+        glm::vec3 from{0.0f};  ///< `_localPosition` as it was.
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    std::optional<Placed> _placed;
     glm::vec3 _lightDirection{0.0f, -1.0f, 0.0f};
     std::array<float, 4> _opacity{1.0f, 1.0f, 1.0f, 1.0f};
     float _opacityBodyworkMult = 1.0f;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -39,8 +40,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIModule.h"
@@ -67,6 +70,8 @@
 #include "track/tools/TrackContent.h"
 #include "ui/UiTestSupport.h"
 #include "visuals/CarModel.h"
+#include "visuals/CarShadow.h"
+#include "visuals/CarWheelMotionBlur.h"
 #include "visuals/lights/CarLightSystem.h"
 
 namespace sv {
@@ -365,6 +370,66 @@ TEST_P(RaceHudNightTest, HeadlightsRideWithTheFlyByThenLeadTheCar) {
     EXPECT_LT(local.y, 1.5f);
 }
 
+class RaceCarMaterialsTest : public RaceHudPictureTest {};
+
+// The wheels' blurred quads fade in with the car's speed, and the dark patch under the body with its height. While
+// such a value stands (on the grid, at full blur, on the flat) its material is left as it is, so that its draws do
+// not take it in anew.
+TEST_P(RaceCarMaterialsTest, TheBlurFadeFollowsTheSpeedAndEachValueIsSetOnlyWhenItChanges) {
+    BuildRace("CupCoast");
+    Run(1.3);
+    CarWheelMotionBlur* blur = Local().GetComponentInChildren<CarWheelMotionBlur>();
+    ASSERT_TRUE(blur && blur->QuadMaterial());
+    CarShadow* shadow = Local().GetComponentInChildren<CarShadow>();
+    ASSERT_TRUE(shadow && shadow->ShadowUnder());  // by day
+    struct Watched {
+        const Material& material;
+        const char* property;
+        int changed = 0;
+        int stood = 0;
+    };
+    std::array<Watched, 2> watched{Watched{*blur->QuadMaterial(), "_Color"},
+                                   Watched{*shadow->ShadowUnder()->sharedMaterials[0], "_ShadowOpacity"}};
+    auto watch = [&](double seconds) {
+        for (double t = 0.0; t < seconds; t += kFrame) {
+            std::array<std::pair<glm::vec4, std::uint32_t>, 2> before;
+            for (std::size_t i = 0; i < watched.size(); ++i) {
+                before[i] = {watched[i].material.GetVector(watched[i].property),
+                             watched[i].material.Properties().Version()};
+            }
+            Frame(kFrame);
+            const Material& quads = watched[0].material;
+            EXPECT_FLOAT_EQ(quads.Color().w,
+                            CarWheelMotionBlur::BlurAmount(Local().engine->speedUnits()) * blur->opacity);
+            for (std::size_t i = 0; i < watched.size(); ++i) {
+                Watched& w = watched[i];
+                if (w.material.GetVector(w.property) == before[i].first) {
+                    ++w.stood;
+                    EXPECT_EQ(w.material.Properties().Version(), before[i].second) << w.property << " set again";
+                } else {
+                    ++w.changed;
+                }
+            }
+        }
+    };
+    rig->childCamera->SetEnabled(false);
+    watch(1.0);
+    RunFor(14.5, kFrame);
+    hud->OnStartGameTap();
+    Run(0.5);
+    auto* touch = dynamic_cast<ControlHandlerScreen*>(Local().controlHandler());
+    ASSERT_NE(touch, nullptr);
+    PointerEventData finger;
+    finger.pointerId = 1;
+    finger.position = {10.0f, 10.0f};
+    touch->OnPointerDown(finger);
+    Run(3.65);
+    touch->OnPointerUp(finger);
+    watch(6.0);  // From the green light on, up to speed.
+    EXPECT_GT(watched[0].changed, 0);
+    for (const Watched& w : watched) EXPECT_GT(w.stood, 0) << w.property;
+}
+
 // A test that sets only a data folder stores its preferences there once a test with a data folder of its own is over.
 TEST(OwnDataFolderTest, ThePreferencesFollowTheNextTestsDataFolder) {
     const std::filesystem::path temp = std::filesystem::temp_directory_path();
@@ -380,6 +445,9 @@ TEST(OwnDataFolderTest, ThePreferencesFollowTheNextTestsDataFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Night, RaceHudNightTest, ::testing::Values(glm::ivec2(1280, 720)),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
+
+INSTANTIATE_TEST_SUITE_P(Looks, RaceCarMaterialsTest, ::testing::Values(glm::ivec2(1280, 720)),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
 
 INSTANTIATE_TEST_SUITE_P(Screens, RaceHudPictureTest,

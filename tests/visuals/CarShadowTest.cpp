@@ -8,6 +8,8 @@
 #include "content/visuals/CarVisualTemplates.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "race/car/CarWheel.h"
+#include "race/car/CarWheelSystem.h"
 #include "visuals/CarModel.h"
 #include "visuals/CarShadow.h"
 #include "visuals/CarVisualLibrary.h"
@@ -115,6 +117,115 @@ TEST_F(CarShadowTest, TheWheelPatchesDrawAsOneMeshWhereTheirQuadsLieRewrittenOnl
     ColourTheBlockFromOutside(*drawn);
     shadow.UpdateShadows();
     ExpectTheTintPutRight(*drawn, {0.0f, 0.0f, 0.0f, 1.0f});
+}
+
+/// Each shown wheel quad, in order, lies in the wheels' one mesh where its own renderer would have drawn it.
+void ExpectQuadsInPlace(const CarShadow& shadow, const std::vector<MeshRenderer*>& shown, const char* when) {
+    const Mesh& mesh = *shadow.WheelShadowsMesh();
+    const Transform& drawn = shadow.WheelShadowsRenderer()->transform();
+    std::size_t at = 0;
+    for (MeshRenderer* wheel : shown) {
+        const Mesh& quad = *wheel->GetComponent<MeshFilter>()->sharedMesh;
+        for (std::size_t v = 0; v < quad.Vertices().size(); ++v, ++at) {
+            ASSERT_LT(at, mesh.Vertices().size()) << when;
+            const glm::vec3 expected = wheel->transform().TransformPoint(quad.Vertices()[v]);
+            EXPECT_LT(glm::distance(drawn.TransformPoint(mesh.Vertices()[at]), expected), 1e-4f)
+                << when << ", vertex " << at;
+            EXPECT_EQ(mesh.UV()[at], quad.UV()[v]) << when << ", vertex " << at;
+        }
+    }
+    EXPECT_EQ(std::size_t(mesh.VertexCount()), at) << when;
+}
+
+TEST_F(CarShadowTest, TheWheelPatchesTakeAQuadsNewMeshItsNewContentAndAHiddenWheel) {
+    CarShadow& shadow = Car("hatchback");
+    std::vector<MeshRenderer*> wheels{
+        shadow.rearRightWheelShadowMeshRenderer.Get(), shadow.frontLeftWheelShadowMeshRenderer.Get(),
+        shadow.frontRightWheelShadowMeshRenderer.Get(), shadow.rearLeftWheelShadowMeshRenderer.Get()};
+    shadow.UpdateShadows();
+    ExpectQuadsInPlace(shadow, wheels, "as built");
+    MeshFilter& rearRight = *wheels[0]->GetComponent<MeshFilter>();
+    rearRight.sharedMesh = CarShadow::CreateSimpleQuad(2.0f, 3.0f);
+    shadow.UpdateShadows();
+    ExpectQuadsInPlace(shadow, wheels, "a new quad");
+    // The same mesh with new corners and patch coordinates.
+    std::vector<glm::vec3> corners = rearRight.sharedMesh->Vertices();
+    for (glm::vec3& c : corners) c *= 0.5f;
+    rearRight.sharedMesh->SetVertices(corners);
+    rearRight.sharedMesh->SetUV(std::vector<glm::vec2>{{0.25f, 0}, {1, 0}, {0, 1}, {1, 0.75f}});
+    shadow.UpdateShadows();
+    ExpectQuadsInPlace(shadow, wheels, "new corners");
+    wheels[1]->gameObject().SetActive(false);
+    shadow.UpdateShadows();
+    ExpectQuadsInPlace(shadow, {wheels[0], wheels[2], wheels[3]}, "the front left hidden");
+}
+
+TEST_F(CarShadowTest, AtRestTheShadowIsNotWrittenAgainAndItFollowsTheCarAsItMovesTurnsTiltsAndSteers) {
+    CarVisualLibrary& library = CarVisualLibrary::Shipped();
+    const CarShape* shape = library.FindModel("coupe");
+    ASSERT_TRUE(shape);
+    GameObject& car = GameObject::Create("Car");
+    CarWheelSystem& wheels = car.AddComponent<CarWheelSystem>();
+    BuildCarModelObject(shape->skins.front().ident, &car.transform(), true, &library);
+    engine.Frame(Engine::kDefaultFixedStep);
+    engine.Frame(Engine::kDefaultFixedStep);
+    CarShadow* found = car.GetComponentInChildren<CarShadow>();
+    ASSERT_TRUE(found && found->IsInitialized() && wheels.IsInitialized());
+    CarShadow& shadow = *found;
+    const Transform& steered = shadow.frontLeftWheelShadowMeshRenderer->transform();
+    Transform& under = *shadow.transform().Parent();
+
+    shadow.UpdateShadows();
+    const glm::vec3 atRest = under.InverseTransformPoint(shadow.transform().Position());
+    auto versions = [&] {
+        return std::array<std::uint64_t, 3>{shadow.transform().PoseVersion(), steered.PoseVersion(),
+                                            shadow.WheelShadowsMesh()->ContentVersion()};
+    };
+    const auto rest = versions();
+    shadow.UpdateShadows();
+    EXPECT_EQ(versions(), rest) << "nothing moved: the shadow and its patches stay as they were written";
+
+    struct Case {
+        const char* what;
+        glm::vec3 position;
+        glm::vec3 euler;
+    };
+    for (Case c : {Case{"moved", {4.0f, 0.0f, -7.0f}, {0.0f, 0.0f, 0.0f}},
+                   Case{"turned", {4.0f, 0.0f, -7.0f}, {0.0f, 35.0f, 0.0f}},
+                   Case{"tilted on a slope", {4.0f, 0.5f, -7.0f}, {-12.0f, 35.0f, 0.0f}}}) {
+        car.transform().SetPositionAndRotation(c.position, EulerToQuat(c.euler));
+        shadow.UpdateShadows();
+        EXPECT_NE(shadow.transform().PoseVersion(), rest[0]) << c.what;
+        // Where the car carries its point on the ground, give or take the lift of that point off the ground
+        // (kGroundHeight), which a tilt leans.
+        const glm::vec3 expected = under.TransformPoint(atRest);
+        const glm::vec3 got = shadow.transform().Position();
+        EXPECT_NEAR(got.x, expected.x, CarShadow::kGroundHeight) << c.what;
+        EXPECT_NEAR(got.z, expected.z, CarShadow::kGroundHeight) << c.what;
+        EXPECT_NEAR(got.y, CarShadow::kGroundHeight, 1e-4f) << c.what;
+        EXPECT_NEAR(shadow.transform().Up().y, 1.0f, 1e-4f) << c.what << ": the shadow lies flat";
+        EXPECT_NEAR(QuatToEuler(shadow.transform().Rotation()).y, c.euler.y, 1e-2f) << c.what;
+        const auto placed = versions();
+        shadow.UpdateShadows();
+        EXPECT_EQ(versions(), placed) << c.what << ", then at rest";
+    }
+
+    wheels.SetSteerDegrees(20.0f);
+    shadow.UpdateShadows();
+    const float wheelYaw = QuatToEuler(wheels.frontLeftWheel->transform().LocalRotation()).y;
+    EXPECT_NEAR(QuatToEuler(steered.LocalRotation()).y, wheelYaw, 1e-2f);
+    ExpectQuadsInPlace(shadow,
+                       {shadow.rearRightWheelShadowMeshRenderer.Get(), shadow.frontLeftWheelShadowMeshRenderer.Get(),
+                        shadow.frontRightWheelShadowMeshRenderer.Get(), shadow.rearLeftWheelShadowMeshRenderer.Get()},
+                       "steered");
+    const auto held = versions();
+    shadow.UpdateShadows();
+    EXPECT_EQ(versions(), held) << "the steer held: the patches are not written again";
+    wheels.SetSteerDegrees(0.0f);
+    shadow.UpdateShadows();
+    EXPECT_NEAR(QuatToEuler(steered.LocalRotation()).y,
+                QuatToEuler(wheels.frontLeftWheel->transform().LocalRotation()).y, 1e-2f);
+    EXPECT_NE(versions()[1], held[1]) << "straight again";
 }
 
 TEST_F(CarShadowTest, TheWheelPatchesMeshIsSeenWhereTheQuadsWereAsTheGarageSetsTheCarsLayerFirst) {
