@@ -367,12 +367,8 @@ void CarShadow::UpdateShadows() {
     if (_shadowUnderMaterial && _car.Get()) {
         static const int opacityId = Shader::PropertyToID("_ShadowOpacity");
         float c = _car->transform().Position().y;
-        const float opacity = Lerp(kShadowUnderMaxOpacity, 0.0f, u * c * MAX_SHADOW_HEIGHT_INV * ghostTransparency);
-        // On the flat it stands: set again, it would have the patch's draw take the material in anew.
-        const PropertyValue* held = _shadowUnderMaterial->Properties().Find(opacityId);
-        if (!held || held->type != PropertyType::Float || !SameBits(held->vector.x, opacity)) {
-            _shadowUnderMaterial->SetFloat(opacityId, opacity);
-        }
+        _shadowUnderMaterial->SetFloat(
+            opacityId, Lerp(kShadowUnderMaxOpacity, 0.0f, u * c * MAX_SHADOW_HEIGHT_INV * ghostTransparency));
     }
     if (CarWheelSystem* wheels = _carWheelSystem.Get()) {
         auto steer = [](MeshRenderer* shadow, CarWheel* wheel) {

@@ -1,7 +1,6 @@
 #include "visuals/CarWheelMotionBlur.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/math/Maths.h"
 #include "engine/math/Quaternions.h"
@@ -230,14 +229,7 @@ void CarWheelMotionBlur::LateUpdate() {
     Car* c = car.Get();
     CarEngine* engine = c ? c->engine.Get() : nullptr;
     float t = BlurAmount(engine ? engine->speedUnits() : 0.0f);
-    // Below the blur's speeds and at full blur the fade stands: set again, the same colour would have the quads'
-    // draws upload the material anew.
-    static const int colorId = Shader::PropertyToID("_Color");
-    const glm::vec4 fade{1.0f, 1.0f, 1.0f, t * opacity};
-    const PropertyValue* held = _quadMaterial->Properties().Find(colorId);
-    if (!held || held->type != PropertyType::Vector || std::memcmp(&held->vector, &fade, sizeof fade) != 0) {
-        _quadMaterial->SetColor(colorId, fade);
-    }
+    _quadMaterial->SetColor({1.0f, 1.0f, 1.0f, t * opacity});
     for (CarWheelQuad& entry : _wheelQuads) {
         CarWheel* wheel = entry.wheel.Get();
         if (!wheel) continue;

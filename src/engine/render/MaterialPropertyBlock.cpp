@@ -1,6 +1,7 @@
 #include "engine/render/MaterialPropertyBlock.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -22,14 +23,20 @@ PropertyValue& PropertySheet::Slot(int id) {
 }
 
 void PropertySheet::SetFloat(int id, float value) {
-    PropertyValue& v = Slot(id);
-    v.type = PropertyType::Float;
-    v.vector = glm::vec4(value, 0.0f, 0.0f, 0.0f);
+    SetVectorOf(id, PropertyType::Float, glm::vec4(value, 0.0f, 0.0f, 0.0f));
 }
 
 void PropertySheet::SetVector(int id, glm::vec4 value) {
+    SetVectorOf(id, PropertyType::Vector, value);
+}
+
+void PropertySheet::SetVectorOf(int id, PropertyType type, glm::vec4 value) {
+    // A value set again as it stands (a fade at rest, a colour each frame) keeps the version, so that the draws
+    // do not upload the sheet anew. Compared to the bit: a signed zero or another NaN is a change.
+    const PropertyValue* held = Find(id);
+    if (held && held->type == type && std::memcmp(&held->vector, &value, sizeof value) == 0) return;
     PropertyValue& v = Slot(id);
-    v.type = PropertyType::Vector;
+    v.type = type;
     v.vector = value;
 }
 

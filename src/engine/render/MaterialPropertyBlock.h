@@ -24,7 +24,7 @@ struct PropertyValue {
 };
 
 /// Named values keyed by property id (Shader::PropertyToID). Bumps a version on every change so that the draw
-/// loop can skip uploading what it uploaded last time.
+/// loop can skip uploading what it uploaded last time; a float or vector set to the value it holds is no change.
 class PropertySheet {
 public:
     void SetFloat(int id, float value);
@@ -42,6 +42,7 @@ public:
 
 private:
     PropertyValue& Slot(int id);
+    void SetVectorOf(int id, PropertyType type, glm::vec4 value);
 
     std::vector<std::pair<int, PropertyValue>> _entries;  ///< Sorted by id.
     std::uint32_t _version = 1;

@@ -49,6 +49,8 @@ TEST_F(MaterialTest, ValuesComeFromTheBlockThenTheMaterialThenTheGlobalThenTheSh
     EXPECT_TRUE(Near(Draw().At(160, 90), {0, 0, 255, 255})) << "the global";
     material->SetColor("_Tint", {1, 1, 0, 1});
     EXPECT_TRUE(Near(Draw().At(160, 90), {255, 255, 0, 255})) << "the material's own";
+    material->SetColor("_Tint", {1, 1, 0, 1});
+    EXPECT_TRUE(Near(Draw().At(160, 90), {255, 255, 0, 255})) << "the material's own, set again as it stands";
     MaterialPropertyBlock block;
     block.SetColor("_Tint", {0, 1, 1, 1});
     quad.SetPropertyBlock(block);
@@ -56,6 +58,46 @@ TEST_F(MaterialTest, ValuesComeFromTheBlockThenTheMaterialThenTheGlobalThenTheSh
     quad.ClearPropertyBlock();
     EXPECT_TRUE(Near(Draw().At(160, 90), {255, 255, 0, 255})) << "back to the material";
     Shader::SetGlobalColor("_Tint", {0, 0, 0, 0});
+}
+
+// The draws upload a sheet again only when its version moved: a value set to what it holds keeps it, any other
+// value, kind or entry moves it.
+TEST(PropertySheetTest, AValueSetAsItStandsKeepsTheVersionAndAnyOtherChangeMovesIt) {
+    PropertySheet sheet;
+    sheet.SetFloat(1, 0.5f);
+    sheet.SetVector(2, {1.0f, 2.0f, 3.0f, 4.0f});
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        {"the same float", [&] { sheet.SetFloat(1, 0.5f); }, false},
+        {"the same vector",
+         [&] {
+             sheet.SetVector(2, {1.0f, 2.0f, 3.0f, 4.0f});
+         },
+         false},
+        {"another float", [&] { sheet.SetFloat(1, 0.25f); }, true},
+        {"another vector",
+         [&] {
+             sheet.SetVector(2, {1.0f, 2.0f, 3.0f, 5.0f});
+         },
+         true},
+        {"a float as a vector of its bits",
+         [&] {
+             sheet.SetVector(1, {0.25f, 0.0f, 0.0f, 0.0f});
+         },
+         true},
+        {"a negative zero", [&] { sheet.SetFloat(3, 0.0f), sheet.SetFloat(3, -0.0f); }, true},
+        {"a new entry", [&] { sheet.SetFloat(4, 0.0f); }, true},
+    };
+    for (const Case& c : cases) {
+        const std::uint32_t before = sheet.Version();
+        c.set();
+        EXPECT_EQ(sheet.Version() != before, c.moves) << c.what;
+    }
+    EXPECT_EQ(sheet.Find(1)->type, PropertyType::Vector);
 }
 
 TEST_F(MaterialTest, KeywordsPickTheVariantTheMaterialsOwnWinningOverTheGlobal) {
