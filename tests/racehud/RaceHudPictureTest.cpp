@@ -234,6 +234,14 @@ protected:
     }
 
     Car& Local() { return *game->GetLocalPlayerCar(); }
+    /// The local car's screen controls, where a finger held on the grid revs the engine and starts the countdown.
+    ControlHandlerScreen* Touch() { return dynamic_cast<ControlHandlerScreen*>(Local().controlHandler()); }
+    static PointerEventData Finger() {
+        PointerEventData finger;
+        finger.pointerId = 1;
+        finger.position = {10.0f, 10.0f};
+        return finger;
+    }
 
     /// The point lights shining now, and those the race's scene says can shine at all.
     static int ShiningPointLights() {
@@ -270,11 +278,9 @@ TEST_P(RaceHudPictureTest, FromTheGridToTheStandings) {
     Run(0.5);
     EXPECT_FALSE(hud->leaderboardResume->gameObject().ActiveSelf()) << "the grid standings go when the game starts";
     ASSERT_FALSE(game->IsGameIntro());
-    auto* touch = dynamic_cast<ControlHandlerScreen*>(Local().controlHandler());
+    ControlHandlerScreen* touch = Touch();
     ASSERT_NE(touch, nullptr);
-    PointerEventData finger;
-    finger.pointerId = 1;
-    finger.position = {10.0f, 10.0f};
+    PointerEventData finger = Finger();
     touch->OnPointerDown(finger);  // A finger on the grid revs the engine and starts the countdown.
     // Each step of the countdown bursts behind its text: "get ready!", "3", then "GO".
     Run(1.75);
@@ -417,11 +423,9 @@ TEST_P(RaceCarMaterialsTest, TheBlurFadeFollowsTheSpeedAndEachValueIsSetOnlyWhen
     RunFor(14.5, kFrame);
     hud->OnStartGameTap();
     Run(0.5);
-    auto* touch = dynamic_cast<ControlHandlerScreen*>(Local().controlHandler());
+    ControlHandlerScreen* touch = Touch();
     ASSERT_NE(touch, nullptr);
-    PointerEventData finger;
-    finger.pointerId = 1;
-    finger.position = {10.0f, 10.0f};
+    PointerEventData finger = Finger();
     touch->OnPointerDown(finger);
     Run(3.65);
     touch->OnPointerUp(finger);
