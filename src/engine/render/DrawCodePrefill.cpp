@@ -372,8 +372,11 @@ std::string Replay(const DrawRecord& r, LinkedTexts& linked) {
 
 DrawCodePrefill* gRecorder = nullptr;
 
-/// Threads for the replay: no more than help on a load's few tens of draws, on a machine others share.
-constexpr int kMostThreads = 6;
+/// Threads for the replay at once. Each holds some 7 to 12 MB while the driver generates code on it (its context, the
+/// code generation's working memory, its heap), all on top of the scenes just built: at six a first start's loads
+/// peaked at 302 MB (the tutorial's) and 313 MB (the menu's after it), at four at 287 and 290 MB, for some 50 ms
+/// more of a race's first load (0.58 s where six took 0.53 s, three 0.65 s).
+constexpr int kMostThreads = 4;
 
 }  // namespace
 
@@ -600,8 +603,8 @@ void DrawCodePrefill::Work(std::size_t self, WorkerContext& context) {
 int DrawCodePrefill::Finish() {
     const bool ran = !_workers.empty();
     {
-        // Each thread's heap keeps the pages that the driver's code generation worked in (some 30 MB over six
-        // threads at a race's first load): the threads hand back the top of their heaps as they free their last
+        // Each thread's heap keeps the pages that the driver's code generation worked in (some 5 MB a thread
+        // at a race's first load): the threads hand back the top of their heaps as they free their last
         // blocks and release their contexts, and the trim after them the free pages below, rather than holding
         // them through the race on top of what it draws and, as the next threads take over those heaps, through
         // every later load.

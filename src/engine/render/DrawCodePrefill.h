@@ -126,6 +126,8 @@ public:
     /// then those handed over later. The contexts are made on this (the main) thread, which must hold the display's.
     void Start(int threads);
     bool Running() const { return !_workers.empty(); }
+    /// The threads running (at most four, however many are asked for: each holds memory on top of the load's).
+    int Threads() const { return int(_workers.size()); }
     /// Waits until the threads have made every draw handed over and have ended; returns the draws made since
     /// `Start`. Their contexts go with them; a later `Start` begins anew, leaving out the draws recorded before.
     int Finish();

@@ -230,6 +230,30 @@ TEST(DrawCodePrefillTest, RecordsEachDistinctDrawOnceWhileRecordingAndMakesThemO
     EXPECT_EQ(prefill.Finish(), 0);
 }
 
+TEST(DrawCodePrefillTest, RunsNoMoreThanFourThreadsHoweverManyDrawsAndThreadsThereAre) {
+    // Each thread holds memory of the driver's while it generates code, on top of the scenes the load has built.
+    SharedDisplay();
+    DrawCodePrefill prefill;
+    const GLenum depthTests[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    OnWorkerContext([&] {
+        HandMadeDraw draw;
+        prefill.StartRecording();
+        glEnable(GL_DEPTH_TEST);
+        for (GLenum test : depthTests) {
+            glDepthFunc(test);
+            DrawCodePrefill::Intercept(draw.program, GL_TRIANGLES, GL_NONE);
+        }
+        glDisable(GL_DEPTH_TEST);
+        prefill.StopRecording();
+    });
+    ASSERT_EQ(prefill.Records(), std::size(depthTests));
+    prefill.Start(16);
+    EXPECT_EQ(prefill.Threads(), 4);
+    // Fewer threads than draws still make every one.
+    EXPECT_EQ(prefill.Finish(), int(std::size(depthTests)));
+    EXPECT_EQ(prefill.Threads(), 0);
+}
+
 /// A first or a later start's loads, on the display the tests share, for as long as it lives.
 class StartOn {
 public:
