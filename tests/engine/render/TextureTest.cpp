@@ -1,4 +1,5 @@
 #include "RenderTestSupport.h"
+#include "TestSupport.h"
 #include "engine/render/Texture.h"
 
 namespace sv::test {
