@@ -54,6 +54,31 @@ TEST(MeshBuilderTest, ClosedShapesFaceOutward) {
     ExpectOutward(coin.mesh, {0, 0, 0});
 }
 
+// A frustum's flat sides share their corners between their two triangles (the driver shades each corner once), with
+// the bottom's colour below and the top's above, and face outward.
+TEST(MeshBuilderTest, AFrustumsSidesShareTheirCorners) {
+    const glm::vec4 bottom{0.4f, 0.3f, 0.2f, 1.0f}, top{0.6f, 0.5f, 0.3f, 1.0f};
+    for (bool cap : {false, true}) {
+        MeshBuilder b;
+        b.AddFrustum({1, 2, 3}, 0.5f, 0.3f, 4.0f, 5, bottom, top, cap);
+        ExpectOutward(b.mesh, {1, 4, 3});
+        EXPECT_EQ(b.mesh.TriangleCount(), cap ? 15u : 10u);
+        EXPECT_EQ(b.mesh.VertexCount(), cap ? 35u : 20u);
+        for (std::size_t v = 0; v < b.mesh.VertexCount(); ++v) {
+            EXPECT_EQ(b.mesh.colors[v], b.mesh.positions[v].y < 4.0f ? bottom : top) << "corner " << v;
+        }
+        // Each side is two triangles in a row that share a diagonal; a cap's triangle shares nothing.
+        std::size_t shared = 0;
+        for (std::size_t t = 0; t + 5 < b.mesh.indices.size(); t += 3) {
+            for (std::size_t i = t; i < t + 3; ++i) {
+                shared += std::count(b.mesh.indices.begin() + long(t) + 3, b.mesh.indices.begin() + long(t) + 6,
+                                     b.mesh.indices[i]);
+            }
+        }
+        EXPECT_EQ(shared, 10u);
+    }
+}
+
 // A far blob stands in for a blob seen along z: half its faces, all outward, its corners among the blob's, and the
 // same outline across z (its reach in every direction of the x-y plane), so that a sandbag pile seen down the road
 // keeps its size and shape.

@@ -188,8 +188,21 @@ void MeshBuilder::AddFrustum(glm::vec3 base, float bottomRadius, float topRadius
         glm::vec3 b0 = base + d0 * bottomRadius, b1 = base + d1 * bottomRadius;
         glm::vec3 t0 = apex + d0 * topRadius, t1 = apex + d1 * topRadius;
         if (topRadius > 0.0f) {
-            AddOutwardTriangle(b0, t0, t1, inside, color, topColor, topColor);
-            AddOutwardTriangle(b0, t1, b1, inside, color, topColor, color);
+            // A side is flat: its two triangles share their corners, each of which the driver then shades once.
+            glm::vec3 n = FaceNormal(b0, t0, t1);
+            const bool inward = glm::dot(n, (b0 + t0 + t1) / 3.0f - inside) < 0.0f;
+            if (inward) n = -n;
+            const std::uint32_t i0 = AddVertex(b0, n, {0, 0}, color);
+            const std::uint32_t i1 = AddVertex(t0, n, {0, 1}, topColor);
+            const std::uint32_t i2 = AddVertex(t1, n, {1, 1}, topColor);
+            const std::uint32_t i3 = AddVertex(b1, n, {1, 0}, color);
+            if (inward) {
+                AddTriangle(i0, i2, i1);
+                AddTriangle(i0, i3, i2);
+            } else {
+                AddTriangle(i0, i1, i2);
+                AddTriangle(i0, i2, i3);
+            }
             if (capTop) AddOutwardTriangle(apex, t0, t1, base, topColor, topColor, topColor);
         } else {
             AddOutwardTriangle(b0, apex, b1, inside, color, topColor, color);
