@@ -146,7 +146,7 @@ public:
     /// Races at `level`: the player's choice, set over the one the save manager starts a fresh game at.
     explicit Bench(GameQualitySettings::QualityLevel level) {
         Paths::SetDataFolder(_folder);
-        PlayerPrefs::UseFile(_folder.path / "prefs.json");
+        PlayerPrefs::UseFile(_folder.path() / "prefs.json");
         Settings::SetCurrent(Settings::Load(Paths::AssetFolder() / "settings.json", {}));
         Shader::SetSearchPath(Paths::AssetFolder() / "shaders");
         DisplaySettings display;
@@ -264,6 +264,7 @@ public:
         GameManager& game = *_game;
         std::vector<double> frames;
         auto frame = [&] {
+            StopIfAsked();
             auto start = Clock::now();
             _engine.Frame(kFrame);
             frames.push_back(Milliseconds(Clock::now() - start));
@@ -286,6 +287,7 @@ public:
     Figures Race(int frames) {
         Figures f;
         for (int i = 0; i < frames; ++i) {
+            StopIfAsked();
             auto start = Clock::now();
             _engine.Frame(kFrame);
             auto end = Clock::now();
@@ -296,13 +298,7 @@ public:
     }
 
 private:
-    /// Removed last, after the engine's objects have written their preferences into it.
-    struct TempFolder {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("sorvanta-bench-" + std::to_string(::getpid()));
-        ~TempFolder() { std::filesystem::remove_all(path); }
-        operator const std::filesystem::path&() const { return path; }
-    } _folder;
+    TempFolder _folder{"sorvanta-bench"};  ///< Removed last, after the engine's objects have written into it.
     std::unique_ptr<Display> _display;
     Engine _engine;
     RenderModule* _render = nullptr;
@@ -317,17 +313,9 @@ private:
 class ShaderCacheFolder {
 public:
     ShaderCacheFolder() {
-        std::filesystem::remove_all(_path);
-        std::filesystem::create_directories(_path);
-        ::setenv("MESA_SHADER_CACHE_DIR", _path.c_str(), 1);
+        ::setenv("MESA_SHADER_CACHE_DIR", _folder.path().c_str(), 1);
         ::setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
     }
-    ~ShaderCacheFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    ShaderCacheFolder(const ShaderCacheFolder&) = delete;
-    ShaderCacheFolder& operator=(const ShaderCacheFolder&) = delete;
 
     /// The pieces of machine code the driver has kept so far (a program's, or a shader's for one draw state), once
     /// its writes, which run beside the game, have settled: a count of the work of code generation that does not
@@ -347,15 +335,14 @@ public:
 private:
     std::size_t Count() const {
         std::size_t count = 0;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(_path)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(_folder.path())) {
             // Each entry is a file of its own; the index is the cache's bookkeeping.
             if (entry.is_regular_file() && entry.path().filename() != "index") ++count;
         }
         return count;
     }
 
-    std::filesystem::path _path =
-        std::filesystem::temp_directory_path() / ("sorvanta-bench-shaders-" + std::to_string(::getpid()));
+    TempFolder _folder{"sorvanta-bench-shaders"};
 };
 
 /// The option that makes the bench a later start of its own run: it loads the race once, on the shader cache its
@@ -453,6 +440,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    sv::CatchStopSignals();
     try {
         sv::Log::SetEcho(false);
         std::optional<sv::ShaderCacheFolder> shaderCache;

@@ -1,8 +1,10 @@
 #include "BenchFigures.h"
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -18,6 +20,12 @@ namespace {
 constexpr int kReferencePasses = 200;  ///< Full-screen passes timed for the unit.
 
 constexpr double kKilobytesPerMegabyte = 1024.0;
+
+volatile std::sig_atomic_t gStopAsked = 0;
+
+extern "C" void AskToStop(int) {
+    gStopAsked = 1;
+}
 
 /// The value of one "Key:" line of /proc/self/status, in megabytes (the kernel gives kilobytes).
 double StatusMegabytes(const std::string& wanted) {
@@ -35,6 +43,28 @@ double StatusMegabytes(const std::string& wanted) {
 }
 
 }  // namespace
+
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = AskToStop;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT}) sigaction(signal, &action, nullptr);
+}
+
+void StopIfAsked() {
+    if (gStopAsked) throw BenchStopped();
+}
+
+TempFolder::TempFolder(const std::string& name)
+    : _path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(_path);
+    std::filesystem::create_directories(_path);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(_path, ec);
+}
 
 double Percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0.0;

@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -14,6 +17,33 @@ using BenchClock = std::chrono::steady_clock;
 inline double Milliseconds(BenchClock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
+
+/// Has the terminate and interrupt signals stop the run at its next frame by a `BenchStopped`, so that it leaves
+/// through its destructors and removes its temporary folders. Called before the windowing library starts, which
+/// keeps a handler it finds.
+void CatchStopSignals();
+/// Why the run ended early: one of those signals came.
+struct BenchStopped : std::runtime_error {
+    BenchStopped() : std::runtime_error("stopped by a signal") {}
+};
+/// Throws `BenchStopped` once a stop signal has come; each frame of the run asks.
+void StopIfAsked();
+
+/// A folder of this run's under the system's temporary folder, `name` and the process's id, empty when made and
+/// removed with all it holds when it goes.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& name);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return _path; }
+    operator const std::filesystem::path&() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
 
 /// The value below which `share` of the values lie (0.5 the median).
 double Percentile(std::vector<double> values, double share);

@@ -1,7 +1,5 @@
 // The menu's share of the benchmark: the real game, started on a fresh data folder, taken past its first load to
 // the menu, whose frames are then timed as the race's are.
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -46,6 +44,7 @@ std::string ListedScenes() {
 void StepUntil(Game& game, const std::function<bool()>& done, const std::string& what, PeakMoment& peak) {
     for (int i = 0; i < kLoadFrames; ++i) {
         if (done()) return;
+        StopIfAsked();
         if (!game.Step()) break;
         if (const double now = PeakMemoryMegabytes(); now > peak.megabytes) peak = {now, i, ListedScenes()};
     }
@@ -55,9 +54,7 @@ void StepUntil(Game& game, const std::function<bool()>& done, const std::string&
 }  // namespace
 
 MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("sorvanta-bench-menu-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+    const TempFolder folder("sorvanta-bench-menu");
     MenuFigures figures;
     {
         GameOptions options;
@@ -101,6 +98,7 @@ MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census) {
             "the menu", peak);
         stage("the menu's load");
         for (int i = 0; i < kSettleFrames; ++i) {
+            StopIfAsked();
             game.Step();
             if (const double now = PeakMemoryMegabytes(); now > peak.megabytes) peak = {now, i, ListedScenes()};
         }
@@ -111,6 +109,7 @@ MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census) {
         times.reserve(std::size_t(frames));
         const std::uint64_t compiledBefore = Shader::ProgramsCompiled();
         for (int i = 0; i < frames; ++i) {
+            StopIfAsked();
             auto start = BenchClock::now();
             game.Step();
             Graphics::WaitForGpu();
@@ -132,6 +131,7 @@ MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census) {
                 constexpr int kProbeFrames = 24;
                 constexpr int kWarmFrames = 8;  ///< A canvas turned back on rebuilds its batches first.
                 constexpr double kQuartile = 0.25;
+                StopIfAsked();
                 for (int i = 0; i < kWarmFrames; ++i) game.Step();
                 Graphics::WaitForGpu();
                 const double rasteriser = RasteriserMilliseconds();
@@ -151,7 +151,6 @@ MenuFigures BenchMenu(glm::ivec2 screen, int frames, bool census) {
             });
         }
     }
-    std::filesystem::remove_all(folder);
     return figures;
 }
 
