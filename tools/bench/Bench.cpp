@@ -53,6 +53,7 @@
 #include "data/progress/PlayerStats.h"
 #include "data/save/SaveGameManager.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/math/Random.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Input.h"
@@ -228,6 +229,10 @@ public:
         tune.StartRender();
         const CupData* cupData = InventoryData::instance()->GetCupByIdent(kBenchCup);
         if (!cupData) throw std::runtime_error(std::string("no cup ") + kBenchCup);
+        // Every level, and the longer track, race the field that the run's first race drew, whatever has drawn
+        // from the shared random source since (the races so far, their number of frames).
+        static const RandomStream firstField = Random::Shared();
+        Random::Shared() = firstField;
         NavigationManager::ResetInstance();
         NavigationManager& navigation = NavigationManager::instance();
         navigation.SetCupConfig(std::make_shared<CupConfig>(CupConfig::CreateBotCupConfig(cupData)));
