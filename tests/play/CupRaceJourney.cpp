@@ -27,6 +27,7 @@
 #include "racehud/results/LeaderboardResume.h"
 #include "racehud/results/TricksResume.h"
 #include "ui/Label.h"
+#include "ui/UIMaterials.h"
 
 namespace sv {
 namespace {
@@ -83,6 +84,11 @@ void PauseAndResume(Journey& journey, RaceDriver& driver) {
     ShotAtEveryShape(journey, driver, "pause");
     HUDPause* pause = Hud()->hudPauseRoot->gameObject().GetComponentInChildren<HUDPause>(true);
     ASSERT_NE(pause, nullptr);
+    // A switch that is on shows in the accent, as in the menu, which this journey has not been through.
+    const std::shared_ptr<Material>& accent = UIMaterials::Current().materialFontTextBase;
+    ASSERT_NE(accent, nullptr) << "the race installs the widgets' materials itself";
+    ASSERT_TRUE(pause->_musicLabel);
+    EXPECT_EQ(pause->_musicLabel->GetTextMaterial(), accent) << "the music switch is on";
     // Options: the sound switch flips and flips back.
     ASSERT_TRUE(pause->_soundLabel);
     std::string sound = pause->_soundLabel->GetText();

@@ -9,6 +9,7 @@
 #include "content/race/RaceTouchArea.h"
 #include "content/racehud/CarCameraRig.h"
 #include "content/racehud/RaceHudLayout.h"
+#include "content/ui/UiAssets.h"
 #include "data/progress/Cups.h"
 #include "data/progress/PlayerStats.h"
 #include "engine/platform/Log.h"
@@ -49,6 +50,9 @@ void BuildTouchArea() {
 }  // namespace
 
 void BuildRaceScene() {
+    // The race's buttons and texts take their glows and accents from these, as the menu's do: a fresh start races
+    // the tutorial before any menu has installed them.
+    UiAssets::Get().InstallWidgetMaterials();
     // Templates live under an inactive holder: they never run, their clones do.
     GameObject& templates = GameObject::Create("RaceTemplates", nullptr, false);
     GameObject& carTemplate = BuildCarTemplate(templates.transform());
