@@ -234,6 +234,15 @@ TEST(TrackPartsTest, AStreetLampFartherOffKeepsItsOutlineAndColoursInFewerCorner
         }
         EXPECT_TRUE(alike) << "corner " << i;
     }
+    // Each face is wound the way its corners face, so that what the camera culls is its inner side: a part turned
+    // inside out keeps its outline but shows its far side.
+    for (std::size_t t = 0; t < farther.mesh.TriangleCount(); ++t) {
+        const std::uint32_t* corner = &farther.mesh.indices[3 * t];
+        const glm::vec3 a = farther.mesh.positions[corner[0]];
+        const glm::vec3 wound =
+            glm::cross(farther.mesh.positions[corner[1]] - a, farther.mesh.positions[corner[2]] - a);
+        EXPECT_GT(glm::dot(wound, farther.mesh.normals[corner[0]]), 0.0f) << "face " << t;
+    }
     // From the ground, a car's height, the lamp's head's, and 50 units above it (the head is 9 units up).
     for (float eye : {0.0f, 2.0f, 9.0f, 59.0f}) {
         for (int degrees = 0; degrees < 360; degrees += 10) {
