@@ -126,10 +126,15 @@ bool ReadPicture(GLenum target, GLuint texture, DrawRecord::Picture& picture) {
             glGetTexParameteriv(target, kSamplingParameters[i], &picture.sampling[i]);
         }
     });
-    // Only the size class counts (see `MakePicture`): two pictures that differ in size alone share their code.
+    // Only the size class counts (see `MakePicture`): two pictures that differ in size alone share their code. Of
+    // the levels, only whether there are more than one: the code samples a picture of eight levels as it samples
+    // one of two, and records of such pictures that the threads made side by side, each missing the other's code
+    // in the cache, generated it twice (a race's interface, its car paint and its glows: some 14 % of the threads'
+    // work at a first start).
     auto sizeClass = [&](GLint side) { return (side & (side - 1)) == 0 ? 1 : 0; };
     picture.width = sizeClass(picture.width);
     picture.height = sizeClass(picture.height);
+    picture.levels = std::min(picture.levels, 2);
     return picture.levels > 0;
 }
 

@@ -39,13 +39,13 @@ struct DrawRecord {
         auto operator<=>(const Attribute&) const = default;
     };
     /// A texture as the code sees it: its contents do not matter, but its format, whether each side is a power of
-    /// two, its levels and its sampling do.
+    /// two, whether it has more than one level and its sampling do.
     struct Picture {
         GLenum target = GL_TEXTURE_2D;
         GLenum internalFormat = GL_RGBA8;
         GLint width = 1;
         GLint height = 1;
-        GLint levels = 1;
+        GLint levels = 1;                  ///< One or two.
         std::array<GLint, 13> sampling{};  ///< The values of `kSamplingParameters`, in order.
         auto operator<=>(const Picture&) const = default;
     };

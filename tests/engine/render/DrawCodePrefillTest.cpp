@@ -168,6 +168,14 @@ TEST(DrawRecordTest, TellsApartWhatTheDriversCodeDependsOnAndNothingElse) {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glFrontFace(GL_CCW);
         }
+        // Of the levels, only whether there are more than one: the code samples a picture of five as one of two.
+        const auto levels = [](int count) {
+            HandMadeDraw draw;
+            draw.Picture(16, 16, GL_RGBA8, count);
+            return RecordDraw(draw.program, GL_TRIANGLES, GL_UNSIGNED_SHORT);
+        };
+        EXPECT_TRUE(*levels(5) == *levels(2));
+        EXPECT_FALSE(*levels(2) == *levels(1));
         HandMadeDraw otherText(std::string(kFragment) + "\n");
         EXPECT_FALSE(*RecordDraw(otherText.program, GL_TRIANGLES, GL_UNSIGNED_SHORT) == *plain);
         EXPECT_FALSE(*RecordDraw(draw.program, GL_LINES, GL_UNSIGNED_SHORT) == *plain);
