@@ -375,6 +375,121 @@ std::string Replay(const DrawRecord& r, LinkedTexts& linked) {
     return {};
 }
 
+/// The state of the display's context that a replay changes, read before the main thread replays and put back
+/// after it, so that the engine's cache of that state (`gpu::Device`: the bound program, vertex array, framebuffer,
+/// textures of each unit, the frame's uniform buffer, blend, depth, cull and scissor state, the viewport, the
+/// attributes' defaults) holds true again, as does what the engine sets beside the cache (the interface's stencil
+/// state). The objects a replay makes are its own and deleted with it; deleting one that is bound unbinds it, which
+/// the bindings put back here undo.
+class SavedContextState {
+public:
+    SavedContextState() {
+        glGetIntegerv(GL_CURRENT_PROGRAM, &_program);
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &_vertexArray);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &_arrayBuffer);
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &_drawFramebuffer);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &_readFramebuffer);
+        glGetIntegerv(GL_RENDERBUFFER_BINDING, &_renderbuffer);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &_activeTexture);
+        for (std::size_t unit = 0; unit < _textures.size(); ++unit) {
+            glActiveTexture(GL_TEXTURE0 + GLenum(unit));
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &_textures[unit][0]);
+            glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &_textures[unit][1]);
+        }
+        glActiveTexture(GLenum(_activeTexture));
+        glGetIntegerv(GL_UNIFORM_BUFFER_BINDING, &_uniformBuffer);
+        GLint blocks = 0;
+        glGetIntegerv(GL_MAX_UNIFORM_BUFFER_BINDINGS, &blocks);
+        _blocks.resize(std::size_t(blocks));
+        for (GLuint i = 0; i < GLuint(blocks); ++i) {
+            glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, i, &_blocks[i].buffer);
+            glGetInteger64i_v(GL_UNIFORM_BUFFER_START, i, &_blocks[i].start);
+            glGetInteger64i_v(GL_UNIFORM_BUFFER_SIZE, i, &_blocks[i].size);
+        }
+        for (std::size_t i = 0; i < std::size(kCapabilities); ++i) _capabilities[i] = glIsEnabled(kCapabilities[i]);
+        for (std::size_t i = 0; i < std::size(kStateQueries); ++i) glGetIntegerv(kStateQueries[i], &_state[i]);
+        glGetBooleanv(GL_COLOR_WRITEMASK, _colorMask.data());
+        glGetIntegerv(GL_STENCIL_BACK_REF, &_stencilBackRef);
+        glGetIntegerv(GL_STENCIL_BACK_VALUE_MASK, &_stencilBackMask);
+        glGetIntegerv(GL_STENCIL_BACK_WRITEMASK, &_stencilBackWriteMask);
+        glGetIntegerv(GL_VIEWPORT, _viewport.data());
+        glGetIntegerv(GL_SCISSOR_BOX, _scissor.data());
+        GLint attributes = 0;
+        glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
+        _attributes.resize(std::size_t(attributes));
+        for (GLuint i = 0; i < GLuint(attributes); ++i) {
+            glGetVertexAttribfv(i, GL_CURRENT_VERTEX_ATTRIB, _attributes[i].data());
+        }
+    }
+    ~SavedContextState() {
+        // A program deleted while in use stays in use until another is, but its name is gone: the replays' programs
+        // took its place, and the device's cache, which forgot it as it was deleted, binds the next one anew.
+        glUseProgram(glIsProgram(GLuint(_program)) ? GLuint(_program) : 0);
+        glBindVertexArray(GLuint(_vertexArray));
+        glBindBuffer(GL_ARRAY_BUFFER, GLuint(_arrayBuffer));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(_drawFramebuffer));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(_readFramebuffer));
+        glBindRenderbuffer(GL_RENDERBUFFER, GLuint(_renderbuffer));
+        for (std::size_t unit = 0; unit < _textures.size(); ++unit) {
+            glActiveTexture(GL_TEXTURE0 + GLenum(unit));
+            glBindTexture(GL_TEXTURE_2D, GLuint(_textures[unit][0]));
+            glBindTexture(GL_TEXTURE_CUBE_MAP, GLuint(_textures[unit][1]));
+        }
+        glActiveTexture(GLenum(_activeTexture));
+        for (GLuint i = 0; i < GLuint(_blocks.size()); ++i) {
+            const Block& b = _blocks[i];
+            if (b.size > 0) {
+                glBindBufferRange(GL_UNIFORM_BUFFER, i, GLuint(b.buffer), GLintptr(b.start), GLsizeiptr(b.size));
+            } else {
+                glBindBufferBase(GL_UNIFORM_BUFFER, i, GLuint(b.buffer));
+            }
+        }
+        glBindBuffer(GL_UNIFORM_BUFFER, GLuint(_uniformBuffer));
+        DrawRecord state;
+        state.capabilities = _capabilities;
+        std::copy(_state.begin(), _state.end(), state.state.begin());
+        state.state[kColorMaskEntry] =
+            (_colorMask[0] ? 1 : 0) | (_colorMask[1] ? 2 : 0) | (_colorMask[2] ? 4 : 0) | (_colorMask[3] ? 8 : 0);
+        ApplyState(state);
+        // What `ApplyState` takes from the front faces for the back ones.
+        glStencilFuncSeparate(GL_BACK, GLenum(_state[IndexOf(kStateQueries, GL_STENCIL_BACK_FUNC)]), _stencilBackRef,
+                              GLuint(_stencilBackMask));
+        glStencilMaskSeparate(GL_BACK, GLuint(_stencilBackWriteMask));
+        glViewport(_viewport[0], _viewport[1], _viewport[2], _viewport[3]);
+        glScissor(_scissor[0], _scissor[1], _scissor[2], _scissor[3]);
+        for (GLuint i = 0; i < GLuint(_attributes.size()); ++i) glVertexAttrib4fv(i, _attributes[i].data());
+    }
+    SavedContextState(const SavedContextState&) = delete;
+    SavedContextState& operator=(const SavedContextState&) = delete;
+
+private:
+    struct Block {
+        GLint buffer = 0;
+        GLint64 start = 0;
+        GLint64 size = 0;
+    };
+    GLint _program = 0;
+    GLint _vertexArray = 0;
+    GLint _arrayBuffer = 0;
+    GLint _drawFramebuffer = 0;
+    GLint _readFramebuffer = 0;
+    GLint _renderbuffer = 0;
+    GLint _activeTexture = GL_TEXTURE0;
+    /// The 2D and cube-map bindings of the units materials use and of the one for uploads.
+    std::array<std::array<GLint, 2>, gpu::kTextureUnits + 1> _textures{};
+    GLint _uniformBuffer = 0;
+    std::vector<Block> _blocks;
+    decltype(DrawRecord::capabilities) _capabilities{};
+    std::array<GLint, std::size(kStateQueries)> _state{};
+    std::array<GLboolean, 4> _colorMask{};
+    GLint _stencilBackRef = 0;
+    GLint _stencilBackMask = 0;
+    GLint _stencilBackWriteMask = 0;
+    std::array<GLint, 4> _viewport{};
+    std::array<GLint, 4> _scissor{};
+    std::vector<std::array<GLfloat, 4>> _attributes;
+};
+
 DrawCodePrefill* gRecorder = nullptr;
 
 /// Threads for the replay at once. Each holds some 7 to 12 MB while the driver generates code on it (its context, the
@@ -605,6 +720,39 @@ void DrawCodePrefill::Work(std::size_t self, WorkerContext& context) {
     context.Release();
 }
 
+void DrawCodePrefill::MakeOnThisThread() {
+    std::optional<SavedContextState> saved;
+    for (;;) {
+        DrawRecord record;
+        {
+            // A draw on the screen is left to the threads: a replay on the display's context would draw into the
+            // display's own picture.
+            std::lock_guard lock(_mutex);
+            auto next = std::find_if(_queue.begin(), _queue.end(), [](const DrawRecord& r) { return !r.screenTarget; });
+            if (next == _queue.end()) break;
+            record = std::move(*next);
+            _queue.erase(next);
+        }
+        if (!saved) {
+            // A replay reads the context's errors as its own: those of the engine's work before it are told first.
+            gpu::CheckErrors("drawing before the draw code prefill");
+            saved.emplace();
+        }
+        std::string error = ReplayDraw(record);
+        std::lock_guard lock(_mutex);
+        if (error.empty()) {
+            ++_madeHere;
+        } else if (_hereError.empty()) {
+            _hereError = std::move(error);
+        }
+    }
+    // What the replays left of their own errors goes with them.
+    if (saved) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+}
+
 int DrawCodePrefill::Finish() {
     const bool ran = !_workers.empty();
     {
@@ -615,6 +763,9 @@ int DrawCodePrefill::Finish() {
         // every later load.
         std::optional<HeapGiveBack> giveBack;
         if (ran) giveBack.emplace();
+        // Rather than wait for the threads, the main thread makes draws of theirs on its own context meanwhile: one
+        // more thread's code generation, without the memory of one more context.
+        if (ran) MakeOnThisThread();
         {
             std::lock_guard lock(_mutex);
             _closed = true;
@@ -635,9 +786,14 @@ int DrawCodePrefill::Finish() {
     for (const std::string& error : _errors) {
         if (!error.empty()) Log::Info("draw code prefill: {}", error);
     }
-    if (ran) Log::Info("draw code prefill: {} of {} draws made on {} threads", _made, _known.size(), _errors.size());
+    if (!_hereError.empty()) Log::Info("draw code prefill: on the main thread: {}", _hereError);
+    if (ran) {
+        Log::Info("draw code prefill: {} of {} draws made, {} on {} threads of their own and {} on the main thread",
+                  _made + _madeHere, _known.size(), _made, _errors.size(), _madeHere);
+    }
     _errors.clear();
-    const int made = std::exchange(_made, 0);
+    _hereError.clear();
+    const int made = std::exchange(_made, 0) + std::exchange(_madeHere, 0);
     return made;
 }
 

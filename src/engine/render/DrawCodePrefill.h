@@ -93,10 +93,11 @@ std::string ReplayDraw(const DrawRecord& record);
 
 /// Has the draws of a load recorded instead of made (`Intercept`), then makes them again on threads of its own,
 /// each with a GL context of its own, so that the software rasteriser generates their code side by side into its
-/// on-disk cache, where the main context's own first draws of them then find it. Only the driver's cache is
-/// filled: the main context's draws, and everything of the engine, stay as they are, and a thread touches none of
-/// the engine's objects, only copies of the records. Worth it only on a first start, when the cache holds nothing
-/// yet (`Wanted`); if no context can be made the load goes on as it would have without.
+/// on-disk cache, where the main context's own first draws of them then find it; the main thread makes some of them
+/// too while it waits (`Finish`). Only the driver's cache is filled: the main context's draws, its state and
+/// everything of the engine stay as they are, and a thread touches none of the engine's objects, only copies of the
+/// records. Worth it only on a first start, when the cache holds nothing yet (`Wanted`); if no context can be made
+/// the load goes on as it would have without.
 class DrawCodePrefill {
 public:
     DrawCodePrefill() = default;
@@ -129,13 +130,17 @@ public:
     /// The threads running (at most four, however many are asked for: each holds memory on top of the load's).
     int Threads() const { return int(_workers.size()); }
     /// Waits until the threads have made every draw handed over and have ended; returns the draws made since
-    /// `Start`. Their contexts go with them; a later `Start` begins anew, leaving out the draws recorded before.
+    /// `Start`. While they run, the calling (main) thread makes those of the draws not yet taken that draw into
+    /// a framebuffer object, on its own context, whose state it puts back as it was afterwards. The threads'
+    /// contexts go with them; a later `Start` begins anew, leaving out the draws recorded before.
     int Finish();
 
 private:
     /// Makes a context and starts a thread on it; false when no context can be made.
     bool AddWorker(Display& display);
     void Work(std::size_t self, WorkerContext& context);
+    /// The main thread's share of the threads' work, on the display's context, until none is left to take.
+    void MakeOnThisThread();
 
     std::vector<DrawRecord> _known;  ///< Every draw recorded, for telling a new one.
     std::deque<DrawRecord> _queue;   ///< Handed over and not yet taken by a thread.
@@ -147,8 +152,10 @@ private:
     std::condition_variable _wake;
     std::vector<std::unique_ptr<WorkerContext>> _contexts;
     std::vector<std::thread> _workers;
-    int _made = 0;
+    int _made = 0;      ///< By the threads.
+    int _madeHere = 0;  ///< By the main thread.
     std::vector<std::string> _errors;
+    std::string _hereError;
 };
 
 }  // namespace sv

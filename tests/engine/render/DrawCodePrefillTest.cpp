@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/render/GpuDevice.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture.h"
 
 namespace sv::test {
 namespace {
@@ -27,12 +29,12 @@ const char* kFragment =
 /// state are left alone: a program, a vertex layout, a texture to sample and a target to draw into.
 class HandMadeDraw {
 public:
-    explicit HandMadeDraw(const std::string& fragment = kFragment) {
+    explicit HandMadeDraw(const std::string& fragment = kFragment, int unit = 2) : unit(unit) {
         program.vertexText = std::make_shared<const std::string>(kVertex);
         program.fragmentText = std::make_shared<const std::string>(fragment);
         program.handle = Link(*program.vertexText, *program.fragmentText);
         glUseProgram(program.handle);
-        glUniform1i(glGetUniformLocation(program.handle, "picture"), 2);
+        glUniform1i(glGetUniformLocation(program.handle, "picture"), unit);
         glGenVertexArrays(1, &vao);
         glBindVertexArray(vao);
         glGenBuffers(1, &buffer);
@@ -50,7 +52,7 @@ public:
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture, 0);
-        glActiveTexture(GL_TEXTURE2);
+        glActiveTexture(GL_TEXTURE0 + GLenum(unit));
         glBindTexture(GL_TEXTURE_2D, sampled);
     }
     ~HandMadeDraw() {
@@ -67,7 +69,7 @@ public:
     void Picture(int width, int height, GLenum format, int levels = 1) {
         glDeleteTextures(1, &sampled);
         glGenTextures(1, &sampled);
-        glActiveTexture(GL_TEXTURE2);
+        glActiveTexture(GL_TEXTURE0 + GLenum(unit));
         glBindTexture(GL_TEXTURE_2D, sampled);
         glTexStorage2D(GL_TEXTURE_2D, levels, format, width, height);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
@@ -87,6 +89,7 @@ public:
         return handle;
     }
 
+    int unit;  ///< Of the sampled texture.
     gpu::Program program;
     GLuint vao = 0;
     GLuint buffer = 0;
@@ -105,6 +108,50 @@ void OnWorkerContext(const std::function<void()>& body) {
         body();
         context->Release();
     }).join();
+}
+
+/// Records on a context of its own a hand-made draw in each depth test and blend state, into a framebuffer object
+/// or onto the context's screen: draws that no thread has made yet, which `Finish` then has made.
+void RecordDraws(DrawCodePrefill& prefill, bool onScreen, int unit = 2) {
+    OnWorkerContext([&] {
+        HandMadeDraw draw(kFragment, unit);
+        if (onScreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        prefill.StartRecording();
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        for (GLenum blend : {GL_ONE, GL_SRC_ALPHA}) {
+            glBlendFunc(blend, GL_ONE);
+            for (GLenum test :
+                 {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS}) {
+                glDepthFunc(test);
+                DrawCodePrefill::Intercept(draw.program, GL_TRIANGLES, GL_NONE);
+            }
+        }
+        prefill.StopRecording();
+    });
+}
+
+/// What `Finish` said of the draws it had made, by whom.
+struct MadeBy {
+    int all = -1;
+    int recorded = -1;
+    int threadsShare = -1;
+    int threads = -1;
+    int mainShare = -1;
+};
+
+/// Finishes `prefill`, reading its count of the draws made from its log line.
+MadeBy FinishCounted(DrawCodePrefill& prefill, int& returned) {
+    MadeBy made;
+    const int sink = Log::AddSink([&](LogLevel, std::string_view line) {
+        const std::string text(line);
+        std::sscanf(text.c_str(),
+                    "draw code prefill: %d of %d draws made, %d on %d threads of their own and %d on the main thread",
+                    &made.all, &made.recorded, &made.threadsShare, &made.threads, &made.mainShare);
+    });
+    returned = prefill.Finish();
+    Log::RemoveSink(sink);
+    return made;
 }
 
 TEST(DrawRecordTest, TellsApartWhatTheDriversCodeDependsOnAndNothingElse) {
@@ -262,6 +309,37 @@ TEST(DrawCodePrefillTest, RunsNoMoreThanFourThreadsHoweverManyDrawsAndThreadsThe
     EXPECT_EQ(prefill.Threads(), 0);
 }
 
+TEST(DrawCodePrefillTest, TheMainThreadMakesDrawsOfTheThreadsWhileItWaitsButNoneOnTheScreen) {
+    // A replay on the display's context would draw into the display's picture: draws onto a screen are the threads'.
+    for (bool onScreen : {false, true}) {
+        SharedDisplay();
+        DrawCodePrefill prefill;
+        RecordDraws(prefill, onScreen);
+        ASSERT_EQ(prefill.Records(), 16u);
+        // The display's context draws with a program deleted while in use, as a load's is after it lets go of the
+        // variants it will not draw: the main thread's replays leave no error of putting back its name.
+        const GLuint released = HandMadeDraw::Link(kVertex, kFragment);
+        gpu::Device::Get().UseProgram(released);
+        gpu::Device::Get().ForgetProgram(released);
+        glDeleteProgram(released);
+        prefill.Start(1);
+        int returned = 0;
+        const MadeBy made = FinishCounted(prefill, returned);
+        EXPECT_EQ(glGetError(), GL_NO_ERROR) << onScreen;
+        EXPECT_EQ(returned, 16) << onScreen;
+        EXPECT_EQ(made.all, 16) << onScreen;
+        EXPECT_EQ(made.recorded, 16) << onScreen;
+        EXPECT_EQ(made.threads, 1) << onScreen;
+        EXPECT_EQ(made.threadsShare + made.mainShare, 16) << onScreen;
+        // The one thread's context has yet to be made current as the main thread starts on the first draw.
+        if (onScreen) {
+            EXPECT_EQ(made.mainShare, 0);
+        } else {
+            EXPECT_GT(made.mainShare, 0);
+        }
+    }
+}
+
 /// A first or a later start's loads, on the display the tests share, for as long as it lives.
 class StartOn {
 public:
@@ -335,12 +413,44 @@ TEST_F(LoadPrefillTest, APictureAskedForBeforeTheCamerasHasItsDrawsRecordedWithT
         // Each draw the walk recorded (the picture's, and the screen camera's of the quad) made on a thread.
         ASSERT_EQ(prefills.size(), c.first ? 1u : 0u) << c.start;
         if (c.first) {
-            EXPECT_NE(prefills[0].find("2 of 2 draws made on 2 threads"), std::string::npos) << prefills[0];
+            EXPECT_NE(prefills[0].find("2 of 2 draws made, "), std::string::npos) << prefills[0];
+            EXPECT_NE(prefills[0].find(" on 2 threads of their own "), std::string::npos) << prefills[0];
         }
         EXPECT_TRUE(Near(target->ReadPixels().At(4, 4), {255, 0, 0, 255})) << c.start;
         const std::vector<GameObject*> roots = scene->roots;
         for (GameObject* root : roots) GameObject::DestroyImmediate(*root);
     }
+}
+
+TEST_F(LoadPrefillTest, AfterTheMainThreadsShareTheEnginesDrawsFindTheStateTheyLeft) {
+    // The engine's draw, made once so that its cache holds its program, texture, target and states: a red picture
+    // drawn opaque at half its colour into a camera's texture cleared to blue.
+    RenderTextureDescriptor d;
+    d.width = d.height = 8;
+    auto target = std::make_shared<RenderTexture>(d);
+    Camera& camera = MakeCamera({0, 0, -10}, {0, 0, 1, 1});
+    camera.targetTexture = target;
+    camera.SetEnabled(false);
+    std::shared_ptr<Material> material = Unlit({0.5f, 0.5f, 0.5f, 1});
+    material->SetMainTexture(Texture2D::Solid({255, 0, 0, 255}));
+    MakeRenderer("Quad", Mesh::Quad(), material).transform().SetLocalScale({20, 20, 1});
+    camera.Render();
+    ASSERT_TRUE(Near(target->ReadPixels().At(4, 4), {128, 0, 0, 255}));
+
+    // Draws that blend, test depth otherwise, sample on the picture's unit and draw into targets of their own, made
+    // in part on this thread's context.
+    DrawCodePrefill prefill;
+    RecordDraws(prefill, false, 0);
+    prefill.Start(1);
+    int returned = 0;
+    ASSERT_GT(FinishCounted(prefill, returned).mainShare, 0);
+
+    // Drawn again at its full colour: into its target (not the screen, nor what a replay bound), sampling its
+    // picture (not the nothing a deleted one leaves), opaque (not added to the blue) and with its depth test.
+    material->SetColor({1, 1, 1, 1});
+    camera.Render();
+    EXPECT_TRUE(Near(target->ReadPixels().At(4, 4), {255, 0, 0, 255}));
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
 
 }  // namespace
