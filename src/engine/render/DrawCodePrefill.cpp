@@ -280,7 +280,7 @@ bool Attach(Target& target, GLenum point, const DrawRecord::Attachment& a, std::
     return true;
 }
 
-std::string Replay(const DrawRecord& r, LinkedTexts& linked) {
+std::string Replay(const DrawRecord& r, LinkedTexts& linked, bool coverNothing) {
     while (glGetError() != GL_NO_ERROR) {
     }
     std::string error;
@@ -357,7 +357,10 @@ std::string Replay(const DrawRecord& r, LinkedTexts& linked) {
         glVertexAttribDivisor(a.location, GLuint(a.divisor));
     }
     ApplyState(r);
-    glViewport(0, 0, 1, 1);
+    // The driver generates a draw's code whatever its viewport: in one of no size even a vertex stage that places
+    // its vertices by their numbers (the image steps' triangle over the whole target) covers nothing.
+    const GLsizei side = coverNothing ? 0 : 1;
+    glViewport(0, 0, side, side);
     glScissor(0, 0, 1, 1);
     if (r.indexType != GL_NONE) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[std::size_t(blocks) + 1]);
@@ -603,9 +606,9 @@ std::unique_ptr<DrawRecord> RecordDraw(const gpu::Program& program, GLenum mode,
     return r;
 }
 
-std::string ReplayDraw(const DrawRecord& record) {
+std::string ReplayDraw(const DrawRecord& record, bool coverNothing) {
     LinkedTexts linked;
-    std::string error = Replay(record, linked);
+    std::string error = Replay(record, linked, coverNothing);
     for (const auto& [texts, program] : linked) glDeleteProgram(program);
     return error;
 }
@@ -725,20 +728,18 @@ void DrawCodePrefill::MakeOnThisThread() {
     for (;;) {
         DrawRecord record;
         {
-            // A draw on the screen is left to the threads: a replay on the display's context would draw into the
-            // display's own picture.
             std::lock_guard lock(_mutex);
-            auto next = std::find_if(_queue.begin(), _queue.end(), [](const DrawRecord& r) { return !r.screenTarget; });
-            if (next == _queue.end()) break;
-            record = std::move(*next);
-            _queue.erase(next);
+            if (_queue.empty()) break;
+            record = std::move(_queue.front());
+            _queue.pop_front();
         }
         if (!saved) {
             // A replay reads the context's errors as its own: those of the engine's work before it are told first.
             gpu::CheckErrors("drawing before the draw code prefill");
             saved.emplace();
         }
-        std::string error = ReplayDraw(record);
+        // A draw onto the screen would draw into the display's own picture: it covers nothing here.
+        std::string error = ReplayDraw(record, record.screenTarget);
         std::lock_guard lock(_mutex);
         if (error.empty()) {
             ++_madeHere;

@@ -87,9 +87,11 @@ struct DrawRecord {
 /// of samplers, a program without its texts).
 std::unique_ptr<DrawRecord> RecordDraw(const gpu::Program& program, GLenum mode, GLenum indexType);
 
-/// Makes the draw of `record` on the current context, into objects of its own that it deletes again; returns an
-/// empty string when the draw was made, else what failed. For the prefill's threads; tests use it too.
-std::string ReplayDraw(const DrawRecord& record);
+/// Makes the draw of `record` on the current context, into objects of its own that it deletes again (but onto the
+/// context's screen for a record of a draw onto the screen); returns an empty string when the draw was made, else what
+/// failed. With `coverNothing` the draw covers no pixel, whatever its vertex stage makes of its vertices. For the
+/// prefill's threads; tests use it too.
+std::string ReplayDraw(const DrawRecord& record, bool coverNothing = false);
 
 /// Has the draws of a load recorded instead of made (`Intercept`), then makes them again on threads of its own,
 /// each with a GL context of its own, so that the software rasteriser generates their code side by side into its
@@ -130,9 +132,9 @@ public:
     /// The threads running (at most four, however many are asked for: each holds memory on top of the load's).
     int Threads() const { return int(_workers.size()); }
     /// Waits until the threads have made every draw handed over and have ended; returns the draws made since
-    /// `Start`. While they run, the calling (main) thread makes those of the draws not yet taken that draw into
-    /// a framebuffer object, on its own context, whose state it puts back as it was afterwards. The threads'
-    /// contexts go with them; a later `Start` begins anew, leaving out the draws recorded before.
+    /// `Start`. While they run, the calling (main) thread makes draws not yet taken too, on its own context, whose
+    /// state it puts back as it was afterwards, and whose picture they leave as it is. The threads' contexts go with
+    /// them; a later `Start` begins anew, leaving out the draws recorded before.
     int Finish();
 
 private:

@@ -21,6 +21,10 @@ namespace {
 const char* kVertex =
     "#version 300 es\nlayout(location = 0) in vec3 position;\nlayout(location = 1) in vec2 uv;\nout vec2 vUv;\n"
     "void main() { vUv = uv; gl_Position = vec4(position, 1.0); }\n";
+/// Places a triangle over the whole target by the vertices' numbers, as the image steps do.
+const char* kWholeTargetVertex =
+    "#version 300 es\nout vec2 vUv;\nvoid main() {\n  vUv = vec2(0.5);\n"
+    "  gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0, 1.0);\n}\n";
 const char* kFragment =
     "#version 300 es\nprecision mediump float;\nin vec2 vUv;\nuniform sampler2D picture;\nuniform vec4 tint;\n"
     "out vec4 color;\nvoid main() { color = texture(picture, vUv) * tint; }\n";
@@ -29,8 +33,9 @@ const char* kFragment =
 /// state are left alone: a program, a vertex layout, a texture to sample and a target to draw into.
 class HandMadeDraw {
 public:
-    explicit HandMadeDraw(const std::string& fragment = kFragment, int unit = 2) : unit(unit) {
-        program.vertexText = std::make_shared<const std::string>(kVertex);
+    explicit HandMadeDraw(const std::string& fragment = kFragment, int unit = 2, const char* vertex = kVertex)
+        : unit(unit) {
+        program.vertexText = std::make_shared<const std::string>(vertex);
         program.fragmentText = std::make_shared<const std::string>(fragment);
         program.handle = Link(*program.vertexText, *program.fragmentText);
         glUseProgram(program.handle);
@@ -110,17 +115,18 @@ void OnWorkerContext(const std::function<void()>& body) {
     }).join();
 }
 
-/// Records on a context of its own a hand-made draw in each depth test and blend state, into a framebuffer object
-/// or onto the context's screen: draws that no thread has made yet, which `Finish` then has made.
-void RecordDraws(DrawCodePrefill& prefill, bool onScreen, int unit = 2) {
+/// Records on a context of its own a hand-made draw in each depth test and two blend states, into a framebuffer
+/// object or onto the context's screen, over the whole target, blending with `blendTarget` as the target's factor:
+/// draws that no thread has made yet, which `Finish` then has made.
+void RecordDraws(DrawCodePrefill& prefill, bool onScreen, GLenum blendTarget, int unit = 2) {
     OnWorkerContext([&] {
-        HandMadeDraw draw(kFragment, unit);
+        HandMadeDraw draw(kFragment, unit, kWholeTargetVertex);
         if (onScreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
         prefill.StartRecording();
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
         for (GLenum blend : {GL_ONE, GL_SRC_ALPHA}) {
-            glBlendFunc(blend, GL_ONE);
+            glBlendFunc(blend, blendTarget);
             for (GLenum test :
                  {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS}) {
                 glDepthFunc(test);
@@ -309,13 +315,17 @@ TEST(DrawCodePrefillTest, RunsNoMoreThanFourThreadsHoweverManyDrawsAndThreadsThe
     EXPECT_EQ(prefill.Threads(), 0);
 }
 
-TEST(DrawCodePrefillTest, TheMainThreadMakesDrawsOfTheThreadsWhileItWaitsButNoneOnTheScreen) {
-    // A replay on the display's context would draw into the display's picture: draws onto a screen are the threads'.
+TEST(DrawCodePrefillTest, TheMainThreadMakesDrawsOfTheThreadsWhileItWaitsAndLeavesItsPictureAsItWas) {
     for (bool onScreen : {false, true}) {
         SharedDisplay();
         DrawCodePrefill prefill;
-        RecordDraws(prefill, onScreen);
+        // Blending as they do, the draws write over what the target holds.
+        RecordDraws(prefill, onScreen, GL_ZERO);
         ASSERT_EQ(prefill.Records(), 16u);
+        // The display's picture, which a draw onto the screen replayed on its context must not touch.
+        gpu::Device::Get().BindFramebuffer(0);
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
         // The display's context draws with a program deleted while in use, as a load's is after it lets go of the
         // variants it will not draw: the main thread's replays leave no error of putting back its name.
         const GLuint released = HandMadeDraw::Link(kVertex, kFragment);
@@ -332,12 +342,32 @@ TEST(DrawCodePrefillTest, TheMainThreadMakesDrawsOfTheThreadsWhileItWaitsButNone
         EXPECT_EQ(made.threads, 1) << onScreen;
         EXPECT_EQ(made.threadsShare + made.mainShare, 16) << onScreen;
         // The one thread's context has yet to be made current as the main thread starts on the first draw.
-        if (onScreen) {
-            EXPECT_EQ(made.mainShare, 0);
-        } else {
-            EXPECT_GT(made.mainShare, 0);
-        }
+        EXPECT_GT(made.mainShare, 0) << onScreen;
+        glm::u8vec4 corner{};
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &corner);
+        EXPECT_TRUE(Near(corner, {0, 0, 255, 255})) << onScreen;
     }
+}
+
+TEST(DrawRecordTest, AReplayThatCoversNothingLeavesEveryPixelOfItsScreen) {
+    OnWorkerContext([&] {
+        HandMadeDraw draw(kFragment, 2, kWholeTargetVertex);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        const std::unique_ptr<DrawRecord> record = RecordDraw(draw.program, GL_TRIANGLES, GL_NONE);
+        ASSERT_TRUE(record);
+        ASSERT_TRUE(record->screenTarget);
+        for (bool coverNothing : {true, false}) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            EXPECT_EQ(ReplayDraw(*record, coverNothing), "");
+            glm::u8vec4 corner{};
+            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &corner);
+            // Made to cover its one pixel, the draw writes its colour there (of a picture and a tint of zeros).
+            EXPECT_EQ(Near(corner, {0, 0, 255, 255}), coverNothing) << coverNothing;
+        }
+    });
 }
 
 /// A first or a later start's loads, on the display the tests share, for as long as it lives.
@@ -440,7 +470,7 @@ TEST_F(LoadPrefillTest, AfterTheMainThreadsShareTheEnginesDrawsFindTheStateTheyL
     // Draws that blend, test depth otherwise, sample on the picture's unit and draw into targets of their own, made
     // in part on this thread's context.
     DrawCodePrefill prefill;
-    RecordDraws(prefill, false, 0);
+    RecordDraws(prefill, false, GL_ONE, 0);
     prefill.Start(1);
     int returned = 0;
     ASSERT_GT(FinishCounted(prefill, returned).mainShare, 0);
