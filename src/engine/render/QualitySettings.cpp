@@ -7,9 +7,9 @@ namespace {
 
 std::array<QualityPreset, QualitySettings::kPresetCount>& Presets() {
     static std::array<QualityPreset, QualitySettings::kPresetCount> presets = {
-        QualityPreset{"Low", 1, 0, 1, 0.5f, 0.75f, false, 1},
-        QualityPreset{"Medium", 2, 1, 1, 0.75f, 1.0f, true, 1},
-        QualityPreset{"High", 4, 2, 2, 1.0f, 1.0f, true, 2},
+        QualityPreset{"Low", 1, 0, 1, 0.5f, 0.75f, 1},
+        QualityPreset{"Medium", 2, 1, 1, 0.75f, 1.0f, 1},
+        QualityPreset{"High", 4, 2, 2, 1.0f, 1.0f, 2},
     };
     return presets;
 }

@@ -13,7 +13,6 @@ struct QualityPreset {
     int antiAliasing = 1;            ///< Multisample count for cameras that allow it.
     float particleBudget = 1.0f;     ///< Scales each particle system's maximum count, 0..1.
     float cullDistanceScale = 1.0f;  ///< Scales the cameras' per-layer cull distances.
-    bool softShadows = true;         ///< Read by the game's shadow code.
     int shadowMapScale = 1;          ///< Multiplies the texels on a side of the game's sun shadow map.
 };
 
