@@ -66,7 +66,8 @@ CameraPostProcess::CameraPostProcess(const CameraPostProcess& other)
       shaderBlurH(other.shaderBlurH),
       shaderBlurV(other.shaderBlurV),
       shaderMotionBlur(other.shaderMotionBlur),
-      shaderRadialBlur(other.shaderRadialBlur) {}
+      shaderRadialBlur(other.shaderRadialBlur),
+      shaderVignetteBlend(other.shaderVignetteBlend) {}
 
 CameraPostProcess::~CameraPostProcess() = default;
 
@@ -99,7 +100,7 @@ void CameraPostProcess::OnDisable() {
         if (_backgroundBlurRendered) camera->cullingMask = _backgroundBlurRestoreMask;
     }
     _backgroundBlurRendered = false;
-    _stepRegistered = false;
+    _stepRegistered = StepKind::None;
     _callbacksBound = false;
     DestroyTextures();
     if (Camera* depth = _cameraDepth.Get()) depth->SetEnabled(false);

@@ -20,9 +20,10 @@ class Transform;
 /// The race camera's image effects. The scene is drawn into a colour texture at a fraction of the screen and put
 /// on the screen by one composite pass that adds depth of field, a vignette, a colour multiply, rain drops on the
 /// lens and a sun flare, after optional passes for accumulated motion blur, a radial speed blur and a frozen,
-/// blurred background behind the results. A controller lowers the render scale while the frame rate stays low
-/// and keeps it across races. Everything is switched through the public fields by the camera states, the car's
-/// boost, the weather and the results screens.
+/// blurred background behind the results. With only the vignette and the colour multiply on, at a scale of 1 and
+/// without multisampling, the scene is drawn straight to the screen and a pass blends the two onto it instead. A
+/// controller lowers the render scale while the frame rate stays low and keeps it across races. Everything is switched
+/// through the public fields by the camera states, the car's boost, the weather and the results screens.
 class CameraPostProcess : public Component {
 public:
     bool enableDynamicResolution = true;
@@ -72,6 +73,7 @@ public:
     std::shared_ptr<Shader> shaderBlurV;
     std::shared_ptr<Shader> shaderMotionBlur;
     std::shared_ptr<Shader> shaderRadialBlur;
+    std::shared_ptr<Shader> shaderVignetteBlend;
 
     // Tuning of the controller and of the flare.
     static constexpr float kDefaultScale = 0.8f;
@@ -100,6 +102,8 @@ public:
     /// `screen` pixels (the frame's resource step calls it with the real screen).
     void BuildResources(glm::ivec2 screen);
     bool IsPostProRequired() const { return _isPostProRequired; }
+    /// Whether the scene goes straight to the screen, with the vignette and the colour multiply blended onto it.
+    bool DrawsOverPicture() const { return _drawsOverPicture; }
     float lensFlareIntensity() const { return _lensFlareIntensity; }
     glm::vec3 sunNormalizedPosition() const { return _sunNormalizedPosition; }
     float currentColorMult() const { return _currentColorMult; }
@@ -130,6 +134,10 @@ private:
     void PreRender(Camera& camera);
     void PostRender(Camera& camera);
     void ImageStep(RenderTexture& source, RenderTexture* destination);
+    /// The vignette and the colour multiply blended onto the picture on `target` (nullptr: the screen).
+    void DrawOverPicture(RenderTexture* target);
+    /// The composite's colour multiply as it stands this frame.
+    glm::vec4 ColorMultiplier() const;
     /// The ping-pong blur; a `frozen` one (drawn once, under a screen that stays) takes as many taps as its reach
     /// needs to look smooth, where each frame's takes nine.
     void BlurInto(RenderTexture& source, float radius, RenderTexture& ping, RenderTexture& pong, bool frozen);
@@ -148,7 +156,11 @@ private:
     void DrawFrozenBackground(const std::shared_ptr<RenderTexture>& blurred, RenderTexture* destination);
     void DeclareCompositeVariants();
     void DestroyTextures();
-    void RegisterImageStep(bool wanted);
+    /// Whether the composite would only darken each pixel by the vignette and the colour multiply, which a pass
+    /// blended onto the picture where the camera drew it does alike.
+    bool OnlyDarkens() const;
+    enum class StepKind : std::uint8_t { None, ReadsPicture, OverPicture };
+    void RegisterImageStep(StepKind kind);
 
     Ref<Camera> _cameraColor;
     Ref<Camera> _cameraDepth;
@@ -169,7 +181,12 @@ private:
     /// with the same pixels as a copy and the code of the composite's own variant without effects; only while that
     /// variant is among those the composite warms, that is with neither rain drops nor the flare.
     std::shared_ptr<Material> _materialFrozen;
+    /// The vignette and the colour multiply blended onto the picture; made while no rain drops and no flare, which
+    /// need the composite, are on.
+    std::shared_ptr<Material> _materialVignetteBlend;
+    glm::ivec2 _colorSize{0};  ///< The colour texture's pixels at the present scale, made or not.
     bool _isPostProRequired = false;
+    bool _drawsOverPicture = false;
     bool _blitRtAccum = false;
     float _dofCurrentFocusNormalized = 0.0f;
     bool _backgroundBlurRendered = false;
@@ -182,7 +199,7 @@ private:
     float _lensFlareIntensity = 0.0f;
     glm::vec3 _sunNormalizedPosition{0.0f};
     float _currentColorMult = 0.0f;
-    bool _stepRegistered = false;
+    StepKind _stepRegistered = StepKind::None;
     bool _callbacksBound = false;
     int _compositeVariantsKey = -1;  ///< What the composite's declared keyword sets were made for.
     std::vector<std::vector<std::string>> _compositeVariants;  ///< Those sets.

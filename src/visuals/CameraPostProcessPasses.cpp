@@ -47,6 +47,16 @@ RenderTextureDescriptor HalfSize(glm::ivec2 colorSize) {
     return half;
 }
 
+/// The colour texture the scene is drawn into: with depth, multisampled as the camera's effects ask.
+RenderTextureDescriptor ColorDescriptor(glm::ivec2 size, int antialiasing) {
+    RenderTextureDescriptor color;
+    color.width = size.x;
+    color.height = size.y;
+    color.depthBufferBits = 24;
+    color.msaaSamples = std::max(1, antialiasing);
+    return color;
+}
+
 /// Keeps `rt` at `d` while it is needed (made anew when the description changed), and frees its memory but keeps
 /// the object while it is not. True when a new texture was made.
 bool Keep(std::shared_ptr<RenderTexture>& rt, const RenderTextureDescriptor& d, bool needed) {
@@ -111,7 +121,7 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
         camera->onPreRender.Subscribe(*this, [this](Camera& c) { PreRender(c); });
         camera->onPostRender.Subscribe(*this, [this](Camera& c) { PostRender(c); });
         _callbacksBound = true;
-        _stepRegistered = false;
+        _stepRegistered = StepKind::None;
     }
     // New passes name the blur of the frame's taps from the start, as BlurInto names its blur before each draw: the
     // load then compiles no variant of the shader that no pass draws.
@@ -147,13 +157,12 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
     // Nothing to draw into on a screen without pixels: no textures of zero size, and the camera draws directly.
     bool drawable = halfSize.x > 0 && halfSize.y > 0;
     _isPostProRequired = wanted && drawable && _materialPostPro != nullptr;
+    // Then the scene needs no colour texture: it stays on the screen, and the pass that darkens it blends there.
+    _drawsOverPicture = _isPostProRequired && OnlyDarkens();
+    _colorSize = colorSize;
 
-    RenderTextureDescriptor color;
-    color.width = colorSize.x;
-    color.height = colorSize.y;
-    color.depthBufferBits = 24;
-    color.msaaSamples = std::max(1, antialiasing);
-    Keep(_rtColor, color, _isPostProRequired);
+    const RenderTextureDescriptor color = ColorDescriptor(colorSize, antialiasing);
+    Keep(_rtColor, color, _isPostProRequired && !_drawsOverPicture);
 
     RenderTextureDescriptor depth = color;
     depth.format = RenderTextureFormat::Depth;
@@ -181,21 +190,42 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
     Keep(_rtRadialBlurFine, half, _isPostProRequired && enableRadialBlur);
     Keep(_rtRadialBlur, half, _isPostProRequired && enableRadialBlur);
 
-    RegisterImageStep(_isPostProRequired);
+    RegisterImageStep(!_isPostProRequired ? StepKind::None
+                      : _drawsOverPicture ? StepKind::OverPicture
+                                          : StepKind::ReadsPicture);
 }
 
-void CameraPostProcess::RegisterImageStep(bool wanted) {
+bool CameraPostProcess::OnlyDarkens() const {
+    if (!_materialVignetteBlend || !Approximately(resolutionScale, 1.0f) || antialiasing > 1) return false;
+    if (enableDOF || enableMotionBlur || enableRadialBlur || enableBackgroundBlur || enableLensFlare ||
+        enableRaindrops) {
+        return false;
+    }
+    // A blend's factor stays within 0 .. 1: a multiply that brightens a channel needs the composite.
+    const glm::vec4 multiplier = ColorMultiplier();
+    if (glm::any(glm::lessThan(glm::vec3(multiplier), glm::vec3(0.0f))) ||
+        glm::any(glm::greaterThan(glm::vec3(multiplier), glm::vec3(1.0f)))) {
+        return false;
+    }
+    return true;
+}
+
+glm::vec4 CameraPostProcess::ColorMultiplier() const {
+    return glm::mix(glm::vec4(1.0f), colorMult, _currentColorMult);
+}
+
+void CameraPostProcess::RegisterImageStep(StepKind kind) {
     Camera* camera = _cameraColor.Get();
-    if (!camera) return;
+    if (!camera || kind == _stepRegistered) return;
     // Without effects the camera draws straight to the screen: no step, so no copy either.
-    if (wanted && !_stepRegistered) {
+    camera->RemoveImageSteps(*this);
+    if (kind == StepKind::ReadsPicture) {
         camera->AddImageStep(
             *this, [this](RenderTexture& source, RenderTexture* destination) { ImageStep(source, destination); });
-        _stepRegistered = true;
-    } else if (!wanted && _stepRegistered) {
-        camera->RemoveImageSteps(*this);
-        _stepRegistered = false;
+    } else if (kind == StepKind::OverPicture) {
+        camera->AddImageStepOverPicture(*this, [this](RenderTexture* target) { DrawOverPicture(target); });
     }
+    _stepRegistered = kind;
 }
 
 void CameraPostProcess::DestroyTextures() {
@@ -209,7 +239,7 @@ void CameraPostProcess::DestroyTextures() {
 }
 
 void CameraPostProcess::PreRender(Camera& camera) {
-    if (_isPostProRequired && _rtColor) camera.targetTexture = _rtColor;
+    if (_isPostProRequired && !_drawsOverPicture && _rtColor) camera.targetTexture = _rtColor;
 }
 
 void CameraPostProcess::PostRender(Camera& camera) {
@@ -246,6 +276,24 @@ void CameraPostProcess::ImageStep(RenderTexture& source, RenderTexture* destinat
     const bool radial = enableRadialBlur && radialBlurStep > 0.0f && _rtRadialBlurFine && _rtRadialBlur;
     if (radial) RadialBlur(source, *_rtRadialBlurFine, *_rtRadialBlur);
     Composite(source, destination, radial);
+}
+
+void CameraPostProcess::DrawOverPicture(RenderTexture* target) {
+    Material* m = _materialVignetteBlend.get();
+    if (!m) return;
+    if (Graphics::IsWarmingUp()) {
+        // The passes a later frame may switch to read the scene from a colour texture: one made as theirs would be
+        // has their code generated now, as when the scene was drawn into it.
+        std::shared_ptr<RenderTexture> color;
+        Keep(color, ColorDescriptor({std::max(2, _colorSize.x), std::max(2, _colorSize.y)}, antialiasing), true);
+        WarmUpPasses(*color, target);
+        return;
+    }
+    // No vignette at all at a power of 0, as in the composite.
+    m->SetFloat("_VignettePower", enableVignette ? vignettePower : 0.0f);
+    m->SetFloat("_VignetteThreshold", vignetteThreshold);
+    m->SetColor("_ColorMult", ColorMultiplier());
+    Graphics::Blit(static_cast<Texture*>(nullptr), target, m);
 }
 
 void CameraPostProcess::WarmUpPasses(RenderTexture& source, RenderTexture* destination) {
@@ -286,6 +334,9 @@ void CameraPostProcess::WarmUpPasses(RenderTexture& source, RenderTexture* desti
     m.SetTexture("_ColorTex", nullptr);
     m.SetTexture("_BlurTex", _rtBlurPong);
     m.SetTexture("_RadialBlurTex", _rtRadialBlur);
+    // And the pass that darkens the scene where it was drawn, for the frames that need nothing else.
+    if (Material* blend = _materialVignetteBlend.get())
+        Graphics::Blit(static_cast<Texture*>(nullptr), destination, blend);
 }
 
 void CameraPostProcess::DrawFrozenBackground(const std::shared_ptr<RenderTexture>& blurred,
@@ -413,10 +464,13 @@ void CameraPostProcess::DeclareCompositeVariants() {
     _compositeVariants = std::move(sets);
     // The first set is the composite's without depth of field or speed blur: without rain drops and the flare too,
     // it is the variant the frozen background's material draws with.
+    // Nor can the picture be darkened where it was drawn with either on.
     if (!enableRaindrops && !enableLensFlare) {
         if (!_materialFrozen) _materialFrozen = std::make_shared<Material>(_materialPostPro->GetShader());
+        MaterialFor(_materialVignetteBlend, shaderVignetteBlend, "PostProVignetteBlend");
     } else {
         _materialFrozen.reset();
+        _materialVignetteBlend.reset();
     }
 }
 

@@ -284,6 +284,130 @@ TEST_F(CameraPostProcessTest, WithNothingOnTheCameraDrawsStraightToTheScreen) {
     EXPECT_EQ(camera.targetTexture, nullptr) << "the target goes back to the screen after each render";
 }
 
+/// The largest difference of any channel between two pictures of one size.
+int LargestDifference(const Bitmap& a, const Bitmap& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) {
+        largest = std::max(largest, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+    }
+    return largest;
+}
+
+TEST_F(CameraPostProcessTest, WithOnlyTheVignetteAndTheMultiplyTheScreenShowsWhatTheCompositeWould) {
+    // The scene goes straight to the screen and a pass blends the two onto it: the composite's picture within a level
+    // of each channel, opaque where the scene left its alpha lower, and the scene sorted by the screen's depth as
+    // finely as by the colour texture's (two surfaces half a unit apart 300 units off fight at 16 bits).
+    CameraPostProcess& post = MakeRaceCamera();
+    Camera& camera = *post.GetComponent<Camera>();
+    auto ramp = std::make_shared<Material>(Shader::Find("Unlit"));
+    ramp->SetTexture("_MainTex",
+                     PictureOf(64, [](int x, int y) { return glm::u8vec4(x * 4, y * 4, (x * 3 + y * 5) % 256, 255); }));
+    MakeRenderer("Ramp", Mesh::Quad({20.5f, 30.0f}), ramp, {-10.25f, 0.0f, 20.0f});
+    MakeRenderer("Behind", Mesh::Quad({80.0f, 80.0f}), Unlit({1.0f, 0.0f, 0.0f, 1.0f}), {80.0f, 0.0f, 300.0f});
+    MakeRenderer("In front", Mesh::Quad({80.0f, 80.0f}), Unlit({0.0f, 1.0f, 0.0f, 1.0f}), {80.0f, 0.0f, 299.5f});
+    MakeRenderer("Half alpha", Mesh::Cube({2.0f, 2.0f, 0.1f}), Unlit({0.9f, 0.9f, 0.2f, 0.5f}), {4.0f, -3.0f, 20.0f});
+    post.enableVignette = true;
+    post.vignettePower = 10.0f;
+    post.vignetteThreshold = 0.2f;
+    post.enableColorMult = true;
+    post.colorMult = {0.9f, 0.75f, 0.6f, 1.0f};
+    // The speed blur at rest draws no pass and changes no pixel, but keeps the composite: a view that leaves it, as
+    // the chase leaves its colour texture for the results, shows the scene it now draws, in another colour.
+    post.enableRadialBlur = true;
+    post.radialBlurStep = 0.0f;
+    Frames(1, 0.5);  // the multiply all in
+    ASSERT_FLOAT_EQ(post.currentColorMult(), 1.0f);
+    ASSERT_FALSE(post.DrawsOverPicture());
+    camera.backgroundColor = {0.3f, 0.2f, 0.1f, 1.0f};
+    post.enableRadialBlur = false;
+    Frames(1);
+    ASSERT_TRUE(post.DrawsOverPicture());
+    EXPECT_FALSE(camera.HasImageStepsReadingPicture());
+    EXPECT_FALSE(post.colorTexture()->IsCreated()) << "the colour texture's memory goes";
+    const Bitmap over = Draw();
+    post.enableRadialBlur = true;
+    Frames(1);
+    ASSERT_TRUE(camera.HasImageStepsReadingPicture());
+    const Bitmap composite = Draw();
+    post.enableRadialBlur = false;
+    post.enableVignette = false;
+    post.enableColorMult = false;
+    Frames(1, 0.5);
+    ASSERT_FALSE(camera.HasImageSteps());
+    const Bitmap plain = Draw();
+    ASSERT_EQ(over.rgba.size(), composite.rgba.size());
+    EXPECT_LE(LargestDifference(over, composite), 1);
+    int translucent = 0;
+    for (int y = 0; y < plain.height; ++y) {
+        for (int x = 0; x < plain.width; ++x) {
+            translucent += plain.At(x, y).w < 255 ? 1 : 0;
+            ASSERT_EQ(over.At(x, y).w, 255) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(translucent, 0) << "the scene leaves a lower alpha where the half-alpha box is";
+    EXPECT_TRUE(Near(composite.At(200, 90), {0, 191, 0, 255}, 1)) << "the nearer surface";
+    // The middle takes the multiply alone; the corners a fifth of it as well, at a power of 10.
+    const glm::vec3 multiply(0.9f, 0.75f, 0.6f);
+    struct Spot {
+        glm::ivec2 pixel;
+        float vignette;
+    };
+    for (const Spot spot : {Spot{{160, 90}, 1.0f}, Spot{{0, 0}, 0.2f}, Spot{{319, 179}, 0.2f}, Spot{{0, 179}, 0.2f}}) {
+        SCOPED_TRACE(testing::Message() << spot.pixel.x << ", " << spot.pixel.y);
+        const glm::vec3 expected =
+            glm::vec3(glm::u8vec3(plain.At(spot.pixel.x, spot.pixel.y))) * multiply * spot.vignette;
+        const glm::vec3 shown(glm::u8vec3(over.At(spot.pixel.x, spot.pixel.y)));
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(shown[c], expected[c], 2.0f) << "channel " << c;
+    }
+}
+
+TEST_F(CameraPostProcessTest, TheSceneGoesIntoTheColourTextureInEachStateThatReadsIt) {
+    // Only the vignette and the multiply, darkening at full size without multisampling, leave it on the screen.
+    struct Case {
+        const char* name;
+        std::function<void(CameraPostProcess&)> set;
+        bool overPicture;
+    };
+    const Case cases[] = {
+        {"the vignette", [](CameraPostProcess&) {}, true},
+        {"a darkening multiply",
+         [](CameraPostProcess& p) {
+             p.enableColorMult = true;
+             p.colorMult = {0.5f, 0.8f, 1.0f, 1.0f};
+         },
+         true},
+        {"a brightening multiply",
+         [](CameraPostProcess& p) {
+             p.enableColorMult = true;
+             p.colorMult = {1.5f, 1.0f, 1.0f, 1.0f};
+         },
+         false},
+        {"a smaller scale", [](CameraPostProcess& p) { p.resolutionScale = 0.9f; }, false},
+        {"multisampling", [](CameraPostProcess& p) { p.antialiasing = 2; }, false},
+        {"the depth of field", [](CameraPostProcess& p) { p.enableDOF = true; }, false},
+        {"the motion blur", [](CameraPostProcess& p) { p.enableMotionBlur = true; }, false},
+        {"the speed blur", [](CameraPostProcess& p) { p.enableRadialBlur = true; }, false},
+        {"the frozen background", [](CameraPostProcess& p) { p.enableBackgroundBlur = true; }, false},
+        {"the flare", [](CameraPostProcess& p) { p.enableLensFlare = true; }, false},
+        {"rain drops", [](CameraPostProcess& p) { p.enableRaindrops = true; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraPostProcess& post = MakeRaceCamera();
+        Camera& camera = *post.GetComponent<Camera>();
+        post.enableVignette = true;
+        Frames(1);  // started: the scale is its own from now on
+        c.set(post);
+        Frames(1, 0.5);
+        EXPECT_EQ(post.DrawsOverPicture(), c.overPicture);
+        EXPECT_TRUE(camera.HasImageSteps());
+        EXPECT_EQ(camera.HasImageStepsReadingPicture(), !c.overPicture);
+        EXPECT_EQ(post.colorTexture() && post.colorTexture()->IsCreated(), !c.overPicture);
+        EXPECT_EQ(camera.targetTexture, nullptr);
+        GameObject::DestroyImmediate(post.gameObject());
+    }
+}
+
 TEST_F(CameraPostProcessTest, TexturesFollowTheEffectsAndTheScale) {
     CameraPostProcess& post = MakeRaceCamera();
     Frames(1);
@@ -313,8 +437,10 @@ TEST_F(CameraPostProcessTest, AtFullSizeTheCompositeShowsTheTexelsAndBelowItFilt
     CameraPostProcess& post = MakeRaceCamera();
     post.GetComponent<Camera>()->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
     MakeRenderer("White", Mesh::Cube({10.0f, 10.0f, 0.1f}), Unlit({1.0f, 1.0f, 1.0f, 1.0f}), {-5.13f, 0.0f, 10.0f});
-    post.enableVignette = true;
-    post.vignettePower = 0.0f;  // Nothing changes a pixel but the colour texture's reading.
+    // Nothing changes a pixel but the colour texture's reading: the speed blur at rest draws no pass, and keeps the
+    // composite, which the vignette alone would not.
+    post.enableRadialBlur = true;
+    post.radialBlurStep = 0.0f;
     struct Case {
         float scale;
         bool filtered;
@@ -359,6 +485,37 @@ TEST_F(CameraPostProcessTest, TheLoadLinksThePassesOfTheEffectsTheLevelMaySwitch
         EXPECT_EQ(linked("PostProRadialBlur"), level > 0 ? 2 : 0) << "the speed blur's fine and spread passes";
         GameObject::DestroyImmediate(post.gameObject());
     }
+}
+
+TEST_F(CameraPostProcessTest, FromEitherPathTheWarmUpDrawsEveryPassTheRaceMaySwitchTo) {
+    // A load in a view that darkens the picture on the screen, as High's fly-by at a scale of 1 does, draws the
+    // composite's and the blurs' passes as one in a view that draws into the colour texture: the speed blur or the
+    // results later switch to them, and their code must be there. The passes are counted between the race camera's
+    // scene and a camera drawn after it.
+    QualitySettings::SetLevel(1);
+    GameObject& listener = GameObject::Create("Listener");
+    Camera& after = MakeCamera();
+    after.depth = 1.0f;
+    int atSteps = 0;
+    int drawn = 0;
+    after.onPreRender.Subscribe(listener, [&](Camera&) { drawn = Graphics::CurrentFrame().drawCalls - atSteps; });
+    int steps[2] = {0, 0};
+    for (const bool over : {true, false}) {
+        SCOPED_TRACE(over ? "over the picture" : "into the texture");
+        CameraPostProcess& post = MakeRaceCamera();
+        post.enableVignette = true;
+        post.enableRadialBlur = !over;  // at rest: no pass of its own, but the colour texture
+        post.radialBlurStep = 0.0f;
+        Frames(1);
+        ASSERT_EQ(post.DrawsOverPicture(), over);
+        post.GetComponent<Camera>()->onPostRender.Subscribe(
+            listener, [&](Camera&) { atSteps = Graphics::CurrentFrame().drawCalls; });
+        module->WarmUp();
+        steps[over ? 0 : 1] = drawn;
+        GameObject::DestroyImmediate(post.gameObject());
+    }
+    EXPECT_GT(steps[0], 10);
+    EXPECT_EQ(steps[0], steps[1]);
 }
 
 TEST_F(CameraPostProcessTest, AnEffectSwitchedOnAfterTheLoadDrawsWithAPassMadeForIt) {
@@ -522,6 +679,9 @@ TEST_F(CameraPostProcessTest, TheFrozenBackgroundShowsItsBlurAsACopyWouldAndLink
         const int linked = Shader::Find("PostProComposite")->CompiledVariantCount();
         if (compositeVariants < 0) compositeVariants = linked;
         EXPECT_EQ(linked, compositeVariants);
+        EXPECT_EQ(Shader::Find("PostProVignetteBlend")->CompiledVariantCount(),
+                  weather.raindrops || weather.flare ? 0 : 1)
+            << "the pass that darkens the picture on the screen, where the weather leaves it any use";
         const std::uint64_t compiled = Shader::ProgramsCompiled();
         post.enableBackgroundBlur = true;
         Frames(1);

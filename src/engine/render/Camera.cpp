@@ -93,7 +93,11 @@ Camera* Camera::Main() {
 }
 
 void Camera::AddImageStep(const Object& owner, ImageStep step) {
-    _imageSteps.push_back({owner.Id(), std::move(step)});
+    _imageSteps.push_back({owner.Id(), std::move(step), {}});
+}
+
+void Camera::AddImageStepOverPicture(const Object& owner, OverPictureStep step) {
+    _imageSteps.push_back({owner.Id(), {}, std::move(step)});
 }
 
 void Camera::RemoveImageSteps(const Object& owner) {
@@ -108,6 +112,10 @@ bool Camera::IsImageStepLive(std::size_t index) const {
     return true;
 }
 
+bool Camera::ImageStepReadsPicture(std::size_t index) const {
+    return index < _imageSteps.size() && _imageSteps[index].step != nullptr;
+}
+
 bool Camera::HasImageSteps() const {
     for (std::size_t i = 0; i < _imageSteps.size(); ++i) {
         if (IsImageStepLive(i)) return true;
@@ -115,11 +123,24 @@ bool Camera::HasImageSteps() const {
     return false;
 }
 
-bool Camera::RunImageStep(std::size_t index, RenderTexture& source, RenderTexture* destination) {
+bool Camera::HasImageStepsReadingPicture() const {
+    for (std::size_t i = 0; i < _imageSteps.size(); ++i) {
+        if (ImageStepReadsPicture(i) && IsImageStepLive(i)) return true;
+    }
+    return false;
+}
+
+bool Camera::RunImageStep(std::size_t index, RenderTexture* source, RenderTexture* destination) {
     if (!IsImageStepLive(index)) return false;
     // Copy the callable: the step may remove itself while it runs.
-    ImageStep step = _imageSteps[index].step;
-    step(source, destination);
+    if (ImageStepReadsPicture(index)) {
+        if (!source) return false;
+        ImageStep step = _imageSteps[index].step;
+        step(*source, destination);
+    } else {
+        OverPictureStep step = _imageSteps[index].overPicture;
+        step(destination);
+    }
     return true;
 }
 

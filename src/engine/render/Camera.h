@@ -28,8 +28,9 @@ enum class CameraClearFlags : std::uint8_t {
 /// Draws the scene's renderers on its layers from its transform's pose (looking along +z).
 ///
 /// Order: cameras draw by `depth`, then by creation. Per camera: onPreRender (it may change the target), the
-/// scene, onPostRender, then the image steps in the order added. Each step gets the picture so far and where
-/// to put its result (the last one gets the camera's real destination; nullptr is the screen).
+/// scene, onPostRender, then the image steps in the order added. Each step that reads the picture gets the picture
+/// so far and where to put its result (the last one gets the camera's real destination; nullptr is the screen); one
+/// drawn over the picture gets where the picture lies.
 class Camera : public Component {
 public:
     static constexpr int kLayerCount = 32;
@@ -78,10 +79,19 @@ public:
     Event<Camera&> onRenderOverlay;
 
     using ImageStep = std::function<void(RenderTexture& source, RenderTexture* destination)>;
+    /// A step that draws over the picture where it lies (a darkening blended onto it) rather than reading it:
+    /// handed the target that holds the picture then (nullptr: the screen, where a blit covers the camera's rect).
+    using OverPictureStep = std::function<void(RenderTexture* target)>;
     /// Adds an image step owned by `owner`; it runs while the owner lives (and, for a component, is enabled).
     void AddImageStep(const Object& owner, ImageStep step);
+    /// Adds a step drawn over the picture, under the same rules. While no live step reads the picture, the camera
+    /// draws straight to its target, with no texture between, and these steps draw over it there; otherwise each
+    /// draws over the picture as the steps before it left it.
+    void AddImageStepOverPicture(const Object& owner, OverPictureStep step);
     void RemoveImageSteps(const Object& owner);
     bool HasImageSteps() const;
+    /// Whether a live step reads the picture, which the camera then draws into a texture.
+    bool HasImageStepsReadingPicture() const;
 
     /// Draws every renderer with `shader`; with a tag, only those whose shader has the same value of that tag.
     void SetReplacementShader(std::shared_ptr<Shader> shader, std::string tag);
@@ -125,13 +135,16 @@ public:
 
     struct ImageStepEntry {
         ObjectId owner;
-        ImageStep step;
+        ImageStep step;  ///< A step that reads the picture; empty for one drawn over it.
+        OverPictureStep overPicture;
     };
     /// Used by the drawing code: steps by index (a step may add or remove steps while running).
     std::size_t ImageStepCount() const { return _imageSteps.size(); }
-    /// Runs step `index` when its owner is alive and enabled; false when it was skipped.
-    bool RunImageStep(std::size_t index, RenderTexture& source, RenderTexture* destination);
+    /// Runs step `index` when its owner is alive and enabled; false when it was skipped. A step drawn over the
+    /// picture draws over `destination`, where the picture then lies, and leaves `source` alone.
+    bool RunImageStep(std::size_t index, RenderTexture* source, RenderTexture* destination);
     bool IsImageStepLive(std::size_t index) const;
+    bool ImageStepReadsPicture(std::size_t index) const;
     std::uint64_t Sequence() const { return _sequence; }
 
 protected:

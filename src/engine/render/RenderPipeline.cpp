@@ -597,10 +597,12 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     camera.onPreRender.Raise(camera);
 
     const bool steps = camera.HasImageSteps();
+    // Steps that only draw over the picture leave it where the camera draws.
+    const bool stepsRead = steps && camera.HasImageStepsReadingPicture();
     std::shared_ptr<RenderTexture> drawTarget = camera.targetTexture;
     std::shared_ptr<RenderTexture> temporary;
     glm::ivec4 viewport = camera.PixelRect();
-    if (steps && drawTarget == destination) {
+    if (stepsRead && drawTarget == destination) {
         // The scene goes into a texture of the camera's size for the image steps to work on.
         RenderTextureDescriptor d;
         d.width = viewport.z;
@@ -729,26 +731,39 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     if (steps && onBeforeImageSteps && _depth == 1 && !_warmingUp) onBeforeImageSteps();
 
     if (steps) {
-        // Each live step reads the previous result; the last one writes to the camera's real destination.
+        // Each live step that reads the picture reads the previous result; the last of them writes to the camera's
+        // real destination. A step drawn over the picture draws onto wherever it lies at its turn.
         std::shared_ptr<RenderTexture> current = drawTarget;
         std::shared_ptr<RenderTexture> ownedCurrent = temporary;
-        std::size_t last = camera.ImageStepCount();
-        while (last > 0 && !camera.IsImageStepLive(last - 1)) --last;
-        for (std::size_t i = 0; i < last; ++i) {
+        // Steps added while these run wait for the next frame.
+        const std::size_t count = camera.ImageStepCount();
+        std::size_t lastReading = count;
+        while (lastReading > 0 &&
+               !(camera.ImageStepReadsPicture(lastReading - 1) && camera.IsImageStepLive(lastReading - 1))) {
+            --lastReading;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
             if (!camera.IsImageStepLive(i)) continue;
-            bool final = i + 1 == last;
-            std::shared_ptr<RenderTexture> out;
+            // One that reads the picture and went live while the steps ran has no place in the chain this frame.
+            if (camera.ImageStepReadsPicture(i) && i >= lastReading) continue;
+            Graphics::SetScreenRect(&destinationRect);
+            if (!camera.ImageStepReadsPicture(i)) {
+                camera.RunImageStep(i, nullptr, current.get());
+                Graphics::SetScreenRect(nullptr);
+                continue;
+            }
+            const bool final = i + 1 == lastReading;
+            std::shared_ptr<RenderTexture> out = final ? destination : nullptr;
             if (!final) {
                 RenderTextureDescriptor d = current->Descriptor();
                 d.msaaSamples = 1;
                 out = RenderTexture::GetTemporary(d);
             }
-            Graphics::SetScreenRect(&destinationRect);
-            camera.RunImageStep(i, *current, final ? destination.get() : out.get());
+            camera.RunImageStep(i, current.get(), out.get());
             Graphics::SetScreenRect(nullptr);
             if (ownedCurrent) RenderTexture::ReleaseTemporary(ownedCurrent);
             current = out;
-            ownedCurrent = out;
+            ownedCurrent = final ? nullptr : out;
         }
         if (ownedCurrent) RenderTexture::ReleaseTemporary(ownedCurrent);
     } else if (temporary) {

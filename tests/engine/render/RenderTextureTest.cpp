@@ -242,6 +242,50 @@ TEST_F(RenderTextureTest, ImageStepsChainFromTheLowResolutionTargetToTheScreen) 
     EXPECT_TRUE(Near(Draw().At(160, 90), {255, 0, 0, 255}));
 }
 
+/// Halves the colour of what lies below it, and leaves it opaque.
+const char* kHalveShader = R"GLSL(
+#pragma blend Zero SrcColor One Zero
+#pragma vertex
+out vec2 vUV;
+void main() { gl_Position = SvFullScreenVertex(vUV); }
+#pragma fragment
+in vec2 vUV;
+void main() { sv_Target = vec4(0.5, 0.5, 0.5, 1.0); }
+)GLSL";
+
+TEST_F(RenderTextureTest, StepsDrawnOverThePictureDrawWhereItLiesAtTheirTurn) {
+    // Alone, they leave the camera drawing on the screen and draw over it there; among steps that read the picture,
+    // one before them draws over the texture they read, one after them over what they wrote.
+    Camera& camera = MakeCamera({0, 0, -5}, {0, 0, 0, 1});
+    MakeRenderer("Quad", Mesh::Quad({2, 2}), Unlit({1, 0, 0, 1}));
+    GameObject& effect = GameObject::Create("Effect");
+    Material halve(Shader::FromSource("Halve", kHalveShader));
+    std::vector<RenderTexture*> targets;
+    const Camera::OverPictureStep over = [&](RenderTexture* target) {
+        targets.push_back(target);
+        Graphics::Blit(static_cast<Texture*>(nullptr), target, &halve);
+    };
+    camera.AddImageStepOverPicture(effect, over);
+    EXPECT_TRUE(camera.HasImageSteps());
+    EXPECT_FALSE(camera.HasImageStepsReadingPicture());
+    EXPECT_TRUE(Near(Draw().At(160, 90), {128, 0, 0, 255}, 1));
+    EXPECT_EQ(targets, std::vector<RenderTexture*>{nullptr}) << "over the screen the camera drew on";
+
+    RenderTexture* read = nullptr;
+    camera.AddImageStep(effect, [&](RenderTexture& source, RenderTexture* destination) {
+        read = &source;
+        Graphics::Blit(&source, destination);
+    });
+    camera.AddImageStepOverPicture(effect, over);
+    EXPECT_TRUE(camera.HasImageStepsReadingPicture());
+    targets.clear();
+    EXPECT_TRUE(Near(Draw().At(160, 90), {64, 0, 0, 255}, 1)) << "halved twice";
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0], read) << "over the texture the copy reads";
+    EXPECT_NE(read, nullptr);
+    EXPECT_EQ(targets[1], nullptr) << "over the screen the copy wrote";
+}
+
 TEST_F(RenderTextureTest, TemporaryTexturesAreReusedAndTrimmed) {
     RenderTextureDescriptor d;
     d.width = 32;
