@@ -20,6 +20,8 @@ glm::ivec2 gFallbackSize{0, 0};
 
 constexpr int kDepthBits = 24;
 constexpr int kStencilBits = 8;
+/// Long enough for any frame the game draws; a wait that ends on it lets the game go on as before.
+constexpr GLuint64 kFrameWaitNanoseconds = 2'000'000'000;
 constexpr const char* kShaderCacheVariable = "MESA_SHADER_CACHE_DIR";
 
 std::string OneLine(std::string text) {
@@ -114,6 +116,7 @@ Display::Display(const DisplaySettings& settings) : _vsync(settings.vsync), _off
 
 Display::~Display() {
     if (gCurrent == this) gCurrent = nullptr;
+    if (_lastFrameDone) glDeleteSync(static_cast<GLsync>(_lastFrameDone));
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(_window), nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
@@ -195,6 +198,16 @@ void Display::Swap() {
     // flush the software rasteriser would gather frame after frame of draws, tens of megabytes of them, until
     // something else made it draw.
     if (_offscreen) glFlush();
+    // Nothing else bounds how far the game runs ahead of the driver: the software rasteriser queues each frame handed
+    // to it, in the memory its draws were sorted into, while its threads are busy, so that while other work shares
+    // the processor, frame after frame piles up (the whole career's peak some 30 MB higher). The frame before this
+    // one must be done first.
+    GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (GLsync before = static_cast<GLsync>(_lastFrameDone)) {
+        glClientWaitSync(before, 0, kFrameWaitNanoseconds);
+        glDeleteSync(before);
+    }
+    _lastFrameDone = done;
 }
 
 int Screen::Width() {

@@ -64,7 +64,8 @@ public:
     void SetTitle(const std::string& title);
     /// Resizes the window (and with it the drawable), as a player dragging its border would.
     void Resize(int width, int height);
-    /// Presents the back buffer.
+    /// Presents the back buffer, then waits until the driver has finished the frame before it: at most one frame
+    /// waits behind the one being drawn.
     void Swap();
     bool IsOffscreen() const { return _offscreen; }
     /// Counts contexts made in this process, so resources can tell theirs from a newer one.
@@ -85,6 +86,7 @@ public:
 private:
     void* _window = nullptr;
     void* _context = nullptr;
+    void* _lastFrameDone = nullptr;  ///< The fence after the last frame handed over (a GLsync).
     bool _vsync = true;
     bool _offscreen = false;
     bool _emptyShaderCache = false;
