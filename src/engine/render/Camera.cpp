@@ -49,7 +49,6 @@ void Camera::CopyFrom(const Camera& o) {
     undrawnRects = o.undrawnRects;
     targetTexture = o.targetTexture;
     allowMSAA = o.allowMSAA;
-    flushAfterOpaque = o.flushAfterOpaque;
     aspectOverride = o.aspectOverride;
     _replacement = o._replacement;
     _replacementTag = o._replacementTag;

@@ -70,10 +70,6 @@ public:
     /// Draw into this instead of the screen.
     std::shared_ptr<RenderTexture> targetTexture;
     bool allowMSAA = true;
-    /// Hands the opaque draws to the rasteriser before the sky and the transparent ones are submitted, so that its
-    /// threads draw them meanwhile. Worth it where much is submitted after them; where little is, the second batch
-    /// of the frame costs the threads a synchronisation more than the overlap saves.
-    bool flushAfterOpaque = true;
     /// 0 takes the aspect ratio from the viewport in pixels.
     float aspectOverride = 0.0f;
 

@@ -56,7 +56,6 @@ public:
         int programChanges = 0;
         int stateChanges = 0;  ///< Blend, depth, cull or mask changes.
         int textureBinds = 0;
-        int flushesAfterOpaque = 0;  ///< Cameras' opaque draws handed to the rasteriser before their frame's end.
     };
     /// Counts of the last rendered frame.
     static const Statistics& LastFrame();

@@ -715,10 +715,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     DrawItems(true, replacement);
     // The opaque things go to the GPU before the sky and the transparent ones are prepared: the software
     // rasteriser's threads then draw them while this thread works on the rest, instead of waiting for the frame's end.
-    if (camera.flushAfterOpaque) {
-        glFlush();
-        ++Graphics::CurrentFrame().flushesAfterOpaque;
-    }
+    glFlush();
     if (drawSky && (skyFromRow < drawn.y + drawn.w || _warmingUp)) {
         const bool cut = skyFromRow > drawn.y;
         if (cut) SetScissor(true, {drawn.x, skyFromRow, drawn.z, drawn.y + drawn.w - skyFromRow});

@@ -88,9 +88,6 @@ void GarageCamera::Awake() {
     if (Camera* camera = GetComponent<Camera>()) {
         _cameraColor = *camera;
         _baseFieldOfView = camera->fieldOfView;
-        // After the showroom's opaque draws come only the blob shadows, the floor and the sky, a few draws, before
-        // the depth of field reads the picture: handed over in one batch, the rasteriser's threads synchronise once.
-        camera->flushAfterOpaque = false;
         camera->onPreRender.Subscribe(this, &GarageCamera::OnColorRendering);
         camera->onPostRender.Subscribe(this, &GarageCamera::OnColorRendered);
     }

@@ -793,53 +793,6 @@ TEST_F(CameraDrawTest, UndrawnRectanglesShadeNothingWithinTheirWholePixelsAndThe
     }
 }
 
-TEST_F(CameraDrawTest, OpaqueDrawsGoAheadOnlyForCamerasThatAskAndThePicturesStayTheSame) {
-    // A camera on the screen and one into a texture, each over an opaque box with a see-through pane in front and
-    // the sky behind: the sky and the pane are drawn after the opaque draws, whether handed over early or not.
-    constexpr int kWidth = 64;
-    constexpr int kHeight = 36;
-    Camera& onScreen = MakeCamera({0, 0, -5}, {0, 0, 1, 1});
-    onScreen.clearFlags = CameraClearFlags::Skybox;
-    Camera& intoTexture = MakeCamera({0.5f, 0.3f, -6}, {0, 0, 1, 1});
-    intoTexture.clearFlags = CameraClearFlags::Skybox;
-    intoTexture.targetTexture = std::make_shared<RenderTexture>(kWidth, kHeight, 24);
-    MakeRenderer("Box", Mesh::Cube({2, 2, 2}), Unlit({1, 0, 0, 1}));
-    auto glass = std::make_shared<Material>(Shader::Find("UnlitTransparent"));
-    glass->SetColor({0, 1, 0, 0.5f});
-    MakeRenderer("Pane in front", Mesh::Quad({1, 3}), glass, {0.5f, 0, -1.5f});
-    struct Case {
-        bool screen;
-        bool texture;
-    };
-    const Case cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
-    Bitmap screenFirst;
-    Bitmap textureFirst;
-    for (const Case& c : cases) {
-        const std::string what = fmt::format("screen {}, texture {}", c.screen, c.texture);
-        onScreen.flushAfterOpaque = c.screen;
-        intoTexture.flushAfterOpaque = c.texture;
-        const Bitmap screen = Draw();
-        const Bitmap texture = intoTexture.targetTexture->ReadPixels();
-        EXPECT_EQ(Graphics::LastFrame().flushesAfterOpaque, int(c.screen) + int(c.texture)) << what;
-        if (screenFirst.IsEmpty()) {
-            screenFirst = screen;
-            textureFirst = texture;
-            int red = 0;
-            int throughPane = 0;
-            for (int y = 0; y < kHeight; ++y) {
-                for (int x = 0; x < kWidth; ++x) {
-                    red += bool(Near(texture.At(x, y), kRed));
-                    throughPane += bool(Near(texture.At(x, y), {128, 128, 0, 255}, 4));
-                }
-            }
-            ASSERT_GT(red, 50) << "the box shows";
-            ASSERT_GT(throughPane, 20) << "the box shows through the pane";
-        }
-        EXPECT_EQ(screen.rgba, screenFirst.rgba) << what;
-        EXPECT_EQ(texture.rgba, textureFirst.rgba) << what;
-    }
-}
-
 TEST_F(CameraDrawTest, CallbacksRunAroundEachCameraAndOnRequestCamerasDrawWhenAsked) {
     std::vector<std::string> calls;
     Camera& a = MakeCamera();
