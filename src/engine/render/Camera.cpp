@@ -48,6 +48,7 @@ void Camera::CopyFrom(const Camera& o) {
     scissorRect = o.scissorRect;
     undrawnRects = o.undrawnRects;
     targetTexture = o.targetTexture;
+    drawsForNextFrame = o.drawsForNextFrame;
     allowMSAA = o.allowMSAA;
     aspectOverride = o.aspectOverride;
     _replacement = o._replacement;

@@ -69,10 +69,20 @@ public:
     std::vector<glm::vec4> undrawnRects;
     /// Draw into this instead of the screen.
     std::shared_ptr<RenderTexture> targetTexture;
+    /// Draws its target's picture for the next frame to show, after this frame's other cameras and overlays: what
+    /// shows the picture shows it a frame late, and the camera's draws are submitted while the rasteriser draws
+    /// this frame's screen rather than before it. Where its target holds no picture of the frame just before (its
+    /// first frame, a new target, a frame not drawn) or that picture left out a part that this frame draws (its
+    /// `scissorRect` and `undrawnRects` as `onBeginFrame` leaves them), it draws in its place instead, so that
+    /// nothing shows a stale or empty picture. Only for a camera with a target texture.
+    bool drawsForNextFrame = false;
     bool allowMSAA = true;
     /// 0 takes the aspect ratio from the viewport in pixels.
     float aspectOverride = 0.0f;
 
+    /// Raised for each enabled camera as a drawn frame's drawing begins, before any camera draws: where the parts
+    /// of the picture that the frame shows are set (`scissorRect`, `undrawnRects`).
+    Event<Camera&> onBeginFrame;
     Event<Camera&> onPreRender;
     Event<Camera&> onPostRender;
     /// After the transparent queue and before the image steps (interface drawn in the camera's space).

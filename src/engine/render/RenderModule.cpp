@@ -251,17 +251,40 @@ void RenderModule::DrawCamerasAndOverlays() {
     } disarm{pipeline};
     if (!workDone) pipeline.onBeforeImageSteps = doWork;
     _cameraIds.clear();
+    _nextFrameCameraIds.clear();
     for (Camera* c : _cameras) _cameraIds.push_back(c->Id());
     for (ObjectId id : _cameraIds) {
+        if (auto* c = static_cast<Camera*>(Object::Find(id)); c && c->IsActiveAndEnabled()) c->onBeginFrame.Raise(*c);
+    }
+    std::erase_if(_cameraIds, [this](ObjectId id) {
+        const auto* c = static_cast<const Camera*>(Object::Find(id));
+        if (!c || !DrawsAfterOverlays(*c)) return false;
+        _nextFrameCameraIds.push_back(id);
+        return true;
+    });
+    const bool recordPictures = !pipeline.IsWarmingUp() && Engine::HasCurrent();
+    const std::uint64_t frame = recordPictures ? Time::FrameCount() : 0;
+    if (recordPictures) {
+        std::erase_if(_nextFramePictures, [frame](const NextFramePicture& p) { return p.frame + 1 < frame; });
+    }
+    auto render = [&](ObjectId id) {
         // A camera destroyed or disabled by an earlier camera's callback this frame is skipped.
         auto* c = static_cast<Camera*>(Object::Find(id));
-        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (!c || !c->IsActiveAndEnabled()) return;
         try {
             c->Render();
         } catch (const std::exception& e) {
             Log::Error("camera {}: {}", c->Path(), e.what());
+            return;
         }
-    }
+        if (!c->drawsForNextFrame) return;
+        std::erase_if(_nextFramePictures, [id](const NextFramePicture& p) { return p.camera == id; });
+        // A warm-up's draws (every renderer shown, one pixel of each target) leave no picture to show.
+        if (recordPictures && c->targetTexture) {
+            _nextFramePictures.push_back({id, c->targetTexture->Id(), frame, c->scissorRect, c->undrawnRects});
+        }
+    };
+    for (ObjectId id : _cameraIds) render(id);
     if (clearScreen && !camerasDrawOnScreen) {
         Graphics::SetRenderTarget(nullptr);
         Graphics::ClearRenderTarget(true, true, {0, 0, 0, 1});
@@ -272,7 +295,36 @@ void RenderModule::DrawCamerasAndOverlays() {
         Graphics::SetRenderTarget(nullptr);
         for (std::size_t i = 0; i < _overlays.size(); ++i) RunLogged(_overlays[i].draw, "overlay");
     }
+    // Submitted while the rasteriser draws the screen: their pictures are the next frame's.
+    for (ObjectId id : _nextFrameCameraIds) render(id);
     device.BindFramebuffer(0);
+}
+
+bool RenderModule::DrawsAfterOverlays(const Camera& camera) const {
+    if (!camera.drawsForNextFrame || !camera.targetTexture || !camera.targetTexture->IsCreated()) return false;
+    if (RenderPipeline::Instance().IsWarmingUp() || !Engine::HasCurrent()) return false;
+    const std::uint64_t frame = Time::FrameCount();
+    const ObjectId id = camera.Id();
+    const ObjectId target = camera.targetTexture->Id();
+    auto within = [](glm::vec4 inner, glm::vec4 outer) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.z <= outer.x + outer.z &&
+               inner.y + inner.w <= outer.y + outer.w;
+    };
+    auto apart = [](glm::vec4 a, glm::vec4 b) {
+        return a.x + a.z <= b.x || b.x + b.z <= a.x || a.y + a.w <= b.y || b.y + b.w <= a.y;
+    };
+    // Each part the picture left out must lie outside what this frame draws, or within a part it leaves out too.
+    auto drewAllShownNow = [&](const NextFramePicture& p) {
+        if (!within(camera.scissorRect, p.scissorRect)) return false;
+        return std::all_of(p.undrawnRects.begin(), p.undrawnRects.end(), [&](glm::vec4 left) {
+            return apart(left, camera.scissorRect) ||
+                   std::any_of(camera.undrawnRects.begin(), camera.undrawnRects.end(),
+                               [&](glm::vec4 now) { return within(left, now); });
+        });
+    };
+    return std::any_of(_nextFramePictures.begin(), _nextFramePictures.end(), [&](const NextFramePicture& p) {
+        return p.camera == id && p.target == target && p.frame + 1 == frame && drewAllShownNow(p);
+    });
 }
 
 void RenderModule::Present() {

@@ -92,6 +92,9 @@ private:
     /// The cameras and overlays; particles advance by the given time.
     void DrawCameras(float seconds, float unscaledSeconds);
     void DrawCamerasAndOverlays();
+    /// Whether `camera` draws after this frame's overlays: it draws for the next frame and the frame just before
+    /// left in its target a picture of every part that this one shows.
+    bool DrawsAfterOverlays(const Camera& camera) const;
     /// Makes the draws asked for by `DrawBeforeCameras` of owners that still live; `keep` leaves them asked for.
     void MakeDrawsBeforeCameras(bool keep);
     /// The renderers of the loaded scenes that are not registered for drawing: disabled, or on inactive objects.
@@ -116,6 +119,16 @@ private:
     std::vector<Work> _whileSceneDraws;
     std::vector<Camera*> _cameras;  ///< This frame's, kept to spare an allocation a frame.
     std::vector<ObjectId> _cameraIds;
+    std::vector<ObjectId> _nextFrameCameraIds;  ///< This frame's cameras drawn after the overlays.
+    /// A picture that a camera drawing for the next frame left in its target, and the parts it drew.
+    struct NextFramePicture {
+        ObjectId camera;
+        ObjectId target;
+        std::uint64_t frame = 0;  ///< `Time::FrameCount` of the frame that drew it.
+        glm::vec4 scissorRect{0.0f};
+        std::vector<glm::vec4> undrawnRects;
+    };
+    std::vector<NextFramePicture> _nextFramePictures;
     bool _prefillAtNextDraw = false;
     std::unique_ptr<DrawCodePrefill> _prefill;  ///< What `PrefillDrawCode` has had made, made on first use.
     struct DrawBefore {

@@ -88,7 +88,10 @@ void GarageCamera::Awake() {
     if (Camera* camera = GetComponent<Camera>()) {
         _cameraColor = *camera;
         _baseFieldOfView = camera->fieldOfView;
-        camera->onPreRender.Subscribe(this, &GarageCamera::OnColorRendering);
+        // The showroom turns slowly under a still interface: a frame's lag goes unseen, and its draws then overlap
+        // the rasteriser's drawing of the interface.
+        camera->drawsForNextFrame = true;
+        camera->onBeginFrame.Subscribe(this, &GarageCamera::OnFrameBegins);
         camera->onPostRender.Subscribe(this, &GarageCamera::OnColorRendered);
     }
 }
@@ -178,8 +181,14 @@ glm::vec2 GarageCamera::ReadReach() const {
     return {across + 2.0f / blur.x + texel.x, BlurReach() + texel.y};
 }
 
-void GarageCamera::OnColorRendering(Camera& camera) {
+void GarageCamera::OnFrameBegins(Camera& camera) {
     camera.undrawnRects.clear();
+    // A picture that shows the texture at one texel a pixel reads each texel at its centre, where a bilinear read
+    // gives the texel itself: the composite then reads the colour point-sampled, as it reads the depth, which costs
+    // the rasteriser a fraction of a bilinear read. The load's warm-up draws the composite as home's picture reads it,
+    // which has its code generated then. Chosen as the frame begins: the picture it shows may be the frame before's.
+    _pointSampled = Graphics::IsWarmingUp() || (_shownTexelAPixel && _shownTexelAPixelFrame == Time::FrameCount());
+    if (_rtColor) _rtColor->SetFilterMode(_pointSampled ? FilterMode::Point : FilterMode::Bilinear);
     UIModule* ui = UIModule::Current();
     if (!ui || !_rtColor) return;
     // What the interface hides of the picture is left undrawn, but for the margin that the shown pixels read.
@@ -333,12 +342,7 @@ void GarageCamera::OnColorRendered(Camera& camera) {
     const float reachInCopyTexels = kBlurTapsEachSide * kBlurTapSpacing * radius * float(_rtBlurPing->Width());
     SetBlurTapPairs(*_materialBlurH, std::clamp(std::ceil(reachInCopyTexels), kBlurTapsEachSide,
                                                 kBlurTapsEachSide * kBlurAcrossMaxTapsFactor));
-    // A picture that shows the texture at one texel a pixel reads each texel at its centre, where a bilinear read
-    // gives the texel itself: the composite then reads the colour point-sampled, as it reads the depth, which costs
-    // the rasteriser a fraction of a bilinear read. The pass across shrinks the colour texture and reads it filtered.
-    // The load's warm-up draws the composite as home's picture reads it, which has its code generated then.
-    const bool pointSampled =
-        Graphics::IsWarmingUp() || (_shownTexelAPixel && _shownTexelAPixelFrame == Time::FrameCount());
+    // The pass across shrinks the colour texture and reads it filtered, whatever the composite reads.
     _rtColor->SetFilterMode(FilterMode::Bilinear);
     _rtBlurPing->DiscardContents();
     _rtBlurPong->DiscardContents();
@@ -349,7 +353,7 @@ void GarageCamera::OnColorRendered(Camera& camera) {
     const float acrossFrom = std::max(0.0f, _hiddenBelow - BlurReach() - blurRow);
     Graphics::Blit(_rtColor.get(), _rtBlurPing.get(), _materialBlurH.get(), acrossFrom);
     Graphics::Blit(_rtBlurPing.get(), _rtBlurPong.get(), _materialBlurV.get(), upAndDownFrom);
-    if (pointSampled) _rtColor->SetFilterMode(FilterMode::Point);
+    if (_pointSampled) _rtColor->SetFilterMode(FilterMode::Point);
     // The composite itself runs as the picture draws (the material's values above).
 }
 

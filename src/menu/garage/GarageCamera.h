@@ -142,7 +142,8 @@ public:
     void OnDestroy() override;
 
 private:
-    void OnColorRendering(Camera& camera);
+    /// Sets what the frame's picture leaves out (what the interface hides) and how the composite reads it.
+    void OnFrameBegins(Camera& camera);
     void OnColorRendered(Camera& camera);
 
     Ref<Camera> _cameraColor;
@@ -163,6 +164,7 @@ private:
     float _hiddenBelow = 0.0f;       ///< The share of the picture's height last given to SetHiddenBelow.
     bool _shownTexelAPixel = false;  ///< As last given to SetShownTexelAPixel, in `_shownTexelAPixelFrame`.
     std::uint64_t _shownTexelAPixelFrame = ~0ull;
+    bool _pointSampled = false;  ///< Whether this frame's composite reads the colour point-sampled.
 };
 
 }  // namespace sv

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -1117,6 +1118,62 @@ TEST_F(CameraDrawTest, OpaqueThingsOfTwoShadersAtMixedDepthsInOneBandSwitchProgr
     const Graphics::Statistics& frame = Graphics::LastFrame();
     EXPECT_EQ(frame.drawCalls, 40);
     EXPECT_LE(frame.programChanges, 2);
+}
+
+TEST_F(CameraDrawTest, ACameraDrawingForTheNextFrameShowsThePictureOfTheFrameBeforeWhereItDrewAllThatShows) {
+    Camera& showroom = MakeCamera({0, 0, -5});
+    showroom.drawsForNextFrame = true;
+    auto newTarget = [&] { showroom.targetTexture = std::make_shared<RenderTexture>(64, 36, 24); };
+    newTarget();
+    std::shared_ptr<Material> paint = Unlit({1, 0, 0, 1});
+    MakeRenderer("Wall", Mesh::Quad({20, 20}), paint);
+    // The frame leaves the picture's left half out when the interface is meant to hide it.
+    bool leftHidden = false;
+    showroom.onBeginFrame.Subscribe(showroom, [&](Camera& c) {
+        c.undrawnRects.clear();
+        if (leftHidden) c.undrawnRects.push_back({0.0f, 0.0f, 0.5f, 1.0f});
+    });
+    // What this frame's interface sees of the camera's picture on either side.
+    glm::u8vec4 shownLeft{};
+    glm::u8vec4 shownRight{};
+    const int overlay = module->AddOverlay([&] {
+        const Bitmap picture = showroom.targetTexture->ReadPixels();
+        shownLeft = picture.At(16, 18);
+        shownRight = picture.At(48, 18);
+    });
+    constexpr glm::u8vec4 kWhite{255, 255, 255, 255};
+    struct Step {
+        const char* name;
+        glm::u8vec4 paint;  ///< The wall's colour this frame.
+        std::function<void()> before;
+        glm::u8vec4 right;  ///< What the interface sees.
+        glm::u8vec4 left;
+    };
+    const Step steps[] = {
+        {"a first frame draws in place", kRed, {}, kRed, kRed},
+        {"the next frames show the picture of the frame before", kGreen, {}, kRed, kRed},
+        {"one that shows less than it drew too", kBlue, [&] { leftHidden = true; }, kGreen, kGreen},
+        {"where it leaves the same part out", kWhite, {}, kBlue, kBlack},
+        {"one that shows what the picture left out draws in place", kRed, [&] { leftHidden = false; }, kRed, kRed},
+        {"a new target draws in place", kGreen, newTarget, kGreen, kGreen},
+        {"and then ahead again", kBlue, {}, kGreen, kGreen},
+        {"a frame with the camera off keeps its picture", kRed, [&] { showroom.SetEnabled(false); }, kBlue, kBlue},
+        {"and the frame after draws in place", kGreen, [&] { showroom.SetEnabled(true); }, kGreen, kGreen},
+        {"a warm-up's picture is never shown", kBlue, [&] { module->WarmUp(); }, kBlue, kBlue},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        paint->SetColor(glm::vec4(step.paint) / 255.0f);
+        if (step.before) step.before();
+        engine.Frame(1.0 / 60.0);
+        EXPECT_TRUE(Near(shownRight, step.right));
+        EXPECT_TRUE(Near(shownLeft, step.left));
+        // Whichever way it went, the target ends the frame with the frame's own picture.
+        if (showroom.IsActiveAndEnabled()) {
+            EXPECT_TRUE(Near(showroom.targetTexture->ReadPixels().At(48, 18), step.paint));
+        }
+    }
+    module->RemoveOverlay(overlay);
 }
 
 TEST_F(CameraDrawTest, AScreenshotIsTakenFromTheBackBufferBeforeThePresent) {
