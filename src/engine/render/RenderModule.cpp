@@ -277,10 +277,12 @@ void RenderModule::DrawCamerasAndOverlays() {
             Log::Error("camera {}: {}", c->Path(), e.what());
             return;
         }
-        if (!c->drawsForNextFrame) return;
+        // Kept for every camera that draws into a texture, so that one drawn in its place this frame (a cut) may
+        // draw ahead in the next.
+        if (!c->targetTexture) return;
         std::erase_if(_nextFramePictures, [id](const NextFramePicture& p) { return p.camera == id; });
         // A warm-up's draws (every renderer shown, one pixel of each target) leave no picture to show.
-        if (recordPictures && c->targetTexture) {
+        if (recordPictures) {
             _nextFramePictures.push_back({id, c->targetTexture->Id(), frame, c->scissorRect, c->undrawnRects});
         }
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "engine/math/Quaternions.h"
 #include "engine/platform/Display.h"
@@ -88,9 +89,6 @@ void GarageCamera::Awake() {
     if (Camera* camera = GetComponent<Camera>()) {
         _cameraColor = *camera;
         _baseFieldOfView = camera->fieldOfView;
-        // The showroom turns slowly under a still interface: a frame's lag goes unseen, and its draws then overlap
-        // the rasteriser's drawing of the interface.
-        camera->drawsForNextFrame = true;
         camera->onBeginFrame.Subscribe(this, &GarageCamera::OnFrameBegins);
         camera->onPostRender.Subscribe(this, &GarageCamera::OnColorRendered);
     }
@@ -182,6 +180,11 @@ glm::vec2 GarageCamera::ReadReach() const {
 }
 
 void GarageCamera::OnFrameBegins(Camera& camera) {
+    // Drawn for the next frame, its draws overlap the rasteriser's drawing of the interface; but a cut shows at once.
+    const glm::vec3 position = camera.transform().Position();
+    if (glm::distance(position, _lastFramePosition) > kCutDistance) _atOnce = true;
+    _lastFramePosition = position;
+    camera.drawsForNextFrame = !std::exchange(_atOnce, false);
     camera.undrawnRects.clear();
     // A picture that shows the texture at one texel a pixel reads each texel at its centre, where a bilinear read
     // gives the texel itself: the composite then reads the colour point-sampled, as it reads the depth, which costs

@@ -113,6 +113,12 @@ public:
     /// the depth of field's blur and the bilinear reads.
     glm::vec2 ReadReach() const;
 
+    /// The picture is drawn for the next frame to show (`Camera::drawsForNextFrame`): the showroom turns slowly and
+    /// a frame's lag goes unseen. After a cut (another car shown, or the camera jumping further than
+    /// `kCutDistance` in a frame) the next frame shows it as it then stands instead of the picture from before.
+    void ShowNextFrameAtOnce() { _atOnce = true; }
+    static constexpr float kCutDistance = 1.0f;  ///< World units the camera moves in a frame that make a cut.
+
     /// Gives the composite's `material` the vignette of `power` and `threshold` (what the far corners keep, 0 .. 1).
     static void SetVignette(Material& material, float power, float threshold);
 
@@ -164,7 +170,9 @@ private:
     float _hiddenBelow = 0.0f;       ///< The share of the picture's height last given to SetHiddenBelow.
     bool _shownTexelAPixel = false;  ///< As last given to SetShownTexelAPixel, in `_shownTexelAPixelFrame`.
     std::uint64_t _shownTexelAPixelFrame = ~0ull;
-    bool _pointSampled = false;  ///< Whether this frame's composite reads the colour point-sampled.
+    bool _pointSampled = false;          ///< Whether this frame's composite reads the colour point-sampled.
+    bool _atOnce = true;                 ///< The next frame draws its picture in its place (`ShowNextFrameAtOnce`).
+    glm::vec3 _lastFramePosition{0.0f};  ///< The camera's position as the frame before began.
 };
 
 }  // namespace sv

@@ -295,7 +295,10 @@ void GarageCarPreview::Preview(CarStats* stats, const CarSkin* skinPreview, cons
     GameObject::DestroyImmediate(holder);
     _model = *model;
 
-    if (GarageCamera* camera = mainCamera()) camera->SetCameraDistance(FrameDistance());
+    if (GarageCamera* camera = mainCamera()) {
+        camera->SetCameraDistance(FrameDistance());
+        camera->ShowNextFrameAtOnce();
+    }
     model->SetEnabled(false);
     if (wheels && looks.buildWheels) {
         for (CarWheel* wheel : looks.buildWheels(*carData, *skin, *wheels, *model, *root)) {

@@ -1156,8 +1156,9 @@ TEST_F(CameraDrawTest, ACameraDrawingForTheNextFrameShowsThePictureOfTheFrameBef
         {"where it leaves the same part out", kWhite, {}, kBlue, kBlack},
         {"one that shows what the picture left out draws in place", kRed, [&] { leftHidden = false; }, kRed, kRed},
         {"a new target draws in place", kGreen, newTarget, kGreen, kGreen},
-        {"and then ahead again", kBlue, {}, kGreen, kGreen},
-        {"a frame with the camera off keeps its picture", kRed, [&] { showroom.SetEnabled(false); }, kBlue, kBlue},
+        {"and one that asks for it", kBlue, [&] { showroom.drawsForNextFrame = false; }, kBlue, kBlue},
+        {"and the next ahead again", kWhite, [&] { showroom.drawsForNextFrame = true; }, kBlue, kBlue},
+        {"a frame with the camera off keeps its picture", kRed, [&] { showroom.SetEnabled(false); }, kWhite, kWhite},
         {"and the frame after draws in place", kGreen, [&] { showroom.SetEnabled(true); }, kGreen, kGreen},
         {"a warm-up's picture is never shown", kBlue, [&] { module->WarmUp(); }, kBlue, kBlue},
     };
