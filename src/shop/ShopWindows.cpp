@@ -159,8 +159,8 @@ void WindowShopItemInfoCar::Populate(std::shared_ptr<const ShopItemData> item, C
         }
     }
     if (offer) {
-        Write(topLabel, offer->topText);
-        Write(bottomLabel, offer->bottomText);
+        Write(topLabel, LocalizationUtil::Get(offer->topText));
+        Write(bottomLabel, LocalizationUtil::Get(offer->bottomText));
         Paint(topBackground, model);
         Paint(bottomBackground, pack);
         if (Label* l = topLabel.Get()) l->SetColor(pack);

@@ -13,6 +13,9 @@
 #include "shop/ShopContext.h"
 #include "shop/ShopItem.h"
 #include "shop/ShopWindows.h"
+#include "ui/Label.h"
+#include "ui/Localization.h"
+#include "ui/LocalizationUtil.h"
 #include "ui/window/Window.h"
 #include "ui/window/WindowManager.h"
 
@@ -214,10 +217,19 @@ TEST(ShopJourney, TheMenuCarriesTheShopAndItsHomePieces) {
     ASSERT_NE(viewer, nullptr);
     const bool viewerWasActive = viewer->gameObject().ActiveSelf();
     ASSERT_FALSE(PlayerStats::instance().currentShopCars.empty());
+    // In another language than English, the window's strips show that language's texts.
+    LocalizationUtil::SetCurrentLanguage("de");
+    ASSERT_TRUE(Localization::SetActiveLanguage("de"));
     ASSERT_TRUE(OpenCard(journey, "TabOffers", "CarOffer_" + PlayerStats::instance().currentShopCars.front().carIdent));
     EXPECT_TRUE(viewer->IsCarOfferAnimationRunning());
     journey.Seconds(2.0);
     ShotsAtEveryShape(journey, "menu-window-car");
+    // The strips' texts are looked up rather than shown as their keys or as English words.
+    for (const auto& [strip, key] : {std::pair{"TopLabel", "ShopCarOfferTop"}, {"BottomLabel", "ShopCarOfferBottom"}}) {
+        GameObject* label = GameObject::Find(strip);
+        ASSERT_NE(label, nullptr) << strip;
+        EXPECT_EQ(label->GetComponent<Label>()->GetText(), LocalizationUtil::Get(key)) << strip;
+    }
     journey.PressKey(Key::Escape);
     journey.Seconds(kWindowSeconds);
     EXPECT_EQ(OpenWindows(), 0u);

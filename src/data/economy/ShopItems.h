@@ -77,8 +77,9 @@ struct CarOfferData {
     glm::vec4 modelColor{1.0f};
     glm::vec4 packColor{1.0f, 0.52f, 0.0f, 1.0f};
     glm::vec4 scrollItemBackgroundColor{1.0f};
-    std::string topText = "25% <size=70%>discount</size>";
-    std::string bottomText = "BEST <size=70%>offer ever!</size>";
+    /// The strips' texts: keys of the shop's texts, which show in the player's language.
+    std::string topText = "ShopCarOfferTop";
+    std::string bottomText = "ShopCarOfferBottom";
 
     /// Whether the player's car owns the offer's skin (the car's default skin when it has no such skin).
     bool IsSkinPurchased() const;
