@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/gtc/constants.hpp>
 
@@ -69,7 +70,9 @@ CameraPostProcess::CameraPostProcess(const CameraPostProcess& other)
       shaderRadialBlur(other.shaderRadialBlur),
       shaderVignetteBlend(other.shaderVignetteBlend) {}
 
-CameraPostProcess::~CameraPostProcess() = default;
+CameraPostProcess::~CameraPostProcess() {
+    RemoveShowing();
+}
 
 void CameraPostProcess::Start() {
     if (!enableDynamicResolution) {
@@ -93,12 +96,18 @@ void CameraPostProcess::OnDisable() {
         RenderPreferences::Current().SetFloat(RenderPreferences::kDynamicResolutionScaleKey, resolutionScale);
     }
     if (Camera* camera = _cameraColor.Get()) {
+        camera->onBeginFrame.UnsubscribeAll(*this);
         camera->onPreRender.UnsubscribeAll(*this);
         camera->onPostRender.UnsubscribeAll(*this);
         camera->RemoveImageSteps(*this);
         camera->targetTexture = nullptr;
+        camera->drawsForNextFrame = false;
         if (_backgroundBlurRendered) camera->cullingMask = _backgroundBlurRestoreMask;
     }
+    RemoveShowing();
+    _picture = {};
+    _accumulated = 0;
+    _atOnce = true;
     _backgroundBlurRendered = false;
     _stepRegistered = StepKind::None;
     _callbacksBound = false;
@@ -177,17 +186,8 @@ float CameraPostProcess::SunVisibility() const {
 }
 
 void CameraPostProcess::UpdateLensFlare(float dt) {
-    float target = 0.0f;
-    if (Camera* camera = _cameraColor.Get()) {
-        float width = float(camera->PixelWidth());
-        float height = float(camera->PixelHeight());
-        if (width > 0.0f && height > 0.0f) {
-            glm::vec3 screen = camera->WorldToScreenPoint(lensFlareSunPosition);
-            _sunNormalizedPosition = {screen.x / width, screen.y / height, 0.0f};
-        }
-        target = SunVisibility();
-    }
-    _lensFlareIntensity = MoveTowards(_lensFlareIntensity, target, kFlareFadePerSecond * dt);
+    // Where the sun lies is taken as each picture is drawn, from the view that draws it (`PreparePasses`).
+    _lensFlareIntensity = MoveTowards(_lensFlareIntensity, SunVisibility(), kFlareFadePerSecond * dt);
 }
 
 void CameraPostProcess::LateUpdate() {
@@ -205,6 +205,42 @@ void CameraPostProcess::LateUpdate() {
     } else if (depth) {
         depth->SetEnabled(false);
     }
+    if (color) ChooseWhereSceneDraws(*color);
+    if (depth) depth->drawsForNextFrame = color && color->drawsForNextFrame;
+}
+
+void CameraPostProcess::ChooseWhereSceneDraws(Camera& camera) {
+    const glm::vec3 position = camera.transform().Position();
+    const glm::vec3 forward = camera.transform().Forward();
+    // A camera that follows a car moves on as it moved: a jump from that path, or a sharp turn, is a cut.
+    const glm::vec3 step = position - _lastPosition;
+    bool jumped = glm::degrees(std::acos(std::clamp(glm::dot(forward, _lastForward), -1.0f, 1.0f))) > kCutDegrees;
+    if (_lastStep) jumped = jumped || glm::distance(step, *_lastStep) > kCutDistance;
+    _lastStep = jumped ? std::nullopt : std::optional<glm::vec3>(step);
+    _lastPosition = position;
+    _lastForward = forward;
+    // What the passes keep between pictures, or what they read besides the picture, must start from this frame's.
+    const int key = PictureKey();
+    if (std::exchange(_pictureKey, key) != key) _atOnce = true;
+    const bool cut = std::exchange(_atOnce, false) || jumped;
+    camera.drawsForNextFrame = DrawsThroughTexture() && !cut;
+    _showsPictureBefore = camera.drawsForNextFrame && Engine::HasCurrent() &&
+                          _picture.frame + 1 == Time::FrameCount() && _picture.target == _rtColor->Id();
+}
+
+int CameraPostProcess::PictureKey() const {
+    return (enableDOF ? 1 : 0) | (enableMotionBlur ? 2 : 0) | (enableBackgroundBlur ? 4 : 0) |
+           (DrawsThroughTexture() ? 8 : 0);
+}
+
+bool CameraPostProcess::ShowsPictureOfFrameBefore() const {
+    return _showsPictureBefore && _picture.frame + 1 == Time::FrameCount();
+}
+
+glm::vec3 CameraPostProcess::ShownWorldToViewportPoint(glm::vec3 world) const {
+    if (ShowsPictureOfFrameBefore()) return _picture.view.WorldToViewportPoint(world);
+    const Camera* camera = _cameraColor.Get();
+    return camera ? camera->WorldToViewportPoint(world) : glm::vec3(0.0f);
 }
 
 Camera* CameraPostProcess::depthCamera() const {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/render/CameraView.h"
 #include "engine/scene/Component.h"
 
 namespace sv {
@@ -24,6 +26,13 @@ class Transform;
 /// without multisampling, the scene is drawn straight to the screen and a pass blends the two onto it instead. A
 /// controller lowers the render scale while the frame rate stays low and keeps it across races. Everything is switched
 /// through the public fields by the camera states, the car's boost, the weather and the results screens.
+///
+/// Through the colour texture the scene is drawn for the next frame (`Camera::drawsForNextFrame`): the passes, drawn
+/// before the interface, show the picture the frame before drew, with what that frame's view gave them (the flare's
+/// sun, the speed blur's vanishing point, the focus, the motion blur's direction), while the main thread submits
+/// this frame's scene after the interface. What is placed over the picture takes the view that drew it
+/// (`ShownWorldToScreenPoint`). A cut draws in its place: one asked for (`ShowNextFrameAtOnce`), the camera jumping
+/// or turning sharply, the frozen background coming or going, the depth of field or the motion blur switched.
 class CameraPostProcess : public Component {
 public:
     bool enableDynamicResolution = true;
@@ -104,6 +113,8 @@ public:
     bool IsPostProRequired() const { return _isPostProRequired; }
     /// Whether the scene goes straight to the screen, with the vignette and the colour multiply blended onto it.
     bool DrawsOverPicture() const { return _drawsOverPicture; }
+    /// Whether the scene goes into the colour texture, which the passes show before the interface.
+    bool DrawsThroughTexture() const;
     float lensFlareIntensity() const { return _lensFlareIntensity; }
     glm::vec3 sunNormalizedPosition() const { return _sunNormalizedPosition; }
     float currentColorMult() const { return _currentColorMult; }
@@ -122,6 +133,23 @@ public:
     /// The share of nine rays from the camera to the sun and around it that nothing blocks (the flare's target).
     float SunVisibility() const;
 
+    /// The frame after this one draws its picture in its place, not the one drawn for it: for a cut, so that no
+    /// frame shows the view from before it.
+    void ShowNextFrameAtOnce() { _atOnce = true; }
+    /// Whether this frame shows the picture the frame before drew rather than its own; known from the camera's late
+    /// update on.
+    bool ShowsPictureOfFrameBefore() const;
+    /// Where `world` lies in the camera's viewport (0..1, origin bottom left; z its distance ahead) in the picture
+    /// this frame shows, placed by the view that drew it.
+    glm::vec3 ShownWorldToViewportPoint(glm::vec3 world) const;
+
+    // A camera that jumps this far (units) from where its motion was taking it, or turns this far (degrees) in a
+    // frame, has cut: its picture is drawn in its place.
+    static constexpr float kCutDistance = 1.0f;
+    static constexpr float kCutDegrees = 20.0f;
+    /// The passes' place among the overlays: before the interface's.
+    static constexpr int kShowingOverlayOrder = 0;
+
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -131,8 +159,15 @@ public:
 private:
     void UpdateDynamicResolution(float dt);
     void UpdateLensFlare(float dt);
+    void OnFrameBegins(Camera& camera);
     void PreRender(Camera& camera);
     void PostRender(Camera& camera);
+    /// Decides, once the camera has moved this frame, whether it draws its picture in its place.
+    void ChooseWhereSceneDraws(Camera& camera);
+    /// Sets the passes for the picture being drawn: what they take from its view and its frame.
+    void PreparePasses(Camera& camera);
+    /// Before the interface: the passes over the colour texture's picture, onto the screen.
+    void ShowPicture();
     void ImageStep(RenderTexture& source, RenderTexture* destination);
     /// The vignette and the colour multiply blended onto the picture on `target` (nullptr: the screen).
     void DrawOverPicture(RenderTexture* target);
@@ -142,10 +177,14 @@ private:
     /// needs to look smooth, where each frame's takes nine.
     void BlurInto(RenderTexture& source, float radius, RenderTexture& ping, RenderTexture& pong, bool frozen);
     void MotionBlur(RenderTexture& source);
+    /// The speed blur's settings, for the picture being drawn.
+    void SetRadialBlurValues();
     /// The speed blur in two passes: taps close together into `fine`, then taps of it spread over the smear.
     void RadialBlur(RenderTexture& source, RenderTexture& fine, RenderTexture& destination);
-    /// The last pass; `withRadialBlur` when the speed blur's passes drew this frame.
-    void Composite(RenderTexture& source, RenderTexture* destination, bool withRadialBlur);
+    /// The composite's settings, for the picture being drawn; `withRadialBlur` when the speed blur draws over it.
+    void SetCompositeValues(const Camera& camera, bool withRadialBlur);
+    /// The last pass.
+    void Composite(RenderTexture& source, RenderTexture* destination);
     /// Whether the composite reads `image` at one texel a pixel of `destination` (nullptr: the camera's rect on the
     /// screen), each pixel's coordinates on a texel's centre.
     bool ReadsTexelAPixel(const Texture& image, const RenderTexture* destination) const;
@@ -161,6 +200,29 @@ private:
     bool OnlyDarkens() const;
     enum class StepKind : std::uint8_t { None, ReadsPicture, OverPicture };
     void RegisterImageStep(StepKind kind);
+    void RemoveShowing();
+    /// The switches that change what a picture holds or what the passes keep between pictures.
+    int PictureKey() const;
+
+    /// What the passes take from the frame that drew the picture in the colour texture.
+    struct Picture {
+        std::uint64_t frame = 0;  ///< `Time::FrameCount` as it was drawn; 0 for none.
+        ObjectId target;          ///< The colour texture it was drawn into.
+        CameraView view;
+        std::uint64_t serial = 0;  ///< Counts the pictures drawn.
+        bool radialBlur = false;   ///< Whether the speed blur's passes draw over it.
+        glm::vec2 motionPoint{0.5f};
+        glm::vec2 motionDirection{0.0f, 1.0f};
+    };
+    Picture _picture;
+    std::uint64_t _accumulated = 0;  ///< The serial of the picture the motion blur last took in.
+    bool _atOnce = true;
+    bool _showsPictureBefore = false;
+    int _pictureKey = -1;
+    glm::vec3 _lastPosition{0.0f};
+    std::optional<glm::vec3> _lastStep;  ///< The camera's last move; none after a cut.
+    glm::vec3 _lastForward{0.0f, 0.0f, 1.0f};
+    int _showingId = 0;  ///< The render module's overlay that shows the picture; 0 for none.
 
     Ref<Camera> _cameraColor;
     Ref<Camera> _cameraDepth;

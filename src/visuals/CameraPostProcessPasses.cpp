@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "engine/math/Maths.h"
+#include "engine/platform/Display.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Engine.h"
@@ -118,6 +120,7 @@ void CameraPostProcess::BuildResources(glm::ivec2 screen) {
     }
     Camera* camera = _cameraColor.Get();
     if (camera && !_callbacksBound) {
+        camera->onBeginFrame.Subscribe(*this, [this](Camera& c) { OnFrameBegins(c); });
         camera->onPreRender.Subscribe(*this, [this](Camera& c) { PreRender(c); });
         camera->onPostRender.Subscribe(*this, [this](Camera& c) { PostRender(c); });
         _callbacksBound = true;
@@ -219,13 +222,64 @@ void CameraPostProcess::RegisterImageStep(StepKind kind) {
     if (!camera || kind == _stepRegistered) return;
     // Without effects the camera draws straight to the screen: no step, so no copy either.
     camera->RemoveImageSteps(*this);
+    RemoveShowing();
     if (kind == StepKind::ReadsPicture) {
-        camera->AddImageStep(
-            *this, [this](RenderTexture& source, RenderTexture* destination) { ImageStep(source, destination); });
+        // Drawn before the interface, which the scene drawn for the next frame then follows.
+        if (RenderModule* module = Engine::HasCurrent() ? Engine::Current().GetModule<RenderModule>() : nullptr) {
+            _showingId = module->AddOverlay([this] { ShowPicture(); }, kShowingOverlayOrder);
+        }
     } else if (kind == StepKind::OverPicture) {
         camera->AddImageStepOverPicture(*this, [this](RenderTexture* target) { DrawOverPicture(target); });
     }
     _stepRegistered = kind;
+}
+
+void CameraPostProcess::RemoveShowing() {
+    RenderModule* module = Engine::HasCurrent() ? Engine::Current().GetModule<RenderModule>() : nullptr;
+    if (_showingId != 0 && module) module->RemoveOverlay(_showingId);
+    _showingId = 0;
+}
+
+bool CameraPostProcess::DrawsThroughTexture() const {
+    return _isPostProRequired && !_drawsOverPicture && _rtColor;
+}
+
+void CameraPostProcess::OnFrameBegins(Camera& camera) {
+    // Held from here to the scene's draw, which comes after the interface when the frame shows the one before's.
+    if (DrawsThroughTexture()) camera.targetTexture = _rtColor;
+}
+
+void CameraPostProcess::ShowPicture() {
+    const Camera* camera = _cameraColor.Get();
+    // Nothing is shown of a camera that draws nothing this frame, nor before its first picture.
+    if (!camera || !camera->IsActiveAndEnabled() || !DrawsThroughTexture() || _picture.serial == 0) return;
+    ImageStep(*_rtColor, nullptr);
+}
+
+void CameraPostProcess::PreparePasses(Camera& camera) {
+    _picture.frame = Engine::HasCurrent() ? Time::FrameCount() : 0;
+    _picture.target = _rtColor->Id();
+    _picture.view = camera.MakeView();
+    ++_picture.serial;
+    // The speed blur's strength goes with its step: at a step of zero (a car at rest) it would change no pixel, so
+    // its passes are left out and the composite takes its variant without it.
+    _picture.radialBlur = enableRadialBlur && radialBlurStep > 0.0f && _rtRadialBlurFine && _rtRadialBlur;
+    if (_picture.radialBlur) SetRadialBlurValues();
+    _picture.motionPoint = glm::vec2(0.5f);
+    _picture.motionDirection = glm::vec2(0.0f, 1.0f);
+    GameManager* game = GameManager::Current();
+    Car* car = game ? game->GetLocalPlayerCar() : nullptr;
+    if (enableMotionBlur && car) {
+        const glm::vec3 at = car->transform().Position();
+        const glm::vec2 p(_picture.view.WorldToViewportPoint(at));
+        const glm::vec2 d = glm::vec2(_picture.view.WorldToViewportPoint(at + car->transform().Forward())) - p;
+        const float length = glm::length(d);
+        _picture.motionPoint = p;
+        _picture.motionDirection = length > 1e-6f ? d / length : glm::vec2(0.0f, 1.0f);
+    }
+    if (enableLensFlare)
+        _sunNormalizedPosition = {glm::vec2(_picture.view.WorldToViewportPoint(lensFlareSunPosition)), 0.0f};
+    SetCompositeValues(camera, _picture.radialBlur);
 }
 
 void CameraPostProcess::DestroyTextures() {
@@ -239,7 +293,9 @@ void CameraPostProcess::DestroyTextures() {
 }
 
 void CameraPostProcess::PreRender(Camera& camera) {
-    if (_isPostProRequired && !_drawsOverPicture && _rtColor) camera.targetTexture = _rtColor;
+    if (!DrawsThroughTexture()) return;
+    camera.targetTexture = _rtColor;
+    PreparePasses(camera);
 }
 
 void CameraPostProcess::PostRender(Camera& camera) {
@@ -269,13 +325,14 @@ void CameraPostProcess::ImageStep(RenderTexture& source, RenderTexture* destinat
         DrawFrozenBackground(_rtBlurPong, destination);
         return;
     }
-    if (enableMotionBlur && _rtAccum) MotionBlur(source);
+    // Each picture is taken into the accumulation once, though a frame drawn in its place is shown again by the next.
+    if (enableMotionBlur && _rtAccum && std::exchange(_accumulated, _picture.serial) != _picture.serial) {
+        MotionBlur(source);
+    }
     if (enableDOF && _rtBlurPing && _rtBlurPong) BlurInto(source, dofBlurRadius, *_rtBlurPing, *_rtBlurPong, false);
-    // The speed blur's strength goes with its step: at a step of zero (a car at rest) it would change no pixel, so
-    // its passes are left out and the composite takes its variant without it.
-    const bool radial = enableRadialBlur && radialBlurStep > 0.0f && _rtRadialBlurFine && _rtRadialBlur;
-    if (radial) RadialBlur(source, *_rtRadialBlurFine, *_rtRadialBlur);
-    Composite(source, destination, radial);
+    if (_picture.radialBlur && _rtRadialBlurFine && _rtRadialBlur)
+        RadialBlur(source, *_rtRadialBlurFine, *_rtRadialBlur);
+    Composite(source, destination);
 }
 
 void CameraPostProcess::DrawOverPicture(RenderTexture* target) {
@@ -312,7 +369,10 @@ void CameraPostProcess::WarmUpPasses(RenderTexture& source, RenderTexture* desti
     BlurInto(source, dofBlurRadius, *ping, *pong, false);
     BlurInto(source, backgroundBlurRadius, *ping, *pong, true);
     DrawFrozenBackground(pong, destination);
-    if (GameQualitySettings::IsRadialBlurEnabled()) RadialBlur(source, *radialFine, *radial);
+    if (GameQualitySettings::IsRadialBlurEnabled()) {
+        SetRadialBlurValues();
+        RadialBlur(source, *radialFine, *radial);
+    }
     Material& m = *_materialPostPro;
     m.SetTexture("_ColorTex", std::shared_ptr<Texture>(std::shared_ptr<Texture>(), &source));
     for (const std::vector<std::string>& set : _compositeVariants) {
@@ -385,26 +445,15 @@ void CameraPostProcess::MotionBlur(RenderTexture& source) {
     m.SetFloat("_AccumOrig", 1.0f - motionBlurAmount);
     m.SetFloat("_Contrast", motionBlurContrast);
     m.SetFloat("_Brightness", motionBlurBrightness);
-    glm::vec2 point(0.5f, 0.5f);
-    glm::vec2 direction(0.0f, 1.0f);
-    GameManager* game = GameManager::Current();
-    Car* car = game ? game->GetLocalPlayerCar() : nullptr;
-    Camera* camera = _cameraColor.Get();
-    if (car && camera) {
-        glm::vec3 p = camera->WorldToViewportPoint(car->transform().Position());
-        glm::vec3 ahead = camera->WorldToViewportPoint(car->transform().Position() + car->transform().Forward());
-        point = glm::vec2(p);
-        glm::vec2 d = glm::vec2(ahead) - point;
-        float len = glm::length(d);
-        direction = len > 1e-6f ? d / len : glm::vec2(0.0f, 1.0f);
-    }
+    const glm::vec2 point = _picture.motionPoint;
+    const glm::vec2 direction = _picture.motionDirection;
     m.SetVector("_FocusViewportPoint", {point.x, point.y, 0.0f, 0.0f});
     m.SetVector("_FocusViewportDirection", {direction.x, direction.y, 0.0f, 0.0f});
     _rtAccum->MarkRestoreExpected();
     Graphics::Blit(&source, _rtAccum.get(), &m);
 }
 
-void CameraPostProcess::RadialBlur(RenderTexture& source, RenderTexture& fine, RenderTexture& destination) {
+void CameraPostProcess::SetRadialBlurValues() {
     if (!_materialRadialBlurFine || !_materialRadialBlur) return;
     for (Material* m : {_materialRadialBlurFine.get(), _materialRadialBlur.get()}) {
         m->SetFloat("_StepBlur", radialBlurStep);
@@ -421,6 +470,10 @@ void CameraPostProcess::RadialBlur(RenderTexture& source, RenderTexture& fine, R
     const float spread = kRadialStepsSpanned / float(kRadialTapsPerPass);
     _materialRadialBlurFine->SetFloat("_TapSpacing", spread / float(kRadialTapsPerPass));
     _materialRadialBlur->SetFloat("_TapSpacing", spread);
+}
+
+void CameraPostProcess::RadialBlur(RenderTexture& source, RenderTexture& fine, RenderTexture& destination) {
+    if (!_materialRadialBlurFine || !_materialRadialBlur) return;
     fine.DiscardContents();
     destination.DiscardContents();
     Graphics::Blit(&source, &fine, _materialRadialBlurFine.get());
@@ -434,7 +487,9 @@ bool CameraPostProcess::ReadsTexelAPixel(const Texture& image, const RenderTextu
     if (destination) {
         target = {destination->Width(), destination->Height()};
     } else if (const Camera* camera = _cameraColor.Get()) {
-        target = {camera->PixelWidth(), camera->PixelHeight()};
+        // The camera's rect on the screen: while its picture waits to be drawn, its target is the colour texture.
+        target = glm::ivec2(
+            glm::round(glm::vec2(Screen::Width(), Screen::Height()) * glm::vec2(camera->rect.z, camera->rect.w)));
     }
     return image.Width() == target.x && image.Height() == target.y;
 }
@@ -474,15 +529,15 @@ void CameraPostProcess::DeclareCompositeVariants() {
     }
 }
 
-void CameraPostProcess::Composite(RenderTexture& source, RenderTexture* destination, bool withRadialBlur) {
+void CameraPostProcess::SetCompositeValues(const Camera& camera, bool withRadialBlur) {
+    if (!_materialPostPro) return;
     Material& m = *_materialPostPro;
-    Camera* camera = _cameraColor.Get();
-    if (enableDOF && camera) {
+    if (enableDOF) {
         float focus = dofFocusDistance;
         if (Transform* target = dofAutoFocus.Get())
-            focus = glm::length(target->Position() - camera->transform().Position());
-        float nearPlane = camera->nearClipPlane;
-        float farPlane = camera->farClipPlane;
+            focus = glm::length(target->Position() - camera.transform().Position());
+        float nearPlane = camera.nearClipPlane;
+        float farPlane = camera.farClipPlane;
         float range = std::max(farPlane - nearPlane, 1e-3f);
         float goal = InverseLerp(nearPlane, farPlane, focus);
         _dofCurrentFocusNormalized = MoveTowards(_dofCurrentFocusNormalized, goal, Time::DeltaTime());
@@ -500,6 +555,15 @@ void CameraPostProcess::Composite(RenderTexture& source, RenderTexture* destinat
     m.SetFloat("_VignetteThreshold", vignetteThreshold);
     SetKeyword(m, kRaindropsKeyword, enableRaindrops);
     m.SetColor("_ColorMult", glm::mix(glm::vec4(1.0f), colorMult, _currentColorMult));
+    SetKeyword(m, kLensFlareKeyword, enableLensFlare);
+    if (enableLensFlare) {
+        m.SetColor("_LensFlareConfig",
+                   {_sunNormalizedPosition.x, _sunNormalizedPosition.y, lensFlareSunSize, _lensFlareIntensity});
+    }
+}
+
+void CameraPostProcess::Composite(RenderTexture& source, RenderTexture* destination) {
+    Material& m = *_materialPostPro;
     std::shared_ptr<Texture> image = enableMotionBlur && _rtAccum ? std::shared_ptr<Texture>(_rtAccum)
                                      : (_rtColor.get() == &source)
                                          ? std::shared_ptr<Texture>(_rtColor)
@@ -508,11 +572,6 @@ void CameraPostProcess::Composite(RenderTexture& source, RenderTexture* destinat
     m.SetTexture("_DepthTex", _rtDepth);
     m.SetTexture("_BlurTex", _rtBlurPong);
     m.SetTexture("_RadialBlurTex", _rtRadialBlur);
-    SetKeyword(m, kLensFlareKeyword, enableLensFlare);
-    if (enableLensFlare) {
-        m.SetColor("_LensFlareConfig",
-                   {_sunNormalizedPosition.x, _sunNormalizedPosition.y, lensFlareSunSize, _lensFlareIntensity});
-    }
     // The material reads the picture from "_ColorTex": no source is bound. Where each pixel takes one texel, a
     // bilinear read gives the texel itself, and a point-sampled one is cheaper to the software rasteriser.
     const bool texelAPixel = ReadsTexelAPixel(*image, destination);

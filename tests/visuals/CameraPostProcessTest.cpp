@@ -278,7 +278,7 @@ TEST_F(CameraPostProcessTest, WithNothingOnTheCameraDrawsStraightToTheScreen) {
     post.enableVignette = true;
     Frames(1);
     EXPECT_TRUE(post.IsPostProRequired());
-    EXPECT_TRUE(camera.HasImageSteps());
+    EXPECT_TRUE(post.DrawsThroughTexture()) << "rain drops need the composite";
     ASSERT_NE(post.colorTexture(), nullptr);
     EXPECT_EQ(post.colorTexture()->Width(), 320);
     EXPECT_EQ(camera.targetTexture, nullptr) << "the target goes back to the screen after each render";
@@ -327,7 +327,7 @@ TEST_F(CameraPostProcessTest, WithOnlyTheVignetteAndTheMultiplyTheScreenShowsWha
     const Bitmap over = Draw();
     post.enableRadialBlur = true;
     Frames(1);
-    ASSERT_TRUE(camera.HasImageStepsReadingPicture());
+    ASSERT_TRUE(post.DrawsThroughTexture());
     const Bitmap composite = Draw();
     post.enableRadialBlur = false;
     post.enableVignette = false;
@@ -400,8 +400,9 @@ TEST_F(CameraPostProcessTest, TheSceneGoesIntoTheColourTextureInEachStateThatRea
         c.set(post);
         Frames(1, 0.5);
         EXPECT_EQ(post.DrawsOverPicture(), c.overPicture);
-        EXPECT_TRUE(camera.HasImageSteps());
-        EXPECT_EQ(camera.HasImageStepsReadingPicture(), !c.overPicture);
+        EXPECT_EQ(camera.HasImageSteps(), c.overPicture) << "a step on the camera only where it draws on the screen";
+        EXPECT_EQ(post.DrawsThroughTexture(), !c.overPicture);
+        EXPECT_FALSE(camera.HasImageStepsReadingPicture());
         EXPECT_EQ(post.colorTexture() && post.colorTexture()->IsCreated(), !c.overPicture);
         EXPECT_EQ(camera.targetTexture, nullptr);
         GameObject::DestroyImmediate(post.gameObject());
@@ -491,14 +492,12 @@ TEST_F(CameraPostProcessTest, FromEitherPathTheWarmUpDrawsEveryPassTheRaceMaySwi
     // A load in a view that darkens the picture on the screen, as High's fly-by at a scale of 1 does, draws the
     // composite's and the blurs' passes as one in a view that draws into the colour texture: the speed blur or the
     // results later switch to them, and their code must be there. The passes are counted between the race camera's
-    // scene and a camera drawn after it.
+    // scene and an overlay drawn after the others.
     QualitySettings::SetLevel(1);
     GameObject& listener = GameObject::Create("Listener");
-    Camera& after = MakeCamera();
-    after.depth = 1.0f;
     int atSteps = 0;
     int drawn = 0;
-    after.onPreRender.Subscribe(listener, [&](Camera&) { drawn = Graphics::CurrentFrame().drawCalls - atSteps; });
+    const int last = module->AddOverlay([&] { drawn = Graphics::CurrentFrame().drawCalls - atSteps; }, 1000);
     int steps[2] = {0, 0};
     for (const bool over : {true, false}) {
         SCOPED_TRACE(over ? "over the picture" : "into the texture");
@@ -514,6 +513,7 @@ TEST_F(CameraPostProcessTest, FromEitherPathTheWarmUpDrawsEveryPassTheRaceMaySwi
         steps[over ? 0 : 1] = drawn;
         GameObject::DestroyImmediate(post.gameObject());
     }
+    module->RemoveOverlay(last);
     EXPECT_GT(steps[0], 10);
     EXPECT_EQ(steps[0], steps[1]);
 }
@@ -650,6 +650,164 @@ TEST_F(CameraPostProcessTest, TheBackgroundBlurFreezesThePictureUntilItIsSwitche
     post.enableBackgroundBlur = false;
     Frames(1);
     EXPECT_EQ(camera.cullingMask, 0xF0F0u) << "the mask is back on the next frame";
+}
+
+/// Frames of a race camera moving on at a steady pace and turning slowly, as the chase view does, that clear to a
+/// red of their own (the frame's number): the red in the middle of the screen as the interface draws tells whose
+/// picture the frame shows.
+class ShownPictures {
+public:
+    ShownPictures(Engine& engine, RenderModule& module, CameraPostProcess& post)
+        : _engine(engine), _module(module), _post(post) {
+        // The speed blur at rest keeps the colour texture and its composite, which changes no pixel.
+        post.enableRadialBlur = true;
+        post.radialBlurStep = 0.0f;
+        _reader = module.AddOverlay(
+            [this] {
+                _shown = _module.ReadBackBuffer().At(160, 90).x;
+                _before = _post.ShowsPictureOfFrameBefore();
+            },
+            1000);
+    }
+    ~ShownPictures() { _module.RemoveOverlay(_reader); }
+
+    /// The frame whose picture the next frame shows, after `change` has been made before it.
+    int Next(const std::function<void()>& change = [] {}) {
+        Transform& t = _post.transform();
+        ++_frame;
+        t.SetPosition(t.Position() + glm::vec3(0.0f, 0.0f, 0.5f));
+        t.SetRotation(t.Rotation() * AngleAxis(2.0f, {0.0f, 1.0f, 0.0f}));
+        _post.GetComponent<Camera>()->backgroundColor = {float(_frame) / 255.0f, 0.0f, 0.0f, 1.0f};
+        change();
+        _shown = -1;
+        _engine.Frame(1.0 / 60.0);
+        return _shown;
+    }
+    int frame() const { return _frame; }
+    /// Whether the last frame said, as the interface drew, that it showed the frame before's picture.
+    bool saidFrameBefore() const { return _before; }
+
+private:
+    Engine& _engine;
+    RenderModule& _module;
+    CameraPostProcess& _post;
+    int _reader = 0;
+    int _frame = 0;
+    int _shown = -1;
+    bool _before = false;
+};
+
+TEST_F(CameraPostProcessTest, TheSceneShowsAFrameLateAndInItsOwnFrameAtEachCut) {
+    // While the camera moves on as it moved, each frame shows the picture the frame before drew, so that the scene's
+    // draws come after the interface; a cut shows its own picture, so that no frame shows the view from before it,
+    // and the frame after it shows that picture again.
+    struct Case {
+        const char* name;
+        std::function<void(CameraPostProcess&)> cut;
+        bool freezes = false;  ///< The picture of the cut stays.
+    };
+    const Case cases[] = {
+        {"asked for", [](CameraPostProcess& p) { p.ShowNextFrameAtOnce(); }},
+        {"a jump", [](CameraPostProcess& p) { p.transform().SetPosition(p.transform().Position() + glm::vec3(3.0f)); }},
+        {"a sharp turn",
+         [](CameraPostProcess& p) {
+             p.transform().SetRotation(p.transform().Rotation() * AngleAxis(30.0f, {0.0f, 1.0f, 0.0f}));
+         }},
+        {"the frozen background", [](CameraPostProcess& p) { p.enableBackgroundBlur = true; }, true},
+        {"the depth of field", [](CameraPostProcess& p) { p.enableDOF = true; }},
+        {"the motion blur",
+         [](CameraPostProcess& p) {
+             // Keeping nothing of the frames before, and the colours as they are.
+             p.enableMotionBlur = true;
+             p.motionBlurAmount = 0.0f;
+             p.motionBlurContrast = 0.0f;
+             p.motionBlurBrightness = 0.0f;
+         }},
+        {"new textures",
+         [](CameraPostProcess& p) {
+             p.BuildResources({200, 100});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraPostProcess& post = MakeRaceCamera();
+        ShownPictures frames(engine, *module, post);
+        EXPECT_EQ(frames.Next(), 1) << "the first frame has no picture before it";
+        for (int i = 0; i < 3; ++i) {
+            const int before = frames.frame();
+            EXPECT_EQ(frames.Next(), before);
+            EXPECT_TRUE(frames.saidFrameBefore());
+        }
+        const int cut = frames.frame() + 1;
+        EXPECT_EQ(frames.Next([&] { c.cut(post); }), cut);
+        EXPECT_FALSE(frames.saidFrameBefore());
+        EXPECT_EQ(frames.Next(), cut);
+        EXPECT_EQ(frames.Next(), c.freezes ? cut : cut + 1);
+        GameObject::DestroyImmediate(post.gameObject());
+    }
+}
+
+TEST_F(CameraPostProcessTest, TheFrozenBackgroundGoingShowsTheSceneAtOnce) {
+    // Under a frozen background the camera draws nothing of the scene: the frame that lets it go must not show
+    // the empty picture the frame before drew.
+    CameraPostProcess& post = MakeRaceCamera();
+    ShownPictures frames(engine, *module, post);
+    frames.Next();
+    post.enableBackgroundBlur = true;
+    frames.Next();
+    frames.Next();
+    frames.Next();
+    const int thaw = frames.frame() + 1;
+    EXPECT_EQ(frames.Next([&] { post.enableBackgroundBlur = false; }), thaw);
+}
+
+TEST_F(CameraPostProcessTest, WhatIsPlacedOverTheSceneLandsWhereThePictureShownDrewIt) {
+    // A white box ahead on black, the camera turning ten degrees a frame: the box's place in the picture on the
+    // screen, found as the interface draws, against the place given for it then, at full size and below it.
+    for (const float scale : {1.0f, 0.8f}) {
+        SCOPED_TRACE(testing::Message() << "at a scale of " << scale);
+        CameraPostProcess& post = MakeRaceCamera();
+        Camera& camera = *post.GetComponent<Camera>();
+        camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        post.resolutionScale = scale;
+        post.enableRadialBlur = true;
+        post.radialBlurStep = 0.0f;
+        const glm::vec3 box(0.0f, 0.0f, 40.0f);
+        MeshRenderer& white = MakeRenderer("White", Mesh::Cube(glm::vec3(2.0f)), Unlit({1.0f, 1.0f, 1.0f, 1.0f}), box);
+        glm::vec2 seen{-1.0f};
+        glm::vec2 given{-1.0f};
+        bool frameBefore = false;
+        const int reader = module->AddOverlay(
+            [&] {
+                const Bitmap screen = module->ReadBackBuffer();
+                glm::vec2 sum{0.0f};
+                int count = 0;
+                for (int y = 0; y < screen.height; ++y) {
+                    for (int x = 0; x < screen.width; ++x) {
+                        if (screen.At(x, y).x < 128) continue;
+                        sum += glm::vec2(float(x) + 0.5f, float(y) + 0.5f);
+                        ++count;
+                    }
+                }
+                seen = count > 0 ? sum / float(count) : glm::vec2(-1.0f);
+                given = glm::vec2(camera.ViewportToScreenPoint(post.ShownWorldToViewportPoint(box)));
+                frameBefore = post.ShowsPictureOfFrameBefore();
+            },
+            1000);
+        post.transform().SetRotation(AngleAxis(-10.0f, {0.0f, 1.0f, 0.0f}));
+        Frames(2);
+        for (int i = 0; i < 3; ++i) {
+            post.transform().SetRotation(post.transform().Rotation() * AngleAxis(10.0f, {0.0f, 1.0f, 0.0f}));
+            Frames(1);
+            ASSERT_TRUE(frameBefore);
+            ASSERT_GE(seen.x, 0.0f) << "the box is in sight";
+            EXPECT_NEAR(given.x, seen.x, 1.0f);
+            EXPECT_NEAR(given.y, seen.y, 1.0f);
+        }
+        module->RemoveOverlay(reader);
+        GameObject::DestroyImmediate(white.gameObject());
+        GameObject::DestroyImmediate(post.gameObject());
+    }
 }
 
 TEST_F(CameraPostProcessTest, TheFrozenBackgroundShowsItsBlurAsACopyWouldAndLinksNoProgramOfItsOwn) {
@@ -790,7 +948,7 @@ TEST_F(CameraPostProcessTest, TheSpeedBlursPictureCarriesNoAmountNearTheCentreAn
         post.radialBlurMaxDistance = c.maxDistance;
         post.radialBlurVerticalFactor = c.verticalFactor;
         post.radialBlurCenterScreenCoords = c.centre;
-        Frames(1);
+        Frames(2);  // the picture drawn with them is shown, and blurred, in the frame after
         ASSERT_NE(post.radialBlurTexture(), nullptr);
         const Bitmap picture = post.radialBlurTexture()->ReadPixels();
         const float share = std::min(c.step * 60.0f, 1.0f);
@@ -834,11 +992,11 @@ TEST_F(CameraPostProcessTest, AtAStepOfZeroTheSpeedBlurDrawsNoPassAndLeavesThePi
     };
     post.enableRadialBlur = true;
     post.radialBlurStep = 0.1f;
-    Frames(1);
+    Frames(2);  // the picture drawn at that step is shown in the frame after
     EXPECT_EQ(Graphics::LastFrame().drawCalls, sharpDraws + 2) << "the fine and the spread pass";
     EXPECT_GT(differing(Draw()), 100) << "the smear shows at speed";
     post.radialBlurStep = 0.0f;
-    Frames(1);
+    Frames(2);
     EXPECT_EQ(Graphics::LastFrame().drawCalls, sharpDraws);
     EXPECT_EQ(differing(Draw()), 0);
 }

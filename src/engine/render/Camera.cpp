@@ -196,11 +196,7 @@ glm::mat4 Camera::ProjectionMatrix() const {
 }
 
 glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world) const {
-    glm::vec4 clip = ViewProjectionMatrix() * glm::vec4(world, 1.0f);
-    float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
-    glm::vec2 ndc = glm::vec2(clip) / w;
-    float z = glm::dot(world - transform().Position(), transform().Forward());
-    return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, z};
+    return MakeView().WorldToViewportPoint(world);
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(glm::vec3 viewport) const {
@@ -268,6 +264,14 @@ CameraView Camera::MakeView() const {
     v.nearClip = nearClipPlane;
     v.farClip = farClipPlane;
     return v;
+}
+
+glm::vec3 CameraView::WorldToViewportPoint(glm::vec3 world) const {
+    glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
+    float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
+    glm::vec2 ndc = glm::vec2(clip) / w;
+    float z = glm::dot(world - position, forward);
+    return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, z};
 }
 
 }  // namespace sv

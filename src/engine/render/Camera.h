@@ -74,7 +74,8 @@ public:
     /// this frame's screen rather than before it. Where its target holds no picture of the frame just before (its
     /// first frame, a new target, a frame not drawn) or that picture left out a part that this frame draws (its
     /// `scissorRect` and `undrawnRects` as `onBeginFrame` leaves them), it draws in its place instead, so that
-    /// nothing shows a stale or empty picture. Only for a camera with a target texture.
+    /// nothing shows a stale or empty picture. Only for a camera with a target texture, which it may hold from its
+    /// `onBeginFrame` to its draw alone.
     bool drawsForNextFrame = false;
     bool allowMSAA = true;
     /// 0 takes the aspect ratio from the viewport in pixels.

@@ -23,6 +23,10 @@ struct CameraView {
     bool orthographic = false;
     float nearClip = 0.3f;
     float farClip = 1000.0f;
+
+    /// Where `world` lies in the viewport this view was made for (0..1, origin bottom left), with z its distance
+    /// ahead in world units: as the camera placed it when the view was made, though it has moved since.
+    glm::vec3 WorldToViewportPoint(glm::vec3 world) const;
 };
 
 }  // namespace sv

@@ -271,6 +271,9 @@ void RenderModule::DrawCamerasAndOverlays() {
         // A camera destroyed or disabled by an earlier camera's callback this frame is skipped.
         auto* c = static_cast<Camera*>(Object::Find(id));
         if (!c || !c->IsActiveAndEnabled()) return;
+        // The target as the frame began: a camera whose picture is shown through its own passes holds it only from
+        // then until its draw.
+        const std::shared_ptr<RenderTexture> target = c->targetTexture;
         try {
             c->Render();
         } catch (const std::exception& e) {
@@ -279,11 +282,11 @@ void RenderModule::DrawCamerasAndOverlays() {
         }
         // Kept for every camera that draws into a texture, so that one drawn in its place this frame (a cut) may
         // draw ahead in the next.
-        if (!c->targetTexture) return;
+        if (!target) return;
         std::erase_if(_nextFramePictures, [id](const NextFramePicture& p) { return p.camera == id; });
         // A warm-up's draws (every renderer shown, one pixel of each target) leave no picture to show.
         if (recordPictures) {
-            _nextFramePictures.push_back({id, c->targetTexture->Id(), frame, c->scissorRect, c->undrawnRects});
+            _nextFramePictures.push_back({id, target->Id(), frame, c->scissorRect, c->undrawnRects});
         }
     };
     for (ObjectId id : _cameraIds) render(id);

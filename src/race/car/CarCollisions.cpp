@@ -144,7 +144,7 @@ void Car::ShowBoostFlash() {
     glm::vec3 exhausts{0.0f};
     for (int i = 0; i < look->GetExhaustsCount(); ++i) exhausts += look->GetExhaust(i).Position();
     exhausts /= static_cast<float>(look->GetExhaustsCount());
-    glm::vec3 screen = camera->WorldToScreenPoint(exhausts);
+    glm::vec3 screen = rig->ShownWorldToScreenPoint(exhausts);
     if (auto* rect = dynamic_cast<RectTransform*>(&flash->transform())) SetScreenPosition(*rect, glm::vec2(screen));
     // The flash fades and hides itself.
     flash->gameObject().SetActive(true);

@@ -8,6 +8,7 @@
 #include "racehud/camera/CameraStateRace.h"
 #include "racehud/camera/CameraStateRevStart.h"
 #include "racehud/camera/CarCamera.h"
+#include "visuals/CameraPostProcess.h"
 
 namespace sv {
 
@@ -26,6 +27,8 @@ std::string_view CameraStateTypeName(CameraStateType type) {
 
 void CameraState::Enter() {
     _carCamera.gameObject().name = fmt::format("CarCamera - {}", CameraStateTypeName(_stateType));
+    // A new way of following the car is a cut, though the camera may not have jumped far.
+    if (CameraPostProcess* post = _carCamera.postProcess.Get()) post->ShowNextFrameAtOnce();
     if (_carCamera.IsActiveAndEnabled()) OnEnable();
     OnEnter();
 }

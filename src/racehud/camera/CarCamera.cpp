@@ -17,6 +17,7 @@
 #include "race/car/Car.h"
 #include "race/car/CarEngine.h"
 #include "racehud/camera/CameraTravelPath.h"
+#include "visuals/CameraPostProcess.h"
 
 namespace sv {
 
@@ -152,6 +153,17 @@ CarCamera* CarCamera::GetCarCamera() {
     if (!game) return nullptr;
     if (CarCamera* rig = game->carCamera.Get()) return rig;
     return _current.Get();
+}
+
+glm::vec3 CarCamera::ShownWorldToViewportPoint(glm::vec3 world) const {
+    if (const CameraPostProcess* post = postProcess.Get()) return post->ShownWorldToViewportPoint(world);
+    const Camera* camera = childCamera.Get();
+    return camera ? camera->WorldToViewportPoint(world) : glm::vec3(0.0f);
+}
+
+glm::vec3 CarCamera::ShownWorldToScreenPoint(glm::vec3 world) const {
+    const Camera* camera = childCamera.Get();
+    return camera ? camera->ViewportToScreenPoint(ShownWorldToViewportPoint(world)) : glm::vec3(0.0f);
 }
 
 Car* CarCamera::car() const {

@@ -160,6 +160,12 @@ public:
     static CarCamera* GetCarCamera();
 
     Car* car() const;
+    /// Where `world` lies in the picture on the screen this frame (viewport 0..1, or screen pixels with the origin
+    /// bottom left; z its distance ahead): placed by the view that drew that picture, which the frame before's may
+    /// have (`CameraPostProcess::ShowsPictureOfFrameBefore`), so that what the HUD puts over a car stays on it while
+    /// the camera swings.
+    glm::vec3 ShownWorldToViewportPoint(glm::vec3 world) const;
+    glm::vec3 ShownWorldToScreenPoint(glm::vec3 world) const;
     CameraStateMachine* stateMachine() const { return _stateMachine.get(); }
 
     int SmallShake(bool loop);

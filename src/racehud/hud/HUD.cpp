@@ -138,10 +138,10 @@ void HUD::UpdateTextSkidMeter(int distance) {
     UpdateTextMeter(distance);
 }
 
-void HUD::PlaceRectTransformInWorldSpace(RectTransform& target, glm::vec3 worldPosition, const Camera& worldCamera) {
+void HUD::PlaceRectTransformInWorldSpace(RectTransform& target, glm::vec3 worldPosition, const CarCamera& rig) {
     RectTransform* canvas = _canvasRect.Get();
     if (!canvas) return;
-    glm::vec3 v = worldCamera.WorldToViewportPoint(worldPosition);
+    glm::vec3 v = rig.ShownWorldToViewportPoint(worldPosition);
     glm::vec2 size = canvas->Size();
     target.SetAnchoredPosition({v.x * size.x - size.x * 0.5f, v.y * size.y - size.y * 0.5f});
 }
@@ -183,7 +183,7 @@ void HUD::LateUpdate() {
     HUDCarTrick* trick = carTrick.Get();
     if (trick && car && camera && trick->gameObject().ActiveSelf()) {
         if (auto* rect = dynamic_cast<RectTransform*>(&trick->transform())) {
-            PlaceRectTransformInWorldSpace(*rect, car->transform().Position(), *camera);
+            PlaceRectTransformInWorldSpace(*rect, car->transform().Position(), *rig);
         }
     }
     if (HUDCarOverlay* overlay = carOverlay.Get()) overlay->gameObject().SetActive(rig && rig->IsCameraOnRace());

@@ -12,7 +12,6 @@ namespace sv {
 
 class Button;
 class CanvasAnimationInOutWrapper;
-class Camera;
 class CanvasGroup;
 class Car;
 class CarCamera;
@@ -63,7 +62,7 @@ public:
     void UpdateTextSkidMeter(int distance);
     /// Places `target` over a world point: its anchored position becomes the point's viewport position relative to
     /// the canvas centre.
-    void PlaceRectTransformInWorldSpace(RectTransform& target, glm::vec3 worldPosition, const Camera& worldCamera);
+    void PlaceRectTransformInWorldSpace(RectTransform& target, glm::vec3 worldPosition, const CarCamera& rig);
     void StartLowGripSequence();
     void StopLowGripSequence();
 

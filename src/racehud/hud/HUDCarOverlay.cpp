@@ -28,7 +28,7 @@ void HUDCarOverlay::LateUpdate() {
     if (const BoxCollider* box = car->GetComponent<BoxCollider>())
         local = box->Center() + glm::vec3(0.0f, box->Size().y * 0.5f, 0.0f);
     glm::vec3 world = car->transform().TransformPoint(local + offset);
-    SetScreenPosition(*rect, glm::vec2(camera->WorldToScreenPoint(world)));
+    SetScreenPosition(*rect, glm::vec2(rig->ShownWorldToScreenPoint(world)));
 }
 
 }  // namespace sv

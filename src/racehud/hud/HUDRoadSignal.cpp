@@ -136,7 +136,7 @@ void HUDOutOfCameraMarker::LateUpdate() {
     Car* local = game->GetLocalPlayerCar();
     Camera* camera = rig ? rig->childCamera.Get() : nullptr;
     if (other && local && camera && other->GetRacePosition() == local->GetRacePosition() + 1) {
-        glm::vec3 screen = camera->WorldToScreenPoint(other->transform().Position());
+        glm::vec3 screen = rig->ShownWorldToScreenPoint(other->transform().Position());
         glm::vec2 size{static_cast<float>(camera->PixelWidth()), static_cast<float>(camera->PixelHeight())};
         glm::vec3 edge = EdgePoint(screen, size);
         if (auto* rect = dynamic_cast<RectTransform*>(&transform())) SetScreenPosition(*rect, glm::vec2(edge));

@@ -54,7 +54,7 @@ void PlayerInfoBillboard::LateUpdate() {
     bool ahead = local && car != local && car->GetRacePosition() < local->GetRacePosition();
     if (ahead && car->isInsideCameraSight && camera) {
         glm::vec3 top = car->transform().Position() + glm::vec3(0.0f, car->size.y + kHeightAboveCar, 0.0f);
-        glm::vec3 screen = camera->WorldToScreenPoint(top);
+        glm::vec3 screen = rig->ShownWorldToScreenPoint(top);
         float distance = glm::length(car->transform().Position() - local->transform().Position());
         float s = 1.0f + (kFarScale - 1.0f) * Clamp01(distance / kFarDistance);
         transform().SetLocalScale(glm::vec3(s));

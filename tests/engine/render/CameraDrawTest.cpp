@@ -1177,6 +1177,27 @@ TEST_F(CameraDrawTest, ACameraDrawingForTheNextFrameShowsThePictureOfTheFrameBef
     module->RemoveOverlay(overlay);
 }
 
+TEST_F(CameraDrawTest, ACameraHoldingItsTargetOnlyFromTheFramesBeginningToItsDrawDrawsForTheNextFrameToo) {
+    // As the race camera does, whose conversions to the screen must not see its texture between frames.
+    Camera& race = MakeCamera({0, 0, -5});
+    race.drawsForNextFrame = true;
+    auto picture = std::make_shared<RenderTexture>(64, 36, 24);
+    race.onBeginFrame.Subscribe(race, [&](Camera& c) { c.targetTexture = picture; });
+    race.onPostRender.Subscribe(race, [](Camera& c) { c.targetTexture = nullptr; });
+    std::shared_ptr<Material> paint = Unlit({1, 0, 0, 1});
+    MakeRenderer("Wall", Mesh::Quad({20, 20}), paint);
+    glm::u8vec4 shown{};
+    const int overlay = module->AddOverlay([&] { shown = picture->ReadPixels().At(32, 18); });
+    for (const glm::u8vec4 colour : {kRed, kGreen, kBlue}) {
+        paint->SetColor(glm::vec4(colour) / 255.0f);
+        engine.Frame(1.0 / 60.0);
+    }
+    EXPECT_TRUE(Near(shown, kGreen)) << "the frame before's picture";
+    EXPECT_TRUE(Near(picture->ReadPixels().At(32, 18), kBlue));
+    EXPECT_EQ(race.targetTexture, nullptr);
+    module->RemoveOverlay(overlay);
+}
+
 TEST_F(CameraDrawTest, AScreenshotIsTakenFromTheBackBufferBeforeThePresent) {
     MakeCamera({0, 0, -5}, {0, 1, 0, 1});
     MakeRenderer("Red", Mesh::Quad({2, 2}), Unlit({1, 0, 0, 1}));
