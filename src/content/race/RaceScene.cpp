@@ -64,7 +64,9 @@ void BuildRaceScene() {
     prefabs.playerInfoBillboard = BuildPlayerInfoBillboardTemplate(&templates.transform());
     prefabsObject.SetActive(true);
 
-    // The rig exists before the race flow's first state, which chooses the rig's first view.
+    // The rig exists before the race flow's first state, which chooses the rig's first view, and before the screen
+    // layer: components of one order update in the order they were made, so the rig moves its camera and its post
+    // process chooses the picture the frame shows before the HUD places anything over that picture.
     CarCamera& rig = BuildCarCameraRig(nullptr);
 
     GameObject& gameObject = GameObject::Create("GameManager", nullptr, false);
