@@ -1,19 +1,15 @@
 // The balance counter, the next-cup card, the bars and the league panel's commit.
 #include "MenuTestSupport.h"
-#include "app/boot/SceneLoader.h"
 
 #include "data/car/CarStats.h"
 #include "data/economy/CurrencyManager.h"
 #include "data/progress/Cups.h"
 #include "data/progress/Leagues.h"
-#include "data/progress/PlayerStats.h"
-#include "engine/scene/SceneManager.h"
 #include "menu/CurrentCarInfo.h"
 #include "shop/Currency.h"
 #include "shop/progression/CupInfo.h"
 #include "shop/progression/LeagueInfo.h"
 #include "ui/Label.h"
-#include "ui/LocalizationUtil.h"
 #include "ui/effects/MenuShine.h"
 
 namespace sv::test {
@@ -97,30 +93,6 @@ TEST_F(MenuWidgetsTest, TheCupCardHidesUnusedLapsAndShowsTheSurfacesAgainForACup
     Frame();
     EXPECT_TRUE(card->_surfaceLabel->gameObject().ActiveSelf());
     EXPECT_EQ(card->_surfaceLabel->GetText(), CupInfo::SurfacesText(*cup));
-}
-
-TEST_F(MenuWidgetsTest, TheCupCardKeepsTheCupBeingStartedWhileTheLoadingScreenComesUp) {
-    BuildMenu();
-    CupInfo* card = GameObject::Find("NextCup")->GetComponentInChildren<CupInfo>();
-    ASSERT_NE(card, nullptr);
-    const LeagueData* league = LeagueManager::GetCurrentLeague();
-    ASSERT_GE(league->cups.size(), 2u) << "the fixture's league needs a cup after the first";
-    const CupData* started = league->GetConveyorBeltCup();
-    ASSERT_EQ(card->lastCup(), started->ident);
-
-    // A cup's start moves the belt on and lists the loading screen in the same call.
-    ++PlayerStats::instance().cupConveyorBeltIndex;
-    SceneManager::Current().CreateScene(SceneLoader::SCENE_NAME_LOADING);
-    Frame();
-    EXPECT_EQ(card->lastCup(), started->ident);
-    EXPECT_EQ(card->_title->GetText(), LocalizationUtil::Get(started->keyName));
-
-    // Once no load is under way, the card shows the cup the belt has moved to.
-    SceneManager::Current().UnloadSceneAsync(SceneLoader::SCENE_NAME_LOADING);
-    Frame();
-    Frame();
-    EXPECT_EQ(card->lastCup(), league->GetConveyorBeltCup()->ident);
-    EXPECT_NE(card->lastCup(), started->ident);
 }
 
 TEST_F(MenuWidgetsTest, TheLeagueBadgeShinesAStreakThenAStarAndWaitsForThePair) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/boot/SceneLoader.h"
 #include "data/progress/Cups.h"
 #include "data/progress/Leagues.h"
 #include "data/progress/PlayerStats.h"
@@ -95,9 +94,6 @@ std::string CupInfo::SurfacesText(const CupData& cup) {
 }
 
 void CupInfo::Update() {
-    // Starting a cup moves the conveyor belt on as the race's load begins: while the loading screen fades in over
-    // home, the card keeps the cup being started rather than show the one after it.
-    if (!_lastCup.empty() && SceneLoader::IsSceneOnHierarchy(SceneLoader::SCENE_NAME_LOADING)) return;
     const LeagueData* league = LeagueManager::GetCurrentLeague();
     const CupData* cup = league ? league->GetConveyorBeltCup() : nullptr;
     if (!cup || cup->ident == _lastCup) return;

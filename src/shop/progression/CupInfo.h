@@ -13,7 +13,7 @@ class Text;
 struct CupData;
 
 /// The card of the next cup: name, subtitle, colour, the best lap of each track, time of day, weather and road
-/// surfaces. Repaints only when the next cup changes, and not while the loading screen is listed.
+/// surfaces. Repaints only when the next cup changes.
 class CupInfo : public Component {
 public:
     Ref<Label> _title;
